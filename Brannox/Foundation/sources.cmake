@@ -1,0 +1,3 @@
+list(APPEND BRANNOX_SOURCES
+    Foundation/FrameworkInfo.h Foundation/FrameworkInfo.cpp
+)

@@ -1,0 +1,7 @@
+#include "Tirvelle/Platform/StatusItem.h"
+
+namespace Tirvelle {
+
+StatusItem::~StatusItem() = default;
+
+} // namespace Tirvelle

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+class QMenu;
+
+namespace Tirvelle {
+
+/// The application's icon in the desktop's tray (status area), with its menu.
+class StatusItem : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~StatusItem() override;
+
+    virtual void setIcon(const QIcon& icon) = 0;
+    virtual void setToolTip(const QString& text) = 0;
+    /// The menu popped up on request; the item does not own it.
+    virtual void setMenu(QMenu* menu) = 0;
+    virtual void popUpMenu() = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual bool isVisible() const = 0;
+
+Q_SIGNALS:
+    /// A primary click, with the keyboard modifiers held at that moment.
+    void clicked(Qt::KeyboardModifiers modifiers);
+    /// The desktop asked for the context menu (secondary click).
+    void menuRequested();
+};
+
+} // namespace Tirvelle

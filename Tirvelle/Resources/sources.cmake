@@ -1,0 +1,3 @@
+list(APPEND TIRVELLE_RESOURCES
+    Resources/AppIcon.svg
+)

@@ -1,0 +1,26 @@
+#include "Tirvelle/Shell/SceneGraphSettings.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+
+namespace Tirvelle {
+
+SceneGraphSettings::Choice SceneGraphSettings::choose(const QProcessEnvironment& environment)
+{
+    auto pick = [&](const char* name, const char* fallback) {
+        const QString value = environment.value(QString::fromLatin1(name)).trimmed();
+        return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+    };
+    return {pick("QT_QUICK_BACKEND", "software"), pick("QSG_RENDER_LOOP", "basic")};
+}
+
+void SceneGraphSettings::applyForProcess()
+{
+    const Choice choice = choose(QProcessEnvironment::systemEnvironment());
+    qputenv("QSG_RENDER_LOOP", choice.renderLoop.toUtf8());
+    QQuickWindow::setSceneGraphBackend(choice.backend);
+    // Web views are loaded on demand and need a shared context made before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+} // namespace Tirvelle

@@ -1,0 +1,4 @@
+list(APPEND TIRVELLE_SOURCES
+    Shell/AppDelegate.h Shell/AppDelegate.cpp
+    Shell/SceneGraphSettings.h Shell/SceneGraphSettings.cpp
+)

@@ -1,0 +1,81 @@
+"""Helpers for desktop tests: start the real app in a sandbox and look at it from outside."""
+
+import os
+import re
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+BUILD_DIR = Path(os.environ.get("TIRVELLE_BUILD_DIR", Path(__file__).resolve().parents[2] / "build/dev"))
+APP = BUILD_DIR / "bin" / "tirvelle"
+
+
+def wait_for(predicate, timeout=10.0, interval=0.1):
+    """Polls predicate until it returns something truthy; returns that, or None on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(interval)
+
+
+def run(*args, check=True, **kwargs):
+    return subprocess.run(list(args), check=check, capture_output=True, text=True, **kwargs)
+
+
+class AppSandbox:
+    """A private HOME and XDG folders for one test's launches of the app."""
+
+    def __init__(self):
+        self._dir = tempfile.TemporaryDirectory(prefix="tirvelle-test-")
+        root = Path(self._dir.name)
+        self.env = dict(os.environ)
+        for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
+                          ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache")):
+            (root / sub).mkdir()
+            self.env[name] = str(root / sub)
+        runtime = root / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.env["XDG_RUNTIME_DIR"] = str(runtime)
+        self.root = root
+        self.processes = []
+
+    def start(self, *args, env=None):
+        process = subprocess.Popen([str(APP), *args], env=env or self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+            process.wait(timeout=10)
+        self._dir.cleanup()
+
+
+def window_tree():
+    return run("xwininfo", "-root", "-tree").stdout
+
+
+def windows_of_class(wm_class):
+    """Ids of the windows whose WM_CLASS instance or class is wm_class."""
+    pattern = re.compile(r'^\s*(0x[0-9a-f]+) .*\("([^"]*)" "([^"]*)"\)', re.M)
+    return [m.group(1) for m in pattern.finditer(window_tree()) if wm_class in (m.group(2), m.group(3))]
+
+
+def parent_chain(window_id):
+    """The window ids from window_id's parent up to the root."""
+    chain = []
+    current = window_id
+    while True:
+        out = run("xwininfo", "-children", "-id", current).stdout
+        match = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
+        if not match or "(the root window)" in out.split("Parent window id:")[1].splitlines()[0]:
+            return chain
+        current = match.group(1)
+        chain.append(current)

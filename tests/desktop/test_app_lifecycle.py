@@ -1,0 +1,61 @@
+"""The real tirvelle on a private desktop: tray icon, single instance, clean termination."""
+
+import os
+import signal
+import subprocess
+import unittest
+
+import desktopkit as kit
+
+
+def tray_icon_windows():
+    """Our windows that sit inside the tray host's window."""
+    trays = set(kit.windows_of_class("trayer"))
+    return [w for w in kit.windows_of_class("tirvelle") if trays & set(kit.parent_chain(w))]
+
+
+class AppLifecycleTest(unittest.TestCase):
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def test_tray_icon_second_launch_and_sigterm(self):
+        first = self.sandbox.start()
+        icons = kit.wait_for(tray_icon_windows, timeout=15)
+        self.assertTrue(icons, "the tray icon is not embedded in the tray host")
+        xembed = kit.run("xprop", "-id", icons[0], "_XEMBED_INFO").stdout
+        self.assertIn("_XEMBED_INFO", xembed)
+        self.assertNotIn("not found", xembed)
+
+        second = self.sandbox.start()
+        self.assertEqual(second.wait(timeout=15), 0, second.stdout.read())
+        self.assertIsNone(first.poll(), "the first instance ended when the second launched")
+        self.assertEqual(len(tray_icon_windows()), 1, "a second tray icon appeared")
+        running = kit.run("pgrep", "-x", "-P", str(os.getpid()), "tirvelle", check=False).stdout.split()
+        self.assertEqual(running, [str(first.pid)])
+
+        first.send_signal(signal.SIGTERM)
+        self.assertEqual(first.wait(timeout=15), 0)
+
+    def test_sigint_ends_cleanly(self):
+        app = self.sandbox.start()
+        self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15))
+        app.send_signal(signal.SIGINT)
+        self.assertEqual(app.wait(timeout=15), 0)
+
+    def test_without_session_bus_a_lock_file_keeps_one_instance(self):
+        env = dict(self.sandbox.env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + str(self.sandbox.root / "no-bus")
+        first = self.sandbox.start(env=env)
+        self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon without a bus")
+        second = self.sandbox.start(env=env)
+        self.assertEqual(second.wait(timeout=15), 0)
+        self.assertIsNone(first.poll())
+        first.send_signal(signal.SIGTERM)
+        self.assertEqual(first.wait(timeout=15), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
