@@ -4,3 +4,14 @@ list(APPEND TIRVELLE_SOURCES
     Platform/SystemTrayStatusItem.h Platform/SystemTrayStatusItem.cpp
     Platform/TerminationSignals.h Platform/TerminationSignals.cpp
 )
+list(APPEND TIRVELLE_SOURCES
+    Platform/Error.h Platform/Screen.h Platform/WindowLayer.h
+    Platform/DesktopCoordinates.h Platform/DesktopCoordinates.cpp
+    Platform/DisplayIdentity.h Platform/DisplayIdentity.cpp
+    Platform/DockStrut.h Platform/DockStrut.cpp
+    Platform/DesktopServer.h Platform/DesktopServer.cpp
+    Platform/XcbDesktopServer.h Platform/XcbDesktopServer.cpp
+)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TIRVELLE_XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh)
+list(APPEND TIRVELLE_LINK PkgConfig::TIRVELLE_XCB)

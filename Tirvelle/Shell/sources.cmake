@@ -2,3 +2,12 @@ list(APPEND TIRVELLE_SOURCES
     Shell/AppDelegate.h Shell/AppDelegate.cpp
     Shell/SceneGraphSettings.h Shell/SceneGraphSettings.cpp
 )
+list(APPEND TIRVELLE_SOURCES
+    Shell/Desktop.h Shell/Desktop.cpp
+    Shell/GeometryText.h Shell/GeometryText.cpp
+    Shell/AdvancedDesktopDecoder.h Shell/AdvancedDesktopDecoder.cpp
+    Shell/Screens.h Shell/Screens.cpp
+    Shell/GridMetrics.h
+    Shell/ScreenGrid.h Shell/ScreenGrid.cpp
+    Shell/DesktopMonitor.h Shell/DesktopMonitor.cpp
+)

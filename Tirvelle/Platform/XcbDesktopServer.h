@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Tirvelle/Platform/DesktopServer.h"
+
+#include <QAbstractNativeEventFilter>
+
+#include <memory>
+
+class QScreen;
+
+namespace Tirvelle {
+
+/// DesktopServer on X11: screens are Qt's RandR monitors (identified by their EDID, else by
+/// their connector), each with a visible frame cut by the docks' struts on that monitor only;
+/// Spaces are the EWMH desktops; window state and stacking go through EWMH on Qt's own xcb
+/// connection, so requests made before a window is shown reach the server before its map.
+class XcbDesktopServer : public DesktopServer, private QAbstractNativeEventFilter
+{
+    Q_OBJECT
+
+public:
+    /// Fails when the application does not run on an X11 display.
+    static std::expected<std::unique_ptr<XcbDesktopServer>, Error>
+    create(QObject* parent = nullptr);
+    ~XcbDesktopServer() override;
+
+    QList<Screen> screens() const override;
+    QPointF mouseLocation() const override;
+    DesktopCoordinates coordinates() const override;
+    std::optional<VirtualDesktops> virtualDesktops() const override;
+
+    std::expected<void, Error> setWindowLayer(WId window, WindowLayer layer) override;
+    std::expected<void, Error> setWindowOnAllDesktops(WId window, bool onAll) override;
+    std::expected<void, Error> setWindowSkipsTaskbarAndPager(WId window, bool skip) override;
+    std::expected<void, Error> raiseWindow(WId window) override;
+    std::expected<void, Error> stackWindowAbove(WId window, WId sibling) override;
+
+private:
+    struct State;
+
+    explicit XcbDesktopServer(std::unique_ptr<State> state, QObject* parent);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    void watchScreen(QScreen* screen);
+    void notifyScreenParametersChanged();
+
+    std::expected<bool, Error> isManaged(WId window) const;
+    std::expected<void, Error> updateWmState(WId window, const QList<quint32>& add,
+                                             const QList<quint32>& remove);
+    std::expected<void, Error> restack(WId window, WId sibling);
+
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace Tirvelle
