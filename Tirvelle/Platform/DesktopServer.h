@@ -67,7 +67,7 @@ public:
     /// The window server's description of displays and Spaces, built from the virtual
     /// desktops: one display record "Main" shared by all screens, with "Current Space" and
     /// "Spaces", each Space's "uuid" made from its desktop index.
-    std::expected<QJsonArray, Error> managedDisplaySpaces() const;
+    virtual std::expected<QJsonArray, Error> managedDisplaySpaces() const;
 
 Q_SIGNALS:
     /// Screens were connected, disconnected or changed, or docks changed what they cover.
