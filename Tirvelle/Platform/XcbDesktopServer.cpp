@@ -68,8 +68,11 @@ std::expected<std::unique_ptr<XcbDesktopServer>, Error> XcbDesktopServer::create
     auto state = std::make_unique<State>();
     state->connection = x11->connection();
     // The X screen Qt opened: the one DISPLAY names.
-    int screenNumber = 0;
-    if (!xcb_parse_display(nullptr, nullptr, nullptr, &screenNumber))
+    char* host = nullptr;
+    int display = 0, screenNumber = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber))
+        std::free(host);
+    else
         screenNumber = 0;
     xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(state->connection));
     for (int i = 0; i < screenNumber && roots.rem > 0; ++i)
