@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -321,7 +322,65 @@ std::expected<void, Error> XcbDesktopServer::updateWmState(WId window, const QLi
     return {};
 }
 
+XcbDesktopServer::WindowWish* XcbDesktopServer::wishFor(WId window)
+{
+    if (auto found = m_wishes.find(window); found != m_wishes.end())
+        return &*found;
+    const QList<QWindow*> windows = QGuiApplication::allWindows();
+    const auto qtWindow = std::find_if(windows.begin(), windows.end(), [window](QWindow* w) {
+        return w->handle() && w->winId() == window;
+    });
+    if (qtWindow == windows.end())
+        return nullptr;
+    // Qt sends the show event before it maps the window, on the same connection.
+    (*qtWindow)->installEventFilter(this);
+    connect(*qtWindow, &QObject::destroyed, this, [this, window] { m_wishes.remove(window); });
+    return &*m_wishes.insert(window, {});
+}
+
+bool XcbDesktopServer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show)
+        return false;
+    const auto* window = qobject_cast<QWindow*>(watched);
+    if (!window || !m_wishes.contains(window->winId()))
+        return false;
+    const WId id = window->winId();
+    const WindowWish wish = m_wishes.value(id);
+    if (wish.layer)
+        (void)applyLayer(id, *wish.layer);
+    if (wish.onAllDesktops)
+        (void)applyOnAllDesktops(id, *wish.onAllDesktops);
+    if (wish.skipsTaskbarAndPager)
+        (void)applySkipsTaskbarAndPager(id, *wish.skipsTaskbarAndPager);
+    return false;
+}
+
 std::expected<void, Error> XcbDesktopServer::setWindowLayer(WId window, WindowLayer layer)
+{
+    auto result = applyLayer(window, layer);
+    if (WindowWish* wish = result ? wishFor(window) : nullptr)
+        wish->layer = layer;
+    return result;
+}
+
+std::expected<void, Error> XcbDesktopServer::setWindowOnAllDesktops(WId window, bool onAll)
+{
+    auto result = applyOnAllDesktops(window, onAll);
+    if (WindowWish* wish = result ? wishFor(window) : nullptr)
+        wish->onAllDesktops = onAll;
+    return result;
+}
+
+std::expected<void, Error> XcbDesktopServer::setWindowSkipsTaskbarAndPager(WId window, bool skip)
+{
+    auto result = applySkipsTaskbarAndPager(window, skip);
+    if (WindowWish* wish = result ? wishFor(window) : nullptr)
+        wish->skipsTaskbarAndPager = skip;
+    return result;
+}
+
+std::expected<void, Error> XcbDesktopServer::applyLayer(WId window, WindowLayer layer)
 {
     const quint32 above = m_state->ewmh._NET_WM_STATE_ABOVE;
     const quint32 below = m_state->ewmh._NET_WM_STATE_BELOW;
@@ -336,7 +395,7 @@ std::expected<void, Error> XcbDesktopServer::setWindowLayer(WId window, WindowLa
     return updateWmState(window, {}, {above, below});
 }
 
-std::expected<void, Error> XcbDesktopServer::setWindowOnAllDesktops(WId window, bool onAll)
+std::expected<void, Error> XcbDesktopServer::applyOnAllDesktops(WId window, bool onAll)
 {
     const std::expected<bool, Error> managed = isManaged(window);
     if (!managed)
@@ -360,7 +419,7 @@ std::expected<void, Error> XcbDesktopServer::setWindowOnAllDesktops(WId window, 
     return onAll ? updateWmState(window, {sticky}, {}) : updateWmState(window, {}, {sticky});
 }
 
-std::expected<void, Error> XcbDesktopServer::setWindowSkipsTaskbarAndPager(WId window, bool skip)
+std::expected<void, Error> XcbDesktopServer::applySkipsTaskbarAndPager(WId window, bool skip)
 {
     const QList<quint32> atoms{m_state->ewmh._NET_WM_STATE_SKIP_TASKBAR,
                                m_state->ewmh._NET_WM_STATE_SKIP_PAGER};

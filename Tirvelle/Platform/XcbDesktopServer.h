@@ -3,6 +3,7 @@
 #include "Tirvelle/Platform/DesktopServer.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QHash>
 
 #include <memory>
 
@@ -14,6 +15,8 @@ namespace Tirvelle {
 /// their connector), each with a visible frame cut by the docks' struts on that monitor only;
 /// Spaces are the EWMH desktops; window state and stacking go through EWMH on Qt's own xcb
 /// connection, so requests made before a window is shown reach the server before its map.
+/// The state asked for one of the application's own windows is written again each time the
+/// window is shown, since window managers drop it when a window is hidden.
 class XcbDesktopServer : public DesktopServer, private QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -35,8 +38,18 @@ public:
     std::expected<void, Error> raiseWindow(WId window) override;
     std::expected<void, Error> stackWindowAbove(WId window, WId sibling) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct State;
+    // What was asked for a window; the manager forgets a window's state when it is withdrawn.
+    struct WindowWish
+    {
+        std::optional<WindowLayer> layer;
+        std::optional<bool> onAllDesktops;
+        std::optional<bool> skipsTaskbarAndPager;
+    };
 
     explicit XcbDesktopServer(std::unique_ptr<State> state, QObject* parent);
 
@@ -48,8 +61,13 @@ private:
     std::expected<void, Error> updateWmState(WId window, const QList<quint32>& add,
                                              const QList<quint32>& remove);
     std::expected<void, Error> restack(WId window, WId sibling);
+    std::expected<void, Error> applyLayer(WId window, WindowLayer layer);
+    std::expected<void, Error> applyOnAllDesktops(WId window, bool onAll);
+    std::expected<void, Error> applySkipsTaskbarAndPager(WId window, bool skip);
+    WindowWish* wishFor(WId window);
 
     std::unique_ptr<State> m_state;
+    QHash<WId, WindowWish> m_wishes;
 };
 
 } // namespace Tirvelle

@@ -227,6 +227,27 @@ class DesktopLayerTest(unittest.TestCase):
         probe.ask("window W all-desktops 1")
         self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == -1))
 
+    def test_window_state_survives_hide_and_show(self):
+        probe = self.start()
+        window = probe.ask("window W create")["window"]
+        probe.ask("window W show")
+        self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == 0))
+        probe.ask("window W layer above")
+        probe.ask("window W all-desktops 1")
+        probe.ask("window W skip-taskbar 1")
+        self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == -1))
+        probe.ask("window W hide")
+        # Withdrawn, the window manager forgets the state...
+        self.assertTrue(wait_for(lambda: wmctrl_desktop(window) is None))
+        self.assertTrue(wait_for(lambda: net_wm_desktop(window) is None))
+        # ...and the layer writes it again when the window is shown.
+        run("wmctrl", "-s", "3")
+        probe.ask("window W show")
+        self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == -1), run("wmctrl", "-l").stdout)
+        self.assertTrue(wait_for(lambda: {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                          "_NET_WM_STATE_SKIP_PAGER"} <= net_wm_state(window)),
+                        net_wm_state(window))
+
     def test_window_that_does_not_exist(self):
         probe = self.start()
         # An id no client owns: every operation fails with the same text.

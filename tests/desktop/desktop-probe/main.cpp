@@ -4,7 +4,7 @@
 //
 //   screens | desktops | advanced | known     the layer's lists
 //   window NAME create                        a plain 200x150 window titled NAME, not shown
-//   window NAME show                          maps it
+//   window NAME show | hide                   maps or withdraws it
 //   window NAME layer below|normal|above
 //   window NAME all-desktops 1|0
 //   window NAME skip-taskbar 1|0
@@ -223,6 +223,8 @@ private:
         std::expected<void, Error> result;
         if (operation == u"show" && window)
             window->show();
+        else if (operation == u"hide" && window)
+            window->hide();
         else if (operation == u"layer" && windowLayerFromRaw(argument))
             result = m_server.setWindowLayer(id, *windowLayerFromRaw(argument));
         else if (operation == u"all-desktops")
