@@ -1,5 +1,6 @@
 #include "Tirvelle/Platform/DesktopServer.h"
 #include "Tirvelle/Platform/DisplayIdentity.h"
+#include "Tirvelle/Platform/XcbDesktopServer.h"
 #include "tests/Support/FakeDesktopServer.h"
 #include "tests/Support/TestMain.h"
 
@@ -76,6 +77,14 @@ private Q_SLOTS:
         server.setVirtualDesktops(std::nullopt);
         QCOMPARE(server.managedDisplaySpaces().error().text,
                  u"The window manager publishes no desktops"_qs);
+    }
+
+    void x11BackendNeedsAnX11Display()
+    {
+        // The tests run on the offscreen platform.
+        const auto server = XcbDesktopServer::create();
+        QVERIFY(!server);
+        QCOMPARE(server.error().text, u"The desktop needs an X11 display"_qs);
     }
 };
 
