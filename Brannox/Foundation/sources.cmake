@@ -9,3 +9,8 @@ list(APPEND BRANNOX_SOURCES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
+list(APPEND BRANNOX_SOURCES
+    Foundation/JsonCoding.h Foundation/DefaultsValue.h
+    Foundation/UserDefaults.h Foundation/UserDefaults.cpp
+    Foundation/UserDefault.h Foundation/CodableUserDefault.h
+)
