@@ -21,3 +21,16 @@ list(APPEND BRANNOX_SOURCES
     Foundation/UserDefaults.h Foundation/UserDefaults.cpp
     Foundation/UserDefault.h Foundation/CodableUserDefault.h
 )
+list(APPEND BRANNOX_SOURCES
+    Foundation/TemperatureText.h Foundation/TemperatureText.cpp
+    Foundation/TimeInterval.h
+    Foundation/ScreenDensity.h Foundation/ScreenDensity.cpp
+    Foundation/OnDidChanged.h
+    Foundation/DateFormatter.h Foundation/DateFormatter.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Foundation/DynamicStack.qml
+    Foundation/Card.qml
+)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
