@@ -8,3 +8,10 @@ list(APPEND BRANNOX_SOURCES
     Foundation/PaletteColor.h Foundation/PaletteColor.cpp
     Foundation/WidgetColor.h Foundation/WidgetColor.cpp
 )
+list(APPEND BRANNOX_SOURCES
+    Foundation/ComponentsRepresentable.h Foundation/ComponentsRepresentable.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/WidgetPosition.h Foundation/WidgetPosition.cpp
+    Foundation/WidgetWindow.h Foundation/WidgetWindow.cpp
+)
