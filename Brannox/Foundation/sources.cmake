@@ -15,3 +15,8 @@ list(APPEND BRANNOX_SOURCES
     Foundation/WidgetPosition.h Foundation/WidgetPosition.cpp
     Foundation/WidgetWindow.h Foundation/WidgetWindow.cpp
 )
+list(APPEND BRANNOX_SOURCES
+    Foundation/Counter.h
+    Foundation/CacheEntry.h
+    Foundation/TaskSleep.h Foundation/TaskSleep.cpp
+)
