@@ -20,3 +20,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/CacheEntry.h
     Foundation/TaskSleep.h Foundation/TaskSleep.cpp
 )
+list(APPEND BRANNOX_SOURCES
+    Foundation/BinaryReader.h Foundation/BinaryReader.cpp
+    Foundation/BinaryWriter.h
+)
