@@ -48,4 +48,6 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
 list(APPEND BRANNOX_SOURCES
     Foundation/WidgetsContext.h Foundation/WidgetsContext.cpp
+    Foundation/BinaryReader.h Foundation/BinaryReader.cpp
+    Foundation/BinaryWriter.h
 )

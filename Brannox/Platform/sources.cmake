@@ -9,4 +9,6 @@ list(APPEND BRANNOX_SOURCES
     Platform/NotificationCenter.h
     Platform/NotificationScheduler.h Platform/NotificationScheduler.cpp
     Platform/FreedesktopNotificationCenter.h Platform/FreedesktopNotificationCenter.cpp
+    Platform/PortalAppearance.h Platform/PortalAppearance.cpp
 )
+list(APPEND BRANNOX_LINK Qt6::DBus)
