@@ -1,19 +1,27 @@
 #include "Brannox/Foundation/AppleScript.h"
 
+#include "Brannox/Foundation/Sherlog.h"
+
 #include <QDBusMessage>
 
 namespace Brannox {
+
+namespace {
+const QString logFile = QStringLiteral("Brannox/AppleScript");
+}
 
 std::expected<void, QString> check(const QDBusError& error)
 {
     if (!error.isValid())
         return {};
     if (!error.message().isEmpty()) {
-        qWarning("%s", qPrintable(QStringLiteral("Error message ") + error.message()));
+        Sherlog::error(QStringLiteral("Error message ") + error.message(), logFile,
+                       QStringLiteral("check(error:)"), __LINE__);
         return std::unexpected(QStringLiteral("Error: ") + error.message());
     }
     if (!error.name().isEmpty()) {
-        qWarning("%s", qPrintable(QStringLiteral("Error code ") + error.name()));
+        Sherlog::error(QStringLiteral("Error code ") + error.name(), logFile,
+                       QStringLiteral("check(error:)"), __LINE__);
         return std::unexpected(QStringLiteral("Error code: ") + error.name());
     }
     return std::unexpected(QDBusError::errorString(error.type()));

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
-
-#include <array>
-#include <optional>
-#include <utility>
+#include "Brannox/Foundation/RawEnum.h"
 
 namespace Brannox {
 
 /// The settings pages a widget can send the user to (a permission, the appearance, the online
-/// account). Stored and exchanged by raw value, which is the case's name.
+/// account). Exchanged by raw value, which is the case's name.
 enum class PreferencesTab
 {
     automation,
@@ -22,18 +17,13 @@ enum class PreferencesTab
     iCloud,
 };
 
-inline constexpr std::array<std::pair<PreferencesTab, const char16_t*>, 7> preferencesTabNames{{
-    {PreferencesTab::automation, u"automation"},
-    {PreferencesTab::calendars, u"calendars"},
-    {PreferencesTab::photos, u"photos"},
-    {PreferencesTab::reminders, u"reminders"},
-    {PreferencesTab::appearance, u"appearance"},
-    {PreferencesTab::notifications, u"notifications"},
-    {PreferencesTab::iCloud, u"iCloud"},
-}};
-
-QString toRaw(PreferencesTab tab);
-/// Exact, case-sensitive match of a raw value; anything else names no tab.
-std::optional<PreferencesTab> preferencesTabFromRaw(QStringView raw);
+template<>
+struct RawNames<PreferencesTab>
+{
+    static constexpr const char* typeName = "PreferencesTab";
+    static constexpr std::array<std::u16string_view, 7> names = {
+        u"automation", u"calendars",     u"photos", u"reminders",
+        u"appearance", u"notifications", u"iCloud"};
+};
 
 } // namespace Brannox

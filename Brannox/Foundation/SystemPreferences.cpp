@@ -1,5 +1,6 @@
 #include "Brannox/Foundation/SystemPreferences.h"
 
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Platform/DesktopSettingsTool.h"
 #include "Brannox/Platform/ForkingRelauncher.h"
 
@@ -60,7 +61,7 @@ void SystemPreferences::open(PreferencesTab tab)
 
 void SystemPreferences::performAction(const QString& tab)
 {
-    if (const auto known = preferencesTabFromRaw(tab))
+    if (const auto known = fromRaw<PreferencesTab>(tab))
         open(*known);
 }
 
@@ -70,7 +71,7 @@ void SystemPreferences::restartApplication()
                                                            QCoreApplication::applicationFilePath(),
                                                            QCoreApplication::arguments().mid(1));
     if (!scheduled)
-        qWarning("%s", qPrintable(scheduled.error()));
+        Sherlog::error(scheduled.error());
     m_terminate();
 }
 

@@ -17,7 +17,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/WidgetColor.h Foundation/WidgetColor.cpp
 )
 list(APPEND BRANNOX_SOURCES
-    Foundation/PreferencesTab.h Foundation/PreferencesTab.cpp
+    Foundation/PreferencesTab.h
     Foundation/SystemPreferences.h Foundation/SystemPreferences.cpp
 )
 list(APPEND BRANNOX_QML_FILES

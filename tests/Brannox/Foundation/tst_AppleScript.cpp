@@ -1,7 +1,9 @@
+#include "tests/Support/FakeLogSink.h"
 #include "tests/Support/PrivateSessionBus.h"
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Foundation/AppleScript.h"
+#include "Brannox/Foundation/Sherlog.h"
 
 #include <QDBusMessage>
 
@@ -60,6 +62,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        Sherlog::setSink(std::make_shared<Tirvelle::Test::FakeLogSink>());
         QVERIFY2(m_bus.start({sourceFile("echo_service.py")}), qPrintable(m_bus.errorString()));
     }
 
@@ -112,20 +115,25 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, expected);
         QFETCH(QString, logged);
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
+        Sherlog::clear();
         const auto reply = echo().execute(QStringLiteral("Fail"), name, message);
         QVERIFY(!reply);
         QCOMPARE(reply.error(), expected);
+
+        const QList<Sherlog::Entry> entries = Sherlog::entries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].level, LogLevel::Error);
+        QCOMPARE(entries[0].message, logged);
+        QCOMPARE(entries[0].origin.file, QStringLiteral("Brannox/AppleScript"));
+        QCOMPARE(entries[0].origin.function, QStringLiteral("check(error:)"));
     }
 
     void missingPeersAndMethodsAreErrors()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error message .*"));
         const auto noMethod = echo().execute(QStringLiteral("NoSuchMethod"));
         QVERIFY(!noMethod);
         QVERIFY2(noMethod.error().startsWith("Error: "), qPrintable(noMethod.error()));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error message .*"));
         const AppleScript gone(m_bus.connection(), QStringLiteral("org.tirvelle.test.Gone"), path,
                                interface, QStringLiteral("State"));
         const auto noPeer = gone.execute();
@@ -137,7 +145,6 @@ private Q_SLOTS:
     {
         const AppleScript disconnected(QDBusConnection(QStringLiteral("never-connected")), service,
                                        path, interface, QStringLiteral("State"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error message .*"));
         const auto reply = disconnected.execute();
         QVERIFY(!reply);
         QVERIFY2(reply.error().startsWith("Error: "), qPrintable(reply.error()));

@@ -1,7 +1,9 @@
 #include "tests/Support/FakeApplicationRelauncher.h"
+#include "tests/Support/FakeLogSink.h"
 #include "tests/Support/FakeSystemSettingsTool.h"
 #include "tests/Support/TestMain.h"
 
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 
 #include <QQmlComponent>
@@ -24,9 +26,9 @@ private Q_SLOTS:
         const QStringList expected{"automation", "calendars",     "photos", "reminders",
                                    "appearance", "notifications", "iCloud"};
         QStringList names;
-        for (const auto& [tab, name] : preferencesTabNames) {
+        for (const PreferencesTab tab : allCases<PreferencesTab>()) {
             names << toRaw(tab);
-            QCOMPARE(preferencesTabFromRaw(toRaw(tab)), tab);
+            QCOMPARE(fromRaw<PreferencesTab>(toRaw(tab)), tab);
         }
         QCOMPARE(names, expected);
     }
@@ -45,7 +47,7 @@ private Q_SLOTS:
     void rawValuesMatchExactly()
     {
         QFETCH(QString, raw);
-        QCOMPARE(preferencesTabFromRaw(raw), std::nullopt);
+        QCOMPARE(fromRaw<PreferencesTab>(raw), std::nullopt);
     }
 
     // A page the desktop has goes to its settings program; one it lacks to our own settings.
@@ -96,11 +98,15 @@ private Q_SLOTS:
         int quits = 0;
         SystemPreferences preferences(std::make_shared<FakeSystemSettingsTool>(), relauncher,
                                       [&quits] { ++quits; });
-        if (relaunchFails)
-            QTest::ignoreMessage(QtWarningMsg, "no fork");
+        Sherlog::setSink(std::make_shared<Tirvelle::Test::FakeLogSink>());
+        Sherlog::clear();
 
         preferences.restartApplication();
 
+        const QList<Sherlog::Entry> logged = Sherlog::entries();
+        QCOMPARE(logged.size(), relaunchFails ? 1 : 0);
+        if (relaunchFails)
+            QCOMPARE(logged[0].message, QStringLiteral("no fork"));
         QCOMPARE(quits, 1);
         QCOMPARE(relauncher->requests.size(), 1);
         QCOMPARE(relauncher->requests[0].pid, QCoreApplication::applicationPid());
