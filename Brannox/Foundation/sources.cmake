@@ -29,3 +29,7 @@ list(APPEND BRANNOX_SOURCES
 )
 # AppleScript's interface takes the bus connection it calls on.
 list(APPEND BRANNOX_LINK Qt6::DBus)
+list(APPEND BRANNOX_SOURCES
+    Foundation/PhotoBackgroundRenderer.h Foundation/PhotoBackgroundRenderer.cpp
+    Foundation/PhotoBackgroundImageProvider.h Foundation/PhotoBackgroundImageProvider.cpp
+)
