@@ -17,6 +17,18 @@ list(APPEND BRANNOX_SOURCES
     Foundation/WidgetColor.h Foundation/WidgetColor.cpp
 )
 list(APPEND BRANNOX_SOURCES
+    Foundation/ComponentsRepresentable.h Foundation/ComponentsRepresentable.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/WidgetPosition.h Foundation/WidgetPosition.cpp
+    Foundation/WidgetWindow.h Foundation/WidgetWindow.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/Counter.h
+    Foundation/CacheEntry.h
+    Foundation/TaskSleep.h Foundation/TaskSleep.cpp
+)
+list(APPEND BRANNOX_SOURCES
     Foundation/PreferencesTab.h
     Foundation/SystemPreferences.h Foundation/SystemPreferences.cpp
 )
