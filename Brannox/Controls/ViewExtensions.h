@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace Brannox {
+
+/// Members the framework adds to every view: whether the process is a system widget extension
+/// (`isNativeWidget`).
+class ViewExtensions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isNativeWidget READ isNativeWidget CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    /// A Linux program has no bundle information dictionary: the framework never runs inside a
+    /// system widget extension, so this is false.
+    static bool isNativeWidget();
+    /// The rule on a main bundle's information dictionary (none when there is none): true
+    /// exactly when "NSExtension" is a dictionary of texts whose "NSExtensionPointIdentifier"
+    /// is "com.apple.widgetkit-extension".
+    static bool isNativeWidget(const std::optional<QVariantMap>& mainBundleInfo);
+};
+
+} // namespace Brannox

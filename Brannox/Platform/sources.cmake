@@ -1,0 +1,8 @@
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BRANNOX_X11 REQUIRED IMPORTED_TARGET xcb x11)
+
+list(APPEND BRANNOX_SOURCES
+    Platform/CompositingManager.h Platform/CompositingManager.cpp
+    Platform/X11CompositingManager.h Platform/X11CompositingManager.cpp
+)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::BRANNOX_X11)
