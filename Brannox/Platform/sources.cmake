@@ -2,6 +2,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(BRANNOX_X11 REQUIRED IMPORTED_TARGET xcb x11)
 
 list(APPEND BRANNOX_SOURCES
+    Platform/Appearance.h Platform/Appearance.cpp
     Platform/CompositingManager.h Platform/CompositingManager.cpp
     Platform/X11CompositingManager.h Platform/X11CompositingManager.cpp
 )
