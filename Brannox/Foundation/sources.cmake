@@ -7,4 +7,10 @@ list(APPEND BRANNOX_SOURCES
     Foundation/WidgetSizeType.h Foundation/WidgetSizeType.cpp
     Foundation/PaletteColor.h Foundation/PaletteColor.cpp
     Foundation/WidgetColor.h Foundation/WidgetColor.cpp
+    Foundation/LogLevel.h Foundation/LogSink.h
+    Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
+    Foundation/Sherlog.h Foundation/Sherlog.cpp
 )
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
