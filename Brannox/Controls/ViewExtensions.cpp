@@ -1,5 +1,7 @@
 #include "Brannox/Controls/ViewExtensions.h"
 
+#include "Brannox/Foundation/WidgetColor.h"
+
 namespace Brannox {
 
 bool ViewExtensions::isNativeWidget()
@@ -23,6 +25,12 @@ bool ViewExtensions::isNativeWidget(const std::optional<QVariantMap>& mainBundle
     const auto identifier = entries.constFind(QStringLiteral("NSExtensionPointIdentifier"));
     return identifier != entries.cend() &&
            identifier->toString() == QStringLiteral("com.apple.widgetkit-extension");
+}
+
+QColor ViewExtensions::checkingInterference(const QColor& receiver, const QColor& color,
+                                            const QColor& alternative)
+{
+    return isSimilar(receiver, color) ? alternative : receiver;
 }
 
 } // namespace Brannox

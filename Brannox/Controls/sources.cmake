@@ -5,6 +5,7 @@ list(APPEND BRANNOX_SOURCES
     Controls/Fonts.h
     Controls/KeyWindowNotifier.h Controls/KeyWindowNotifier.cpp
     Controls/ModalWindow.h Controls/ModalWindow.cpp
+    Controls/NamedColor.h Controls/NamedColor.cpp
     Controls/PopoverButtonState.h Controls/PopoverButtonState.cpp
     Controls/PopoverWindow.h Controls/PopoverWindow.cpp
     Controls/SpringCurve.h Controls/SpringCurve.cpp
@@ -14,13 +15,24 @@ list(APPEND BRANNOX_SOURCES
     Controls/WindowFocusStatus.h Controls/WindowFocusStatus.cpp
 )
 list(APPEND BRANNOX_QML_FILES
+    Controls/AutoDarkMode.qml
+    Controls/ColoredBorderedButton.qml
     Controls/ConfettiBurst.qml
     Controls/ConfettiPiece.qml
     Controls/ConfettiView.qml
+    Controls/ContinuousCornerClip.qml
+    Controls/CustomScroller.qml
+    Controls/DraggableImageView.qml
+    Controls/DynamicBackground.qml
     Controls/EmptyStateView.qml
+    Controls/HoverButton.qml
+    Controls/HoverButtonStyle.qml
     Controls/MessageStateView.qml
     Controls/Popover.qml
     Controls/PopoverButton.qml
+    Controls/RoundedButtonStyle.qml
     Controls/SymbolImage.qml
+    Controls/SystemToggleStyle.qml
     Controls/Toast.qml
+    Controls/VisualEffectView.qml
 )
