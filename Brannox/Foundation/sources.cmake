@@ -21,6 +21,10 @@ list(APPEND BRANNOX_SOURCES
     Foundation/TaskSleep.h Foundation/TaskSleep.cpp
 )
 list(APPEND BRANNOX_SOURCES
+    Foundation/BinaryReader.h Foundation/BinaryReader.cpp
+    Foundation/BinaryWriter.h
+)
+list(APPEND BRANNOX_SOURCES
     Foundation/LogLevel.h Foundation/LogSink.h
     Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
     Foundation/Sherlog.h Foundation/Sherlog.cpp
