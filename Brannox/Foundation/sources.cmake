@@ -51,6 +51,9 @@ list(APPEND BRANNOX_QML_FILES
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
 list(APPEND BRANNOX_SOURCES
+    Foundation/WidgetsContext.h Foundation/WidgetsContext.cpp
+)
+list(APPEND BRANNOX_SOURCES
     Foundation/PreferencesTab.h
     Foundation/SystemPreferences.h Foundation/SystemPreferences.cpp
 )

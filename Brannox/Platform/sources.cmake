@@ -13,3 +13,12 @@ list(APPEND BRANNOX_SOURCES
     Platform/ForkingRelauncher.h Platform/ForkingRelauncher.cpp
     Platform/SystemSettingsTool.h
 )
+list(APPEND BRANNOX_SOURCES
+    Platform/DateComponents.h Platform/DateComponents.cpp
+    Platform/NotificationTrigger.h Platform/NotificationTrigger.cpp
+    Platform/NotificationRequest.h Platform/NotificationRequest.cpp
+    Platform/NotificationCategory.h Platform/NotificationResponse.h
+    Platform/NotificationCenter.h
+    Platform/NotificationScheduler.h Platform/NotificationScheduler.cpp
+    Platform/FreedesktopNotificationCenter.h Platform/FreedesktopNotificationCenter.cpp
+)
