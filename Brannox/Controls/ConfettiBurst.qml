@@ -76,6 +76,7 @@ Item {
     }
 
     ItemParticle {
+        objectName: "confettiPieces"
         system: system
         fade: root.fadesOut
         delegate: ConfettiPiece {

@@ -23,8 +23,9 @@ Item {
     property real radius: screenSize.width / 2
     property int repetitions: 0
     property real repetitionInterval: 1.0
-    // How long a piece lives: out to the radius, then down through the rain height.
-    readonly property int lifeSpan: 3600
+    // How long a piece lives, in milliseconds: out to the radius, then down through the rain
+    // height.
+    property int lifeSpan: 3600
     readonly property bool bursting: burstLoader.active
 
     signal burstFinished()

@@ -104,9 +104,10 @@ void ConfettiWindow::show()
     ModalWindow* window = ModalWindow::makeModal(view, {});
     window->setOnFinish([this, window] { forget(window); });
     view->setParent(window);
-    // Celebration only: clicks go through to whatever lies below, and focus stays where it was.
-    window->setFlags(window->flags() | Qt::Tool | Qt::WindowTransparentForInput |
-                     Qt::WindowDoesNotAcceptFocus);
+    // Celebration only: clicks go through to whatever lies below and focus stays where it was.
+    // Unmanaged, because a window manager's frame around it would still catch the clicks.
+    window->setFlags(window->flags() | Qt::Tool | Qt::BypassWindowManagerHint |
+                     Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     window->setTitle(QStringLiteral("Confetti"));
     window->setGeometry(frame);
     window->show();

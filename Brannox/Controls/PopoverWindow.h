@@ -24,6 +24,7 @@ class PopoverWindow : public QQuickWindow
     Q_PROPERTY(bool presented READ isPresented WRITE setPresented NOTIFY presentedChanged)
     Q_PROPERTY(QSizeF contentSize READ contentSize WRITE setContentSize NOTIFY contentSizeChanged)
     Q_PROPERTY(Edge arrowEdge READ arrowEdge NOTIFY layoutChanged)
+    Q_PROPERTY(qreal arrowX READ arrowX NOTIFY layoutChanged)
     Q_PROPERTY(QRectF bodyRect READ bodyRect NOTIFY layoutChanged)
     Q_PROPERTY(QString outlinePath READ outlinePath NOTIFY layoutChanged)
     Q_PROPERTY(bool translucent READ isTranslucent NOTIFY layoutChanged)
@@ -67,6 +68,8 @@ public:
     QSizeF contentSize() const { return m_contentSize; }
     void setContentSize(const QSizeF& size);
     Edge arrowEdge() const { return m_layout.arrowEdge; }
+    /// The arrow's tip, from the window's left edge.
+    qreal arrowX() const { return m_layout.arrowX; }
     QRectF bodyRect() const;
     QString outlinePath() const;
     bool isTranslucent() const { return m_translucent; }
