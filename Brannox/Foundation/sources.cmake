@@ -14,3 +14,19 @@ list(APPEND BRANNOX_SOURCES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
+list(APPEND BRANNOX_SOURCES
+    Foundation/ComponentsRepresentable.h Foundation/ComponentsRepresentable.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/WidgetPosition.h Foundation/WidgetPosition.cpp
+    Foundation/WidgetWindow.h Foundation/WidgetWindow.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/Counter.h
+    Foundation/CacheEntry.h
+    Foundation/TaskSleep.h Foundation/TaskSleep.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/BinaryReader.h Foundation/BinaryReader.cpp
+    Foundation/BinaryWriter.h
+)
