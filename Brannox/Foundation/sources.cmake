@@ -7,13 +7,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/WidgetSizeType.h Foundation/WidgetSizeType.cpp
     Foundation/PaletteColor.h Foundation/PaletteColor.cpp
     Foundation/WidgetColor.h Foundation/WidgetColor.cpp
-    Foundation/LogLevel.h Foundation/LogSink.h
-    Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
-    Foundation/Sherlog.h Foundation/Sherlog.cpp
 )
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
-list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
 list(APPEND BRANNOX_SOURCES
     Foundation/ComponentsRepresentable.h Foundation/ComponentsRepresentable.cpp
 )
@@ -29,4 +23,33 @@ list(APPEND BRANNOX_SOURCES
 list(APPEND BRANNOX_SOURCES
     Foundation/BinaryReader.h Foundation/BinaryReader.cpp
     Foundation/BinaryWriter.h
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/LogLevel.h Foundation/LogSink.h
+    Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
+    Foundation/Sherlog.h Foundation/Sherlog.cpp
+)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
+list(APPEND BRANNOX_SOURCES
+    Foundation/JsonCoding.h Foundation/DefaultsValue.h
+    Foundation/UserDefaults.h Foundation/UserDefaults.cpp
+    Foundation/UserDefault.h Foundation/CodableUserDefault.h
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/TemperatureText.h Foundation/TemperatureText.cpp
+    Foundation/TimeInterval.h
+    Foundation/ScreenDensity.h Foundation/ScreenDensity.cpp
+    Foundation/OnDidChanged.h
+    Foundation/DateFormatter.h Foundation/DateFormatter.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Foundation/DynamicStack.qml
+    Foundation/Card.qml
+)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
+list(APPEND BRANNOX_SOURCES
+    Foundation/WidgetsContext.h Foundation/WidgetsContext.cpp
 )

@@ -7,3 +7,12 @@ list(APPEND BRANNOX_SOURCES
     Platform/X11CompositingManager.h Platform/X11CompositingManager.cpp
 )
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::BRANNOX_X11)
+list(APPEND BRANNOX_SOURCES
+    Platform/DateComponents.h Platform/DateComponents.cpp
+    Platform/NotificationTrigger.h Platform/NotificationTrigger.cpp
+    Platform/NotificationRequest.h Platform/NotificationRequest.cpp
+    Platform/NotificationCategory.h Platform/NotificationResponse.h
+    Platform/NotificationCenter.h
+    Platform/NotificationScheduler.h Platform/NotificationScheduler.cpp
+    Platform/FreedesktopNotificationCenter.h Platform/FreedesktopNotificationCenter.cpp
+)
