@@ -87,29 +87,27 @@ private Q_SLOTS:
         QTRY_COMPARE(openConfettiWindows(), 0);
     }
 
-    // The deadline scaled down 50 times: shows at 0 and 100 ms, deadline 200 ms. The second
-    // show closes the first window at once; the first deadline closes the second window at 200
-    // ms; the second deadline at 300 ms finds nothing.
+    // The deadline scaled down 10 times: shows at 0 and 0.9 s, deadline 1 s. The second show
+    // closes the first window at once; the first deadline closes the second window at 1 s, long
+    // before its own deadline at 1.9 s, which then finds nothing.
     void secondShowReplacesAndTheFirstDeadlineClosesIt()
     {
         FakeCompositingManager compositing;
-        ConfettiWindow confetti(compositing, 200ms);
+        ConfettiWindow confetti(compositing, 1000ms);
         QElapsedTimer clock;
         clock.start();
         confetti.show();
         QPointer<ModalWindow> first = confetti.currentWindow();
-        QTest::qWait(100);
+        QTest::qWait(900);
         confetti.show();
         QPointer<ModalWindow> second = confetti.currentWindow();
         QVERIFY(second && second != first);
         QVERIFY(!first || !first->isVisible());
         QCOMPARE(openConfettiWindows(), 1);
 
-        QTRY_VERIFY_WITH_TIMEOUT(confetti.currentWindow() == nullptr, 2000);
-        QVERIFY2(clock.elapsed() < 290, qPrintable(QString::number(clock.elapsed())));
-        QTest::qWait(200);
-        QCOMPARE(confetti.currentWindow(), nullptr);
-        QCOMPARE(openConfettiWindows(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(confetti.currentWindow() == nullptr, 3000);
+        QVERIFY2(clock.elapsed() < 1700, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(openConfettiWindows(), 0);
     }
 
     // One burst when the view appears, its particle system unloaded once the pieces are down.

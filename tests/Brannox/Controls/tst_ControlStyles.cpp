@@ -1,4 +1,5 @@
-#include "Brannox/Controls/NamedColor.h"
+#include "Brannox/Controls/ViewExtensions.h"
+#include "Brannox/Resources/ColorResource.h"
 #include "tests/Support/QmlScene.h"
 #include "tests/Support/TestMain.h"
 
@@ -188,8 +189,9 @@ private Q_SLOTS:
                        tint + "' } }");
         QVERIFY(scene.isReady());
         QQuickItem* button = scene.find(QStringLiteral("button"));
-        const QColor expected =
-            Brannox::NamedColor::resolve(label, QColor(QString::fromLatin1(window)));
+        const bool dark = Brannox::ViewExtensions::isDark(QColor(QString::fromLatin1(window)));
+        const QColor expected = Brannox::ColorResource{label}.color(
+            dark ? Brannox::ColorScheme::dark : Brannox::ColorScheme::light);
         QCOMPARE(colorOf(button, "labelColor"), expected);
         QCOMPARE(button->property("text").toString(), QStringLiteral("Enable"));
     }

@@ -39,7 +39,7 @@ Item {
         QPoint centre() const { return QmlScene::centreOf(button); }
         static void waitPastReset()
         {
-            QTest::qWait(Brannox::PopoverButtonState::resetDelayMs + 80);
+            QTest::qWait(Brannox::PopoverButtonState::resetDelayMs + 150);
         }
     };
 

@@ -56,21 +56,21 @@ private Q_SLOTS:
         QVERIFY(!toast->property("isShowing").toBool());
     }
 
-    // Each showing schedules its own hide and none is cancelled: the first deadline ends the
-    // second showing early.
+    // Each showing schedules its own hide and none is cancelled: the first deadline (1 s) ends
+    // the second showing (made at 0.6 s) long before its own deadline (1.6 s).
     void earlierDeadlineEndsALaterShowing()
     {
-        QmlScene scene(ToastTest::scene("0.6"));
+        QmlScene scene(ToastTest::scene("1.0"));
         QVERIFY(scene.isReady());
         QObject* toast = scene.find<QObject>(QStringLiteral("toast"));
         QElapsedTimer clock;
         clock.start();
         toast->setProperty("isShowing", true);
-        QTest::qWait(150);
+        QTest::qWait(600);
         toast->setProperty("isShowing", false);
         toast->setProperty("isShowing", true);
         QTRY_VERIFY_WITH_TIMEOUT(!toast->property("isShowing").toBool(), 3000);
-        QVERIFY2(clock.elapsed() < 700, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 1450, qPrintable(QString::number(clock.elapsed())));
     }
 
     void zeroDurationHidesOnTheNextPass()

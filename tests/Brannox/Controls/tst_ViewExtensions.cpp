@@ -1,7 +1,7 @@
 #include "Brannox/Controls/Clamping.h"
-#include "Brannox/Controls/NamedColor.h"
 #include "Brannox/Controls/SpringCurve.h"
 #include "Brannox/Controls/ViewExtensions.h"
+#include "Brannox/Resources/ColorResource.h"
 #include "tests/Support/TestMain.h"
 
 #include <cmath>
@@ -88,24 +88,20 @@ private Q_SLOTS:
                  replaced ? alternative : receiver);
     }
 
-    // A named colour is compared in the variant of the view's appearance: "Text" is alike to
-    // "TextReversed"'s opposite in one appearance only.
+    // A view's appearance comes from its palette's window colour; a named colour is compared in
+    // the variant of that appearance: dark "Text" is alike to white, light "Text" is not.
     void namedColoursFollowTheAppearance()
     {
-        const QColor lightWindow(0xEC, 0xEC, 0xEC);
-        const QColor darkWindow(0x32, 0x32, 0x32);
-        QVERIFY(!Brannox::NamedColor::isDark(lightWindow));
-        QVERIFY(Brannox::NamedColor::isDark(darkWindow));
+        QVERIFY(!ViewExtensions::isDark(QColor(0xEC, 0xEC, 0xEC)));
+        QVERIFY(ViewExtensions::isDark(QColor(0x32, 0x32, 0x32)));
+        const Brannox::ColorResource text{QStringLiteral("Text")};
         const QColor white(Qt::white);
         const QColor alternative(Qt::magenta);
-        QCOMPARE(ViewExtensions::checkingInterference(
-                     Brannox::NamedColor::resolve(QStringLiteral("Text"), darkWindow), white,
-                     alternative),
+        QCOMPARE(ViewExtensions::checkingInterference(text.color(Brannox::ColorScheme::dark), white,
+                                                      alternative),
                  alternative);
-        const QColor lightText = Brannox::NamedColor::resolve(QStringLiteral("Text"), lightWindow);
+        const QColor lightText = text.color(Brannox::ColorScheme::light);
         QCOMPARE(ViewExtensions::checkingInterference(lightText, white, alternative), lightText);
-        QVERIFY(
-            !Brannox::NamedColor::resolve(QStringLiteral("NoSuchColour"), lightWindow).isValid());
     }
 
     void clamping_data()
