@@ -54,7 +54,7 @@ class SystemPreferencesActionTest(unittest.TestCase):
         self.assertIn('<method name="SystemPreferencesAction">', introspection)
         self.assertIn('<arg name="tab" type="s" direction="in"/>', introspection)
 
-        for text in ("Photos", "", "appearance; touch x", "x-apple.systempreferences:x"):
+        for text in ("Photos", "", "appearance; touch x", "settings:privacy?photos"):
             reply = call(f"{INTERFACE}.SystemPreferencesAction", f"string:{text}")
             self.assertEqual(reply.returncode, 0, reply.stderr)
         reply = call(f"{INTERFACE}.SystemPreferencesAction", "string:appearance")
