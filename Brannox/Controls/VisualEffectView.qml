@@ -7,7 +7,6 @@ import Brannox
 Rectangle {
     id: root
 
-    // The materials' numbers are the platform's own.
     enum Material {
         Titlebar = 3,
         Selection = 4,

@@ -143,7 +143,6 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Modal"
                 onClicked: {
-                    modal.screen = pane.Window.window.screen
                     modal.x = pane.Window.window.x + 40
                     modal.y = pane.Window.window.y + 40
                     modal.show()

@@ -3,6 +3,7 @@
 #include "tests/Support/QmlScene.h"
 #include "tests/Support/TestMain.h"
 
+#include <QQmlProperty>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <unistd.h>
@@ -164,6 +165,25 @@ private Q_SLOTS:
 
     // "TextReversed" on the tint unless the tint is too close to it; then "Text". Both follow
     // the appearance of the button's palette.
+    // The background follows the view's appearance as soon as its palette changes, without the
+    // view being made again.
+    void autoDarkModeFollowsTheAppearance()
+    {
+        QmlScene scene("Item { width: 50; height: 50; palette.window: '#ECECEC'\n"
+                       " AutoDarkMode { objectName: 'background' } }");
+        QVERIFY(scene.isReady());
+        QQuickItem* background = scene.find(QStringLiteral("background"));
+        const Brannox::ColorResource light{QStringLiteral("LightBackground")};
+        const Brannox::ColorResource dark{QStringLiteral("DarkBackground")};
+        QCOMPARE(colorOf(background, "color"), light.color(Brannox::ColorScheme::light));
+        QCOMPARE(QColor(scene.window().grabWindow().pixel(25, 25)),
+                 light.color(Brannox::ColorScheme::light));
+        QQmlProperty(scene.root(), QStringLiteral("palette.window"))
+            .write(QColor(0x32, 0x32, 0x32));
+        QCOMPARE(colorOf(background, "color"), dark.color(Brannox::ColorScheme::dark));
+        QCOMPARE(background->size(), QSizeF(50, 50));
+    }
+
     void coloredBorderedButtonLabel_data()
     {
         QTest::addColumn<QByteArray>("window");
