@@ -10,4 +10,5 @@ list(APPEND TIRVELLE_SOURCES
     Shell/GridMetrics.h
     Shell/ScreenGrid.h Shell/ScreenGrid.cpp
     Shell/DesktopMonitor.h Shell/DesktopMonitor.cpp
+    Shell/SystemPreferencesActionIntent.h Shell/SystemPreferencesActionIntent.cpp
 )
