@@ -1,4 +1,5 @@
 list(APPEND BRANNOX_SOURCES
+    Controls/AppearancePalette.h Controls/AppearancePalette.cpp
     Controls/Clamping.h
     Controls/ConfettiWindow.h Controls/ConfettiWindow.cpp
     Controls/ConsoleOutput.h Controls/ConsoleOutput.cpp

@@ -17,7 +17,7 @@ Rectangle {
     palette.window: dark ? "#323232" : "#ECECEC"
     palette.windowText: dark ? "#F2F2F7" : "#1C1C1E"
     color: palette.window
-    implicitWidth: 480
+    implicitWidth: 520
     implicitHeight: column.implicitHeight + 32
 
     component Caption: Text {
@@ -197,7 +197,7 @@ Rectangle {
                 }
             }
             Grid {
-                columns: 6
+                columns: 4
                 spacing: 4
                 Repeater {
                     model: ["music.note", "xmark.circle.fill", "gearshape", "trash", "bell.fill",

@@ -1,7 +1,10 @@
+#include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Controls/Clamping.h"
 #include "Brannox/Controls/SpringCurve.h"
 #include "Brannox/Controls/ViewExtensions.h"
 #include "Brannox/Resources/ColorResource.h"
+#include "tests/Support/FakeAppearance.h"
+#include "tests/Support/QmlScene.h"
 #include "tests/Support/TestMain.h"
 
 #include <cmath>
@@ -102,6 +105,26 @@ private Q_SLOTS:
                  alternative);
         const QColor lightText = text.color(Brannox::ColorScheme::light);
         QCOMPARE(ViewExtensions::checkingInterference(lightText, white, alternative), lightText);
+    }
+
+    // With the application palette kept in step with the appearance, views switch with it and
+    // agree with the named colours resolved for the current appearance.
+    void viewsFollowTheAppearance()
+    {
+        Tirvelle::Test::FakeAppearance appearance(Brannox::ColorScheme::light);
+        Brannox::AppearancePalette palette(Brannox::Appearance::current());
+        Tirvelle::Test::QmlScene scene(
+            "Item { readonly property bool dark: ViewExtensions.isDark(palette.window)\n"
+            " readonly property color text: Resources.color('Text', dark) }");
+        QVERIFY(scene.isReady());
+        QVERIFY(!scene.property("dark").toBool());
+        appearance.set(Brannox::ColorScheme::dark, QColor(Qt::red));
+        QTRY_VERIFY(scene.property("dark").toBool());
+        QCOMPARE(scene.property("text").value<QColor>(),
+                 Brannox::ColorResource{QStringLiteral("Text")}.color());
+        QCOMPARE(QGuiApplication::palette().color(QPalette::Highlight), QColor(Qt::red));
+        appearance.set(Brannox::ColorScheme::light, QColor(Qt::red));
+        QTRY_VERIFY(!scene.property("dark").toBool());
     }
 
     void clamping_data()
