@@ -4,3 +4,7 @@ list(APPEND TIRVELLE_SOURCES
     Platform/SystemTrayStatusItem.h Platform/SystemTrayStatusItem.cpp
     Platform/TerminationSignals.h Platform/TerminationSignals.cpp
 )
+list(APPEND TIRVELLE_SOURCES
+    Platform/LaunchAtLogin.h Platform/LaunchAtLogin.cpp
+    Platform/XdgAutostartLaunchAtLogin.h Platform/XdgAutostartLaunchAtLogin.cpp
+)
