@@ -4,6 +4,7 @@ list(APPEND TIRVELLE_SOURCES
 )
 list(APPEND TIRVELLE_SOURCES
     Shell/AppIconPlacement.h Shell/AppIconPlacement.cpp
+    Shell/Debouncer.h Shell/Debouncer.cpp
     Shell/RawValueTable.h
     Shell/ScreenGridStyle.h Shell/ScreenGridStyle.cpp
     Shell/Theme.h Shell/Theme.cpp
