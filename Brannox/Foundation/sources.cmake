@@ -1,3 +1,11 @@
 list(APPEND BRANNOX_SOURCES
     Foundation/FrameworkInfo.h Foundation/FrameworkInfo.cpp
 )
+list(APPEND BRANNOX_SOURCES
+    Foundation/LogLevel.h Foundation/LogSink.h
+    Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
+    Foundation/Sherlog.h Foundation/Sherlog.cpp
+)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
