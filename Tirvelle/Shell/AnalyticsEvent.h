@@ -11,7 +11,8 @@ namespace Tirvelle {
 class AnalyticsEvent
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         activeWindow,
         launch,
         widgetsUpdated,

@@ -35,8 +35,7 @@ private:
 
 Debouncer::Timer::~Timer() = default;
 
-Debouncer::Debouncer(std::chrono::milliseconds delay, std::unique_ptr<Timer> timer,
-                     QObject* parent)
+Debouncer::Debouncer(std::chrono::milliseconds delay, std::unique_ptr<Timer> timer, QObject* parent)
     : QObject(parent)
     , m_delay(delay)
     , m_timer(timer ? std::move(timer) : std::make_unique<SingleShotTimer>())
