@@ -9,3 +9,10 @@ list(APPEND BRANNOX_SOURCES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
+list(APPEND BRANNOX_SOURCES
+    Foundation/RawEnum.h
+    Foundation/GridSize.h
+    Foundation/WidgetSizeType.h Foundation/WidgetSizeType.cpp
+    Foundation/PaletteColor.h Foundation/PaletteColor.cpp
+    Foundation/WidgetColor.h Foundation/WidgetColor.cpp
+)

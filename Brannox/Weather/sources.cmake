@@ -1,0 +1,3 @@
+list(APPEND BRANNOX_SOURCES
+    Weather/TemperatureType.h
+)
