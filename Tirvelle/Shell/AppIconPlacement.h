@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QJsonValue>
-#include <QMetaType>
-#include <QStringView>
+#include "Brannox/Foundation/RawEnum.h"
 
-#include <array>
-#include <optional>
-#include <string_view>
-#include <utility>
+#include <QMetaType>
 
 namespace Tirvelle {
 
@@ -20,23 +15,13 @@ enum class AppIconPlacement
     menuAndDock,
 };
 
-inline constexpr std::array<std::pair<AppIconPlacement, std::string_view>, 3> appIconPlacementNames{
-    {
-        {AppIconPlacement::menu, "menu"},
-        {AppIconPlacement::dock, "dock"},
-        {AppIconPlacement::menuAndDock, "menuAndDock"},
-    }};
-
-inline constexpr std::array<AppIconPlacement, 3> allAppIconPlacements{
-    AppIconPlacement::menu, AppIconPlacement::dock, AppIconPlacement::menuAndDock};
-
-QString toRaw(AppIconPlacement placement);
-/// Exact, case-sensitive match of the raw value.
-std::optional<AppIconPlacement> appIconPlacementFromRaw(QStringView raw);
-
-QJsonValue toJson(AppIconPlacement placement);
-std::optional<AppIconPlacement> appIconPlacementFromJson(const QJsonValue& json);
-
 } // namespace Tirvelle
+
+template<>
+struct Brannox::RawNames<Tirvelle::AppIconPlacement>
+{
+    static constexpr const char* typeName = "AppIconPlacement";
+    static constexpr std::array<std::u16string_view, 3> names = {u"menu", u"dock", u"menuAndDock"};
+};
 
 Q_DECLARE_METATYPE(Tirvelle::AppIconPlacement)

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QJsonValue>
-#include <QMetaType>
-#include <QStringView>
+#include "Brannox/Foundation/RawEnum.h"
 
-#include <array>
-#include <optional>
-#include <string_view>
-#include <utility>
+#include <QMetaType>
 
 namespace Tirvelle {
 
@@ -18,21 +13,13 @@ enum class ScreenGridStyle
     tirvelle, ///< 155-point cells with 20-point gaps
 };
 
-inline constexpr std::array<std::pair<ScreenGridStyle, std::string_view>, 2> screenGridStyleNames{{
-    {ScreenGridStyle::sonoma, "sonoma"},
-    {ScreenGridStyle::tirvelle, "tirvelle"},
-}};
-
-inline constexpr std::array<ScreenGridStyle, 2> allScreenGridStyles{ScreenGridStyle::sonoma,
-                                                                    ScreenGridStyle::tirvelle};
-
-QString toRaw(ScreenGridStyle style);
-/// Exact, case-sensitive match of the raw value.
-std::optional<ScreenGridStyle> screenGridStyleFromRaw(QStringView raw);
-
-QJsonValue toJson(ScreenGridStyle style);
-std::optional<ScreenGridStyle> screenGridStyleFromJson(const QJsonValue& json);
-
 } // namespace Tirvelle
+
+template<>
+struct Brannox::RawNames<Tirvelle::ScreenGridStyle>
+{
+    static constexpr const char* typeName = "ScreenGridStyle";
+    static constexpr std::array<std::u16string_view, 2> names = {u"sonoma", u"tirvelle"};
+};
 
 Q_DECLARE_METATYPE(Tirvelle::ScreenGridStyle)

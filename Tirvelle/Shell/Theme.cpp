@@ -9,15 +9,18 @@ QJsonValue toJson(Theme theme)
     return QJsonValue(toRaw(theme));
 }
 
-std::optional<Theme> themeFromJson(const QJsonValue& json)
+std::expected<Theme, QString> themeFromJson(const QJsonValue& json)
 {
     if (!json.isDouble())
-        return std::nullopt;
+        return std::unexpected(QStringLiteral("Expected to decode Theme from an Int"));
     const double number = json.toDouble();
     // A fraction is not an integer raw value, even if it truncates to one.
-    if (number != std::trunc(number) || number < -1e9 || number > 1e9)
-        return std::nullopt;
-    return themeFromRaw(static_cast<int>(number));
+    if (number == std::trunc(number) && std::abs(number) < 1e9) {
+        if (auto theme = themeFromRaw(static_cast<int>(number)))
+            return *theme;
+    }
+    return std::unexpected(
+        QStringLiteral("Cannot initialize Theme from invalid Int value %1").arg(number));
 }
 
 } // namespace Tirvelle

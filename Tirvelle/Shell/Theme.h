@@ -2,13 +2,16 @@
 
 #include <QJsonValue>
 #include <QMetaType>
+#include <QString>
 
 #include <array>
+#include <expected>
 #include <optional>
 
 namespace Tirvelle {
 
-/// The application's light or dark appearance. Stored as its raw value, a JSON number.
+/// The application's light or dark appearance. Its raw value is a number, and so is its JSON
+/// form.
 enum class Theme
 {
     system = 0, ///< follow the desktop
@@ -34,8 +37,9 @@ constexpr std::optional<Theme> themeFromRaw(int raw)
 }
 
 QJsonValue toJson(Theme theme);
-/// Decodes the JSON number of a raw value; anything else (a string, 1.5, 3) is not a theme.
-std::optional<Theme> themeFromJson(const QJsonValue& json);
+/// Reads the JSON number of a raw value; a string, a fraction or an unknown number is
+/// corrupted data.
+std::expected<Theme, QString> themeFromJson(const QJsonValue& json);
 
 } // namespace Tirvelle
 

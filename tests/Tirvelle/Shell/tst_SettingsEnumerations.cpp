@@ -8,6 +8,11 @@
 #include <QJsonDocument>
 
 using namespace Tirvelle;
+using Brannox::allCases;
+using Brannox::fromJson;
+using Brannox::fromRaw;
+using Brannox::toJson;
+using Brannox::toRaw;
 
 namespace {
 
@@ -42,16 +47,17 @@ private Q_SLOTS:
         QCOMPARE(jsonText(toJson(AppIconPlacement::menuAndDock)), "\"menuAndDock\"");
 
         QCOMPARE(allThemes, (std::array{Theme::system, Theme::dark, Theme::light}));
-        QCOMPARE(allScreenGridStyles,
+        QCOMPARE(allCases<ScreenGridStyle>(),
                  (std::array{ScreenGridStyle::sonoma, ScreenGridStyle::tirvelle}));
-        QCOMPARE(allAppIconPlacements, (std::array{AppIconPlacement::menu, AppIconPlacement::dock,
-                                                   AppIconPlacement::menuAndDock}));
+        QCOMPARE(allCases<AppIconPlacement>(),
+                 (std::array{AppIconPlacement::menu, AppIconPlacement::dock,
+                             AppIconPlacement::menuAndDock}));
         for (Theme theme : allThemes)
             QCOMPARE(themeFromJson(toJson(theme)), theme);
-        for (ScreenGridStyle style : allScreenGridStyles)
-            QCOMPARE(screenGridStyleFromJson(toJson(style)), style);
-        for (AppIconPlacement placement : allAppIconPlacements)
-            QCOMPARE(appIconPlacementFromJson(toJson(placement)), placement);
+        for (ScreenGridStyle style : allCases<ScreenGridStyle>())
+            QCOMPARE(fromJson<ScreenGridStyle>(toJson(style)), style);
+        for (AppIconPlacement placement : allCases<AppIconPlacement>())
+            QCOMPARE(fromJson<AppIconPlacement>(toJson(placement)), placement);
     }
 
     void themeDecoding_data()
@@ -76,9 +82,9 @@ private Q_SLOTS:
         QFETCH(int, expected);
         const auto theme = themeFromJson(parsed(json));
         if (expected < 0)
-            QCOMPARE(theme, std::nullopt);
+            QVERIFY(!theme.has_value());
         else
-            QCOMPARE(theme, themeFromRaw(expected));
+            QCOMPARE(theme, *themeFromRaw(expected));
     }
 
     void stringValuedDecodingIsExact_data()
@@ -99,8 +105,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, isGridStyle);
         QFETCH(bool, isPlacement);
-        QCOMPARE(screenGridStyleFromJson(parsed(json)).has_value(), isGridStyle);
-        QCOMPARE(appIconPlacementFromJson(parsed(json)).has_value(), isPlacement);
+        QCOMPARE(fromJson<ScreenGridStyle>(parsed(json)).has_value(), isGridStyle);
+        QCOMPARE(fromJson<AppIconPlacement>(parsed(json)).has_value(), isPlacement);
     }
 
     void rawValues()
@@ -109,8 +115,8 @@ private Q_SLOTS:
         QCOMPARE(themeFromRaw(-1), std::nullopt);
         QCOMPARE(themeFromRaw(1), Theme::dark);
         QCOMPARE(toRaw(ScreenGridStyle::tirvelle), QStringLiteral("tirvelle"));
-        QCOMPARE(screenGridStyleFromRaw(u"Sonoma"), std::nullopt);
-        QCOMPARE(appIconPlacementFromRaw(u"dock"), AppIconPlacement::dock);
+        QCOMPARE(fromRaw<ScreenGridStyle>(u"Sonoma"), std::nullopt);
+        QCOMPARE(fromRaw<AppIconPlacement>(u"dock"), AppIconPlacement::dock);
     }
 };
 
