@@ -1,5 +1,7 @@
 #include "Tirvelle/Platform/LaunchAtLogin.h"
 
+#include "Brannox/Foundation/Sherlog.h"
+
 namespace Tirvelle {
 
 LaunchAtLogin::~LaunchAtLogin() = default;
@@ -7,8 +9,11 @@ LaunchAtLogin::~LaunchAtLogin() = default;
 void LaunchAtLogin::toggle(bool enabled)
 {
     const auto result = setEnabled(enabled);
-    if (!result)
+    if (!result) {
+        Brannox::Sherlog::warning(
+            QStringLiteral("Could not change launching at login: %1").arg(result.error()));
         Q_EMIT failed(result.error());
+    }
     Q_EMIT enabledChanged();
 }
 

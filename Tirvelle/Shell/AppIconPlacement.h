@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brannox/Foundation/RawEnum.h"
+#include "Tirvelle/Shell/RawEnumJsonCoding.h"
 
 #include <QMetaType>
 
@@ -23,5 +24,10 @@ struct Brannox::RawNames<Tirvelle::AppIconPlacement>
     static constexpr const char* typeName = "AppIconPlacement";
     static constexpr std::array<std::u16string_view, 3> names = {u"menu", u"dock", u"menuAndDock"};
 };
+
+template<>
+struct Brannox::JsonCoding<Tirvelle::AppIconPlacement>
+    : Tirvelle::RawEnumJsonCoding<Tirvelle::AppIconPlacement>
+{};
 
 Q_DECLARE_METATYPE(Tirvelle::AppIconPlacement)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brannox/Foundation/RawEnum.h"
+#include "Tirvelle/Shell/RawEnumJsonCoding.h"
 
 #include <QMetaType>
 
@@ -21,5 +22,10 @@ struct Brannox::RawNames<Tirvelle::ScreenGridStyle>
     static constexpr const char* typeName = "ScreenGridStyle";
     static constexpr std::array<std::u16string_view, 2> names = {u"sonoma", u"tirvelle"};
 };
+
+template<>
+struct Brannox::JsonCoding<Tirvelle::ScreenGridStyle>
+    : Tirvelle::RawEnumJsonCoding<Tirvelle::ScreenGridStyle>
+{};
 
 Q_DECLARE_METATYPE(Tirvelle::ScreenGridStyle)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brannox/Foundation/JsonCoding.h"
+
 #include <QJsonValue>
 #include <QMetaType>
 #include <QString>
@@ -42,5 +44,21 @@ QJsonValue toJson(Theme theme);
 std::expected<Theme, QString> themeFromJson(const QJsonValue& json);
 
 } // namespace Tirvelle
+
+template<>
+struct Brannox::JsonCoding<Tirvelle::Theme> : Brannox::JsonCodingBase<Tirvelle::Theme>
+{
+    static std::expected<QJsonValue, CodingError> encode(Tirvelle::Theme theme)
+    {
+        return Tirvelle::toJson(theme);
+    }
+    static std::expected<Tirvelle::Theme, CodingError> decode(const QJsonValue& json)
+    {
+        auto theme = Tirvelle::themeFromJson(json);
+        if (!theme)
+            return std::unexpected(CodingError{theme.error()});
+        return *theme;
+    }
+};
 
 Q_DECLARE_METATYPE(Tirvelle::Theme)

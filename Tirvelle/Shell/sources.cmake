@@ -12,6 +12,8 @@ list(APPEND TIRVELLE_SOURCES
     Shell/Debouncer.h Shell/Debouncer.cpp
     Shell/EventModifiers.h Shell/EventModifiers.cpp
     Shell/LocalAnalyticsSink.h Shell/LocalAnalyticsSink.cpp
+    Shell/Preferences.h Shell/Preferences.cpp
+    Shell/RawEnumJsonCoding.h
     Shell/ScreenGridStyle.h
     Shell/Theme.h Shell/Theme.cpp
 )
