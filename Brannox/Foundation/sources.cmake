@@ -9,6 +9,18 @@ list(APPEND BRANNOX_SOURCES
     Foundation/WidgetColor.h Foundation/WidgetColor.cpp
 )
 list(APPEND BRANNOX_SOURCES
+    Foundation/ComponentsRepresentable.h Foundation/ComponentsRepresentable.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/WidgetPosition.h Foundation/WidgetPosition.cpp
+    Foundation/WidgetWindow.h Foundation/WidgetWindow.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/Counter.h
+    Foundation/CacheEntry.h
+    Foundation/TaskSleep.h Foundation/TaskSleep.cpp
+)
+list(APPEND BRANNOX_SOURCES
     Foundation/LogLevel.h Foundation/LogSink.h
     Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
     Foundation/Sherlog.h Foundation/Sherlog.cpp
@@ -21,3 +33,16 @@ list(APPEND BRANNOX_SOURCES
     Foundation/UserDefaults.h Foundation/UserDefaults.cpp
     Foundation/UserDefault.h Foundation/CodableUserDefault.h
 )
+list(APPEND BRANNOX_SOURCES
+    Foundation/TemperatureText.h Foundation/TemperatureText.cpp
+    Foundation/TimeInterval.h
+    Foundation/ScreenDensity.h Foundation/ScreenDensity.cpp
+    Foundation/OnDidChanged.h
+    Foundation/DateFormatter.h Foundation/DateFormatter.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Foundation/DynamicStack.qml
+    Foundation/Card.qml
+)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
