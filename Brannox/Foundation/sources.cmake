@@ -46,3 +46,7 @@ list(APPEND BRANNOX_QML_FILES
 )
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
+list(APPEND BRANNOX_SOURCES
+    Foundation/BinaryReader.h Foundation/BinaryReader.cpp
+    Foundation/BinaryWriter.h
+)
