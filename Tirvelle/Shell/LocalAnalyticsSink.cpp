@@ -1,6 +1,7 @@
 #include "Tirvelle/Shell/LocalAnalyticsSink.h"
 
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefault.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +26,13 @@ QString LocalAnalyticsSink::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
            QStringLiteral("/analytics-events.jsonl");
+}
+
+std::shared_ptr<LocalAnalyticsSink> LocalAnalyticsSink::makeStandard()
+{
+    return std::make_shared<LocalAnalyticsSink>(defaultFilePath(), [] {
+        return Brannox::UserDefault<bool>(QStringLiteral("recordAnalyticsEvents"), false).value();
+    });
 }
 
 void LocalAnalyticsSink::record(const AnalyticsEvent& event)

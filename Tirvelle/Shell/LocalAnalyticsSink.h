@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace Tirvelle {
 
@@ -19,6 +20,9 @@ public:
 
     /// "analytics-events.jsonl" in the application's data folder.
     static QString defaultFilePath();
+    /// The app's sink: the default file, recorded while the setting "recordAnalyticsEvents"
+    /// of the standard store is on (off by default; read at each event).
+    static std::shared_ptr<LocalAnalyticsSink> makeStandard();
 
     void record(const AnalyticsEvent& event) override;
 

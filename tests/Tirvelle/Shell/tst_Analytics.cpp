@@ -2,6 +2,7 @@
 #include "Tirvelle/Shell/LocalAnalyticsSink.h"
 
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefaults.h"
 #include "tests/Support/FakeLogSink.h"
 #include "tests/Support/TestMain.h"
 
@@ -186,6 +187,22 @@ private Q_SLOTS:
                  (QJsonObject{{"Text", QStringLiteral("Quote \" and\nnewline")}}));
         QVERIFY(
             QDateTime::fromString(second.value("date").toString(), Qt::ISODateWithMs).isValid());
+    }
+
+    void standardSinkFollowsItsSetting()
+    {
+        Brannox::UserDefaults store;
+        Brannox::UserDefaults::setStandard(&store);
+        const auto sink = LocalAnalyticsSink::makeStandard();
+        QVERIFY(sink->filePath().endsWith(QStringLiteral("/analytics-events.jsonl")));
+        QFile::remove(sink->filePath());
+        sink->record(AnalyticsEvent::review(QStringLiteral("Skipped")));
+        QVERIFY(!QFile::exists(sink->filePath()));
+        store.setObject(QStringLiteral("recordAnalyticsEvents"), true);
+        sink->record(AnalyticsEvent::review(QStringLiteral("Skipped")));
+        QVERIFY(QFile::exists(sink->filePath()));
+        QFile::remove(sink->filePath());
+        Brannox::UserDefaults::setStandard(nullptr);
     }
 
     void localSinkStartsAFreshFileBeyondItsLimit()
