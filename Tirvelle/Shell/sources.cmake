@@ -16,6 +16,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/RawEnumJsonCoding.h
     Shell/ScreenGridStyle.h
     Shell/Theme.h Shell/Theme.cpp
+    Shell/WidgetListText.h Shell/WidgetListText.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Svg)
 list(APPEND TIRVELLE_LINK Qt6::Svg)
