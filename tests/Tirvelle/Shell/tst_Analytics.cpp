@@ -4,12 +4,12 @@
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/Python.h"
 #include "tests/Support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace Tirvelle;
@@ -37,22 +37,12 @@ private:
 // The summary as python3 computes it: sorted() orders str by code point.
 QString pythonSummary(const QStringList& titles)
 {
-    QProcess python;
-    // Debian's own python3 (a version manager's shim takes seconds to start).
-    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                ? QStringLiteral("/usr/bin/python3")
-                                : QStringLiteral("python3");
-    python.start(program, {QStringLiteral("-c"),
-                           QStringLiteral("import sys, json, collections\n"
-                                          "titles = json.load(sys.stdin)\n"
-                                          "counts = collections.Counter(titles)\n"
-                                          "sys.stdout.write(';'.join(f'{t}: {n}' for t, n in "
-                                          "sorted(counts.items())))\n")});
-    python.write(QJsonDocument(QJsonArray::fromStringList(titles)).toJson());
-    python.closeWriteChannel();
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        qFatal("python3 failed: %s", python.readAllStandardError().constData());
-    return QString::fromUtf8(python.readAllStandardOutput());
+    return Test::runPython(
+        QStringLiteral(
+            "import sys, json, collections\n"
+            "counts = collections.Counter(json.load(sys.stdin))\n"
+            "sys.stdout.write(';'.join(f'{t}: {n}' for t, n in sorted(counts.items())))\n"),
+        {}, QJsonDocument(QJsonArray::fromStringList(titles)).toJson());
 }
 
 } // namespace
