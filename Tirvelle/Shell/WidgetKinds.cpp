@@ -1,0 +1,7 @@
+#include "Tirvelle/Shell/WidgetKinds.h"
+
+namespace Tirvelle {
+
+WidgetKinds::~WidgetKinds() = default;
+
+} // namespace Tirvelle
