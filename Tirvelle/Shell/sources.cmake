@@ -17,7 +17,6 @@ list(APPEND TIRVELLE_SOURCES
     Shell/ScreenGridStyle.h
     Shell/Theme.h Shell/Theme.cpp
     Shell/WidgetListText.h Shell/WidgetListText.cpp
-    Shell/WidgetKinds.h Shell/WidgetKinds.cpp
     Shell/WidgetType.h
     Shell/WidgetsStorage.h Shell/WidgetsStorage.cpp
 )

@@ -1,7 +1,0 @@
-#include "Tirvelle/Shell/WidgetKinds.h"
-
-namespace Tirvelle {
-
-WidgetKinds::~WidgetKinds() = default;
-
-} // namespace Tirvelle
