@@ -26,7 +26,7 @@ Rectangle {
     }
 
     property int material: VisualEffectView.Menu
-    readonly property bool isDark: NamedColor.isDark(palette.window)
+    readonly property bool isDark: ViewExtensions.isDark(palette.window)
 
     // [light, dark] tone of each material.
     readonly property var tones: ({

@@ -5,7 +5,6 @@ list(APPEND BRANNOX_SOURCES
     Controls/Fonts.h
     Controls/KeyWindowNotifier.h Controls/KeyWindowNotifier.cpp
     Controls/ModalWindow.h Controls/ModalWindow.cpp
-    Controls/NamedColor.h Controls/NamedColor.cpp
     Controls/PopoverButtonState.h Controls/PopoverButtonState.cpp
     Controls/PopoverWindow.h Controls/PopoverWindow.cpp
     Controls/SpringCurve.h Controls/SpringCurve.cpp
@@ -22,6 +21,7 @@ list(APPEND BRANNOX_QML_FILES
     Controls/ConfettiView.qml
     Controls/ContinuousCornerClip.qml
     Controls/CustomScroller.qml
+    Controls/Dragger.qml
     Controls/DraggableImageView.qml
     Controls/DynamicBackground.qml
     Controls/EmptyStateView.qml

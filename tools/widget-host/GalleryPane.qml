@@ -24,7 +24,7 @@ Rectangle {
         font.family: Fonts.system
         font.pixelSize: 11
         font.weight: Font.DemiBold
-        color: NamedColor.resolve("Primary60", palette.window)
+        color: Resources.color("Primary60", ViewExtensions.isDark(palette.window))
     }
 
     Column {
@@ -88,7 +88,7 @@ Rectangle {
             ColoredBorderedButton {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Restart"
-                tintColor: NamedColor.resolve("TextReversed", palette.window)
+                tintColor: Resources.color("TextReversed", ViewExtensions.isDark(palette.window))
             }
             HoverButton {
                 anchors.verticalCenter: parent.verticalCenter
@@ -166,7 +166,7 @@ Rectangle {
             }
         }
 
-        Caption { text: "VISUAL EFFECT VIEW, AUTO DARK MODE, CORNER RADIUS, SCROLLER, SYMBOLS" }
+        Caption { text: "VISUAL EFFECT VIEW, AUTO DARK MODE, CORNERS, SCROLLER, DRAGGER, SYMBOLS" }
         Row {
             spacing: 10
             Repeater {
@@ -184,8 +184,9 @@ Rectangle {
             ContinuousCornerClip {
                 width: 48; height: 48
                 radius: 21 * 48 / 160
-                color: NamedColor.resolve("AppCyan", palette.window)
+                color: Resources.color("AppCyan", ViewExtensions.isDark(palette.window))
             }
+            Dragger { anchors.verticalCenter: parent.verticalCenter }
             Flickable {
                 width: 48; height: 48
                 contentHeight: 200
