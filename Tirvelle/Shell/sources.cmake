@@ -9,6 +9,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/AppColor.h Shell/AppColor.cpp
     Shell/AppIconPlacement.h
     Shell/AppImage.h Shell/AppImage.cpp
+    Shell/AppResources.h Shell/AppResources.cpp
     Shell/Debouncer.h Shell/Debouncer.cpp
     Shell/EventModifiers.h Shell/EventModifiers.cpp
     Shell/LocalAnalyticsSink.h Shell/LocalAnalyticsSink.cpp
