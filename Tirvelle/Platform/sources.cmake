@@ -15,3 +15,7 @@ list(APPEND TIRVELLE_SOURCES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TIRVELLE_XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh)
 list(APPEND TIRVELLE_LINK PkgConfig::TIRVELLE_XCB)
+list(APPEND TIRVELLE_SOURCES
+    Platform/LaunchAtLogin.h Platform/LaunchAtLogin.cpp
+    Platform/XdgAutostartLaunchAtLogin.h Platform/XdgAutostartLaunchAtLogin.cpp
+)
