@@ -13,6 +13,7 @@ list(APPEND BRANNOX_SOURCES
     Controls/ViewExtensions.h Controls/ViewExtensions.cpp
     Controls/WindowDragArea.h Controls/WindowDragArea.cpp
     Controls/WindowFocusStatus.h Controls/WindowFocusStatus.cpp
+    Controls/WindowFocusEnvironment.h Controls/WindowFocusEnvironment.cpp
 )
 list(APPEND BRANNOX_QML_FILES
     Controls/AutoDarkMode.qml

@@ -37,3 +37,6 @@ set_source_files_properties(Shell/AppBundle.cpp PROPERTIES COMPILE_DEFINITIONS
 list(APPEND TIRVELLE_SOURCES
     Shell/SystemPreferencesActionIntent.h Shell/SystemPreferencesActionIntent.cpp
 )
+list(APPEND TIRVELLE_QML_FILES
+    Shell/KeyWindowModifier.qml
+)
