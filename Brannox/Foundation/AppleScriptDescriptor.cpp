@@ -1,5 +1,7 @@
 #include "Brannox/Foundation/AppleScriptDescriptor.h"
 
+#include "Brannox/Foundation/ComponentsRepresentable.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -86,23 +88,6 @@ AppleScriptDescriptor unpack(const QVariant& argument, int depth)
         return AppleScriptDescriptor::list(std::move(items));
     }
     return AppleScriptDescriptor::value(argument);
-}
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 namespace Brannox {
 
-namespace {
-
 bool isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -17,6 +15,7 @@ bool isNumber(const QVariant& value)
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
+    case QMetaType::UChar:
     case QMetaType::Double:
     case QMetaType::Float:
         return true;
@@ -24,8 +23,6 @@ bool isNumber(const QVariant& value)
         return false;
     }
 }
-
-} // namespace
 
 Components appending(const Components& receiver, const Components& other)
 {

@@ -43,6 +43,9 @@ Components appending(const Components& receiver, const QString& key, const std::
 }
 
 /// A JSON boolean, or a number that is exactly 0 or 1.
+/// Whether the value holds a number of any integer or floating-point type.
+bool isNumber(const QVariant& value);
+
 std::optional<bool> componentBool(const QVariant& value);
 /// Any number (not a boolean, not a text).
 std::optional<double> componentDouble(const QVariant& value);
