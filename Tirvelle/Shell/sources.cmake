@@ -3,6 +3,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/SceneGraphSettings.h Shell/SceneGraphSettings.cpp
 )
 list(APPEND TIRVELLE_SOURCES
+<<<<<<< HEAD
     Shell/Desktop.h Shell/Desktop.cpp
     Shell/GeometryText.h Shell/GeometryText.cpp
     Shell/AdvancedDesktopDecoder.h Shell/AdvancedDesktopDecoder.cpp
@@ -11,3 +12,26 @@ list(APPEND TIRVELLE_SOURCES
     Shell/ScreenGrid.h Shell/ScreenGrid.cpp
     Shell/DesktopMonitor.h Shell/DesktopMonitor.cpp
 )
+=======
+    Shell/AnalyticsEvent.h Shell/AnalyticsEvent.cpp
+    Shell/AnalyticsSink.h Shell/AnalyticsSink.cpp
+    Shell/AppBundle.h Shell/AppBundle.cpp
+    Shell/AppColor.h Shell/AppColor.cpp
+    Shell/AppIconPlacement.h
+    Shell/AppImage.h Shell/AppImage.cpp
+    Shell/Debouncer.h Shell/Debouncer.cpp
+    Shell/EventModifiers.h Shell/EventModifiers.cpp
+    Shell/LocalAnalyticsSink.h Shell/LocalAnalyticsSink.cpp
+    Shell/Preferences.h Shell/Preferences.cpp
+    Shell/RawEnumJsonCoding.h
+    Shell/ScreenGridStyle.h
+    Shell/Theme.h Shell/Theme.cpp
+    Shell/WidgetListText.h Shell/WidgetListText.cpp
+)
+find_package(Qt6 REQUIRED COMPONENTS Svg)
+list(APPEND TIRVELLE_LINK Qt6::Svg)
+# The application's bundle values come from the build.
+set(TIRVELLE_COPYRIGHT "Copyright © 2026 The Tirvelle developers")
+set_source_files_properties(Shell/AppBundle.cpp PROPERTIES COMPILE_DEFINITIONS
+    "TIRVELLE_EXECUTABLE_NAME=\"tirvelle\";TIRVELLE_COPYRIGHT=\"${TIRVELLE_COPYRIGHT}\"")
+>>>>>>> issue-8

@@ -1,0 +1,3 @@
+list(APPEND BRANNOX_SOURCES
+    Platform/Appearance.h Platform/Appearance.cpp
+)

@@ -1,0 +1,147 @@
+#include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Tirvelle {
+namespace {
+
+QString defaultAutostartFolder()
+{
+    // The XDG rule itself, not QStandardPaths: its test mode would move the folder.
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/autostart");
+}
+
+bool isReservedInExec(QChar c)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    return reserved.contains(c);
+}
+
+// Reads the keys of the [Desktop Entry] group; enough to see whether the entry is switched off.
+QHash<QString, QString> desktopEntryKeys(const QByteArray& text)
+{
+    QHash<QString, QString> keys;
+    bool inEntry = false;
+    for (const QByteArray& rawLine : text.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inEntry = line == QStringLiteral("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inEntry && equals > 0)
+            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return keys;
+}
+
+} // namespace
+
+XdgAutostartLaunchAtLogin::XdgAutostartLaunchAtLogin(QString autostartFolder, QString executable,
+                                                     QObject* parent)
+    : LaunchAtLogin(parent)
+    , m_folder(autostartFolder.isEmpty() ? defaultAutostartFolder() : std::move(autostartFolder))
+    , m_executable(executable.isEmpty() ? QCoreApplication::applicationFilePath()
+                                        : std::move(executable))
+{}
+
+QString XdgAutostartLaunchAtLogin::filePath() const
+{
+    return m_folder + u'/' + fileName();
+}
+
+bool XdgAutostartLaunchAtLogin::isEnabled() const
+{
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const auto keys = desktopEntryKeys(file.read(64 * 1024));
+    return keys.value(QStringLiteral("Hidden")) != QStringLiteral("true") &&
+           keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) != QStringLiteral("false");
+}
+
+std::expected<void, QString> XdgAutostartLaunchAtLogin::setEnabled(bool enabled)
+{
+    const bool wasEnabled = isEnabled();
+    if (enabled) {
+        const auto text = entry(m_executable);
+        if (!text)
+            return std::unexpected(text.error());
+        if (!QDir().mkpath(m_folder))
+            return std::unexpected(QStringLiteral("Cannot create the folder %1").arg(m_folder));
+        QSaveFile file(filePath());
+        if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() ||
+            !file.commit()) {
+            return std::unexpected(
+                QStringLiteral("Cannot write %1: %2").arg(filePath(), file.errorString()));
+        }
+    } else {
+        QFile file(filePath());
+        if (file.exists() && !file.remove()) {
+            return std::unexpected(
+                QStringLiteral("Cannot remove %1: %2").arg(filePath(), file.errorString()));
+        }
+    }
+    if (wasEnabled != isEnabled())
+        Q_EMIT enabledChanged();
+    return {};
+}
+
+std::expected<QString, QString> XdgAutostartLaunchAtLogin::execValue(const QString& program)
+{
+    if (!QDir::isAbsolutePath(program)) {
+        return std::unexpected(
+            QStringLiteral("The program path is not absolute: \"%1\"").arg(program));
+    }
+    bool needsQuotes = false;
+    for (QChar c : program) {
+        // An Exec line has no way to carry control characters.
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            return std::unexpected(QStringLiteral("The program path holds a control character"));
+        }
+        needsQuotes = needsQuotes || isReservedInExec(c);
+    }
+    QString quoted;
+    if (needsQuotes) {
+        quoted += u'"';
+        for (QChar c : program) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+                quoted += u'\\';
+            quoted += c;
+        }
+        quoted += u'"';
+    } else {
+        quoted = program;
+    }
+    quoted.replace(u'%', QStringLiteral("%%"));
+    // The value is also a string value, whose own escaping is undone before the quoting.
+    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    return quoted;
+}
+
+std::expected<QByteArray, QString> XdgAutostartLaunchAtLogin::entry(const QString& program)
+{
+    const auto exec = execValue(program);
+    if (!exec)
+        return std::unexpected(exec.error());
+    const QString text = QStringLiteral("[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Name=Tirvelle\n"
+                                        "Comment=Desktop widgets\n"
+                                        "Exec=%1\n"
+                                        "Terminal=false\n"
+                                        "X-GNOME-Autostart-enabled=true\n")
+                             .arg(*exec);
+    return text.toUtf8();
+}
+
+} // namespace Tirvelle

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Tirvelle/Platform/LaunchAtLogin.h"
+
+namespace Tirvelle {
+
+/// Launch at login through an XDG autostart entry: a desktop file in
+/// `$XDG_CONFIG_HOME/autostart/` that session managers start at login. Enabled means the file
+/// exists and is not switched off (Hidden=true or X-GNOME-Autostart-enabled=false, which
+/// desktops write when the user turns an entry off in their own settings).
+class XdgAutostartLaunchAtLogin : public LaunchAtLogin
+{
+    Q_OBJECT
+
+public:
+    /// `autostartFolder` empty: `$XDG_CONFIG_HOME/autostart`. `executable` empty: this
+    /// program's own path.
+    explicit XdgAutostartLaunchAtLogin(QString autostartFolder = {}, QString executable = {},
+                                       QObject* parent = nullptr);
+
+    bool isEnabled() const override;
+    std::expected<void, QString> setEnabled(bool enabled) override;
+
+    QString filePath() const;
+    static QString fileName() { return QStringLiteral("org.tirvelle.Tirvelle.desktop"); }
+
+    /// The Exec value that runs `program` with no arguments, quoted and escaped as desktop
+    /// entries require; an error for paths that an Exec line cannot carry.
+    static std::expected<QString, QString> execValue(const QString& program);
+    /// The whole desktop entry.
+    static std::expected<QByteArray, QString> entry(const QString& program);
+
+private:
+    QString m_folder;
+    QString m_executable;
+};
+
+} // namespace Tirvelle

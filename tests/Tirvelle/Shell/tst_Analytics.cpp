@@ -1,0 +1,223 @@
+#include "Tirvelle/Shell/AnalyticsSink.h"
+#include "Tirvelle/Shell/LocalAnalyticsSink.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefaults.h"
+#include "tests/Support/FakeLogSink.h"
+#include "tests/Support/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace Tirvelle;
+
+namespace {
+
+class RecordingSink : public AnalyticsSink
+{
+public:
+    RecordingSink(QString name, QStringList& log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {}
+    void record(const AnalyticsEvent& event) override
+    {
+        m_log.append(m_name + u' ' + event.name() + u'|' + event.parameterKey() + u'|' +
+                     event.parameterValue());
+    }
+
+private:
+    QString m_name;
+    QStringList& m_log;
+};
+
+// The summary as python3 computes it: sorted() orders str by code point.
+QString pythonSummary(const QStringList& titles)
+{
+    QProcess python;
+    // Debian's own python3 (a version manager's shim takes seconds to start).
+    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                                ? QStringLiteral("/usr/bin/python3")
+                                : QStringLiteral("python3");
+    python.start(program, {QStringLiteral("-c"),
+                           QStringLiteral("import sys, json, collections\n"
+                                          "titles = json.load(sys.stdin)\n"
+                                          "counts = collections.Counter(titles)\n"
+                                          "sys.stdout.write(';'.join(f'{t}: {n}' for t, n in "
+                                          "sorted(counts.items())))\n")});
+    python.write(QJsonDocument(QJsonArray::fromStringList(titles)).toJson());
+    python.closeWriteChannel();
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        qFatal("python3 failed: %s", python.readAllStandardError().constData());
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+} // namespace
+
+class AnalyticsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { AnalyticsSink::install({}); }
+
+    void eventsCarryTheirNameAndOneParameter_data()
+    {
+        QTest::addColumn<AnalyticsEvent>("event");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("active window")
+            << AnalyticsEvent::activeWindow(QStringLiteral("Menu")) << "Active Window"
+            << "Window"
+            << "Menu";
+        QTest::newRow("launch") << AnalyticsEvent::launch({QStringLiteral("Clock")}) << "Launch"
+                                << "Widgets"
+                                << "Clock: 1";
+        QTest::newRow("launch without widgets") << AnalyticsEvent::launch({}) << "Launch"
+                                                << "Widgets"
+                                                << "";
+        QTest::newRow("widgets updated") << AnalyticsEvent::widgetsUpdated({}) << "Widgets updated"
+                                         << "Widgets"
+                                         << "";
+        QTest::newRow("event") << AnalyticsEvent::event(
+                                      QStringLiteral("Add Application: /usr/bin/x"))
+                               << "Event"
+                               << "Text"
+                               << "Add Application: /usr/bin/x";
+        QTest::newRow("add widget")
+            << AnalyticsEvent::addWidget(QStringLiteral("Notes")) << "Add Widget"
+            << "Widget"
+            << "Notes";
+        QTest::newRow("remove widget")
+            << AnalyticsEvent::removeWidget(QStringLiteral("Notes")) << "Remove Widget"
+            << "Widget"
+            << "Notes";
+        QTest::newRow("review") << AnalyticsEvent::review(QStringLiteral("Skipped")) << "Review"
+                                << "Result"
+                                << "Skipped";
+    }
+
+    void eventsCarryTheirNameAndOneParameter()
+    {
+        QFETCH(AnalyticsEvent, event);
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QCOMPARE(event.name(), name);
+        QCOMPARE(event.parameterKey(), key);
+        QCOMPARE(event.parameterValue(), value);
+    }
+
+    void widgetsSummaryMatchesPython_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("three clocks, a calculator, two photos")
+            << QStringList{"Clock", "Photos", "Clock", "Calculator", "Photos", "Clock"};
+        QTest::newRow("lower case after upper case")
+            << QStringList{"emoji", "Weather", "Apps", "apps"};
+        QTest::newRow("empty title first") << QStringList{"Clock", "", "Calculator"};
+        // UTF-16 order would put the astral character before U+FF3A.
+        QTest::newRow("beyond the basic plane")
+            << QStringList{"\U0001F600 Smile", "\uFF3A", "\u00C9clair", "Z", "\U0001F600 Smile"};
+    }
+
+    void widgetsSummaryMatchesPython()
+    {
+        QFETCH(QStringList, titles);
+        QCOMPARE(AnalyticsEvent::widgetsSummary(titles), pythonSummary(titles));
+    }
+
+    void fixedExamples()
+    {
+        QCOMPARE(AnalyticsEvent::widgetsSummary(
+                     {"Clock", "Photos", "Clock", "Calculator", "Photos", "Clock"}),
+                 QStringLiteral("Calculator: 1;Clock: 3;Photos: 2"));
+        QCOMPARE(AnalyticsEvent::widgetsSummary({"Clock", ""}), QStringLiteral(": 1;Clock: 1"));
+        QCOMPARE(AnalyticsEvent::widgetsSummary({}), QString());
+    }
+
+    void everySinkReceivesEachEventInOrder()
+    {
+        QStringList log;
+        logAnalyticsEvent(AnalyticsEvent::review(QStringLiteral("Positive"))); // nothing installed
+        AnalyticsSink::install({std::make_shared<RecordingSink>(QStringLiteral("first"), log),
+                                std::make_shared<RecordingSink>(QStringLiteral("second"), log)});
+        logAnalyticsEvent(AnalyticsEvent::removeWidget(QStringLiteral("Clock")));
+        logAnalyticsEvent(AnalyticsEvent::widgetsUpdated({QStringLiteral("Notes")}));
+        QCOMPARE(log, (QStringList{"first Remove Widget|Widget|Clock",
+                                   "second Remove Widget|Widget|Clock",
+                                   "first Widgets updated|Widgets|Notes: 1",
+                                   "second Widgets updated|Widgets|Notes: 1"}));
+    }
+
+    void localSinkLogsAtDebugAndRecordsOnlyWhenAsked()
+    {
+        auto logSink = std::make_shared<Test::FakeLogSink>();
+        const auto previous = Brannox::Sherlog::setSink(logSink);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("data/tirvelle/events.jsonl"));
+        bool recording = false;
+        LocalAnalyticsSink sink(path, [&] { return recording; });
+
+        sink.record(AnalyticsEvent::addWidget(QStringLiteral("Clock")));
+        QCOMPARE(logSink->lines().size(), 1);
+        QCOMPARE(logSink->lines().first().level, Brannox::LogLevel::Debug);
+        QCOMPARE(logSink->lines().first().text,
+                 QStringLiteral("Analytics event \"Add Widget\": Widget = \"Clock\""));
+        QVERIFY(!QFile::exists(path));
+
+        recording = true;
+        sink.record(AnalyticsEvent::addWidget(QStringLiteral("Clock")));
+        sink.record(AnalyticsEvent::event(QStringLiteral("Quote \" and\nnewline")));
+        Brannox::Sherlog::setSink(previous);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions{});
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.last().isEmpty());
+        const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
+        QCOMPARE(second.value("event").toString(), QStringLiteral("Event"));
+        QCOMPARE(second.value("parameters").toObject(),
+                 (QJsonObject{{"Text", QStringLiteral("Quote \" and\nnewline")}}));
+        QVERIFY(
+            QDateTime::fromString(second.value("date").toString(), Qt::ISODateWithMs).isValid());
+    }
+
+    void standardSinkFollowsItsSetting()
+    {
+        Brannox::UserDefaults store;
+        Brannox::UserDefaults::setStandard(&store);
+        const auto sink = LocalAnalyticsSink::makeStandard();
+        QVERIFY(sink->filePath().endsWith(QStringLiteral("/analytics-events.jsonl")));
+        QFile::remove(sink->filePath());
+        sink->record(AnalyticsEvent::review(QStringLiteral("Skipped")));
+        QVERIFY(!QFile::exists(sink->filePath()));
+        store.setObject(QStringLiteral("recordAnalyticsEvents"), true);
+        sink->record(AnalyticsEvent::review(QStringLiteral("Skipped")));
+        QVERIFY(QFile::exists(sink->filePath()));
+        QFile::remove(sink->filePath());
+        Brannox::UserDefaults::setStandard(nullptr);
+    }
+
+    void localSinkStartsAFreshFileBeyondItsLimit()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("events.jsonl"));
+        LocalAnalyticsSink sink(
+            path, [] { return true; }, 200);
+        for (int i = 0; i < 10; ++i)
+            sink.record(AnalyticsEvent::event(QString::number(i)));
+        QVERIFY(QFileInfo(path).size() < 200 + 100);
+        QVERIFY(QFileInfo(path + QStringLiteral(".1")).size() >= 200);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".2")));
+    }
+};
+
+TIRVELLE_TEST_MAIN(AnalyticsTest)
+#include "tst_Analytics.moc"
