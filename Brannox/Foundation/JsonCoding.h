@@ -32,8 +32,9 @@ inline constexpr double kReferenceDateOffset = 978307200.0;
 /// JSON coding of settings values: compact text, dates as seconds since 1 January 2001 (a
 /// number), data as Base64 text, optionals as null. Builtins cover bool, integers, floating
 /// point, QString, QByteArray, QDateTime, QList (so QStringList), QMap<QString, T> and
-/// std::optional; a type of its own provides `QJsonValue toJson() const` and
-/// `static std::expected<T, CodingError> fromJson(const QJsonValue&)`, or specialises this.
+/// std::optional; a type of its own provides `toJson() const` (a QJsonValue or QJsonObject) and
+/// `static fromJson(const QJsonValue&)` answering std::optional<T> or std::expected<T, E> (E a
+/// QString or CodingError), or specialises this.
 template<typename T>
 struct JsonCoding;
 
@@ -51,9 +52,22 @@ concept SelfCoding = requires(const T& value, const QJsonValue& json)
         value.toJson()
         } -> std::convertible_to<QJsonValue>;
     {
-        T::fromJson(json)
-        } -> std::same_as<std::expected<T, CodingError>>;
+        *T::fromJson(json)
+        } -> std::convertible_to<T>;
+    {bool(T::fromJson(json))};
 };
+
+// fromJson may answer with std::optional, or std::expected with a text or CodingError.
+template<typename Result>
+CodingError decodingError(const Result& result)
+{
+    if constexpr (requires { result.error().text; })
+        return result.error();
+    else if constexpr (requires { QString(result.error()); })
+        return CodingError{result.error()};
+    else
+        return CodingError{QStringLiteral("The value is not in the expected form")};
+}
 
 inline std::expected<QJsonValue, CodingError> parseFragment(const QByteArray& data)
 {

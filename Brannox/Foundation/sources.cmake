@@ -21,6 +21,10 @@ list(APPEND BRANNOX_SOURCES
     Foundation/TaskSleep.h Foundation/TaskSleep.cpp
 )
 list(APPEND BRANNOX_SOURCES
+    Foundation/BinaryReader.h Foundation/BinaryReader.cpp
+    Foundation/BinaryWriter.h
+)
+list(APPEND BRANNOX_SOURCES
     Foundation/LogLevel.h Foundation/LogSink.h
     Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
     Foundation/Sherlog.h Foundation/Sherlog.cpp
@@ -47,6 +51,22 @@ list(APPEND BRANNOX_QML_FILES
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
 list(APPEND BRANNOX_SOURCES
-    Foundation/BinaryReader.h Foundation/BinaryReader.cpp
-    Foundation/BinaryWriter.h
+    Foundation/WidgetsContext.h Foundation/WidgetsContext.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/PreferencesTab.h
+    Foundation/SystemPreferences.h Foundation/SystemPreferences.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Foundation/SystemPreferencesButton.qml
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/AppleScript.h Foundation/AppleScript.cpp
+    Foundation/AppleScriptDescriptor.h Foundation/AppleScriptDescriptor.cpp
+)
+# AppleScript's interface takes the bus connection it calls on.
+list(APPEND BRANNOX_LINK Qt6::DBus)
+list(APPEND BRANNOX_SOURCES
+    Foundation/PhotoBackgroundRenderer.h Foundation/PhotoBackgroundRenderer.cpp
+    Foundation/PhotoBackgroundImageProvider.h Foundation/PhotoBackgroundImageProvider.cpp
 )

@@ -8,32 +8,50 @@ namespace Brannox {
 
 namespace {
 
-class PaletteAppearance final : public Appearance
+// What `current()` hands out: it answers for the installed appearance, or the palette, and
+// passes on every change, so that observers connect once and survive a new installation.
+class CurrentAppearance final : public Appearance
 {
 public:
-    ColorScheme colorScheme() const override { return paletteColorScheme(); }
-    QColor accentColor() const override { return paletteAccentColor(); }
+    ColorScheme colorScheme() const override
+    {
+        return m_installed ? m_installed->colorScheme() : paletteColorScheme();
+    }
+    QColor accentColor() const override
+    {
+        return m_installed ? m_installed->accentColor() : paletteAccentColor();
+    }
+
+    void install(Appearance* appearance)
+    {
+        if (m_installed)
+            disconnect(m_installed, nullptr, this, nullptr);
+        m_installed = appearance;
+        if (m_installed)
+            connect(m_installed, &Appearance::changed, this, &Appearance::changed);
+        Q_EMIT changed();
+    }
+
+private:
+    QPointer<Appearance> m_installed;
 };
 
-QPointer<Appearance>& installed()
+CurrentAppearance& proxy()
 {
-    static QPointer<Appearance> appearance;
-    return appearance;
+    static CurrentAppearance instance;
+    return instance;
 }
 
 } // namespace
 
 Appearance& Appearance::current()
 {
-    if (Appearance* appearance = installed())
-        return *appearance;
-    static PaletteAppearance palette;
-    return palette;
+    return proxy();
 }
 
 void Appearance::setCurrent(Appearance* appearance)
 {
-    installed() = appearance;
+    proxy().install(appearance);
 }
 
 ColorScheme Appearance::paletteColorScheme()

@@ -13,7 +13,9 @@ enum class ColorScheme
 
 /// The desktop's look as the framework needs it: light or dark, and the accent colour.
 /// Named colours resolve against `current()`; the app installs its backend at start-up and
-/// tests install a fake. Until one is installed, the application palette answers.
+/// tests install a fake. Until one is installed, the application palette answers. `current()`
+/// is always the same object: it answers for whatever is installed and emits `changed` when
+/// that changes or another is installed.
 class Appearance : public QObject
 {
     Q_OBJECT

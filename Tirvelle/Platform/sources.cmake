@@ -5,7 +5,6 @@ list(APPEND TIRVELLE_SOURCES
     Platform/TerminationSignals.h Platform/TerminationSignals.cpp
 )
 list(APPEND TIRVELLE_SOURCES
-<<<<<<< HEAD
     Platform/Error.h Platform/Screen.h Platform/WindowLayer.h
     Platform/DesktopCoordinates.h Platform/DesktopCoordinates.cpp
     Platform/DisplayIdentity.h Platform/DisplayIdentity.cpp
@@ -16,8 +15,7 @@ list(APPEND TIRVELLE_SOURCES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TIRVELLE_XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh)
 list(APPEND TIRVELLE_LINK PkgConfig::TIRVELLE_XCB)
-=======
+list(APPEND TIRVELLE_SOURCES
     Platform/LaunchAtLogin.h Platform/LaunchAtLogin.cpp
     Platform/XdgAutostartLaunchAtLogin.h Platform/XdgAutostartLaunchAtLogin.cpp
 )
->>>>>>> issue-8

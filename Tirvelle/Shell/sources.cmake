@@ -3,7 +3,6 @@ list(APPEND TIRVELLE_SOURCES
     Shell/SceneGraphSettings.h Shell/SceneGraphSettings.cpp
 )
 list(APPEND TIRVELLE_SOURCES
-<<<<<<< HEAD
     Shell/Desktop.h Shell/Desktop.cpp
     Shell/GeometryText.h Shell/GeometryText.cpp
     Shell/AdvancedDesktopDecoder.h Shell/AdvancedDesktopDecoder.cpp
@@ -12,7 +11,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/ScreenGrid.h Shell/ScreenGrid.cpp
     Shell/DesktopMonitor.h Shell/DesktopMonitor.cpp
 )
-=======
+list(APPEND TIRVELLE_SOURCES
     Shell/AnalyticsEvent.h Shell/AnalyticsEvent.cpp
     Shell/AnalyticsSink.h Shell/AnalyticsSink.cpp
     Shell/AppBundle.h Shell/AppBundle.cpp
@@ -34,4 +33,6 @@ list(APPEND TIRVELLE_LINK Qt6::Svg)
 set(TIRVELLE_COPYRIGHT "Copyright © 2026 The Tirvelle developers")
 set_source_files_properties(Shell/AppBundle.cpp PROPERTIES COMPILE_DEFINITIONS
     "TIRVELLE_EXECUTABLE_NAME=\"tirvelle\";TIRVELLE_COPYRIGHT=\"${TIRVELLE_COPYRIGHT}\"")
->>>>>>> issue-8
+list(APPEND TIRVELLE_SOURCES
+    Shell/SystemPreferencesActionIntent.h Shell/SystemPreferencesActionIntent.cpp
+)
