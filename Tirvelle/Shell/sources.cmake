@@ -26,6 +26,8 @@ list(APPEND TIRVELLE_SOURCES
     Shell/ScreenGridStyle.h
     Shell/Theme.h Shell/Theme.cpp
     Shell/WidgetListText.h Shell/WidgetListText.cpp
+    Shell/WidgetType.h
+    Shell/WidgetsStorage.h Shell/WidgetsStorage.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Svg)
 list(APPEND TIRVELLE_LINK Qt6::Svg)
