@@ -1,6 +1,7 @@
 #include "Tirvelle/Platform/SingleInstance.h"
 #include "Tirvelle/Platform/SystemTrayStatusItem.h"
 #include "Tirvelle/Platform/TerminationSignals.h"
+#include "Tirvelle/Platform/XcbDesktopServer.h"
 #include "Tirvelle/Shell/AppDelegate.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 #include "Tirvelle/Shell/SystemPreferencesActionIntent.h"
@@ -43,7 +44,15 @@ int main(int argc, char* argv[])
         *Brannox::SystemPreferences::shared());
     systemPreferencesAction.registerOn(QDBusConnection::sessionBus());
 
-    Tirvelle::AppDelegate delegate(std::make_unique<Tirvelle::SystemTrayStatusItem>());
+    std::unique_ptr<Tirvelle::DesktopServer> desktopServer;
+    if (auto server = Tirvelle::XcbDesktopServer::create())
+        desktopServer = std::move(*server);
+    else
+        qWarning("Widgets stay off: %s", qPrintable(server.error().text));
+    Tirvelle::AppDelegate delegate(std::make_unique<Tirvelle::SystemTrayStatusItem>(),
+                                   std::move(desktopServer));
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     &Tirvelle::AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,
                      &Tirvelle::AppDelegate::applicationShouldHandleReopen);
     QTimer::singleShot(0, &delegate, &Tirvelle::AppDelegate::applicationDidFinishLaunching);

@@ -162,7 +162,8 @@ void WidgetWindowController::setUpContent(bool animated)
                                 QStringLiteral("setUpContent(animated:)"), __LINE__);
         return;
     }
-    const QUrl overlay = QFile::exists(kOverlayFile) ? QUrl(QStringLiteral("qrc") + kOverlayFile) : QUrl();
+    const QUrl overlay =
+        QFile::exists(kOverlayFile) ? QUrl(QStringLiteral("qrc") + kOverlayFile) : QUrl();
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(this)},
          {QStringLiteral("widget"), QVariant::fromValue<QObject*>(m_widget.data())},

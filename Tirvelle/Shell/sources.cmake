@@ -38,3 +38,16 @@ set_source_files_properties(Shell/AppBundle.cpp PROPERTIES COMPILE_DEFINITIONS
 list(APPEND TIRVELLE_SOURCES
     Shell/SystemPreferencesActionIntent.h Shell/SystemPreferencesActionIntent.cpp
 )
+list(APPEND TIRVELLE_SOURCES
+    Shell/WidgetWindowEnvironment.h
+    Shell/WidgetQuickWindow.h Shell/WidgetQuickWindow.cpp
+    Shell/WidgetDescriptions.h Shell/WidgetDescriptions.cpp
+    Shell/WidgetWindowController.h Shell/WidgetWindowController.cpp
+    Shell/DashboardContext.h
+    Shell/DashboardOverlay.h Shell/DashboardOverlay.cpp
+    Shell/WidgetsScreen.h Shell/WidgetsScreen.cpp
+    Shell/DesktopShell.h Shell/DesktopShell.cpp
+)
+list(APPEND TIRVELLE_QML_FILES
+    Shell/WidgetWindowContent.qml
+)

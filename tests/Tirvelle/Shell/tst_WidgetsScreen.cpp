@@ -2,7 +2,6 @@
 #include "tests/Support/FakeDesktopServer.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/PythonOracle.h"
-#include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
 #include "Tirvelle/Shell/AnalyticsSink.h"
@@ -12,7 +11,9 @@
 #include "Tirvelle/Shell/WidgetsScreen.h"
 #include "Tirvelle/Shell/WidgetsStorage.h"
 
+#include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,6 +22,22 @@
 
 using namespace Tirvelle;
 using namespace Tirvelle::Test;
+
+/// A widget kind without a view, stored under the type of the first-run set's kind.
+class PlacementWidget : public Brannox::BaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlacementWidget(bool forPreview)
+        : BaseWidget(forPreview)
+    {}
+    explicit PlacementWidget(const Brannox::Components& components)
+        : BaseWidget(components)
+    {}
+    QString title() const override { return QStringLiteral("Sample"); }
+    QString subtitle() const override { return {}; }
+};
 
 namespace {
 
@@ -109,7 +126,11 @@ class TestWidgetsScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { SampleWidget::registerAs(QStringLiteral("stopwatch")); }
+    void initTestCase()
+    {
+        Brannox::WidgetRegistry::add(
+            Brannox::WidgetKind::of<PlacementWidget>(QStringLiteral("stopwatch"), QUrl()));
+    }
 
     void init()
     {
@@ -130,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(screen.isDefaultWidgetsWasCreated());
         // Three more in band order.
         for (int i = 0; i < 3; ++i) {
-            auto widget = std::make_unique<SampleWidget>(false);
+            auto widget = std::make_unique<PlacementWidget>(false);
             widget->editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::small); });
             screen.add(widget.release(), std::nullopt);
         }
@@ -165,7 +186,7 @@ private Q_SLOTS:
         WidgetsScreen& screen = desk.make();
         desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
         for (int i = 0; i < 2; ++i) {
-            auto widget = std::make_unique<SampleWidget>(false);
+            auto widget = std::make_unique<PlacementWidget>(false);
             widget->editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::small); });
             screen.add(widget.release(), std::nullopt);
         }

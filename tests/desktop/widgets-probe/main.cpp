@@ -51,9 +51,10 @@ QJsonObject state(WidgetsScreen& screen)
     for (const Brannox::BaseWidget* widget : screen.widgets()) {
         QJsonArray positions;
         for (const auto& position : widget->window().positions())
-            positions.append(QJsonObject{{u"screen"_qs, position.screenID.value_or(QString())},
-                                         {u"space"_qs, position.spaceID.value_or(u"NULL"_qs)},
-                                         {u"origin"_qs, QJsonArray{position.origin.x(), position.origin.y()}}});
+            positions.append(
+                QJsonObject{{u"screen"_qs, position.screenID.value_or(QString())},
+                            {u"space"_qs, position.spaceID.value_or(u"NULL"_qs)},
+                            {u"origin"_qs, QJsonArray{position.origin.x(), position.origin.y()}}});
         widgets.append(QJsonObject{{u"title"_qs, widget->title()},
                                    {u"pinToTop"_qs, widget->window().pinToTop()},
                                    {u"positions"_qs, positions}});
@@ -85,8 +86,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(server.error().text));
         return 1;
     }
-    DesktopShell shell(**server, Brannox::X11CompositingManager::shared(),
-                       [] { return WidgetsScreen::HiddenWidgetsAnswer{true, false}; });
+    DesktopShell shell(**server, Brannox::X11CompositingManager::shared(), [] {
+        return WidgetsScreen::HiddenWidgetsAnswer{true, false};
+    });
     WidgetsScreen& screen = shell.widgetsScreen();
     Preferences& preferences = shell.preferences();
 
