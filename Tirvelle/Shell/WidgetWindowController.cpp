@@ -127,6 +127,11 @@ WidgetWindowController::~WidgetWindowController()
         m_animation->stop();
 }
 
+Brannox::BaseWidget& WidgetWindowController::widget() const
+{
+    return *m_widget;
+}
+
 bool WidgetWindowController::isOptionsPopoverShown()
 {
     return optionsPopoverShown;

@@ -53,7 +53,7 @@ public:
                            QObject* parent = nullptr);
     ~WidgetWindowController() override;
 
-    Brannox::BaseWidget& widget() const { return *m_widget; }
+    Brannox::BaseWidget& widget() const;
     const QString& screenID() const { return m_screenID; }
     WidgetQuickWindow* window() const { return m_window.get(); }
     /// The window's frame in desktop coordinates, as placed (not rounded to pixels).

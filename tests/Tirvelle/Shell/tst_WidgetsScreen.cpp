@@ -168,6 +168,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_sink->events.count(u"Launch"_qs), 1);
 
+        QTest::qWait(WidgetWindowController::slideMs + 200); // the first-run slide from (0, 0)
         screen.saveWidgetsOnQuit();
         QList<QRectF> frames;
         for (auto* container : screen.containers())
@@ -257,6 +258,7 @@ private Q_SLOTS:
         Desk desk;
         WidgetsScreen& screen = desk.make();
         screen.loadOrMakeDefaultContainers();
+        QTest::qWait(WidgetWindowController::slideMs + 200);
         desk.preferences->setIsWidgetsHidden(true);
         QTRY_VERIFY(!screen.containers().first()->isVisible());
         screen.showDashboard();
