@@ -8,11 +8,11 @@ import Brannox
 T.AbstractButton {
     id: control
 
-    property color tintColor: NamedColor.resolve("AccentColor", palette.window)
-    readonly property color textReversed: NamedColor.resolve("TextReversed", palette.window)
+    readonly property bool isDark: ViewExtensions.isDark(palette.window)
+    property color tintColor: Resources.color("AccentColor", isDark)
     readonly property color labelColor: ViewExtensions.checkingInterference(
-                                            textReversed, tintColor,
-                                            NamedColor.resolve("Text", palette.window))
+                                            Resources.color("TextReversed", isDark), tintColor,
+                                            Resources.color("Text", isDark))
 
     leftPadding: 8
     rightPadding: 8

@@ -1,6 +1,7 @@
 #include "Brannox/Controls/ConfettiWindow.h"
 
 #include "Brannox/Controls/ModalWindow.h"
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QCursor>
@@ -78,8 +79,10 @@ QQmlEngine* ConfettiWindow::engine()
 void ConfettiWindow::show()
 {
     close();
-    if (!m_compositing.isRunning())
+    if (!m_compositing.isRunning()) {
+        Sherlog::info(QStringLiteral("No compositing manager: no confetti"));
         return;
+    }
 
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -90,7 +93,7 @@ void ConfettiWindow::show()
     QQmlComponent component(engine(),
                             QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Controls/ConfettiView.qml")));
     if (!component.isReady()) {
-        qWarning("ConfettiView: %s", qPrintable(component.errorString()));
+        Sherlog::error(QStringLiteral("ConfettiView: ") + component.errorString());
         return;
     }
     QObject* object = component.createWithInitialProperties(

@@ -10,5 +10,5 @@ Rectangle {
 
     anchors.fill: parent
     z: -1
-    color: NamedColor.isDark(palette.window) ? dark : light
+    color: ViewExtensions.isDark(palette.window) ? dark : light
 }

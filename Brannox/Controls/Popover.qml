@@ -8,7 +8,7 @@ PopoverWindow {
     id: root
 
     default property alias content: body.data
-    readonly property bool isDark: NamedColor.isDark(palette.window)
+    readonly property bool isDark: ViewExtensions.isDark(palette.window)
     readonly property color fillColor: isDark ? "#2C2C2E" : "#F6F6F6"
 
     palette.window: anchorItem ? anchorItem.palette.window : "#ECECEC"

@@ -7,21 +7,23 @@
 #include <QRegion>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 namespace Brannox {
 
 PopoverWindow::Layout PopoverWindow::layoutFor(const QRectF& anchor, const QSizeF& bodySize,
                                                const QRectF& screen)
 {
-    const QSizeF size(bodySize.width(), bodySize.height() + arrowHeight);
+    // Windows sit on whole pixels; the arrow is placed from where the window really is.
+    const QSizeF size(std::ceil(bodySize.width()), std::ceil(bodySize.height()) + arrowHeight);
     const QRectF room = screen.adjusted(screenMargin, screenMargin, -screenMargin, -screenMargin);
     const bool fitsBelow = anchor.bottom() + size.height() <= room.bottom();
     const bool fitsAbove = anchor.top() - size.height() >= room.top();
     const Edge edge = fitsBelow || !fitsAbove ? Edge::Top : Edge::Bottom;
 
     qreal x = anchor.center().x() - size.width() / 2;
-    x = std::max(room.left(), std::min(x, room.right() - size.width()));
-    const qreal y = edge == Edge::Top ? anchor.bottom() : anchor.top() - size.height();
+    x = std::round(std::max(room.left(), std::min(x, room.right() - size.width())));
+    const qreal y = std::round(edge == Edge::Top ? anchor.bottom() : anchor.top() - size.height());
     // The arrow keeps pointing at the anchor when the body is pushed in from a screen edge,
     // but never leaves the straight part of the edge.
     const qreal lowest = cornerRadius + arrowWidth / 2;

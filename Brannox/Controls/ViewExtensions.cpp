@@ -27,6 +27,11 @@ bool ViewExtensions::isNativeWidget(const std::optional<QVariantMap>& mainBundle
            identifier->toString() == QStringLiteral("com.apple.widgetkit-extension");
 }
 
+bool ViewExtensions::isDark(const QColor& windowColor)
+{
+    return windowColor.lightnessF() < 0.5f;
+}
+
 QColor ViewExtensions::checkingInterference(const QColor& receiver, const QColor& color,
                                             const QColor& alternative)
 {

@@ -7,7 +7,6 @@ import Brannox
 Rectangle {
     id: root
 
-    // The materials' numbers are the platform's own.
     enum Material {
         Titlebar = 3,
         Selection = 4,
@@ -26,7 +25,7 @@ Rectangle {
     }
 
     property int material: VisualEffectView.Menu
-    readonly property bool isDark: NamedColor.isDark(palette.window)
+    readonly property bool isDark: ViewExtensions.isDark(palette.window)
 
     // [light, dark] tone of each material.
     readonly property var tones: ({

@@ -1,11 +1,11 @@
 list(APPEND BRANNOX_SOURCES
+    Controls/AppearancePalette.h Controls/AppearancePalette.cpp
     Controls/Clamping.h
     Controls/ConfettiWindow.h Controls/ConfettiWindow.cpp
     Controls/ConsoleOutput.h Controls/ConsoleOutput.cpp
     Controls/Fonts.h
     Controls/KeyWindowNotifier.h Controls/KeyWindowNotifier.cpp
     Controls/ModalWindow.h Controls/ModalWindow.cpp
-    Controls/NamedColor.h Controls/NamedColor.cpp
     Controls/PopoverButtonState.h Controls/PopoverButtonState.cpp
     Controls/PopoverWindow.h Controls/PopoverWindow.cpp
     Controls/SpringCurve.h Controls/SpringCurve.cpp
@@ -22,6 +22,7 @@ list(APPEND BRANNOX_QML_FILES
     Controls/ConfettiView.qml
     Controls/ContinuousCornerClip.qml
     Controls/CustomScroller.qml
+    Controls/Dragger.qml
     Controls/DraggableImageView.qml
     Controls/DynamicBackground.qml
     Controls/EmptyStateView.qml

@@ -45,8 +45,9 @@ struct Table
 
 Table& table()
 {
-    static Table instance;
-    return instance;
+    // Never destroyed: code that runs at exit (the settings store's last write) may still log.
+    static Table* instance = new Table;
+    return *instance;
 }
 
 std::shared_ptr<LogSink> currentSink()

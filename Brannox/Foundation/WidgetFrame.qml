@@ -47,7 +47,8 @@ Item {
         objectName: "photoBackground"
         anchors.fill: parent
         visible: modifier.showsPhotoBackground
-        source: modifier.picture
+        // Not before the frame has its size: the picture is rendered at it.
+        source: width > 0 && height > 0 ? modifier.picture : ""
         sourceSize: Qt.size(Math.ceil(width * modifier.devicePixelRatio),
                             Math.ceil(height * modifier.devicePixelRatio))
         asynchronous: true

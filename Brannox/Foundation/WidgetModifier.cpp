@@ -6,6 +6,7 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 
+#include <QFutureWatcher>
 #include <QQmlEngine>
 #include <QTimer>
 
@@ -149,16 +150,25 @@ void WidgetModifier::refreshPhoto()
         return;
     }
     ++m_fetchCount;
-    source->fetchImage(true, MediaOrientation::any)
-        .then(this, [this, refresh](const PhotoFetch& fetched) {
-            // A later refresh has started: this picture belongs to a source no longer shown.
-            if (refresh != m_refresh)
-                return;
-            if (!fetched || !*fetched)
-                setPicture({});
-            else
-                setPicture((*fetched)->image());
-        });
+    // The watcher goes with this frame, so a fetch that ends after the frame has no one to call.
+    auto* watcher = new QFutureWatcher<PhotoFetch>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, refresh] {
+        watcher->deleteLater();
+        // A later refresh has started: this picture belongs to a source no longer shown.
+        if (refresh != m_refresh)
+            return;
+        const QFuture<PhotoFetch> future = watcher->future();
+        if (future.isCanceled() || future.resultCount() == 0) {
+            setPicture({});
+            return;
+        }
+        const PhotoFetch fetched = future.result();
+        if (!fetched || !*fetched)
+            setPicture({});
+        else
+            setPicture((*fetched)->image());
+    });
+    watcher->setFuture(source->fetchImage(true, MediaOrientation::any));
 }
 
 void WidgetModifier::setPicture(const QImage& image)

@@ -56,9 +56,8 @@ bool WidgetsContext::isSandboxed() const
 
 void WidgetsContext::setSandboxed(bool sandboxed)
 {
-    if (m_isSandboxed == sandboxed)
+    if (m_isSandboxed.exchange(sandboxed) == sandboxed)
         return;
-    m_isSandboxed = sandboxed;
     Q_EMIT isSandboxedChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <expected>
 #include <mutex>
 #include <optional>
@@ -94,7 +95,8 @@ private:
     void printWeatherCount(qsizetype count) const;
 
     QColor m_defaultColor;
-    bool m_isSandboxed = false;
+    // Also read from the statistics widget's sampling threads.
+    std::atomic<bool> m_isSandboxed = false;
     NotificationCenter* m_center = nullptr;
     QMetaObject::Connection m_centerConnection;
     mutable std::mutex m_mutex;

@@ -22,3 +22,7 @@ list(APPEND BRANNOX_SOURCES
     Platform/NotificationScheduler.h Platform/NotificationScheduler.cpp
     Platform/FreedesktopNotificationCenter.h Platform/FreedesktopNotificationCenter.cpp
 )
+list(APPEND BRANNOX_SOURCES
+    Platform/PortalAppearance.h Platform/PortalAppearance.cpp
+)
+list(APPEND BRANNOX_LINK Qt6::DBus)

@@ -1,5 +1,7 @@
 #include "Tirvelle/Shell/AnalyticsEvent.h"
 
+#include "Brannox/Foundation/BaseWidget.h"
+
 #include <map>
 #include <string>
 
@@ -8,16 +10,6 @@ namespace Tirvelle {
 AnalyticsEvent AnalyticsEvent::activeWindow(const QString& window)
 {
     return {Kind::activeWindow, window};
-}
-
-AnalyticsEvent AnalyticsEvent::launch(const QStringList& widgetTitles)
-{
-    return {Kind::launch, widgetsSummary(widgetTitles)};
-}
-
-AnalyticsEvent AnalyticsEvent::widgetsUpdated(const QStringList& widgetTitles)
-{
-    return {Kind::widgetsUpdated, widgetsSummary(widgetTitles)};
 }
 
 AnalyticsEvent AnalyticsEvent::event(const QString& text)
@@ -38,6 +30,34 @@ AnalyticsEvent AnalyticsEvent::removeWidget(const QString& widgetTitle)
 AnalyticsEvent AnalyticsEvent::review(const QString& result)
 {
     return {Kind::review, result};
+}
+
+AnalyticsEvent AnalyticsEvent::launch(const QList<Brannox::BaseWidget*>& widgets)
+{
+    return {Kind::launch, widgetsSummary(widgets)};
+}
+
+AnalyticsEvent AnalyticsEvent::widgetsUpdated(const QList<Brannox::BaseWidget*>& widgets)
+{
+    return {Kind::widgetsUpdated, widgetsSummary(widgets)};
+}
+
+AnalyticsEvent AnalyticsEvent::addWidget(const Brannox::BaseWidget& widget)
+{
+    return addWidget(widget.title());
+}
+
+AnalyticsEvent AnalyticsEvent::removeWidget(const Brannox::BaseWidget& widget)
+{
+    return removeWidget(widget.title());
+}
+
+QString AnalyticsEvent::widgetsSummary(const QList<Brannox::BaseWidget*>& widgets)
+{
+    QStringList titles;
+    for (const Brannox::BaseWidget* widget : widgets)
+        titles.append(widget->title());
+    return titlesSummary(titles);
 }
 
 QString AnalyticsEvent::name() const
@@ -80,12 +100,12 @@ QString AnalyticsEvent::parameterKey() const
     Q_UNREACHABLE();
 }
 
-QString AnalyticsEvent::widgetsSummary(const QStringList& widgetTitles)
+QString AnalyticsEvent::titlesSummary(const QStringList& titles)
 {
     // Keyed by code points: QString compares UTF-16 units, which puts characters beyond the
     // Basic Multilingual Plane before U+E000..U+FFFF.
     std::map<std::u32string, int> counts;
-    for (const QString& title : widgetTitles) {
+    for (const QString& title : titles) {
         const QList<uint> scalars = title.toUcs4();
         ++counts[std::u32string(scalars.begin(), scalars.end())];
     }

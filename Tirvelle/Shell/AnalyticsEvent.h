@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace Brannox {
+class BaseWidget;
+}
+
 namespace Tirvelle {
 
 /// One usage event: a name and exactly one text parameter. Events stay on this machine (see
@@ -23,13 +27,16 @@ public:
     };
 
     static AnalyticsEvent activeWindow(const QString& window);
-    /// The widgets are given by their titles.
-    static AnalyticsEvent launch(const QStringList& widgetTitles);
-    static AnalyticsEvent widgetsUpdated(const QStringList& widgetTitles);
     static AnalyticsEvent event(const QString& text);
     static AnalyticsEvent addWidget(const QString& widgetTitle);
     static AnalyticsEvent removeWidget(const QString& widgetTitle);
     static AnalyticsEvent review(const QString& result);
+
+    /// The widgets' summary and titles are taken now.
+    static AnalyticsEvent launch(const QList<Brannox::BaseWidget*>& widgets);
+    static AnalyticsEvent widgetsUpdated(const QList<Brannox::BaseWidget*>& widgets);
+    static AnalyticsEvent addWidget(const Brannox::BaseWidget& widget);
+    static AnalyticsEvent removeWidget(const Brannox::BaseWidget& widget);
 
     Kind kind() const { return m_kind; }
     /// "Active Window", "Launch", "Widgets updated", ...
@@ -40,7 +47,8 @@ public:
 
     /// "Title: count" per distinct title, ordered by the titles' Unicode scalar values and
     /// joined by ";"; empty for no widgets.
-    static QString widgetsSummary(const QStringList& widgetTitles);
+    static QString widgetsSummary(const QList<Brannox::BaseWidget*>& widgets);
+    static QString titlesSummary(const QStringList& titles);
 
     bool operator==(const AnalyticsEvent&) const = default;
 

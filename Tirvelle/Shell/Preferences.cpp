@@ -112,117 +112,84 @@ bool Preferences::ownsKey(const QString& key) const
     return writers().value(key) == this;
 }
 
-template<typename T, typename Write, typename Signal>
-void Preferences::assign(T& field, const T& value, const QString& key, Write write, Signal changed)
+template<typename T, typename Setting, typename Signal>
+void Preferences::assign(T& field, const T& value, Setting Table::*setting, Signal changed)
 {
+    Table table;
     Q_EMIT aboutToChange();
     field = value;
-    if (ownsKey(key))
-        write(value);
+    if (ownsKey((table.*setting).key())) {
+        if constexpr (std::is_same_v<T, std::optional<WidgetColor>>)
+            writeColor(table.*setting, value);
+        else
+            (table.*setting).setValue(value);
+    }
     Q_EMIT(this->*changed)(value);
 }
 
 void Preferences::setIsWidgetsHidden(bool value)
 {
-    Table table;
-    assign(
-        m_isWidgetsHidden, value, table.isWidgetsHidden.key(),
-        [&](bool v) { table.isWidgetsHidden.setValue(v); }, &Preferences::isWidgetsHiddenChanged);
+    assign(m_isWidgetsHidden, value, &Table::isWidgetsHidden, &Preferences::isWidgetsHiddenChanged);
 }
 
 void Preferences::setWidgetsColor(const std::optional<WidgetColor>& value)
 {
-    Table table;
-    assign(
-        m_widgetsColor, value, table.widgetsColor.key(),
-        [&](const std::optional<WidgetColor>& v) { writeColor(table.widgetsColor, v); },
-        &Preferences::widgetsColorChanged);
+    assign(m_widgetsColor, value, &Table::widgetsColor, &Preferences::widgetsColorChanged);
 }
 
 void Preferences::setMirrorAllSpaces(bool value)
 {
-    Table table;
-    assign(
-        m_mirrorAllSpaces, value, table.mirrorAllSpaces.key(),
-        [&](bool v) { table.mirrorAllSpaces.setValue(v); }, &Preferences::mirrorAllSpacesChanged);
+    assign(m_mirrorAllSpaces, value, &Table::mirrorAllSpaces, &Preferences::mirrorAllSpacesChanged);
 }
 
 void Preferences::setMirrorAllMonitors(bool value)
 {
-    Table table;
-    assign(
-        m_mirrorAllMonitors, value, table.mirrorAllMonitors.key(),
-        [&](bool v) { table.mirrorAllMonitors.setValue(v); },
-        &Preferences::mirrorAllMonitorsChanged);
+    assign(m_mirrorAllMonitors, value, &Table::mirrorAllMonitors,
+           &Preferences::mirrorAllMonitorsChanged);
 }
 
 void Preferences::setSnapGrid(bool value)
 {
-    Table table;
-    assign(
-        m_snapGrid, value, table.snapGrid.key(), [&](bool v) { table.snapGrid.setValue(v); },
-        &Preferences::snapGridChanged);
+    assign(m_snapGrid, value, &Table::snapGrid, &Preferences::snapGridChanged);
 }
 
 void Preferences::setTheme(Theme value)
 {
-    Table table;
-    assign(
-        m_theme, value, table.theme.key(), [&](Theme v) { table.theme.setValue(v); },
-        &Preferences::themeChanged);
+    assign(m_theme, value, &Table::theme, &Preferences::themeChanged);
 }
 
 void Preferences::setScreenGridStyle(ScreenGridStyle value)
 {
-    Table table;
-    assign(
-        m_screenGridStyle, value, table.screenGridStyle.key(),
-        [&](ScreenGridStyle v) { table.screenGridStyle.setValue(v); },
-        &Preferences::screenGridStyleChanged);
+    assign(m_screenGridStyle, value, &Table::screenGridStyle, &Preferences::screenGridStyleChanged);
 }
 
 void Preferences::setHoverFocus(bool value)
 {
-    Table table;
-    assign(
-        m_hoverFocus, value, table.hoverFocus.key(), [&](bool v) { table.hoverFocus.setValue(v); },
-        &Preferences::hoverFocusChanged);
+    assign(m_hoverFocus, value, &Table::hoverFocus, &Preferences::hoverFocusChanged);
 }
 
 void Preferences::setPinWidgetsToScreen(bool value)
 {
-    Table table;
-    assign(
-        m_pinWidgetsToScreen, value, table.pinWidgetsToScreen.key(),
-        [&](bool v) { table.pinWidgetsToScreen.setValue(v); },
-        &Preferences::pinWidgetsToScreenChanged);
+    assign(m_pinWidgetsToScreen, value, &Table::pinWidgetsToScreen,
+           &Preferences::pinWidgetsToScreenChanged);
 }
 
 void Preferences::setShowHiddenWidgetsOnStart(std::optional<bool> value)
 {
-    Table table;
-    assign(
-        m_showHiddenWidgetsOnStart, value, table.showHiddenWidgetsOnStart.key(),
-        [&](std::optional<bool> v) { table.showHiddenWidgetsOnStart.setValue(v); },
-        &Preferences::showHiddenWidgetsOnStartChanged);
+    assign(m_showHiddenWidgetsOnStart, value, &Table::showHiddenWidgetsOnStart,
+           &Preferences::showHiddenWidgetsOnStartChanged);
 }
 
 void Preferences::setAppIconPlacement(AppIconPlacement value)
 {
-    Table table;
-    assign(
-        m_appIconPlacement, value, table.appIconPlacement.key(),
-        [&](AppIconPlacement v) { table.appIconPlacement.setValue(v); },
-        &Preferences::appIconPlacementChanged);
+    assign(m_appIconPlacement, value, &Table::appIconPlacement,
+           &Preferences::appIconPlacementChanged);
 }
 
 void Preferences::setSuppressHideIconsConfirmation(bool value)
 {
-    Table table;
-    assign(
-        m_suppressHideIconsConfirmation, value, table.suppressHideIconsConfirmation.key(),
-        [&](bool v) { table.suppressHideIconsConfirmation.setValue(v); },
-        &Preferences::suppressHideIconsConfirmationChanged);
+    assign(m_suppressHideIconsConfirmation, value, &Table::suppressHideIconsConfirmation,
+           &Preferences::suppressHideIconsConfirmationChanged);
 }
 
 void Preferences::reset()

@@ -95,8 +95,8 @@ Q_SIGNALS:
 private:
     struct Table;
 
-    template<typename T, typename Write, typename Signal>
-    void assign(T& field, const T& value, const QString& key, Write write, Signal changed);
+    template<typename T, typename Setting, typename Signal>
+    void assign(T& field, const T& value, Setting Table::*setting, Signal changed);
     bool ownsKey(const QString& key) const;
 
     LaunchAtLogin& m_launchAtLogin;

@@ -3,12 +3,18 @@
 #include "Tirvelle/Shell/Debouncer.h"
 #include "Tirvelle/Shell/WidgetListText.h"
 
+#include <QList>
 #include <QObject>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace Brannox {
+class BaseWidget;
+}
 
 namespace Tirvelle {
 
@@ -16,6 +22,10 @@ namespace Tirvelle {
 /// store (see WidgetListText for its form). Writes go through the store and so are atomic.
 /// Saves can be delayed through the debouncer: a burst of requests writes once, 5 s after the
 /// last, the list that request gave.
+///
+/// Widgets are written and rebuilt through `Brannox::WidgetRegistry`: a widget is stored when
+/// its exact class has a row whose type is a `WidgetType`, and an entry comes back when its
+/// "type" names a `WidgetType` (exactly) that the registry can make.
 class WidgetsStorage : public QObject
 {
     Q_OBJECT
@@ -27,6 +37,16 @@ public:
     explicit WidgetsStorage(std::unique_ptr<Debouncer::Timer> timer = {},
                             QObject* parent = nullptr);
     ~WidgetsStorage() override;
+
+    /// The stored widgets, new models in stored order; none when nothing is stored, the text
+    /// is unreadable, or no entry names a kind this build has.
+    std::optional<std::vector<std::unique_ptr<Brannox::BaseWidget>>> load() const;
+    /// Writes the widgets now, in order; widgets of classes that are no stored kind (the review
+    /// prompt's card, a subclass of a kind) are left out.
+    void save(const QList<Brannox::BaseWidget*>& widgets);
+    /// Saves this list of widgets once requests have settled, each widget as it is then.
+    /// Widgets destroyed before the save runs are left out.
+    void scheduleSave(const QList<Brannox::BaseWidget*>& widgets);
 
     /// The stored entries with a text "type", in order; none when nothing is stored or the
     /// text is not a JSON array of dictionaries.

@@ -10,14 +10,13 @@ list(APPEND TIRVELLE_SOURCES
     Shell/GridMetrics.h
     Shell/ScreenGrid.h Shell/ScreenGrid.cpp
     Shell/DesktopMonitor.h Shell/DesktopMonitor.cpp
-)
-list(APPEND TIRVELLE_SOURCES
     Shell/AnalyticsEvent.h Shell/AnalyticsEvent.cpp
     Shell/AnalyticsSink.h Shell/AnalyticsSink.cpp
     Shell/AppBundle.h Shell/AppBundle.cpp
     Shell/AppColor.h Shell/AppColor.cpp
     Shell/AppIconPlacement.h
     Shell/AppImage.h Shell/AppImage.cpp
+    Shell/AppResources.h Shell/AppResources.cpp
     Shell/Debouncer.h Shell/Debouncer.cpp
     Shell/EventModifiers.h Shell/EventModifiers.cpp
     Shell/LocalAnalyticsSink.h Shell/LocalAnalyticsSink.cpp

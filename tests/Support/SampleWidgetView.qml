@@ -31,7 +31,7 @@ Item {
         }
         Text {
             text: root.widget ? root.widget.sizeType : ""
-            color: NamedColor.resolve("Text", palette.window)
+            color: Resources.color("Text", ViewExtensions.isDark(palette.window))
             font.pixelSize: 13
             textFormat: Text.PlainText
         }

@@ -17,14 +17,14 @@ Rectangle {
     palette.window: dark ? "#323232" : "#ECECEC"
     palette.windowText: dark ? "#F2F2F7" : "#1C1C1E"
     color: palette.window
-    implicitWidth: 480
+    implicitWidth: 520
     implicitHeight: column.implicitHeight + 32
 
     component Caption: Text {
         font.family: Fonts.system
         font.pixelSize: 11
         font.weight: Font.DemiBold
-        color: NamedColor.resolve("Primary60", palette.window)
+        color: Resources.color("Primary60", ViewExtensions.isDark(palette.window))
     }
 
     Column {
@@ -88,7 +88,7 @@ Rectangle {
             ColoredBorderedButton {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Restart"
-                tintColor: NamedColor.resolve("TextReversed", palette.window)
+                tintColor: Resources.color("TextReversed", ViewExtensions.isDark(palette.window))
             }
             HoverButton {
                 anchors.verticalCenter: parent.verticalCenter
@@ -143,7 +143,6 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Modal"
                 onClicked: {
-                    modal.screen = pane.Window.window.screen
                     modal.x = pane.Window.window.x + 40
                     modal.y = pane.Window.window.y + 40
                     modal.show()
@@ -166,7 +165,7 @@ Rectangle {
             }
         }
 
-        Caption { text: "VISUAL EFFECT VIEW, AUTO DARK MODE, CORNER RADIUS, SCROLLER, SYMBOLS" }
+        Caption { text: "VISUAL EFFECT VIEW, AUTO DARK MODE, CORNERS, SCROLLER, DRAGGER, SYMBOLS" }
         Row {
             spacing: 10
             Repeater {
@@ -184,8 +183,9 @@ Rectangle {
             ContinuousCornerClip {
                 width: 48; height: 48
                 radius: 21 * 48 / 160
-                color: NamedColor.resolve("AppCyan", palette.window)
+                color: Resources.color("AppCyan", ViewExtensions.isDark(palette.window))
             }
+            Dragger { anchors.verticalCenter: parent.verticalCenter }
             Flickable {
                 width: 48; height: 48
                 contentHeight: 200
@@ -197,7 +197,7 @@ Rectangle {
                 }
             }
             Grid {
-                columns: 6
+                columns: 4
                 spacing: 4
                 Repeater {
                     model: ["music.note", "xmark.circle.fill", "gearshape", "trash", "bell.fill",

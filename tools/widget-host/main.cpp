@@ -3,12 +3,14 @@
 //
 //   widget-host [--size WxH] [--screenshot FILE]
 //   widget-host controls-gallery [--screenshot FILE]
+//   widget-host sample-widgets [--screenshot FILE]
 //
 // The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
 // dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
 // screen, so the popovers the gallery opens for it are in the picture: the toast on the light
 // side and the popover button's popover on the dark side.
 
+#include "SampleWidgets.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 
 #include <QCommandLineParser>
@@ -119,9 +121,10 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(
         QStringLiteral("Shows one widget view in a window, or the gallery of shared controls."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("mode"),
-                                 QStringLiteral("controls-gallery, or nothing for a widget."),
-                                 QStringLiteral("[mode]"));
+    parser.addPositionalArgument(
+        QStringLiteral("mode"),
+        QStringLiteral("controls-gallery, sample-widgets, or nothing for a widget."),
+        QStringLiteral("[mode]"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH."),
                                   QStringLiteral("WxH"), QStringLiteral("330x330"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
@@ -131,6 +134,8 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     const QStringList modes = parser.positionalArguments();
+    if (modes.size() == 1 && modes.first() == QLatin1String("sample-widgets"))
+        return WidgetHost::runSampleWidgets(parser.value(screenshot));
     if (modes.size() > 1 ||
         (modes.size() == 1 && modes.first() != QLatin1String("controls-gallery")))
         parser.showHelp(2);

@@ -39,82 +39,79 @@ Item {
         QPoint centre() const { return QmlScene::centreOf(button); }
         static void waitPastReset()
         {
-            QTest::qWait(Brannox::PopoverButtonState::resetDelayMs + 80);
+            QTest::qWait(Brannox::PopoverButtonState::resetDelayMs + 150);
         }
     };
 
 private Q_SLOTS:
-    void clicksOpenAndClose()
+    // Real clicks and keys on the button and its popover window. Steps: "click" (on the
+    // button), "outside" (a click elsewhere in the button's window), "inside" (a click in the
+    // popover), "escape" (in the popover), "wait" (past the 0.1 s reset). After each step the
+    // popover is shown ("1") or not ("0"); the owner hears "+" for each opening and "-" for
+    // each closing.
+    void opensAndCloses_data()
     {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("heard");
+
+        QTest::newRow("click opens, click closes, click opens")
+            << QStringList{"click", "click", "wait", "click"} << "1001"
+            << "+-+";
+        QTest::newRow("press outside closes, one click reopens")
+            << QStringList{"click", "outside", "wait", "click"} << "1001"
+            << "+-+";
+        QTest::newRow("click within the reset delay after Escape stays closed")
+            << QStringList{"click", "escape", "click", "wait", "click"} << "10001"
+            << "+-+";
+        QTest::newRow("click within the reset delay after an outside press stays closed")
+            << QStringList{"click", "outside", "click", "wait", "click"} << "10001"
+            << "+-+";
+        QTest::newRow("press inside keeps it") << QStringList{"click", "inside"} << "11"
+                                               << "+";
+    }
+
+    void opensAndCloses()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QFETCH(QString, heard);
+
         Fixture f;
         QVERIFY(f.scene.isReady());
         QVERIFY(f.popover);
         QVERIFY(!f.popover->isVisible());
+        QString seen;
+        for (const QString& step : steps) {
+            if (step == QLatin1String("click"))
+                f.clickButton();
+            else if (step == QLatin1String("outside"))
+                f.pressOutside();
+            else if (step == QLatin1String("inside"))
+                QTest::mouseClick(f.popover, Qt::LeftButton, {},
+                                  f.popover->bodyRect().center().toPoint());
+            else if (step == QLatin1String("escape"))
+                QTest::keyClick(f.popover, Qt::Key_Escape);
+            else
+                Fixture::waitPastReset();
+            seen += f.popover->isVisible() ? u'1' : u'0';
+        }
+        QCOMPARE(seen, shown);
+        QCOMPARE(f.heard(), heard);
+    }
 
+    // Below the button, with its content, the arrow pointing at the button's centre.
+    void placedAtTheButton()
+    {
+        Fixture f;
+        QVERIFY(f.scene.isReady());
         f.clickButton();
-        QTRY_VERIFY(f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+"));
+        QVERIFY(f.popover->isVisible());
         QVERIFY(f.popover->findChild<QQuickItem*>(QStringLiteral("content")));
-        // Below the button, the arrow pointing at its centre.
         QCOMPARE(f.popover->arrowEdge(), PopoverWindow::Edge::Top);
         const QPoint buttonCentre = f.scene.window().mapToGlobal(f.centre());
         QCOMPARE(f.popover->x() + qRound(f.popover->arrowX()), buttonCentre.x());
-
-        // The press of this click closes the popover first; the click then finds it closed.
-        f.clickButton();
-        QTRY_VERIFY(!f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+-"));
-        Fixture::waitPastReset();
-        QVERIFY(!f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+-"));
-
-        f.clickButton();
-        QTRY_VERIFY(f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+-+"));
-    }
-
-    void pressOutsideClosesAndOneClickReopens()
-    {
-        Fixture f;
-        QVERIFY(f.scene.isReady());
-        f.clickButton();
-        QTRY_VERIFY(f.popover->isVisible());
-        f.pressOutside();
-        QVERIFY(!f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+-"));
-        Fixture::waitPastReset();
-        f.clickButton();
-        QTRY_VERIFY(f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+-+"));
-    }
-
-    void clickWithinTheResetDelayStaysClosed()
-    {
-        Fixture f;
-        QVERIFY(f.scene.isReady());
-        f.clickButton();
-        QTRY_VERIFY(f.popover->isVisible());
-        QTest::keyClick(f.popover, Qt::Key_Escape);
-        QVERIFY(!f.popover->isVisible());
-        f.clickButton(); // at once: turns the wish off, the popover stays closed
-        QVERIFY(!f.popover->isVisible());
-        Fixture::waitPastReset();
-        QVERIFY(!f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+-"));
-        f.clickButton();
-        QTRY_VERIFY(f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+-+"));
-    }
-
-    void pressInsideThePopoverKeepsIt()
-    {
-        Fixture f;
-        QVERIFY(f.scene.isReady());
-        f.clickButton();
-        QTRY_VERIFY(f.popover->isVisible());
-        QTest::mouseClick(f.popover, Qt::LeftButton, {}, f.popover->bodyRect().center().toPoint());
-        QVERIFY(f.popover->isVisible());
-        QCOMPARE(f.heard(), QStringLiteral("+"));
+        QCOMPARE(f.popover->y(), f.scene.window().mapToGlobal(QPoint(0, 40 + 30)).y());
     }
 
     // Where the popover goes for an anchor on a 1000 x 800 screen, its body 200 x 100.

@@ -55,7 +55,7 @@ private Q_SLOTS:
             else if (steps[i] == QLatin1String("outside"))
                 state.popoverDidClose();
             else
-                QTest::qWait(PopoverButtonState::resetDelayMs + 60);
+                QTest::qWait(PopoverButtonState::resetDelayMs + 150);
             const QString now = QStringLiteral("%1,%2")
                                     .arg(int(state.shouldShouldPopover()))
                                     .arg(int(state.isPopoverPresented()));

@@ -41,7 +41,7 @@ private Q_SLOTS:
         QTest::newRow("lower-case cloud") << "icloud";
         QTest::newRow("empty") << "";
         QTest::newRow("trailing blank") << "photos ";
-        QTest::newRow("address") << "x-apple.systempreferences:com.apple.preference.security";
+        QTest::newRow("address") << "settings:privacy?calendars";
         QTest::newRow("shell text") << "photos; touch x";
     }
     void rawValuesMatchExactly()

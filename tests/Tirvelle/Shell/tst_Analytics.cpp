@@ -1,15 +1,19 @@
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/LocalAnalyticsSink.h"
 
+#include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/Python.h"
+#include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 
 using namespace Tirvelle;
@@ -37,23 +41,27 @@ private:
 // The summary as python3 computes it: sorted() orders str by code point.
 QString pythonSummary(const QStringList& titles)
 {
-    QProcess python;
-    // Debian's own python3 (a version manager's shim takes seconds to start).
-    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                ? QStringLiteral("/usr/bin/python3")
-                                : QStringLiteral("python3");
-    python.start(program, {QStringLiteral("-c"),
-                           QStringLiteral("import sys, json, collections\n"
-                                          "titles = json.load(sys.stdin)\n"
-                                          "counts = collections.Counter(titles)\n"
-                                          "sys.stdout.write(';'.join(f'{t}: {n}' for t, n in "
-                                          "sorted(counts.items())))\n")});
-    python.write(QJsonDocument(QJsonArray::fromStringList(titles)).toJson());
-    python.closeWriteChannel();
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        qFatal("python3 failed: %s", python.readAllStandardError().constData());
-    return QString::fromUtf8(python.readAllStandardOutput());
+    return Test::runPython(
+        QStringLiteral(
+            "import sys, json, collections\n"
+            "counts = collections.Counter(json.load(sys.stdin))\n"
+            "sys.stdout.write(';'.join(f'{t}: {n}' for t, n in sorted(counts.items())))\n"),
+        {}, QJsonDocument(QJsonArray::fromStringList(titles)).toJson());
 }
+
+class TitledWidget : public Test::SampleWidget
+{
+    Q_OBJECT
+public:
+    explicit TitledWidget(QString title)
+        : SampleWidget(false)
+        , m_title(std::move(title))
+    {}
+    QString title() const override { return m_title; }
+
+private:
+    QString m_title;
+};
 
 } // namespace
 
@@ -74,9 +82,6 @@ private Q_SLOTS:
             << AnalyticsEvent::activeWindow(QStringLiteral("Menu")) << "Active Window"
             << "Window"
             << "Menu";
-        QTest::newRow("launch") << AnalyticsEvent::launch({QStringLiteral("Clock")}) << "Launch"
-                                << "Widgets"
-                                << "Clock: 1";
         QTest::newRow("launch without widgets") << AnalyticsEvent::launch({}) << "Launch"
                                                 << "Widgets"
                                                 << "";
@@ -128,16 +133,32 @@ private Q_SLOTS:
     void widgetsSummaryMatchesPython()
     {
         QFETCH(QStringList, titles);
-        QCOMPARE(AnalyticsEvent::widgetsSummary(titles), pythonSummary(titles));
+        QCOMPARE(AnalyticsEvent::titlesSummary(titles), pythonSummary(titles));
     }
 
-    void fixedExamples()
+    void widgetEventsTakeTheWidgetsTitles()
     {
-        QCOMPARE(AnalyticsEvent::widgetsSummary(
-                     {"Clock", "Photos", "Clock", "Calculator", "Photos", "Clock"}),
+        TitledWidget clock1("Clock"), clock2("Clock"), clock3("Clock"), calculator("Calculator"),
+            photos1("Photos"), photos2("Photos");
+        clock2.editWindow(
+            [](Brannox::WidgetWindow& w) { w.setSizeType(Brannox::WidgetSizeType::small); });
+        QList<Brannox::BaseWidget*> widgets{&clock1,     &photos1, &clock2,
+                                            &calculator, &photos2, &clock3};
+        QCOMPARE(AnalyticsEvent::launch(widgets).parameterValue(),
                  QStringLiteral("Calculator: 1;Clock: 3;Photos: 2"));
-        QCOMPARE(AnalyticsEvent::widgetsSummary({"Clock", ""}), QStringLiteral(": 1;Clock: 1"));
-        QCOMPARE(AnalyticsEvent::widgetsSummary({}), QString());
+        QCOMPARE(AnalyticsEvent::widgetsUpdated({}).parameterValue(), QString());
+        QCOMPARE(AnalyticsEvent::addWidget(calculator).parameterValue(),
+                 QStringLiteral("Calculator"));
+        QCOMPARE(AnalyticsEvent::removeWidget(photos1),
+                 AnalyticsEvent::removeWidget(QStringLiteral("Photos")));
+
+        // The review prompt's card has an empty title.
+        QQmlEngine engine;
+        QQmlComponent content(&engine);
+        Brannox::NotificationWidget card(&content);
+        widgets.append(&card);
+        QCOMPARE(AnalyticsEvent::widgetsUpdated(widgets).parameterValue(),
+                 QStringLiteral(": 1;Calculator: 1;Clock: 3;Photos: 2"));
     }
 
     void everySinkReceivesEachEventInOrder()
@@ -147,7 +168,8 @@ private Q_SLOTS:
         AnalyticsSink::install({std::make_shared<RecordingSink>(QStringLiteral("first"), log),
                                 std::make_shared<RecordingSink>(QStringLiteral("second"), log)});
         logAnalyticsEvent(AnalyticsEvent::removeWidget(QStringLiteral("Clock")));
-        logAnalyticsEvent(AnalyticsEvent::widgetsUpdated({QStringLiteral("Notes")}));
+        TitledWidget notes(QStringLiteral("Notes"));
+        logAnalyticsEvent(AnalyticsEvent::widgetsUpdated({&notes}));
         QCOMPARE(log, (QStringList{"first Remove Widget|Widget|Clock",
                                    "second Remove Widget|Widget|Clock",
                                    "first Widgets updated|Widgets|Notes: 1",

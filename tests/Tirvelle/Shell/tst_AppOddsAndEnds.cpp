@@ -5,6 +5,12 @@
 
 #include "tests/Support/TestMain.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TirvellePlugin)
+
 using namespace Tirvelle;
 
 class AppOddsAndEndsTest : public QObject
@@ -126,6 +132,31 @@ private Q_SLOTS:
         QVERIFY(!AppImage{QStringLiteral("Welcome1")}.exists());
         QVERIFY(!AppImage{QStringLiteral("../AppIcon")}.exists());
         QVERIFY(AppImage{QStringLiteral("AppIcon")}.exists());
+    }
+
+    void qmlReachesTheResourcesByName()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Tirvelle
+            QtObject {
+                property url picture: AppResources.image("Welcome01")
+                property url missing: AppResources.image("Welcome1")
+                property color text: AppResources.color("Text", false)
+                property color darkText: AppResources.color("Text", true)
+            })",
+                          QUrl());
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object(component.create());
+        QCOMPARE(object->property("picture").toUrl(), AppImage{QStringLiteral("Welcome01")}.url());
+        QVERIFY(object->property("missing").toUrl().isEmpty());
+        QCOMPARE(object->property("text").value<QColor>(),
+                 AppColor{QStringLiteral("Text")}.color(Brannox::ColorScheme::light));
+        QCOMPARE(object->property("darkText").value<QColor>(),
+                 AppColor{QStringLiteral("Text")}.color(Brannox::ColorScheme::dark));
     }
 };
 

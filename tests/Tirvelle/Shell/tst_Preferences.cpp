@@ -3,9 +3,9 @@
 #include "Brannox/Foundation/PaletteColor.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/Python.h"
 #include "tests/Support/TestMain.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace Tirvelle;
@@ -279,30 +279,21 @@ private Q_SLOTS:
             QVERIFY(fileStore.flush());
             UserDefaults::setStandard(m_store.get());
         }
-        QProcess python;
-        const QString program = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                    ? QStringLiteral("/usr/bin/python3")
-                                    : QStringLiteral("python3");
-        python.start(
-            program,
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys, json, base64\n"
-                            "values = json.load(open(sys.argv[1]))['values']\n"
-                            "for key in ['Theme', 'screenGridStyle', 'appIconPlacement']:\n"
-                            "    assert values[key]['type'] == 'data', values[key]\n"
-                            "    decoded = json.loads(base64.b64decode(values[key]['value']))\n"
-                            "    print(key, type(decoded).__name__, decoded)\n"
-                            "print('hidden', values['kUserdefaultsHideWidgets'])\n"
-                            "print('colour', values['kUserdefaultsWidgetColor'])\n"),
-             path});
-        QVERIFY(python.waitForFinished(30000));
-        QCOMPARE(python.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()),
-                 QStringLiteral("Theme int 2\n"
-                                "screenGridStyle str sonoma\n"
-                                "appIconPlacement str dock\n"
-                                "hidden {'type': 'bool', 'value': True}\n"
-                                "colour {'type': 'string', 'value': 'FF8000'}\n"));
+        const QString printed = Test::runPython(
+            QStringLiteral("import sys, json, base64\n"
+                           "values = json.load(open(sys.argv[1]))['values']\n"
+                           "for key in ['Theme', 'screenGridStyle', 'appIconPlacement']:\n"
+                           "    assert values[key]['type'] == 'data', values[key]\n"
+                           "    decoded = json.loads(base64.b64decode(values[key]['value']))\n"
+                           "    print(key, type(decoded).__name__, decoded)\n"
+                           "print('hidden', values['kUserdefaultsHideWidgets'])\n"
+                           "print('colour', values['kUserdefaultsWidgetColor'])\n"),
+            {path});
+        QCOMPARE(printed, QStringLiteral("Theme int 2\n"
+                                         "screenGridStyle str sonoma\n"
+                                         "appIconPlacement str dock\n"
+                                         "hidden {'type': 'bool', 'value': True}\n"
+                                         "colour {'type': 'string', 'value': 'FF8000'}\n"));
     }
 };
 

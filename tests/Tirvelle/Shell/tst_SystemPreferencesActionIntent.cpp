@@ -29,8 +29,7 @@ private Q_SLOTS:
         QTest::newRow("capital letter") << "Photos" << std::optional<PreferencesTab>();
         QTest::newRow("empty") << "" << std::optional<PreferencesTab>();
         QTest::newRow("settings address")
-            << "x-apple.systempreferences:com.apple.preference.security?Privacy_Photos"
-            << std::optional<PreferencesTab>();
+            << "settings:privacy?photos" << std::optional<PreferencesTab>();
         QTest::newRow("shell text") << "photos\"; touch x; \"" << std::optional<PreferencesTab>();
     }
     void onlyKnownPagesOpen()

@@ -2,10 +2,10 @@
 
 #include "Brannox/Foundation/Sherlog.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/Python.h"
 #include "tests/Support/TestMain.h"
 
 #include <QColor>
-#include <QProcess>
 
 #include <cmath>
 #include <limits>
@@ -19,21 +19,11 @@ namespace {
 // compactly with its sorted keys must come back unchanged.
 QString pythonRoundTrip(const QString& text)
 {
-    QProcess python;
-    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                ? QStringLiteral("/usr/bin/python3")
-                                : QStringLiteral("python3");
-    python.start(program, {QStringLiteral("-c"),
-                           QStringLiteral("import sys, json\n"
+    return Test::runPython(QStringLiteral("import sys, json\n"
                                           "value = json.loads(sys.stdin.read())\n"
                                           "sys.stdout.write(json.dumps(value, separators=(',', "
-                                          "':'), sort_keys=True, ensure_ascii=False))\n")});
-    python.write(text.toUtf8());
-    python.closeWriteChannel();
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return QStringLiteral("python3 failed: ") +
-               QString::fromUtf8(python.readAllStandardError());
-    return QString::fromUtf8(python.readAllStandardOutput());
+                                          "':'), sort_keys=True, ensure_ascii=False))\n"),
+                           {}, text.toUtf8());
 }
 
 } // namespace

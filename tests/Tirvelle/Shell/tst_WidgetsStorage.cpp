@@ -1,19 +1,114 @@
 #include "Tirvelle/Shell/WidgetsStorage.h"
 
+#include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetRegistry.h"
 #include "tests/Support/ManualClock.h"
+#include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 #include <csignal>
 
 using namespace Tirvelle;
 using namespace std::chrono_literals;
+using Brannox::BaseWidget;
 using Brannox::Components;
 using Brannox::UserDefaults;
+using Brannox::WidgetKind;
+using Brannox::WidgetRegistry;
+using Brannox::WidgetSizeType;
+using Test::SampleWidget;
+
+namespace {
+
+// Stand-ins for three stored kinds, registered under their stored types.
+class ClockKind : public SampleWidget
+{
+    Q_OBJECT
+public:
+    using SampleWidget::SampleWidget;
+    QString title() const override { return QStringLiteral("Clock"); }
+};
+
+class NotesKind : public SampleWidget
+{
+    Q_OBJECT
+public:
+    using SampleWidget::SampleWidget;
+    QString title() const override { return QStringLiteral("Notes"); }
+};
+
+class TimerKind : public SampleWidget
+{
+    Q_OBJECT
+public:
+    using SampleWidget::SampleWidget;
+    QString title() const override { return QStringLiteral("Timer"); }
+};
+
+// A kind whose own components hold "type".
+class StopwatchKind : public SampleWidget
+{
+    Q_OBJECT
+public:
+    using SampleWidget::SampleWidget;
+    QString title() const override { return QStringLiteral("Stopwatch"); }
+    Components components() const override
+    {
+        return Brannox::appending(SampleWidget::components(), {{"type", "notes"}});
+    }
+};
+
+// A subclass of a stored kind is not that kind.
+class FancyClock : public ClockKind
+{
+    Q_OBJECT
+public:
+    using ClockKind::ClockKind;
+};
+
+template<typename Kind>
+std::unique_ptr<Kind> make(const QString& label, WidgetSizeType size = WidgetSizeType::medium)
+{
+    auto widget = std::make_unique<Kind>(false);
+    widget->setLabel(label);
+    widget->editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
+    return widget;
+}
+
+QStringList storedTypes(const UserDefaults& store)
+{
+    QStringList types;
+    const QJsonArray array =
+        QJsonDocument::fromJson(store.object("kUserdefaultsWidgets").toString().toUtf8()).array();
+    for (const QJsonValue& entry : array)
+        types.append(entry.toObject().value("type").toString());
+    return types;
+}
+
+QStringList labels(const std::vector<std::unique_ptr<BaseWidget>>& widgets)
+{
+    QStringList result;
+    for (const auto& widget : widgets) {
+        result.append(QString::fromLatin1(widget->metaObject()->className()) + u' ' +
+                      static_cast<SampleWidget*>(widget.get())->label() + u' ' +
+                      widget->sizeTypeText());
+    }
+    return result;
+}
+
+} // namespace
 
 class WidgetsStorageTest : public QObject
 {
@@ -22,12 +117,116 @@ class WidgetsStorageTest : public QObject
     std::unique_ptr<UserDefaults> m_store;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        SampleWidget::registerKind();
+        WidgetRegistry::add(WidgetKind::of<ClockKind>("clock", SampleWidget::view()));
+        WidgetRegistry::add(WidgetKind::of<NotesKind>("notes", SampleWidget::view()));
+        WidgetRegistry::add(WidgetKind::of<TimerKind>("timer", SampleWidget::view()));
+        WidgetRegistry::add(WidgetKind::of<StopwatchKind>("stopwatch", SampleWidget::view()));
+    }
+
     void init()
     {
         m_store = std::make_unique<UserDefaults>();
         UserDefaults::setStandard(m_store.get());
     }
     void cleanup() { UserDefaults::setStandard(nullptr); }
+
+    void widgetsRoundTripThroughTheirKinds()
+    {
+        WidgetsStorage storage;
+        auto clock = make<ClockKind>("morning", WidgetSizeType::small);
+        auto notes = make<NotesKind>("shopping", WidgetSizeType::large);
+        auto timer = make<TimerKind>("tea");
+        auto secondClock = make<ClockKind>("evening");
+        storage.save({clock.get(), notes.get(), timer.get(), secondClock.get()});
+        QCOMPARE(storedTypes(*m_store), (QStringList{"clock", "notes", "timer", "clock"}));
+
+        const auto loaded = storage.load();
+        QVERIFY(loaded);
+        QCOMPARE(labels(*loaded),
+                 (QStringList{"ClockKind morning small", "NotesKind shopping large",
+                              "TimerKind tea medium", "ClockKind evening medium"}));
+        for (const auto& widget : *loaded)
+            QVERIFY(widget->isPreview()); // the widgets screen hosts them
+    }
+
+    void onlyStoredKindsAreWritten()
+    {
+        WidgetsStorage storage;
+        auto clock = make<ClockKind>("kept");
+        auto fancy = make<FancyClock>("subclass");
+        auto sample = make<SampleWidget>("no stored type");
+        QQmlEngine engine;
+        QQmlComponent card(&engine);
+        Brannox::NotificationWidget notice(&card);
+        storage.save({fancy.get(), clock.get(), &notice, sample.get()});
+        QCOMPARE(storedTypes(*m_store), QStringList{"clock"});
+
+        storage.save({});
+        QCOMPARE(m_store->object("kUserdefaultsWidgets"), QVariant(QStringLiteral("[]")));
+        QCOMPARE(storage.load(), std::nullopt);
+    }
+
+    void loadSkipsEntriesWithoutAKind_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("loaded");
+        QTest::newRow("three entries, one usable")
+            << R"([{"type":"clock","label":"a"},{"type":"sundial"},{"label":"b"}])"
+            << QStringList{"ClockKind a medium"};
+        QTest::newRow("other letter case") << R"([{"type":"Clock"}])" << QStringList{};
+        QTest::newRow("a registered kind that is not stored")
+            << R"([{"type":"sample","label":"x"}])" << QStringList{};
+        QTest::newRow("type of another kind of value") << R"([{"type":1}])" << QStringList{};
+        QTest::newRow("components with a size")
+            << R"([{"type":"notes","label":"n","size":"large"},{"type":"timer"}])"
+            << QStringList{"NotesKind n large", "TimerKind Sample medium"};
+    }
+
+    void loadSkipsEntriesWithoutAKind()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, loaded);
+        m_store->setObject("kUserdefaultsWidgets", text);
+        const auto widgets = WidgetsStorage().load();
+        QCOMPARE(widgets.has_value(), !loaded.isEmpty());
+        if (widgets)
+            QCOMPARE(labels(*widgets), loaded);
+    }
+
+    void theKindReplacesAStoredType()
+    {
+        WidgetsStorage storage;
+        auto stopwatch = make<StopwatchKind>("x");
+        storage.save({stopwatch.get()});
+        QCOMPARE(storedTypes(*m_store), QStringList{"stopwatch"});
+        QCOMPARE(labels(*storage.load()), QStringList{"StopwatchKind x medium"});
+    }
+
+    // Each request keeps its own list; the save writes the last request's list, with each
+    // widget as it is at the time of the save, and without widgets destroyed meanwhile.
+    void aDelayedSaveWritesTheLastRequestedList()
+    {
+        Test::ManualClock clock;
+        WidgetsStorage storage(clock.makeTimer());
+        auto a = make<ClockKind>("a");
+        auto b = make<NotesKind>("b");
+        auto c = make<TimerKind>("c");
+        storage.scheduleSave({a.get()});
+        clock.advance(1s);
+        storage.scheduleSave({a.get(), b.get(), c.get()});
+        clock.advance(1s);
+        storage.scheduleSave({a.get(), c.get()});
+        a->setLabel("a2");
+        b->setLabel("b2");
+        c.reset();
+        clock.advance(4999ms);
+        QVERIFY(!m_store->contains("kUserdefaultsWidgets"));
+        clock.advance(1ms);
+        QCOMPARE(labels(*storage.load()), QStringList{"ClockKind a2 medium"});
+    }
 
     void entriesRoundTripUnderTheListKey()
     {

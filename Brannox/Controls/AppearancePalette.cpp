@@ -1,0 +1,39 @@
+#include "Brannox/Controls/AppearancePalette.h"
+
+#include "Brannox/Resources/ColorResource.h"
+
+#include <QGuiApplication>
+
+namespace Brannox {
+
+AppearancePalette::AppearancePalette(Appearance& appearance, QObject* parent)
+    : QObject(parent)
+    , m_appearance(appearance)
+{
+    connect(&appearance, &Appearance::changed, this, &AppearancePalette::apply);
+    apply();
+}
+
+QPalette AppearancePalette::paletteFor(ColorScheme scheme, const QColor& accent)
+{
+    const bool dark = scheme == ColorScheme::dark;
+    const QColor window = dark ? QColor(0x32, 0x32, 0x32) : QColor(0xEC, 0xEC, 0xEC);
+    const QColor text = ColorResource{QStringLiteral("Text")}.color(scheme);
+    const QColor base = dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(Qt::white);
+    QPalette palette(text, window, window.lighter(130), window.darker(160), window.darker(120),
+                     text, text, base, window);
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText,
+                     ColorResource{QStringLiteral("Primary60")}.color(scheme));
+    return palette;
+}
+
+void AppearancePalette::apply()
+{
+    const QPalette palette = paletteFor(m_appearance.colorScheme(), m_appearance.accentColor());
+    if (palette != QGuiApplication::palette())
+        QGuiApplication::setPalette(palette);
+}
+
+} // namespace Brannox

@@ -1,0 +1,62 @@
+#include "tests/Support/SampleWidget.h"
+#include "tests/Support/TestMain.h"
+
+#include "Brannox/Foundation/NotificationWidget.h"
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Resources/ColorResource.h"
+
+using namespace Brannox;
+
+// The declared starting values of the foundation's stored properties, in a fresh process.
+class InitialValuesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sharedContext()
+    {
+        WidgetsContext& context = WidgetsContext::shared();
+        QCOMPARE(context.defaultColor(), ColorResource{QStringLiteral("AccentColor")}.color());
+        QCOMPARE(context.isSandboxed(), false);
+        QVERIFY(!context.latestNotificationResponse());
+        QCOMPARE(context.weatherWidgetsCount(), 0);
+    }
+
+    void logger() { QVERIFY(Sherlog::entries().isEmpty()); }
+
+    void widgetWindowAndPosition()
+    {
+        const WidgetWindow& window = WidgetWindow::defaultWindow();
+        QCOMPARE(window.sizeType(), WidgetSizeType::medium);
+        QVERIFY(!window.color());
+        QVERIFY(!window.photoSource());
+        QCOMPARE(window.pinToTop(), false);
+        QCOMPARE(window.photoOverlay(), false);
+        QCOMPARE(window.photoBlur(), false);
+        QVERIFY(window.positions().isEmpty());
+        const WidgetPosition position;
+        QVERIFY(!position.screenID);
+        QVERIFY(!position.spaceID);
+    }
+
+    void baseWidget()
+    {
+        const Tirvelle::Test::SampleWidget widget(false);
+        QCOMPARE(widget.window().components(), WidgetWindow::defaultWindow().components());
+        QCOMPARE(widget.isDeleted(), false);
+        QCOMPARE(widget.isPreview(), true);
+        QCOMPARE(widget.isNativeWidget(), false);
+    }
+
+    void notificationCard()
+    {
+        const NotificationWidget card(nullptr);
+        QVERIFY(!card.onClose());
+        QCOMPARE(card.isPreview(), true);
+        QCOMPARE(card.window().components(), WidgetWindow::defaultWindow().components());
+    }
+};
+
+TIRVELLE_TEST_MAIN(InitialValuesTest)
+#include "tst_InitialValues.moc"
