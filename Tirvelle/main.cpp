@@ -3,8 +3,12 @@
 #include "Tirvelle/Platform/TerminationSignals.h"
 #include "Tirvelle/Shell/AppDelegate.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
+#include "Tirvelle/Shell/SystemPreferencesActionIntent.h"
+
+#include "Brannox/Foundation/SystemPreferences.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -34,6 +38,10 @@ int main(int argc, char* argv[])
     Tirvelle::TerminationSignals termination;
     QObject::connect(&termination, &Tirvelle::TerminationSignals::terminationRequested, &app,
                      [] { QCoreApplication::quit(); });
+
+    Tirvelle::SystemPreferencesActionIntent systemPreferencesAction(
+        *Brannox::SystemPreferences::shared());
+    systemPreferencesAction.registerOn(QDBusConnection::sessionBus());
 
     Tirvelle::AppDelegate delegate(std::make_unique<Tirvelle::SystemTrayStatusItem>());
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,

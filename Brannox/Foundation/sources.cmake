@@ -2,6 +2,29 @@ list(APPEND BRANNOX_SOURCES
     Foundation/FrameworkInfo.h Foundation/FrameworkInfo.cpp
 )
 list(APPEND BRANNOX_SOURCES
+    Foundation/RawEnum.h
+    Foundation/GridSize.h
+    Foundation/WidgetSizeType.h Foundation/WidgetSizeType.cpp
+    Foundation/PaletteColor.h Foundation/PaletteColor.cpp
+    Foundation/WidgetColor.h Foundation/WidgetColor.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/ComponentsRepresentable.h Foundation/ComponentsRepresentable.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/WidgetPosition.h Foundation/WidgetPosition.cpp
+    Foundation/WidgetWindow.h Foundation/WidgetWindow.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/Counter.h
+    Foundation/CacheEntry.h
+    Foundation/TaskSleep.h Foundation/TaskSleep.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/BinaryReader.h Foundation/BinaryReader.cpp
+    Foundation/BinaryWriter.h
+)
+list(APPEND BRANNOX_SOURCES
     Foundation/LogLevel.h Foundation/LogSink.h
     Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
     Foundation/Sherlog.h Foundation/Sherlog.cpp
@@ -9,3 +32,41 @@ list(APPEND BRANNOX_SOURCES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
+list(APPEND BRANNOX_SOURCES
+    Foundation/JsonCoding.h Foundation/DefaultsValue.h
+    Foundation/UserDefaults.h Foundation/UserDefaults.cpp
+    Foundation/UserDefault.h Foundation/CodableUserDefault.h
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/TemperatureText.h Foundation/TemperatureText.cpp
+    Foundation/TimeInterval.h
+    Foundation/ScreenDensity.h Foundation/ScreenDensity.cpp
+    Foundation/OnDidChanged.h
+    Foundation/DateFormatter.h Foundation/DateFormatter.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Foundation/DynamicStack.qml
+    Foundation/Card.qml
+)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
+list(APPEND BRANNOX_SOURCES
+    Foundation/WidgetsContext.h Foundation/WidgetsContext.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/PreferencesTab.h
+    Foundation/SystemPreferences.h Foundation/SystemPreferences.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Foundation/SystemPreferencesButton.qml
+)
+list(APPEND BRANNOX_SOURCES
+    Foundation/AppleScript.h Foundation/AppleScript.cpp
+    Foundation/AppleScriptDescriptor.h Foundation/AppleScriptDescriptor.cpp
+)
+# AppleScript's interface takes the bus connection it calls on.
+list(APPEND BRANNOX_LINK Qt6::DBus)
+list(APPEND BRANNOX_SOURCES
+    Foundation/PhotoBackgroundRenderer.h Foundation/PhotoBackgroundRenderer.cpp
+    Foundation/PhotoBackgroundImageProvider.h Foundation/PhotoBackgroundImageProvider.cpp
+)

@@ -3,6 +3,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/SceneGraphSettings.h Shell/SceneGraphSettings.cpp
 )
 list(APPEND TIRVELLE_SOURCES
+<<<<<<< HEAD
     Shell/Desktop.h Shell/Desktop.cpp
     Shell/GeometryText.h Shell/GeometryText.cpp
     Shell/AdvancedDesktopDecoder.h Shell/AdvancedDesktopDecoder.cpp
@@ -10,4 +11,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/GridMetrics.h
     Shell/ScreenGrid.h Shell/ScreenGrid.cpp
     Shell/DesktopMonitor.h Shell/DesktopMonitor.cpp
+=======
+    Shell/SystemPreferencesActionIntent.h Shell/SystemPreferencesActionIntent.cpp
+>>>>>>> issue-6
 )

@@ -1,17 +1,113 @@
-// Opens one widget view in a window, to look at it or screenshot it without the whole desktop.
+// Opens one widget view in a window, or the gallery of shared controls, to look at it or
+// screenshot it without the whole desktop.
 //
 //   widget-host [--size WxH] [--screenshot FILE]
+//   widget-host controls-gallery [--screenshot FILE]
+//
+// The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
+// dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
+// screen, so the popovers the gallery opens for it are in the picture: the toast on the light
+// side and the popover button's popover on the dark side.
 
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TirvellePlugin)
+
+namespace {
+
+// A click as the user makes it, so that popovers see the press before the button acts.
+void click(QQuickWindow* window, const QQuickItem* item)
+{
+    const QPointF local = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window->mapToGlobal(local);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QGuiApplication::sendEvent(window, &event);
+    }
+}
+
+QImage grab(QQuickWindow* window)
+{
+    // From the screen under X11, so that popovers over the window are in the picture.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && window->screen()) {
+        QScreen* screen = window->screen();
+        const QRect frame = window->geometry();
+        const QPoint origin = frame.topLeft() - screen->geometry().topLeft();
+        return screen->grabWindow(0, origin.x(), origin.y(), frame.width(), frame.height())
+            .toImage();
+    }
+    return window->grabWindow();
+}
+
+bool saveGallery(const QImage& picture, const QString& file)
+{
+    const QFileInfo info(file);
+    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
+    const int half = picture.width() / 2;
+    return picture.save(file) &&
+           picture.copy(0, 0, half, picture.height()).save(base + QStringLiteral("-light.png")) &&
+           picture.copy(half, 0, picture.width() - half, picture.height())
+               .save(base + QStringLiteral("-dark.png"));
+}
+
+int runGallery(const QString& screenshot)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/widget-host/ControlsGallery.qml")));
+    if (!component.isReady()) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return 1;
+    }
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        qWarning("The gallery is not a window");
+        return 1;
+    }
+    window->show();
+    window->requestActivate();
+
+    if (!screenshot.isEmpty()) {
+        // Two moments, since opening one popover closes the other: the light half with the
+        // toast, then the dark half with the popover button's popover.
+        auto light = std::make_shared<QImage>();
+        QTimer::singleShot(700, window,
+                           [window] { QMetaObject::invokeMethod(window, "showToast"); });
+        QTimer::singleShot(1200, window, [window, light] {
+            *light = grab(window);
+            if (auto* button = window->findChild<QQuickItem*>(QStringLiteral("darkPopoverButton")))
+                click(window, button);
+        });
+        QTimer::singleShot(1800, window, [window, light, screenshot] {
+            QImage picture = grab(window);
+            QPainter painter(&picture);
+            painter.drawImage(QPoint(0, 0), *light,
+                              QRect(0, 0, light->width() / 2, light->height()));
+            painter.end();
+            QCoreApplication::exit(saveGallery(picture, screenshot) ? 0 : 1);
+        });
+    }
+    return QGuiApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -20,8 +116,12 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("widget-host"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Shows one widget view in a window."));
+    parser.setApplicationDescription(
+        QStringLiteral("Shows one widget view in a window, or the gallery of shared controls."));
     parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("mode"),
+                                 QStringLiteral("controls-gallery, or nothing for a widget."),
+                                 QStringLiteral("[mode]"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH."),
                                   QStringLiteral("WxH"), QStringLiteral("330x330"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
@@ -29,6 +129,13 @@ int main(int argc, char* argv[])
                                         QStringLiteral("file"));
     parser.addOptions({size, screenshot});
     parser.process(app);
+
+    const QStringList modes = parser.positionalArguments();
+    if (modes.size() > 1 ||
+        (modes.size() == 1 && modes.first() != QLatin1String("controls-gallery")))
+        parser.showHelp(2);
+    if (modes.size() == 1)
+        return runGallery(parser.value(screenshot));
 
     const QStringList dims = parser.value(size).split(QLatin1Char('x'));
     const int width = dims.value(0).toInt();

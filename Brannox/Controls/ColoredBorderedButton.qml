@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brannox
+
+// A small text button on a tinted, rounded rectangle with a faint shadow. The label is
+// "TextReversed", or "Text" when the tint is too close to "TextReversed" to read; both follow
+// the appearance. A custom label goes in `contentItem` and can use `labelColor`.
+T.AbstractButton {
+    id: control
+
+    property color tintColor: NamedColor.resolve("AccentColor", palette.window)
+    readonly property color textReversed: NamedColor.resolve("TextReversed", palette.window)
+    readonly property color labelColor: ViewExtensions.checkingInterference(
+                                            textReversed, tintColor,
+                                            NamedColor.resolve("Text", palette.window))
+
+    leftPadding: 8
+    rightPadding: 8
+    topPadding: 2
+    bottomPadding: 2
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    font.family: Fonts.system
+    font.pixelSize: 13
+
+    background: Item {
+        // Gray at 0.2, one point right and down, softened by a wider, fainter edge.
+        Rectangle {
+            x: 0.5
+            y: 0.5
+            width: parent.width + 1
+            height: parent.height + 1
+            radius: 6.5
+            color: Qt.rgba(0.56, 0.56, 0.58, 0.1)
+        }
+        Rectangle {
+            x: 1
+            y: 1
+            width: parent.width
+            height: parent.height
+            radius: 6
+            color: Qt.rgba(0.56, 0.56, 0.58, 0.2)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: control.tintColor
+        }
+    }
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.labelColor
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlregistration.h>
+
+namespace Brannox {
+
+class CompositingManager;
+
+/// A popover: a small frameless tool window of its own, placed at an anchor item with its arrow
+/// pointing at it (below the anchor where the screen has room, else above). It closes itself on
+/// a press anywhere outside it - seen before the press reaches its target, so the popover is
+/// gone before a button under the press acts - on Escape, and when the application loses focus
+/// after the popover had it. Without a compositing manager the window is cut to the bubble's
+/// outline instead of being transparent.
+class PopoverWindow : public QQuickWindow
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem* anchorItem READ anchorItem WRITE setAnchorItem NOTIFY anchorItemChanged)
+    Q_PROPERTY(bool presented READ isPresented WRITE setPresented NOTIFY presentedChanged)
+    Q_PROPERTY(QSizeF contentSize READ contentSize WRITE setContentSize NOTIFY contentSizeChanged)
+    Q_PROPERTY(Edge arrowEdge READ arrowEdge NOTIFY layoutChanged)
+    Q_PROPERTY(qreal arrowX READ arrowX NOTIFY layoutChanged)
+    Q_PROPERTY(QRectF bodyRect READ bodyRect NOTIFY layoutChanged)
+    Q_PROPERTY(QString outlinePath READ outlinePath NOTIFY layoutChanged)
+    Q_PROPERTY(bool translucent READ isTranslucent NOTIFY layoutChanged)
+
+public:
+    enum class Edge
+    {
+        Top,
+        Bottom
+    };
+    Q_ENUM(Edge)
+
+    static constexpr qreal arrowHeight = 10;
+    static constexpr qreal arrowWidth = 20;
+    static constexpr qreal cornerRadius = 10;
+    /// Distance kept from the screen's edges.
+    static constexpr qreal screenMargin = 4;
+
+    /// Where a popover of `bodySize` goes for an anchor rectangle, in global coordinates.
+    struct Layout
+    {
+        QRectF frame;   ///< the window, arrow included
+        Edge arrowEdge; ///< the popover's edge that carries the arrow
+        qreal arrowX;   ///< the arrow's tip, from the window's left edge
+        bool operator==(const Layout&) const = default;
+    };
+    static Layout layoutFor(const QRectF& anchor, const QSizeF& bodySize, const QRectF& screen);
+    /// The bubble's outline in window coordinates: the rounded body and its arrow.
+    static QPainterPath outline(const Layout& layout);
+
+    explicit PopoverWindow(QWindow* parent = nullptr);
+    /// Backend injection; without it the X11 answer is used.
+    void setCompositingManager(const CompositingManager* manager) { m_compositing = manager; }
+    ~PopoverWindow() override;
+
+    QQuickItem* anchorItem() const { return m_anchorItem; }
+    void setAnchorItem(QQuickItem* item);
+    bool isPresented() const { return m_presented; }
+    /// Opening places the window at its anchor and shows it; closing hides it (no `dismissed`).
+    void setPresented(bool presented);
+    QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF& size);
+    Edge arrowEdge() const { return m_layout.arrowEdge; }
+    /// The arrow's tip, from the window's left edge.
+    qreal arrowX() const { return m_layout.arrowX; }
+    QRectF bodyRect() const;
+    QString outlinePath() const;
+    bool isTranslucent() const { return m_translucent; }
+
+Q_SIGNALS:
+    void anchorItemChanged();
+    void presentedChanged();
+    void contentSizeChanged();
+    void layoutChanged();
+    /// Closed by the user from outside: a press elsewhere, Escape, or focus gone elsewhere.
+    void dismissed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void dismiss();
+    void relayout();
+    bool ownsWindow(const QWindow* window) const;
+    void focusWindowChanged(QWindow* window);
+
+    QPointer<QQuickItem> m_anchorItem;
+    bool m_presented = false;
+    bool m_wasActive = false;
+    bool m_translucent = false;
+    QSizeF m_contentSize;
+    Layout m_layout{{}, Edge::Top, 0};
+    const CompositingManager* m_compositing = nullptr;
+};
+
+} // namespace Brannox

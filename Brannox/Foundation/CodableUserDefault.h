@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Brannox/Foundation/JsonCoding.h"
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefaults.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace Brannox {
+
+/// One setting kept as JSON data (JsonCoding) in the standard settings store. Data that does
+/// not decode reads as the default and stays in the store untouched; a value that cannot be
+/// encoded is not written (the old data stays). With Value = std::optional<T>, writing none
+/// removes the key.
+template<typename Value>
+class CodableUserDefault
+{
+public:
+    CodableUserDefault(QString key, Value defaultValue)
+        : m_key(std::move(key))
+        , m_defaultValue(std::move(defaultValue))
+    {}
+
+    Value value() const
+    {
+        auto stored = UserDefaults::standard().codable<Value>(m_key);
+        if (!stored || !*stored)
+            return m_defaultValue;
+        return std::move(**stored);
+    }
+
+    void setValue(const Value& value)
+    {
+        if constexpr (detail::kIsOptional<Value>) {
+            if (!value) {
+                UserDefaults::standard().removeObject(m_key);
+                return;
+            }
+        }
+        if (auto written = UserDefaults::standard().setCodable(value, m_key); !written) {
+            Sherlog::error(
+                QStringLiteral("Could not encode setting %1: %2").arg(m_key, written.error().text));
+        }
+    }
+
+    /// An in-place change: one read, the change, one write (also when nothing changed).
+    template<typename Change>
+    void modify(Change&& change)
+    {
+        Value current = value();
+        std::forward<Change>(change)(current);
+        setValue(current);
+    }
+
+    const QString& key() const { return m_key; }
+    const Value& defaultValue() const { return m_defaultValue; }
+
+private:
+    QString m_key;
+    Value m_defaultValue;
+};
+
+} // namespace Brannox

@@ -1,0 +1,481 @@
+#include "Brannox/Foundation/UserDefaults.h"
+
+#include "Brannox/Foundation/JournalLogSink.h"
+#include "Brannox/Foundation/Sherlog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <atomic>
+
+namespace Brannox {
+
+namespace {
+
+constexpr int kDocumentVersion = 1;
+
+// Type tags of the stored document; each value is {"type": tag, "value": ...}.
+constexpr auto kBool = QLatin1StringView("bool");
+constexpr auto kInteger = QLatin1StringView("integer");
+constexpr auto kDouble = QLatin1StringView("double");
+constexpr auto kString = QLatin1StringView("string");
+constexpr auto kData = QLatin1StringView("data");
+constexpr auto kDate = QLatin1StringView("date");
+constexpr auto kArray = QLatin1StringView("array");
+constexpr auto kDictionary = QLatin1StringView("dictionary");
+
+std::atomic<UserDefaults*> g_standard{nullptr};
+
+QByteArray jsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QByteArray jsonDouble(double value)
+{
+    // JSON has no NaN or infinities; they are kept as text under the double tag.
+    if (std::isnan(value))
+        return "\"nan\"";
+    if (std::isinf(value))
+        return value > 0 ? "\"inf\"" : "\"-inf\"";
+    // Always with a point or an exponent, so that other readers see a floating-point number
+    // (QJsonDocument would write 2.0 as 2).
+    QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains('.') && !text.contains('e'))
+        text += ".0";
+    return text;
+}
+
+// Each value is written as {"type": tag, "value": ...}.
+void writeValue(const QVariant& value, QByteArray& out)
+{
+    auto open = [&out](QLatin1StringView type) {
+        out += "{\"type\":\"";
+        out += type.latin1();
+        out += "\",\"value\":";
+    };
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        open(kBool);
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QMetaType::LongLong:
+        open(kInteger);
+        out += QByteArray::number(value.toLongLong());
+        break;
+    case QMetaType::Double:
+        open(kDouble);
+        out += jsonDouble(value.toDouble());
+        break;
+    case QMetaType::QString:
+        open(kString);
+        out += jsonString(value.toString());
+        break;
+    case QMetaType::QByteArray:
+        open(kData);
+        out += '"' + value.toByteArray().toBase64() + '"';
+        break;
+    case QMetaType::QDateTime:
+        open(kDate);
+        out += jsonString(value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
+        break;
+    case QMetaType::QVariantList: {
+        open(kArray);
+        out += '[';
+        const QVariantList list = value.toList();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            writeValue(list.at(i), out);
+        }
+        out += ']';
+        break;
+    }
+    case QMetaType::QVariantMap: {
+        open(kDictionary);
+        out += '{';
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it != map.begin())
+                out += ',';
+            out += jsonString(it.key()) + ':';
+            writeValue(it.value(), out);
+        }
+        out += '}';
+        break;
+    }
+    default:
+        Q_UNREACHABLE();
+    }
+    out += '}';
+}
+
+std::expected<QVariant, CodingError> decodeValue(const QJsonValue& json, const QString& where)
+{
+    auto fail = [&where] {
+        return std::unexpected(CodingError{QStringLiteral("Unreadable value at %1").arg(where)});
+    };
+    const QJsonObject object = json.toObject();
+    const QString type = object.value(QStringLiteral("type")).toString();
+    const QJsonValue value = object.value(QStringLiteral("value"));
+    if (type == kBool && value.isBool())
+        return QVariant(value.toBool());
+    if (type == kInteger && value.isDouble()) {
+        constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+        const qint64 integer = value.toInteger(kNone);
+        if (integer == kNone)
+            return fail();
+        return QVariant(integer);
+    }
+    if (type == kDouble) {
+        if (value.isDouble())
+            return QVariant(value.toDouble());
+        const QString text = value.toString();
+        if (text == u"nan")
+            return QVariant(std::numeric_limits<double>::quiet_NaN());
+        if (text == u"inf" || text == u"-inf")
+            return QVariant(text == u"inf" ? std::numeric_limits<double>::infinity()
+                                           : -std::numeric_limits<double>::infinity());
+        return fail();
+    }
+    if (type == kString && value.isString())
+        return QVariant(value.toString());
+    if (type == kData && value.isString()) {
+        auto data = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
+                                                   QByteArray::AbortOnBase64DecodingErrors);
+        if (!data)
+            return fail();
+        return QVariant(*data);
+    }
+    if (type == kDate && value.isString()) {
+        const QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+        if (!date.isValid())
+            return fail();
+        return QVariant(date.toUTC());
+    }
+    if (type == kArray && value.isArray()) {
+        QVariantList list;
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            auto element = decodeValue(array.at(i), where + u'[' + QString::number(i) + u']');
+            if (!element)
+                return std::unexpected(element.error());
+            list.append(*element);
+        }
+        return QVariant(list);
+    }
+    if (type == kDictionary && value.isObject()) {
+        QVariantMap map;
+        const QJsonObject members = value.toObject();
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            auto element = decodeValue(it.value(), where + u'.' + it.key());
+            if (!element)
+                return std::unexpected(element.error());
+            map.insert(it.key(), *element);
+        }
+        return QVariant(map);
+    }
+    return fail();
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(QObject* parent)
+    : QObject(parent)
+{}
+
+UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
+    : QObject(parent)
+    , m_filePath(filePath)
+{
+    load();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &UserDefaults::flush);
+}
+
+UserDefaults::~UserDefaults()
+{
+    flush();
+    UserDefaults* self = this;
+    g_standard.compare_exchange_strong(self, nullptr);
+}
+
+UserDefaults& UserDefaults::standard()
+{
+    if (UserDefaults* store = g_standard.load())
+        return *store;
+    // Made once and kept for the life of the process; it writes on quit and at exit.
+    static UserDefaults* fileStore = [] {
+        auto* store = new UserDefaults(standardFilePath());
+        if (QCoreApplication* app = QCoreApplication::instance())
+            store->moveToThread(app->thread());
+        return store;
+    }();
+    static const int atExit = std::atexit([] { fileStore->flush(); });
+    Q_UNUSED(atExit);
+    if (UserDefaults* store = g_standard.load())
+        return *store;
+    return *fileStore;
+}
+
+void UserDefaults::setStandard(UserDefaults* store)
+{
+    g_standard.store(store);
+}
+
+QString UserDefaults::standardFilePath()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || QDir::isRelativePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/tirvelle/") + JournalLogSink::applicationIdentifier() +
+           QStringLiteral(".json");
+}
+
+std::optional<QVariant> UserDefaults::normalized(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QVariantMap:
+        break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return QVariant(value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong unsignedValue = value.toULongLong();
+        if (unsignedValue > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return QVariant(qint64(unsignedValue));
+    }
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    case QMetaType::QDateTime:
+        if (!value.toDateTime().isValid())
+            return std::nullopt;
+        return QVariant(value.toDateTime().toUTC());
+    case QMetaType::QStringList:
+        return QVariant(QVariant(value.toStringList()).toList());
+    case QMetaType::QVariantList: {
+        QVariantList list;
+        for (const QVariant& element : value.toList()) {
+            auto normal = normalized(element);
+            if (!normal)
+                return std::nullopt;
+            list.append(*normal);
+        }
+        return QVariant(list);
+    }
+    case QMetaType::QVariantHash: {
+        QVariantMap map;
+        const QVariantHash hash = value.toHash();
+        for (auto it = hash.begin(); it != hash.end(); ++it)
+            map.insert(it.key(), it.value());
+        return normalized(QVariant(map));
+    }
+    default:
+        return std::nullopt;
+    }
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            auto normal = normalized(it.value());
+            if (!normal)
+                return std::nullopt;
+            it.value() = *normal;
+        }
+        return QVariant(map);
+    }
+    return value;
+}
+
+QVariant UserDefaults::object(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.value(key);
+}
+
+bool UserDefaults::setObject(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        removeObject(key);
+        return true;
+    }
+    auto normal = normalized(value);
+    if (!normal) {
+        Sherlog::error(QStringLiteral("Settings cannot keep a value of type %1 under \"%2\"")
+                           .arg(QString::fromLatin1(value.metaType().name()), key));
+        return false;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_values.insert(key, *normal);
+        m_dirty = true;
+    }
+    scheduleFlush();
+    return true;
+}
+
+void UserDefaults::removeObject(const QString& key)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_values.remove(key) == 0)
+            return;
+        m_dirty = true;
+    }
+    scheduleFlush();
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.contains(key);
+}
+
+QStringList UserDefaults::keys() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.keys();
+}
+
+QString UserDefaults::filePath() const
+{
+    return m_filePath;
+}
+
+void UserDefaults::scheduleFlush()
+{
+    if (m_filePath.isEmpty())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_flushScheduled)
+            return;
+        m_flushScheduled = true;
+    }
+    // Every change of this event-loop turn lands in the one write at its end.
+    QMetaObject::invokeMethod(this, &UserDefaults::flush, Qt::QueuedConnection);
+}
+
+bool UserDefaults::flush()
+{
+    QVariantMap snapshot;
+    {
+        std::lock_guard lock(m_mutex);
+        m_flushScheduled = false;
+        if (!m_dirty || m_filePath.isEmpty())
+            return true;
+        snapshot = m_values;
+        m_dirty = false;
+    }
+    const QByteArray json = encodeDocument(snapshot);
+
+    auto failed = [this](const QString& why) {
+        Sherlog::error(QStringLiteral("Could not save settings: %1").arg(why));
+        std::lock_guard lock(m_mutex);
+        m_dirty = true;
+        return false;
+    };
+    const QFileInfo info(m_filePath);
+    if (!QDir().mkpath(info.absolutePath()))
+        return failed(QStringLiteral("cannot create %1").arg(info.absolutePath()));
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(json) != json.size())
+        return failed(file.errorString());
+    if (!file.commit())
+        return failed(file.errorString());
+    Q_EMIT written();
+    return true;
+}
+
+void UserDefaults::load()
+{
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Sherlog::error(QStringLiteral("Could not read settings: %1").arg(file.errorString()));
+        return;
+    }
+    QStringList unreadable;
+    auto values = decodeDocument(file.readAll(), &unreadable);
+    file.close();
+    if (values && unreadable.isEmpty()) {
+        m_values = std::move(*values);
+        return;
+    }
+    // The next save would drop what could not be read: keep the file as it was for inspection.
+    const QString aside = m_filePath + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    if (values) {
+        m_values = std::move(*values);
+        QFile::copy(m_filePath, aside);
+        Sherlog::error(QStringLiteral("Settings kept a copy aside; unreadable values: %1")
+                           .arg(unreadable.join(QStringLiteral(", "))));
+    } else {
+        QFile::rename(m_filePath, aside);
+        Sherlog::error(QStringLiteral("Settings file was unreadable (%1); moved aside")
+                           .arg(values.error().text));
+    }
+}
+
+QByteArray UserDefaults::encodeDocument(const QVariantMap& values)
+{
+    QByteArray out = "{\"version\":" + QByteArray::number(kDocumentVersion) + ",\"values\":{";
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it != values.begin())
+            out += ',';
+        out += "\n" + jsonString(it.key()) + ':';
+        writeValue(it.value(), out);
+    }
+    out += "\n}}\n";
+    return out;
+}
+
+std::expected<QVariantMap, CodingError> UserDefaults::decodeDocument(const QByteArray& json,
+                                                                     QStringList* unreadable)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::unexpected(CodingError{error.errorString()});
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(QStringLiteral("version")).toInt() != kDocumentVersion ||
+        !root.value(QStringLiteral("values")).isObject()) {
+        return std::unexpected(CodingError{QStringLiteral("not a settings document")});
+    }
+    QVariantMap values;
+    const QJsonObject encoded = root.value(QStringLiteral("values")).toObject();
+    for (auto it = encoded.begin(); it != encoded.end(); ++it) {
+        auto value = decodeValue(it.value(), it.key());
+        if (value)
+            values.insert(it.key(), *value);
+        else if (unreadable)
+            unreadable->append(it.key());
+        else
+            return std::unexpected(value.error());
+    }
+    return values;
+}
+
+} // namespace Brannox

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Brannox/Foundation/JsonCoding.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace Brannox {
+
+/// The settings store: one typed document of key/value pairs per application. Values keep
+/// their kind apart - Boolean, integer, double, string, data, date, array and dictionary
+/// (QVariant types bool, qint64, double, QString, QByteArray, QDateTime, QVariantList,
+/// QVariantMap) - so a flag never reads back as a number or text.
+///
+/// A store made with a file path keeps the document as JSON in that file. Changes made in one
+/// event-loop turn are written once, at the end of the turn, atomically (QSaveFile): a crash
+/// leaves the previous file whole. The store also writes when the application quits and when
+/// it is destroyed. A store made without a path lives in memory only (tests).
+///
+/// Reads and writes may come from any thread; the file is written on the store's own thread.
+class UserDefaults : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// An empty store in memory.
+    explicit UserDefaults(QObject* parent = nullptr);
+    /// A store kept in filePath, read from it at once. A file that cannot be parsed is moved
+    /// aside to filePath + ".corrupt" (and logged) and the store starts empty; values that
+    /// cannot be read are left out after a copy of the file is kept there.
+    explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
+    ~UserDefaults() override;
+
+    /// The application's store: the one set with setStandard, else a file store at
+    /// standardFilePath(), made on first use.
+    static UserDefaults& standard();
+    /// Makes store the application's store (the composition root, tests). The caller keeps
+    /// ownership and must keep it alive while it is the standard store; nullptr goes back to
+    /// the file store.
+    static void setStandard(UserDefaults* store);
+    /// $XDG_CONFIG_HOME/tirvelle/<application id>.json.
+    static QString standardFilePath();
+
+    /// The value under key, or an invalid QVariant when the key holds nothing.
+    QVariant object(const QString& key) const;
+    /// Stores value under key; an invalid QVariant removes the key. Integers of any width
+    /// become qint64, floats become double, a QStringList a list, a QVariantHash a map. Returns
+    /// false (and stores nothing) for kinds the store cannot keep.
+    bool setObject(const QString& key, const QVariant& value);
+    void removeObject(const QString& key);
+    bool contains(const QString& key) const;
+    QStringList keys() const;
+
+    /// The value stored under key as JSON data, decoded; none when the key holds no data.
+    template<typename T>
+    std::expected<std::optional<T>, CodingError> codable(const QString& key) const
+    {
+        const QVariant stored = object(key);
+        if (stored.typeId() != QMetaType::QByteArray)
+            return std::optional<T>();
+        auto decoded = JsonCoding<T>::decodeData(stored.toByteArray());
+        if (!decoded)
+            return std::unexpected(decoded.error());
+        return std::optional<T>(std::move(*decoded));
+    }
+    /// Stores value as compact JSON data under key; on an encoding error nothing is stored.
+    template<typename T>
+    std::expected<void, CodingError> setCodable(const T& value, const QString& key)
+    {
+        auto encoded = JsonCoding<T>::encodeData(value);
+        if (!encoded)
+            return std::unexpected(encoded.error());
+        setObject(key, *encoded);
+        return {};
+    }
+
+    /// The file behind the store; empty for a store in memory.
+    QString filePath() const;
+    /// Writes pending changes now. Returns false when the file could not be written (the
+    /// previous file stays, the error is logged, and the next change tries again).
+    bool flush();
+
+    /// Whether value is of a kind the store keeps, after the conversions of setObject.
+    static std::optional<QVariant> normalized(const QVariant& value);
+
+    /// The document's JSON form, and back; exposed for tools and tests.
+    static QByteArray encodeDocument(const QVariantMap& values);
+    /// Unreadable values fail the whole document unless unreadable collects their keys.
+    static std::expected<QVariantMap, CodingError>
+    decodeDocument(const QByteArray& json, QStringList* unreadable = nullptr);
+
+Q_SIGNALS:
+    /// The file was written.
+    void written();
+
+private:
+    void load();
+    void scheduleFlush();
+
+    mutable std::mutex m_mutex;
+    QVariantMap m_values;
+    QString m_filePath;
+    bool m_dirty = false;
+    bool m_flushScheduled = false;
+};
+
+} // namespace Brannox

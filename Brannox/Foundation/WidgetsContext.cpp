@@ -1,0 +1,164 @@
+#include "Brannox/Foundation/WidgetsContext.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Resources/ColorResource.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QSet>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace Brannox {
+
+WidgetsContext::WidgetsContext(QObject* parent)
+    : QObject(parent)
+    , m_defaultColor(ColorResource{QStringLiteral("AccentColor")}.color())
+{}
+
+WidgetsContext& WidgetsContext::shared()
+{
+    // Made once, on first use from any thread, and kept for the life of the process.
+    static WidgetsContext* instance = [] {
+        auto* context = new WidgetsContext;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            context->moveToThread(app->thread());
+        return context;
+    }();
+    return *instance;
+}
+
+WidgetsContext* WidgetsContext::create(QQmlEngine*, QJSEngine*)
+{
+    WidgetsContext* context = &shared();
+    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
+    return context;
+}
+
+QColor WidgetsContext::defaultColor() const
+{
+    return m_defaultColor;
+}
+
+void WidgetsContext::setDefaultColor(const QColor& color)
+{
+    if (m_defaultColor == color)
+        return;
+    m_defaultColor = color;
+    Q_EMIT defaultColorChanged();
+}
+
+bool WidgetsContext::isSandboxed() const
+{
+    return m_isSandboxed;
+}
+
+void WidgetsContext::setSandboxed(bool sandboxed)
+{
+    if (m_isSandboxed == sandboxed)
+        return;
+    m_isSandboxed = sandboxed;
+    Q_EMIT isSandboxedChanged();
+}
+
+void WidgetsContext::setNotificationCenter(NotificationCenter* center)
+{
+    disconnect(m_centerConnection);
+    m_center = center;
+    if (center) {
+        m_centerConnection = connect(center, &NotificationCenter::responseReceived, this,
+                                     &WidgetsContext::sendNotificationResponse);
+    }
+}
+
+std::expected<void, QString> WidgetsContext::add(const NotificationRequest& request)
+{
+    if (!m_center)
+        return std::unexpected(QString(kNotGranted));
+    const auto granted = m_center->requestAuthorization();
+    if (!granted)
+        return std::unexpected(granted.error());
+    if (!*granted)
+        return std::unexpected(QString(kNotGranted));
+    return m_center->add(request);
+}
+
+void WidgetsContext::addAsync(const NotificationRequest& request)
+{
+    QTimer::singleShot(0, this, [this, request] {
+        if (auto added = add(request); !added) {
+            std::printf("%s\n", added.error().toUtf8().constData());
+            std::fflush(stdout);
+            Sherlog::warning(QStringLiteral("Notification %1 was not scheduled: %2")
+                                 .arg(request.identifier, added.error()));
+        }
+    });
+}
+
+std::optional<NotificationResponse> WidgetsContext::latestNotificationResponse() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_latestResponse;
+}
+
+void WidgetsContext::sendNotificationResponse(const NotificationResponse& response)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_latestResponse = response;
+    }
+    Q_EMIT notificationResponse(response);
+}
+
+int WidgetsContext::weatherWidgetsCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(QSet<Coordinates>(m_weatherCoordinates.begin(), m_weatherCoordinates.end()).size());
+}
+
+void WidgetsContext::addWeatherWidgetCoordinates(const Coordinates& coordinates)
+{
+    replaceWeatherWidgetCoordinates(std::nullopt, coordinates);
+}
+
+void WidgetsContext::removeWeatherWidgetCoordinates(const Coordinates& coordinates)
+{
+    replaceWeatherWidgetCoordinates(coordinates, std::nullopt);
+}
+
+void WidgetsContext::replaceWeatherWidgetCoordinates(const std::optional<Coordinates>& old,
+                                                     const std::optional<Coordinates>& coordinates)
+{
+    QList<qsizetype> counts;
+    {
+        std::lock_guard lock(m_mutex);
+        if (old) {
+            // The last listing of the place goes, as each widget listed it once.
+            for (qsizetype i = m_weatherCoordinates.size() - 1; i >= 0; --i) {
+                if (m_weatherCoordinates.at(i) == *old) {
+                    m_weatherCoordinates.removeAt(i);
+                    counts.append(
+                        QSet<Coordinates>(m_weatherCoordinates.begin(), m_weatherCoordinates.end())
+                            .size());
+                    break;
+                }
+            }
+        }
+        if (coordinates) {
+            m_weatherCoordinates.append(*coordinates);
+            counts.append(
+                QSet<Coordinates>(m_weatherCoordinates.begin(), m_weatherCoordinates.end()).size());
+        }
+    }
+    for (qsizetype count : counts)
+        printWeatherCount(count);
+}
+
+void WidgetsContext::printWeatherCount(qsizetype count) const
+{
+    std::printf("Weather Widgets Update, count: %lld\n", static_cast<long long>(count));
+    std::fflush(stdout);
+}
+
+} // namespace Brannox

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Brannox/Media/MediaOrientation.h"
+#include "Brannox/Media/MediaSource.h"
+#include "Brannox/Media/VideoItem.h"
+
+#include <QFuture>
+
+namespace Brannox {
+
+/// A source of videos for the video widget. Fetching never fails loudly: no video is the
+/// answer to every failure.
+class VideoSource : public virtual MediaSource
+{
+public:
+    virtual QFuture<std::optional<VideoItem>> fetchVideo(bool random, bool includingLivePhoto,
+                                                         MediaOrientation orientation) const = 0;
+};
+
+using VideoSourcePointer = std::shared_ptr<const VideoSource>;
+
+} // namespace Brannox

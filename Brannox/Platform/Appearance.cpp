@@ -1,0 +1,68 @@
+#include "Brannox/Platform/Appearance.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPointer>
+
+namespace Brannox {
+
+namespace {
+
+// What `current()` hands out: it answers for the installed appearance, or the palette, and
+// passes on every change, so that observers connect once and survive a new installation.
+class CurrentAppearance final : public Appearance
+{
+public:
+    ColorScheme colorScheme() const override
+    {
+        return m_installed ? m_installed->colorScheme() : paletteColorScheme();
+    }
+    QColor accentColor() const override
+    {
+        return m_installed ? m_installed->accentColor() : paletteAccentColor();
+    }
+
+    void install(Appearance* appearance)
+    {
+        if (m_installed)
+            disconnect(m_installed, nullptr, this, nullptr);
+        m_installed = appearance;
+        if (m_installed)
+            connect(m_installed, &Appearance::changed, this, &Appearance::changed);
+        Q_EMIT changed();
+    }
+
+private:
+    QPointer<Appearance> m_installed;
+};
+
+CurrentAppearance& proxy()
+{
+    static CurrentAppearance instance;
+    return instance;
+}
+
+} // namespace
+
+Appearance& Appearance::current()
+{
+    return proxy();
+}
+
+void Appearance::setCurrent(Appearance* appearance)
+{
+    proxy().install(appearance);
+}
+
+ColorScheme Appearance::paletteColorScheme()
+{
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    return window.lightnessF() < 0.5f ? ColorScheme::dark : ColorScheme::light;
+}
+
+QColor Appearance::paletteAccentColor()
+{
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+} // namespace Brannox

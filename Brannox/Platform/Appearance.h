@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+namespace Brannox {
+
+enum class ColorScheme
+{
+    light,
+    dark,
+};
+
+/// The desktop's look as the framework needs it: light or dark, and the accent colour.
+/// Named colours resolve against `current()`; the app installs its backend at start-up and
+/// tests install a fake. Until one is installed, the application palette answers. `current()`
+/// is always the same object: it answers for whatever is installed and emits `changed` when
+/// that changes or another is installed.
+class Appearance : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual ColorScheme colorScheme() const = 0;
+    /// The user's accent colour (the palette's highlight where the desktop names none).
+    virtual QColor accentColor() const = 0;
+
+    static Appearance& current();
+    /// Not owned; pass nullptr to go back to the palette.
+    static void setCurrent(Appearance* appearance);
+
+    /// What the application palette says: dark when the window colour is dark.
+    static ColorScheme paletteColorScheme();
+    static QColor paletteAccentColor();
+
+Q_SIGNALS:
+    void changed();
+};
+
+} // namespace Brannox

@@ -1,0 +1,7 @@
+#include "Brannox/Platform/CompositingManager.h"
+
+namespace Brannox {
+
+CompositingManager::~CompositingManager() = default;
+
+} // namespace Brannox

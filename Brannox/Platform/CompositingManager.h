@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+namespace Brannox {
+
+/// Whether a compositing manager runs on the display. Without one, the transparent parts of a
+/// window are painted black, so translucent windows either fall back to an opaque, masked
+/// shape or are not shown at all.
+class CompositingManager
+{
+public:
+    virtual ~CompositingManager();
+
+    /// Asked afresh on every call: a compositor may start or stop while the app runs.
+    virtual bool isRunning() const = 0;
+};
+
+} // namespace Brannox

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Brannox/Platform/NotificationCenter.h"
+#include "Brannox/Platform/NotificationScheduler.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
+#include <QMap>
+
+namespace Brannox {
+
+class UserDefaults;
+
+/// Local notifications through the desktop's notification server (org.freedesktop.Notifications
+/// on the session bus), with our own scheduler in front of it. Answers are taken only from the
+/// server that showed the notification, and only for notification ids it gave us. Bodies are
+/// escaped for servers that render markup in them.
+class FreedesktopNotificationCenter : public NotificationCenter
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto kService = QLatin1StringView("org.freedesktop.Notifications");
+    static constexpr auto kPath = QLatin1StringView("/org/freedesktop/Notifications");
+    static constexpr auto kInterface = QLatin1StringView("org.freedesktop.Notifications");
+
+    FreedesktopNotificationCenter(QDBusConnection bus, UserDefaults& store,
+                                  NotificationScheduler::Clock now = {}, QObject* parent = nullptr);
+
+    std::expected<bool, QString> requestAuthorization() override;
+    std::expected<void, QString> add(const NotificationRequest& request) override;
+    void removePendingRequests(const QStringList& identifiers) override;
+    QList<NotificationRequest> pendingRequests() const override;
+    void setCategories(const QList<NotificationCategory>& categories) override;
+
+    /// Shows a request now, as its trigger firing does.
+    void deliver(const NotificationRequest& request);
+
+    /// Text made safe for a server that reads body text as markup.
+    static QString escapeMarkup(const QString& text);
+
+Q_SIGNALS:
+    /// A notification was handed to the server, which gave it this id (for tests and logs).
+    void delivered(const QString& identifier, uint notificationId);
+
+private Q_SLOTS:
+    void onActionInvoked(const QDBusMessage& message);
+    void onNotificationClosed(const QDBusMessage& message);
+
+private:
+    struct Shown
+    {
+        NotificationRequest request;
+        QString server; // unique bus name of the server that issued the id
+    };
+
+    void notify(const NotificationRequest& request, bool bodyMarkup);
+    void forgetServer();
+
+    QDBusConnection m_bus;
+    NotificationScheduler m_scheduler;
+    QMap<QString, NotificationCategory> m_categories;
+    QHash<uint, Shown> m_shown;
+    QHash<QString, uint> m_idByIdentifier;
+};
+
+} // namespace Brannox

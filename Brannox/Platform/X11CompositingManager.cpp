@@ -1,0 +1,44 @@
+#include "Brannox/Platform/X11CompositingManager.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace Brannox {
+
+const X11CompositingManager& X11CompositingManager::shared()
+{
+    static const X11CompositingManager manager;
+    return manager;
+}
+
+bool X11CompositingManager::isRunning() const
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !x11->display())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(x11->display()));
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, name.size(), name.constData()), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    // only_if_exists: no compositor ever registered means the atom does not exist.
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    if (!owner)
+        return false;
+    const bool running = owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return running;
+}
+
+} // namespace Brannox

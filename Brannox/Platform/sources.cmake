@@ -1,0 +1,24 @@
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BRANNOX_X11 REQUIRED IMPORTED_TARGET xcb x11)
+
+list(APPEND BRANNOX_SOURCES
+    Platform/Appearance.h Platform/Appearance.cpp
+    Platform/CompositingManager.h Platform/CompositingManager.cpp
+    Platform/X11CompositingManager.h Platform/X11CompositingManager.cpp
+)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::BRANNOX_X11)
+list(APPEND BRANNOX_SOURCES
+    Platform/ApplicationRelauncher.h
+    Platform/DesktopSettingsTool.h Platform/DesktopSettingsTool.cpp
+    Platform/ForkingRelauncher.h Platform/ForkingRelauncher.cpp
+    Platform/SystemSettingsTool.h
+)
+list(APPEND BRANNOX_SOURCES
+    Platform/DateComponents.h Platform/DateComponents.cpp
+    Platform/NotificationTrigger.h Platform/NotificationTrigger.cpp
+    Platform/NotificationRequest.h Platform/NotificationRequest.cpp
+    Platform/NotificationCategory.h Platform/NotificationResponse.h
+    Platform/NotificationCenter.h
+    Platform/NotificationScheduler.h Platform/NotificationScheduler.cpp
+    Platform/FreedesktopNotificationCenter.h Platform/FreedesktopNotificationCenter.cpp
+)

@@ -1,0 +1,86 @@
+#include "Brannox/Weather/Location.h"
+
+#include "Brannox/Weather/ComponentsReaders.h"
+
+namespace Brannox {
+
+namespace {
+const QString shortNameMember = QStringLiteral("shortName");
+const QString longNameMember = QStringLiteral("longName");
+const QString countryCodeMember = QStringLiteral("countryCode");
+const QString coordinatesMember = QStringLiteral("coordinates");
+const QString timezoneMember = QStringLiteral("timezone");
+
+const QString cityKey = QStringLiteral("city");
+const QString countryKey = QStringLiteral("country");
+const QString countryCodeKey = QStringLiteral("countryCode");
+const QString latitudeKey = QStringLiteral("latitude");
+const QString longitudeKey = QStringLiteral("longitude");
+const QString timezoneKey = QStringLiteral("timezone");
+} // namespace
+
+QJsonObject Location::toJson() const
+{
+    return {{shortNameMember, shortName},
+            {longNameMember, longName},
+            {countryCodeMember, countryCode},
+            {coordinatesMember, coordinates.toJson()},
+            {timezoneMember, timezone}};
+}
+
+std::optional<Location> Location::fromJson(const QJsonObject& json)
+{
+    for (const QString& member :
+         {shortNameMember, longNameMember, countryCodeMember, timezoneMember}) {
+        if (!json.value(member).isString())
+            return std::nullopt;
+    }
+    const auto coordinates = Coordinates::fromJson(json.value(coordinatesMember));
+    if (!coordinates)
+        return std::nullopt;
+    return Location{json.value(shortNameMember).toString(), json.value(longNameMember).toString(),
+                    json.value(countryCodeMember).toString(), *coordinates,
+                    json.value(timezoneMember).toString()};
+}
+
+Components Location::components() const
+{
+    return {{cityKey, shortName},
+            {countryKey, longName},
+            {countryCodeKey, countryCode},
+            {latitudeKey, coordinates.latitude},
+            {longitudeKey, coordinates.longitude},
+            {timezoneKey, timezone}};
+}
+
+Location Location::fromComponents(const Components& components)
+{
+    return {valueString(components, cityKey, {}),
+            valueString(components, countryKey, {}),
+            valueString(components, countryCodeKey, {}),
+            {componentDouble(components.value(latitudeKey)).value_or(0),
+             componentDouble(components.value(longitudeKey)).value_or(0)},
+            valueString(components, timezoneKey, {})};
+}
+
+const Location& Location::lasVegas()
+{
+    static const Location place{QStringLiteral("Las Vegas"),
+                                QStringLiteral("Las Vegas, NV United States"),
+                                QStringLiteral("US"),
+                                {36.2333, -115.2654},
+                                QStringLiteral("America/Los_Angeles")};
+    return place;
+}
+
+const Location& Location::milano()
+{
+    static const Location place{QStringLiteral("Milano"),
+                                QStringLiteral("Milano, MI Italy"),
+                                QStringLiteral("ITA"),
+                                {45.447319, 9.118788},
+                                QStringLiteral("Europe/Rome")};
+    return place;
+}
+
+} // namespace Brannox

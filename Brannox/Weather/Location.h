@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Brannox/Foundation/ComponentsRepresentable.h"
+#include "Brannox/Weather/Coordinates.h"
+
+#include <QString>
+
+namespace Brannox {
+
+/// A place: the names shown for it, its country code, coordinates and time zone.
+/// Two persisted forms: the JSON form (every member required) and the components form of the
+/// clock and weather widgets ("city", "country" = the long name, "countryCode", "latitude",
+/// "longitude", "timezone"; never fails).
+struct Location
+{
+    /// The place's own name ("Las Vegas").
+    QString shortName;
+    /// City, region and country ("Las Vegas, NV United States").
+    QString longName;
+    QString countryCode;
+    Coordinates coordinates;
+    /// A time-zone identifier ("Europe/Rome"); may be empty.
+    QString timezone;
+
+    QJsonObject toJson() const;
+    static std::optional<Location> fromJson(const QJsonObject& json);
+
+    Components components() const;
+    static Location fromComponents(const Components& components);
+
+    static const Location& lasVegas();
+    static const Location& milano();
+
+    friend bool operator==(const Location&, const Location&) = default;
+};
+
+} // namespace Brannox

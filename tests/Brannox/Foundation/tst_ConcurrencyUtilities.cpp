@@ -1,0 +1,104 @@
+#include "tests/Support/TestMain.h"
+
+#include "Brannox/Foundation/Counter.h"
+#include "Brannox/Foundation/TaskSleep.h"
+
+#include <thread>
+
+using namespace Brannox;
+
+class ConcurrencyUtilitiesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void counterPicksInTurn()
+    {
+        Counter counter;
+        QList<qint64> picks;
+        for (int i = 0; i < 4; ++i)
+            picks << counter.next() % 3;
+        QCOMPARE(picks, (QList<qint64>{0, 1, 2, 0}));
+        QCOMPARE(counter.value(), 4);
+        counter.increment();
+        QCOMPARE(counter.value(), 5);
+    }
+
+    void concurrentPicksNeverShareANumber()
+    {
+        Counter counter;
+        constexpr int threads = 8;
+        constexpr int picksEach = 20000;
+        std::vector<std::vector<qint64>> picks(threads);
+        {
+            std::vector<std::jthread> workers;
+            for (int t = 0; t < threads; ++t) {
+                workers.emplace_back([&counter, &mine = picks[t]] {
+                    for (int i = 0; i < picksEach; ++i)
+                        mine.push_back(counter.next());
+                });
+            }
+        }
+        std::vector<bool> seen(threads * picksEach, false);
+        for (const auto& mine : picks) {
+            for (qint64 number : mine) {
+                QVERIFY(number >= 0 && number < qint64(seen.size()));
+                QVERIFY2(!seen[number], "two picks got the same number");
+                seen[number] = true;
+            }
+        }
+    }
+
+    void sleepNanoseconds_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<std::optional<quint64>>("expected");
+        QTest::newRow("zero") << 0.0 << std::optional<quint64>(0);
+        QTest::newRow("half") << 0.5 << std::optional<quint64>(500000000);
+        QTest::newRow("fraction dropped") << 1.9999999999 << std::optional<quint64>(1999999999);
+        QTest::newRow("just below zero") << -0.0000000005 << std::optional<quint64>(0);
+        QTest::newRow("minus one nanosecond") << -0.000000001 << std::optional<quint64>();
+        QTest::newRow("negative") << -3.0 << std::optional<quint64>();
+        QTest::newRow("580 years")
+            << 580.0 * 365 * 86400 << std::optional<quint64>(18290880000000000000ull);
+        QTest::newRow("2^64 ns") << 18446744073.709551616 << std::optional<quint64>();
+        QTest::newRow("infinite") << qInf() << std::optional<quint64>();
+        QTest::newRow("not a number") << qQNaN() << std::optional<quint64>();
+    }
+
+    void sleepNanoseconds()
+    {
+        QFETCH(double, seconds);
+        QTEST(TaskSleep::nanoseconds(seconds), "expected");
+    }
+
+    void sleepFinishes()
+    {
+        bool done = false;
+        TaskSleep::sleep(0.01).then(this, [&done] { done = true; });
+        QTRY_VERIFY(done);
+    }
+
+    void cancellingEndsTheSleepEarly()
+    {
+        bool ran = false;
+        bool cancelled = false;
+        QFuture<void> sleep = TaskSleep::sleep(3600);
+        auto next = sleep.then(this, [&ran] { ran = true; }).onCanceled(this, [&cancelled] {
+            cancelled = true;
+        });
+        sleep.cancel();
+        QTRY_VERIFY(cancelled);
+        QVERIFY(!ran);
+    }
+
+    void aSleepOutOfRangeIsCancelled()
+    {
+        QFuture<void> sleep = TaskSleep::sleep(-5);
+        QVERIFY(sleep.isCanceled());
+        QVERIFY(sleep.isFinished());
+    }
+};
+
+TIRVELLE_TEST_MAIN(ConcurrencyUtilitiesTest)
+#include "tst_ConcurrencyUtilities.moc"

@@ -1,0 +1,265 @@
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Platform/NotificationScheduler.h"
+#include "tests/Support/TestMain.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <ctime>
+
+using namespace Brannox;
+
+Q_DECLARE_METATYPE(Brannox::DateComponents)
+Q_DECLARE_METATYPE(Brannox::NotificationTrigger)
+
+namespace {
+
+NotificationRequest request(const QString& id, const NotificationTrigger& trigger)
+{
+    return {id, {"Title", "Body", {}, NotificationSound::defaultSound()}, trigger};
+}
+
+NotificationTrigger after(double seconds, bool repeats = false)
+{
+    return NotificationTrigger::timeInterval(seconds, repeats);
+}
+
+QStringList identifiers(const QList<NotificationRequest>& requests)
+{
+    QStringList result;
+    for (const auto& r : requests)
+        result.append(r.identifier);
+    return result;
+}
+
+void setZone(const QByteArray& zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+// systemd's own calendar arithmetic: the next elapse after `base` of `spec`, in UTC.
+QDateTime systemdNext(const QByteArray& zone, const QDateTime& base, const QString& spec)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TZ", zone);
+    env.insert("LC_ALL", "C");
+    process.setProcessEnvironment(env);
+    process.start("systemd-analyze",
+                  {"calendar", "--base-time=@" + QString::number(base.toSecsSinceEpoch()), spec});
+    process.waitForFinished(20000);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    // "(in UTC): ..." appears unless the zone is UTC itself.
+    QRegularExpression utc(R"(\(in UTC\): \w+ (\S+ \S+) UTC)");
+    QRegularExpression local(R"(Next elapse: \w+ (\S+ \S+) UTC)");
+    auto match = utc.match(out);
+    if (!match.hasMatch())
+        match = local.match(out);
+    if (!match.hasMatch())
+        return {};
+    return QDateTime(QDate::fromString(match.captured(1).left(10), "yyyy-MM-dd"),
+                     QTime::fromString(match.captured(1).mid(11), "HH:mm:ss"), Qt::UTC);
+}
+
+QString systemdSpec(const DateComponents& c)
+{
+    static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    auto part = [](std::optional<int> value, bool zero) {
+        return value  ? QStringLiteral("%1").arg(*value, 2, 10, QLatin1Char('0'))
+               : zero ? QStringLiteral("00")
+                      : QStringLiteral("*");
+    };
+    QString spec = c.weekday ? QString(days[*c.weekday - 1]) + " " : QString();
+    spec += "*-*-* " + part(c.hour, false) + ":" + part(c.minute, bool(c.hour)) + ":" +
+            part(c.second, c.hour || c.minute);
+    return spec;
+}
+
+} // namespace
+
+class NotificationSchedulerTest : public QObject
+{
+    Q_OBJECT
+
+    QDateTime m_now = QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+
+    NotificationScheduler::Clock clock()
+    {
+        return [this] { return m_now; };
+    }
+
+private Q_SLOTS:
+    void cleanup() { setZone("UTC"); }
+
+    // Calendar triggers against systemd's calendar arithmetic, in zones with daylight saving
+    // on either hemisphere and odd offsets.
+    void calendarNextDateMatchesSystemd_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<qint64>("base");
+        QTest::addColumn<DateComponents>("components");
+        const QList<QByteArray> zones = {"UTC", "Europe/Oslo", "America/New_York",
+                                         "Australia/Sydney", "Asia/Kathmandu"};
+        const QList<qint64> bases = {1704099600 /* Mon 1 Jan 2024 09:00 UTC */,
+                                     1711846800 /* 31 Mar 2024 01:00 UTC, after Oslo's gap */,
+                                     1730595599 /* 2 Nov 2024 00:59:59 UTC */};
+        const QList<std::pair<const char*, DateComponents>> components = {
+            {"alarm", {7, 30, 2, std::nullopt}},
+            {"weekday alarm", {7, 30, 2, 2}},
+            {"saturday late", {23, 59, 2, 7}},
+            {"hour only", {18, std::nullopt, std::nullopt, std::nullopt}},
+            {"minute only", {std::nullopt, 5, std::nullopt, std::nullopt}},
+            {"second only", {std::nullopt, std::nullopt, 30, std::nullopt}},
+            {"weekday only", {std::nullopt, std::nullopt, std::nullopt, 1}},
+            {"midnight", {0, 0, 0, std::nullopt}},
+        };
+        for (const auto& zone : zones) {
+            for (qint64 base : bases) {
+                for (const auto& [name, c] : components) {
+                    QTest::addRow("%s %lld %s", zone.constData(), base, name) << zone << base << c;
+                }
+            }
+        }
+    }
+    void calendarNextDateMatchesSystemd()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(qint64, base);
+        QFETCH(DateComponents, components);
+        const QDateTime from = QDateTime::fromSecsSinceEpoch(base, Qt::UTC);
+        const QDateTime expected = systemdNext(zone, from, systemdSpec(components));
+        QVERIFY2(expected.isValid(), qPrintable(systemdSpec(components)));
+        setZone(zone);
+        const auto next = NotificationTrigger::calendar(components, true).nextDate(from);
+        QVERIFY(next);
+        QCOMPARE(next->toUTC(), expected);
+    }
+
+    void invalidTriggersAreRefused_data()
+    {
+        QTest::addColumn<NotificationTrigger>("trigger");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("zero interval") << after(0) << "Time interval must be greater than 0";
+        QTest::newRow("negative") << after(-1) << "Time interval must be greater than 0";
+        QTest::newRow("no components")
+            << NotificationTrigger::calendar({}, false) << "Date components do not describe a time";
+        QTest::newRow("hour 24") << NotificationTrigger::calendar({24, 0, 0, std::nullopt}, false)
+                                 << "Date components do not describe a time";
+        QTest::newRow("weekday 0") << NotificationTrigger::calendar({7, 0, 0, 0}, false)
+                                   << "Date components do not describe a time";
+    }
+    void invalidTriggersAreRefused()
+    {
+        QFETCH(NotificationTrigger, trigger);
+        QFETCH(QString, error);
+        UserDefaults store;
+        NotificationScheduler scheduler(store, clock());
+        const auto added = scheduler.add(request("x", trigger));
+        QVERIFY(!added);
+        QCOMPARE(added.error(), error);
+        QVERIFY(scheduler.pending().isEmpty());
+    }
+
+    void pendingIsOrderedByFireDateAndReplacesByIdentifier()
+    {
+        UserDefaults store;
+        NotificationScheduler scheduler(store, clock());
+        QVERIFY(scheduler.add(request("late", after(300))));
+        QVERIFY(scheduler.add(
+            request("alarm", NotificationTrigger::calendar({9, 2, 2, std::nullopt}, true))));
+        QVERIFY(scheduler.add(request("soon", after(60))));
+        QCOMPARE(identifiers(scheduler.pending()), QStringList({"soon", "alarm", "late"}));
+        QVERIFY(scheduler.add(request("soon", after(600))));
+        QCOMPARE(identifiers(scheduler.pending()), QStringList({"alarm", "late", "soon"}));
+        scheduler.remove({"late", "unknown"});
+        QCOMPARE(identifiers(scheduler.pending()), QStringList({"alarm", "soon"}));
+        QCOMPARE(scheduler.fireDate("alarm"),
+                 QDateTime(QDate(2024, 1, 1), QTime(9, 2, 2), Qt::UTC));
+    }
+
+    void dueRequestsFireOnceOrRepeat()
+    {
+        UserDefaults store;
+        NotificationScheduler scheduler(store, clock());
+        QSignalSpy due(&scheduler, &NotificationScheduler::due);
+        QVERIFY(scheduler.add(request("once", after(1))));
+        QVERIFY(scheduler.add(request("every minute", after(60, true))));
+        m_now = m_now.addSecs(1);
+        scheduler.fireDueRequests();
+        QCOMPARE(due.size(), 1);
+        QCOMPARE(due.at(0).at(0).value<NotificationRequest>().identifier, "once");
+        QCOMPARE(identifiers(scheduler.pending()), QStringList({"every minute"}));
+
+        // Missed repeats are skipped, the rhythm kept: 3.5 minutes later it is due at 4:00.
+        m_now = m_now.addSecs(209);
+        scheduler.fireDueRequests();
+        QCOMPARE(due.size(), 2);
+        QCOMPARE(scheduler.fireDate("every minute"), m_now.addSecs(30));
+    }
+
+    void firesWhileTheEventLoopRuns()
+    {
+        UserDefaults store;
+        NotificationScheduler scheduler(store); // the real clock
+        QSignalSpy due(&scheduler, &NotificationScheduler::due);
+        QVERIFY(scheduler.add(request("timer", after(0.2))));
+        QVERIFY(due.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(due.size(), 1, 3000);
+        QVERIFY(scheduler.pending().isEmpty());
+    }
+
+    // The schedule survives a restart with its dates fixed; what passed meanwhile was
+    // delivered (one-shot) or moves on (repeating).
+    void survivesRestarts()
+    {
+        UserDefaults store;
+        {
+            NotificationScheduler scheduler(store, clock());
+            QVERIFY(scheduler.add(request("hour", after(3600))));
+            QVERIFY(scheduler.add(request("passes", after(60))));
+            QVERIFY(scheduler.add(
+                request("daily", NotificationTrigger::calendar({9, 0, 30, std::nullopt}, true))));
+        }
+        m_now = m_now.addSecs(1800);
+        NotificationScheduler restarted(store, clock());
+        QSignalSpy due(&restarted, &NotificationScheduler::due);
+        QCOMPARE(identifiers(restarted.pending()), QStringList({"hour", "daily"}));
+        QCOMPARE(restarted.fireDate("hour"), m_now.addSecs(1800));
+        QCOMPARE(restarted.fireDate("daily"),
+                 QDateTime(QDate(2024, 1, 2), QTime(9, 0, 30), Qt::UTC));
+        QTest::qWait(20);
+        QVERIFY(due.isEmpty());
+
+        // The stored form is what the store keeps: one JSON document under one key.
+        QVERIFY(store.contains(QString(NotificationScheduler::kStoreKey)));
+        NotificationScheduler again(store, clock());
+        QCOMPARE(identifiers(again.pending()), QStringList({"hour", "daily"}));
+    }
+
+    void unreadableScheduleIsDropped()
+    {
+        UserDefaults store;
+        store.setObject(QString(NotificationScheduler::kStoreKey),
+                        QByteArray(R"([{"request":{"identifier":1},"fireDate":0}])"));
+        NotificationScheduler scheduler(store, clock());
+        QVERIFY(scheduler.pending().isEmpty());
+        QVERIFY(scheduler.add(request("x", after(5))));
+        QCOMPARE(identifiers(NotificationScheduler(store, clock()).pending()), QStringList{"x"});
+    }
+
+    void requestsRoundTripThroughJson()
+    {
+        const NotificationRequest original{
+            "alarm-1",
+            {"Tirvelle", "<b>Wake</b> & go", "alarm", NotificationSound{"Alert"}},
+            NotificationTrigger::calendar({7, 30, 2, 3}, true)};
+        QCOMPARE(NotificationRequest::fromJson(original.toJson()), original);
+        const NotificationRequest silent{"t", {"T", "", "", std::nullopt}, after(1.5)};
+        QCOMPARE(NotificationRequest::fromJson(silent.toJson()), silent);
+    }
+};
+
+TIRVELLE_TEST_MAIN(NotificationSchedulerTest)
+#include "tst_NotificationScheduler.moc"

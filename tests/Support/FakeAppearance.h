@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Brannox/Platform/Appearance.h"
+
+namespace Tirvelle::Test {
+
+/// An appearance the test sets; installs itself as the current one while it lives.
+class FakeAppearance : public Brannox::Appearance
+{
+public:
+    explicit FakeAppearance(Brannox::ColorScheme scheme = Brannox::ColorScheme::light,
+                            QColor accent = QColor(0x12, 0x34, 0x56))
+        : m_scheme(scheme)
+        , m_accent(accent)
+    {
+        setCurrent(this);
+    }
+    ~FakeAppearance() override { setCurrent(nullptr); }
+
+    Brannox::ColorScheme colorScheme() const override { return m_scheme; }
+    QColor accentColor() const override { return m_accent; }
+
+    void set(Brannox::ColorScheme scheme, QColor accent)
+    {
+        m_scheme = scheme;
+        m_accent = accent;
+        Q_EMIT changed();
+    }
+
+private:
+    Brannox::ColorScheme m_scheme;
+    QColor m_accent;
+};
+
+} // namespace Tirvelle::Test
