@@ -3,7 +3,6 @@ list(APPEND TIRVELLE_SOURCES
     Shell/SceneGraphSettings.h Shell/SceneGraphSettings.cpp
 )
 list(APPEND TIRVELLE_SOURCES
-<<<<<<< HEAD
     Shell/Desktop.h Shell/Desktop.cpp
     Shell/GeometryText.h Shell/GeometryText.cpp
     Shell/AdvancedDesktopDecoder.h Shell/AdvancedDesktopDecoder.cpp
@@ -11,7 +10,5 @@ list(APPEND TIRVELLE_SOURCES
     Shell/GridMetrics.h
     Shell/ScreenGrid.h Shell/ScreenGrid.cpp
     Shell/DesktopMonitor.h Shell/DesktopMonitor.cpp
-=======
     Shell/SystemPreferencesActionIntent.h Shell/SystemPreferencesActionIntent.cpp
->>>>>>> issue-6
 )
