@@ -70,3 +70,13 @@ list(APPEND BRANNOX_SOURCES
     Foundation/PhotoBackgroundRenderer.h Foundation/PhotoBackgroundRenderer.cpp
     Foundation/PhotoBackgroundImageProvider.h Foundation/PhotoBackgroundImageProvider.cpp
 )
+list(APPEND BRANNOX_SOURCES
+    Foundation/BaseWidget.h Foundation/BaseWidget.cpp
+    Foundation/WidgetRegistry.h Foundation/WidgetRegistry.cpp
+    Foundation/WidgetModifier.h Foundation/WidgetModifier.cpp
+    Foundation/NotificationWidget.h Foundation/NotificationWidget.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Foundation/WidgetFrame.qml
+    Foundation/NotificationWidgetView.qml
+)

@@ -1,0 +1,184 @@
+#include "Brannox/Foundation/BaseWidget.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/Appearance.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace Brannox {
+
+const QList<WidgetSizeType>& BaseWidget::defaultSizeTypes()
+{
+    static const QList<WidgetSizeType> sizes{WidgetSizeType::small, WidgetSizeType::medium,
+                                             WidgetSizeType::large};
+    return sizes;
+}
+
+const QList<WidgetSizeType>& BaseWidget::sizeTypesUpToXLarge()
+{
+    static const QList<WidgetSizeType> sizes{WidgetSizeType::small, WidgetSizeType::medium,
+                                             WidgetSizeType::large, WidgetSizeType::xLarge};
+    return sizes;
+}
+
+const QList<WidgetSizeType>& BaseWidget::allSizeTypes()
+{
+    static const QList<WidgetSizeType> sizes{allCases<WidgetSizeType>().begin(),
+                                             allCases<WidgetSizeType>().end()};
+    return sizes;
+}
+
+BaseWidget::BaseWidget(bool, QObject* parent)
+    : BaseWidget(WidgetWindow::defaultWindow(), parent)
+{}
+
+BaseWidget::BaseWidget(const Components& components, QObject* parent)
+    : BaseWidget(WidgetWindow::fromComponents(components), parent)
+{}
+
+BaseWidget::BaseWidget(WidgetWindow window, QObject* parent)
+    : QObject(parent)
+    , m_window(std::move(window))
+{
+    // The colour follows the default colour (for a widget without its own) and the appearance
+    // (palette colours have a light and a dark variant).
+    connect(&WidgetsContext::shared(), &WidgetsContext::defaultColorChanged, this,
+            &BaseWidget::updateColor);
+    connect(&Appearance::current(), &Appearance::changed, this, &BaseWidget::updateColor);
+    m_color = color();
+}
+
+BaseWidget::~BaseWidget() = default;
+
+void BaseWidget::setWindow(WidgetWindow window)
+{
+    // Like every published value, each assignment is announced: a window has no equality.
+    m_window = std::move(window);
+    Q_EMIT windowChanged();
+    updateColor();
+    publish();
+}
+
+void BaseWidget::setDeleted(bool deleted)
+{
+    setPublished(this, m_isDeleted, deleted, &BaseWidget::isDeletedChanged);
+}
+
+void BaseWidget::setPreview(bool preview)
+{
+    setPublished(this, m_isPreview, preview, &BaseWidget::isPreviewChanged);
+}
+
+void BaseWidget::setNativeWidget(bool native)
+{
+    setPublished(this, m_isNativeWidget, native, &BaseWidget::isNativeWidgetChanged);
+}
+
+Components BaseWidget::components() const
+{
+    return m_window.components();
+}
+
+QColor BaseWidget::color() const
+{
+    if (const auto& own = m_window.color())
+        return own->color();
+    return WidgetsContext::shared().defaultColor();
+}
+
+void BaseWidget::updateColor()
+{
+    const QColor now = color();
+    if (now == m_color)
+        return;
+    m_color = now;
+    Q_EMIT colorChanged();
+}
+
+bool BaseWidget::isCompactWidth() const
+{
+    return Brannox::isCompactWidth(m_window.sizeType());
+}
+
+bool BaseWidget::isCompactHeight() const
+{
+    return Brannox::isCompactHeight(m_window.sizeType());
+}
+
+std::unique_ptr<BaseWidget> BaseWidget::realCopy() const
+{
+    const auto kind = WidgetRegistry::kindOf(*this);
+    if (!kind) {
+        Sherlog::error(QStringLiteral("No widget kind for %1; it has no real copy")
+                           .arg(QLatin1String(metaObject()->className())));
+        return nullptr;
+    }
+    std::unique_ptr<BaseWidget> copy = kind->makePreview(false);
+    copy->setWindow(m_window);
+    return copy;
+}
+
+QUrl BaseWidget::viewUrl() const
+{
+    if (const auto kind = WidgetRegistry::kindOf(*this))
+        return kind->view;
+    return {};
+}
+
+std::unique_ptr<QQmlComponent> BaseWidget::makeView(QQmlEngine& engine) const
+{
+    return std::make_unique<QQmlComponent>(&engine, viewUrl());
+}
+
+std::unique_ptr<QQmlComponent> BaseWidget::makeNativeView(QQmlEngine& engine) const
+{
+    return std::make_unique<QQmlComponent>(&engine, nativeViewUrl());
+}
+
+QUrl BaseWidget::widgetFrameUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Foundation/WidgetFrame.qml"));
+}
+
+std::unique_ptr<QQuickItem> BaseWidget::makeWidgetView(QQmlEngine& engine)
+{
+    return makeFrame(engine, false);
+}
+
+std::unique_ptr<QQuickItem> BaseWidget::makeNativeWidgetView(QQmlEngine& engine)
+{
+    return makeFrame(engine, true);
+}
+
+std::unique_ptr<QQuickItem> BaseWidget::makeFrame(QQmlEngine& engine, bool native)
+{
+    const QUrl content = native ? nativeViewUrl() : viewUrl();
+    if (content.isEmpty()) {
+        Sherlog::error(
+            QStringLiteral("%1 has no view").arg(QLatin1String(metaObject()->className())));
+        return nullptr;
+    }
+    QQmlComponent frame(&engine, widgetFrameUrl());
+    if (!frame.isReady()) {
+        Sherlog::error(frame.errorString());
+        return nullptr;
+    }
+    QObject* made =
+        frame.createWithInitialProperties({{QStringLiteral("widget"), QVariant::fromValue(this)},
+                                           {QStringLiteral("nativeRendition"), native}});
+    auto item = std::unique_ptr<QQuickItem>(qobject_cast<QQuickItem*>(made));
+    if (!item) {
+        delete made;
+        Sherlog::error(QStringLiteral("The widget frame could not be made: ") +
+                       frame.errorString());
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(item.get(), QQmlEngine::CppOwnership);
+    return item;
+}
+
+} // namespace Brannox

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import Brannox
+
+// A notification card: the application's content with a plain close button over its
+// top-trailing corner, which leaves the content's layout alone.
+Item {
+    id: root
+
+    property NotificationWidget widget
+    property color widgetColor
+
+    Loader {
+        objectName: "content"
+        anchors.fill: parent
+        sourceComponent: root.widget ? root.widget.content : null
+    }
+
+    AbstractButton {
+        objectName: "closeButton"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        padding: 10
+        contentItem: SymbolImage {
+            name: "xmark"
+            size: 22 // the title-2 text style
+        }
+        // The card may be gone by the time of the click; then there is nothing to close.
+        onClicked: if (root.widget) root.widget.close()
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Window
+import Brannox
+
+// What a widget window hosts: the widget's content view filling the frame, the widget's colour
+// (animated, handed to the view as `widgetColor`), and behind it the photo background or the
+// automatic light or dark background. Content views declare `property BaseWidget widget` (or
+// their own kind) and `property color widgetColor`.
+Item {
+    id: frame
+
+    required property BaseWidget widget
+    // The kind's native rendition instead of its content view.
+    property bool nativeRendition: false
+    // The desktop grid's cell side and spacing, which give the frame's own size.
+    property real cellSide: 155
+    property real cellSpacing: 20
+
+    property color widgetColor: modifier.color
+    readonly property alias modifier: modifier
+    readonly property alias content: content.item
+
+    implicitWidth: modifier.columns * cellSide + Math.max(0, modifier.columns - 1) * cellSpacing
+    implicitHeight: modifier.rows * cellSide + Math.max(0, modifier.rows - 1) * cellSpacing
+
+    Behavior on widgetColor {
+        ColorAnimation {
+            duration: frame.widget ? frame.widget.colorAnimationDuration : 1000
+            easing.type: Easing.Linear
+        }
+    }
+
+    WidgetModifier {
+        id: modifier
+        widget: frame.widget
+        devicePixelRatio: frame.Screen.devicePixelRatio > 0 ? frame.Screen.devicePixelRatio : 1
+    }
+
+    AutoDarkMode {
+        objectName: "autoDarkMode"
+        anchors.fill: parent
+        visible: !modifier.showsPhotoBackground
+    }
+
+    // Rendered in C++ at the frame's size in pixels: filled, blurred and dimmed there.
+    Image {
+        objectName: "photoBackground"
+        anchors.fill: parent
+        visible: modifier.showsPhotoBackground
+        source: modifier.picture
+        sourceSize: Qt.size(Math.ceil(width * modifier.devicePixelRatio),
+                            Math.ceil(height * modifier.devicePixelRatio))
+        asynchronous: true
+        fillMode: Image.Stretch
+    }
+
+    Loader {
+        id: content
+        anchors.fill: parent
+        Component.onCompleted: {
+            if (frame.widget)
+                setSource(frame.nativeRendition ? frame.widget.nativeViewUrl : frame.widget.viewUrl,
+                          { "widget": frame.widget, "widgetColor": frame.widgetColor })
+        }
+    }
+    Binding {
+        target: content.item
+        property: "widgetColor"
+        value: frame.widgetColor
+        when: content.item !== null
+    }
+}

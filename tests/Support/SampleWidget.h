@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Brannox/Foundation/BaseWidget.h"
+
+namespace Tirvelle::Test {
+
+/// A widget kind for tests and widget-host: every size, one setting of its own ("label"), and
+/// a view that shows its title, its size and its colour. `registerKind()` adds its row to the
+/// registry under the type "sample".
+class SampleWidget : public Brannox::BaseWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
+
+public:
+    static constexpr auto labelKey = QLatin1StringView("label");
+
+    explicit SampleWidget(bool forPreview, QObject* parent = nullptr);
+    explicit SampleWidget(const Brannox::Components& components, QObject* parent = nullptr);
+
+    static void registerKind();
+    static QUrl view();
+
+    QString title() const override { return QStringLiteral("Sample"); }
+    QString subtitle() const override { return QStringLiteral("Shows how a widget is framed"); }
+    QList<Brannox::WidgetSizeType> supportedSizeTypes() const override { return allSizeTypes(); }
+    Brannox::Components components() const override;
+
+    QString label() const { return m_label; }
+    void setLabel(const QString& label);
+
+Q_SIGNALS:
+    void labelChanged();
+
+private:
+    QString m_label;
+};
+
+} // namespace Tirvelle::Test
