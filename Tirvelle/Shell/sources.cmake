@@ -12,3 +12,6 @@ list(APPEND TIRVELLE_SOURCES
     Shell/DesktopMonitor.h Shell/DesktopMonitor.cpp
     Shell/SystemPreferencesActionIntent.h Shell/SystemPreferencesActionIntent.cpp
 )
+list(APPEND TIRVELLE_QML_FILES
+    Shell/CoverContextView.qml
+)

@@ -275,11 +275,11 @@ private Q_SLOTS:
         QSignalSpy durations(&widget, &StopwatchWidget::durationChanged);
         QSignalSpy texts(&widget, &StopwatchWidget::timeTextChanged);
         widget.start();
-        for (int i = 0; i < 50; ++i) { // two seconds in ticks of 0.04 s
-            clock.now += 0.04;
+        for (int i = 0; i < 32; ++i) { // two seconds, in steps that add up exactly
+            clock.now += 0.0625;
             widget.ticker().tick();
         }
-        QCOMPARE(durations.count(), 50);
+        QCOMPARE(durations.count(), 32);
         QCOMPARE(texts.count(), 2);
         QCOMPARE(widget.timeText(), QStringLiteral("00:02"));
 

@@ -1,4 +1,5 @@
 #include "Brannox/Time/StopwatchWidget.h"
+#include "tests/Support/ItemTree.h"
 #include "tests/Support/TestMain.h"
 
 #include <QQmlEngine>
@@ -33,7 +34,7 @@ public:
     bool isReady() const { return m_ready && m_item; }
     QQuickItem* find(const char* name) const
     {
-        return m_item->findChild<QQuickItem*>(QLatin1String(name));
+        return Tirvelle::Test::findItem(m_item.get(), QLatin1String(name));
     }
     QString text(const char* name) const
     {
@@ -52,9 +53,10 @@ public:
     QStringList lapRows() const
     {
         QList<std::pair<double, QString>> rows;
-        for (QQuickItem* name : m_item->findChildren<QQuickItem*>(QStringLiteral("lapName"))) {
+        for (QQuickItem* name :
+             Tirvelle::Test::findItems(m_item.get(), QStringLiteral("lapName"))) {
             auto* row = name->parentItem();
-            auto* time = row->findChild<QQuickItem*>(QStringLiteral("lapTime"));
+            auto* time = Tirvelle::Test::findItem(row, QStringLiteral("lapTime"));
             if (!name->isVisible())
                 continue;
             rows.append({row->mapToScene(QPointF()).y(), name->property("text").toString() + u'|' +
