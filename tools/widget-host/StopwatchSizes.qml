@@ -7,7 +7,7 @@ import Brannox
 Window {
     id: window
 
-    property list<StopwatchWidget> widgets
+    property var widgets: []
     property string titleText: "widget-host: stopwatch"
 
     title: titleText
