@@ -49,4 +49,5 @@ list(APPEND TIRVELLE_SOURCES
 )
 list(APPEND TIRVELLE_QML_FILES
     Shell/WidgetWindowContent.qml
+    Shell/CoverContextView.qml
 )
