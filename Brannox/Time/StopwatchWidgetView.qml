@@ -9,7 +9,7 @@ Item {
     id: view
 
     property StopwatchWidget widget
-    property color widgetColor: NamedColor.resolve("AccentColor", palette.window)
+    property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
     readonly property string sizeType: widget ? widget.sizeType : "medium"
     readonly property bool compact: sizeType === "small" || sizeType === "medium"
@@ -29,7 +29,7 @@ Item {
         console.warn("Not supported:", sizeType);
         return { "time": 60, "label": 15, "diameter": 70, "space": 30 };
     }
-    readonly property color textColor: NamedColor.resolve("Text", palette.window)
+    readonly property color textColor: Resources.color("Text", ViewExtensions.isDark(palette.window))
 
     ColumnLayout {
         anchors.fill: parent

@@ -9,10 +9,11 @@ Item {
 
     property QtObject controller
     property QtObject widget
-    property QtObject preferences
+    // The grid style's raw value, kept current by the controller.
+    property string screenGridStyle: ""
     property bool opaqueCard: false
-    property url overlaySource
     readonly property real strip: 20
+    readonly property Item dotsButton: overlay.dotsButton
 
     function adopt(item) {
         item.parent = host;
@@ -35,21 +36,13 @@ Item {
         width: root.width
         height: root.height - root.strip
     }
-    HoverHandler {
-        enabled: root.overlaySource.toString() === ""
-        onHoveredChanged: root.controller.hoverChanged(hovered)
-    }
-    Loader {
+    CoverContextView {
         id: overlay
+        objectName: "coverContextView"
         anchors.fill: parent
-        source: root.overlaySource
-        onLoaded: {
-            item.widget = root.widget;
-            item.preferences = root.preferences;
-            if (item.action !== undefined)
-                item.action.connect(() => root.controller.optionsButtonPressed());
-            if (item.hover !== undefined)
-                item.hover.connect(hovered => root.controller.hoverChanged(hovered));
-        }
+        widget: root.widget
+        screenGridStyle: root.screenGridStyle
+        onAction: root.controller.optionsButtonPressed()
+        onHover: hovered => root.controller.hoverChanged(hovered)
     }
 }

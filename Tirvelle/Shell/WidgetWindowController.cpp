@@ -15,7 +15,6 @@
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Platform/CompositingManager.h"
 
-#include <QFile>
 #include <QLineF>
 #include <QPainterPath>
 #include <QQmlComponent>
@@ -32,7 +31,6 @@ const QString kFile = QStringLiteral("Tirvelle/WidgetWindowController");
 const QString kUpdateFrame =
     QStringLiteral("updateWindowFrame(widgetWindow:snapToGrid:animation:)");
 const QUrl kContentUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Shell/WidgetWindowContent.qml"));
-const QString kOverlayFile(QStringLiteral(":/qt/qml/Tirvelle/Shell/CoverContextView.qml"));
 constexpr int kSnapSlideMs = 150;
 constexpr QSizeF kEmptyPopoverSize(240, 120);
 
@@ -110,6 +108,8 @@ WidgetWindowController::WidgetWindowController(Brannox::BaseWidget& widget, QStr
                 if (value == style || !m_widget)
                     return;
                 style = value;
+                if (m_content)
+                    m_content->setProperty("screenGridStyle", Brannox::toRaw(value));
                 updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), true);
             });
     m_hoverTimer.setSingleShot(true);
@@ -167,14 +167,11 @@ void WidgetWindowController::setUpContent(bool animated)
                                 QStringLiteral("setUpContent(animated:)"), __LINE__);
         return;
     }
-    const QUrl overlay =
-        QFile::exists(kOverlayFile) ? QUrl(QStringLiteral("qrc") + kOverlayFile) : QUrl();
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(this)},
          {QStringLiteral("widget"), QVariant::fromValue<QObject*>(m_widget.data())},
-         {QStringLiteral("preferences"), QVariant::fromValue<QObject*>(&m_env.preferences)},
-         {QStringLiteral("opaqueCard"), !m_env.compositing.isRunning()},
-         {QStringLiteral("overlaySource"), overlay}});
+         {QStringLiteral("screenGridStyle"), Brannox::toRaw(m_env.preferences.screenGridStyle())},
+         {QStringLiteral("opaqueCard"), !m_env.compositing.isRunning()}});
     m_content.reset(qobject_cast<QQuickItem*>(made));
     if (!m_content) {
         delete made;
@@ -434,7 +431,9 @@ void WidgetWindowController::toggleOptionsPopover()
         return;
     m_popover = std::make_unique<Brannox::PopoverWindow>();
     m_popover->setCompositingManager(&m_env.compositing);
-    m_popover->setAnchorItem(m_content.get());
+    // The dots when the overlay shows them (a click on them), else the whole window.
+    auto* dots = m_content->property("dotsButton").value<QQuickItem*>();
+    m_popover->setAnchorItem(dots ? dots : m_content.get());
 
     QSizeF size = kEmptyPopoverSize;
     const QUrl options = m_widget->property("optionsViewUrl").toUrl();
@@ -485,7 +484,9 @@ void WidgetWindowController::repositionOptionsPopover()
     if (!m_popover || !m_content)
         return;
     m_popover->setAnchorItem(nullptr);
-    m_popover->setAnchorItem(m_content.get());
+    // The dots when the overlay shows them (a click on them), else the whole window.
+    auto* dots = m_content->property("dotsButton").value<QQuickItem*>();
+    m_popover->setAnchorItem(dots ? dots : m_content.get());
 }
 
 void WidgetWindowController::hoverChanged(bool hovered)

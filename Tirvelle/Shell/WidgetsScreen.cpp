@@ -154,7 +154,7 @@ void WidgetsScreen::loadOrMakeDefaultContainers()
     }
     if (m_env.preferences.mirrorAllMonitors())
         mirrorAllWidgetsAtAllScreens();
-    logAnalyticsEvent(AnalyticsEvent::launch(titles()));
+    logAnalyticsEvent(AnalyticsEvent::launch(m_widgets));
 }
 
 void WidgetsScreen::add(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts)
@@ -211,7 +211,7 @@ bool WidgetsScreen::addWidget(Brannox::BaseWidget* widget, std::optional<QPointF
     }
     if (m_env.preferences.isWidgetsHidden())
         m_env.preferences.setIsWidgetsHidden(false);
-    logAnalyticsEvent(AnalyticsEvent::widgetsUpdated(titles()));
+    logAnalyticsEvent(AnalyticsEvent::widgetsUpdated(m_widgets));
     return true;
 }
 
@@ -394,7 +394,7 @@ void WidgetsScreen::removeDeletedWidget(Brannox::BaseWidget* widget)
     Q_EMIT widgetsChanged();
     requestSave();
     logAnalyticsEvent(AnalyticsEvent::removeWidget(widget->title()));
-    logAnalyticsEvent(AnalyticsEvent::widgetsUpdated(titles()));
+    logAnalyticsEvent(AnalyticsEvent::widgetsUpdated(m_widgets));
     widget->deleteLater();
 }
 
@@ -415,14 +415,6 @@ void WidgetsScreen::saveWidgetsOnQuit()
         snapshot.append(widget);
     m_storage.saveEntries(storedEntries(snapshot));
     m_storage.cancelPendingSave();
-}
-
-QStringList WidgetsScreen::titles() const
-{
-    QStringList list;
-    for (const Brannox::BaseWidget* widget : m_widgets)
-        list.append(widget->title());
-    return list;
 }
 
 // Screens, Spaces and mirroring.
@@ -693,7 +685,7 @@ void WidgetsScreen::resetWidgets()
     Q_EMIT widgetsChanged();
     createDefaultWidgets();
     requestSave();
-    logAnalyticsEvent(AnalyticsEvent::widgetsUpdated(titles()));
+    logAnalyticsEvent(AnalyticsEvent::widgetsUpdated(m_widgets));
 }
 
 } // namespace Tirvelle

@@ -121,7 +121,6 @@ private:
     bool isMainContainer(const WidgetWindowController& container) const;
     bool liesOn(const std::optional<QString>& screenID, const std::optional<QString>& spaceID,
                 const Desktop& desktop) const;
-    QStringList titles() const;
     QList<Screen> screens() const { return m_env.monitor.screens(); }
     const Screens& directory() const { return m_env.monitor.screenDirectory(); }
 

@@ -47,7 +47,7 @@ def native_top_left(origin, height):
     return round(origin[0]), round(PRIMARY_BOTTOM - (origin[1] + height))
 
 
-def widget_windows(title="Stopwatch"):
+def widget_windows(title="Stopwatch — Tirvelle"):
     """(id, x, y, w, h) of the mapped windows with that title, from wmctrl -l -G."""
     found = []
     for line in run("wmctrl", "-l", "-G").stdout.splitlines():
@@ -60,7 +60,7 @@ def widget_windows(title="Stopwatch"):
 def stored_widgets(sandbox):
     path = next((sandbox.root / "config" / "tirvelle").glob("*.json"))
     store = json.loads(path.read_text())
-    return json.loads(store["kUserdefaultsWidgets"])
+    return json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
 
 
 class RealAppTest(unittest.TestCase):
@@ -100,8 +100,9 @@ class RealAppTest(unittest.TestCase):
         self.quit(process)
 
     def drag(self, window_x, window_y, to_x, to_y):
-        # Press in the strip above the widget, which is the window's background.
-        start = (window_x + 30, window_y + 8)
+        # Press in the card's top margin, above the time: no control there takes the press.
+        # (The strip above the card is cut out of the window when there is no compositor.)
+        start = (window_x + 80, window_y + 28)
         run("xdotool", "mousemove", str(start[0]), str(start[1]))
         run("xdotool", "mousedown", "1")
         for step in range(1, 11):
@@ -169,6 +170,8 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         self.probe = WidgetsProbe(self.sandbox)
         self.state = self.probe.ask("load")
         self.window = self.state["containers"][0]["window"]
+        # The window is above while it slides into its cell, below once it is there.
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_BELOW" in net_wm_state(self.window)))
 
     def tearDown(self):
         self.probe.close()
@@ -176,7 +179,6 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         self.sandbox.close()
 
     def test_pinning_switches_between_below_and_above(self):
-        self.assertIn("_NET_WM_STATE_BELOW", net_wm_state(self.window))
         self.probe.ask("pin 0 1")
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(self.window)))
         self.probe.ask("pin 0 0")

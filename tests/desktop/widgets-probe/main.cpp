@@ -131,6 +131,7 @@ int main(int argc, char* argv[])
             screen.saveWidgetsOnQuit();
         } else if (command == u"quit") {
             screen.saveWidgetsOnQuit();
+            print(state(screen));
             QCoreApplication::quit();
             return;
         }
