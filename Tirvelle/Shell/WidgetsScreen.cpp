@@ -598,7 +598,11 @@ void WidgetsScreen::showDashboard()
     auto overlay = std::make_unique<DashboardOverlay>(m_env.compositing.isRunning());
     connect(overlay.get(), &DashboardOverlay::tapped, this, &WidgetsScreen::hideDashboard,
             Qt::QueuedConnection);
-    overlay->setGeometry(m_env.server.coordinates().toNative(screen->frame).toRect());
+    // One pixel taller than the screen, upwards: window managers take an undecorated window
+    // that exactly fills a monitor for an old-style fullscreen one and stack it over every
+    // window we lift above it.
+    overlay->setGeometry(
+        m_env.server.coordinates().toNative(screen->frame).toRect().adjusted(0, -1, 0, 0));
     const WId overlayId = overlay->winId();
     (void)m_env.server.setWindowSkipsTaskbarAndPager(overlayId, true);
     (void)m_env.server.setWindowLayer(overlayId, WindowLayer::Above);
@@ -620,15 +624,17 @@ void WidgetsScreen::showDashboard()
             context->affectedContainers.append(container);
         }
     }
-    // All lifted windows share the overlay's layer: put this screen's widgets on top of it.
-    const auto raise = [this, onScreen] {
+    // All lifted windows share the overlay's layer: put this screen's widgets on top of it,
+    // again once the overlay is mapped.
+    const auto raise = [this, onScreen, overlayId] {
         for (const auto& container : onScreen) {
             if (container && container->isVisible())
-                (void)m_env.server.raiseWindow(container->window()->winId());
+                (void)m_env.server.stackWindowAbove(container->window()->winId(), overlayId);
         }
     };
     raise();
     QTimer::singleShot(150, overlay.get(), raise);
+    connect(overlay.get(), &QWindow::visibleChanged, overlay.get(), raise);
     context->window = std::move(overlay);
     context->wasHidden = m_env.preferences.isWidgetsHidden();
     m_dashboard = std::move(context);
