@@ -233,6 +233,31 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         self.assertEqual(len(state["widgets"]), 1)
         self.assertEqual(len(state["containers"]), 1)
 
+    def test_two_mirrors_of_one_stopwatch_show_the_same_time(self):
+        state = self.probe.ask("pref mirrorAllMonitors 1")
+        self.assertEqual(len(state["containers"]), 2)
+        time.sleep(1.0)  # the mirror slides into its cell
+        first, second = self.probe.ask("views")["views"]
+        self.assertEqual(first["time"], "00:00.00")
+        self.assertEqual(second["time"], "00:00.00")
+
+        began = time.monotonic()
+        run("xdotool", "mousemove", *map(str, first["rightButton"]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.probe.ask("views")["views"][1]["time"] != "00:00.00"))
+        time.sleep(1.0)
+        # Stopped in the other window: one model, one clock.
+        run("xdotool", "mousemove", *map(str, second["rightButton"]), "click", "1")
+        ran = time.monotonic() - began
+        time.sleep(0.5)
+        first, second = self.probe.ask("views")["views"]
+        self.assertEqual(first["time"], second["time"])
+        minutes, rest = first["time"].split(":")
+        shown = int(minutes) * 60 + float(rest)
+        self.assertGreaterEqual(shown, 0.9)
+        self.assertLessEqual(shown, ran + 0.05)
+        time.sleep(1.0)
+        self.assertEqual(self.probe.ask("views")["views"][0]["time"], first["time"])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -6,6 +6,8 @@
 //   pin I 1|0                    pins widget I on top, or not
 //   pref NAME 1|0                hidden, mirrorAllSpaces, mirrorAllMonitors, snapGrid,
 //                                pinWidgetsToScreen
+//   views                        each container's shown time text and its buttons' screen
+//                                centres, as the views in the real windows draw them
 //   dashboard | gather | reset | save | quit
 
 #include "Tirvelle/Platform/XcbDesktopServer.h"
@@ -21,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -74,6 +77,39 @@ QJsonObject state(WidgetsScreen& screen)
     return answer;
 }
 
+// Delegates of loaders and layouts are found through the visual tree.
+QQuickItem* findItem(QQuickItem* root, QStringView name)
+{
+    if (!root || root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QJsonObject views(WidgetsScreen& screen)
+{
+    QJsonArray list;
+    for (const WidgetWindowController* container : screen.containers()) {
+        QQuickWindow* window = container->window();
+        QJsonObject view{{u"window"_qs, u"0x"_qs + QString::number(window->winId(), 16)}};
+        if (QQuickItem* text = findItem(window->contentItem(), u"timeText"))
+            view.insert(u"time"_qs, text->property("text").toString());
+        for (const QString& name : {u"leftButton"_qs, u"rightButton"_qs}) {
+            QQuickItem* button = findItem(window->contentItem(), name);
+            if (!button)
+                continue;
+            const QPoint global = window->mapToGlobal(
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            view.insert(name, QJsonArray{global.x(), global.y()});
+        }
+        list.append(view);
+    }
+    return {{u"views"_qs, list}};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -121,6 +157,9 @@ int main(int argc, char* argv[])
                 preferences.setSnapGrid(on);
             else if (name == u"pinWidgetsToScreen")
                 preferences.setPinWidgetsToScreen(on);
+        } else if (command == u"views") {
+            print(views(screen));
+            return;
         } else if (command == u"dashboard") {
             screen.isDashboardOpen() ? screen.hideDashboard() : screen.showDashboard();
         } else if (command == u"gather") {
