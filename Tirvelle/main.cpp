@@ -2,11 +2,18 @@
 #include "Tirvelle/Platform/SystemTrayStatusItem.h"
 #include "Tirvelle/Platform/TerminationSignals.h"
 #include "Tirvelle/Platform/XcbDesktopServer.h"
+#include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
+#include "Tirvelle/Shell/LocalAnalyticsSink.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 #include "Tirvelle/Shell/SystemPreferencesActionIntent.h"
 
+#include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Foundation/SystemPreferences.h"
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/FreedesktopNotificationCenter.h"
+#include "Brannox/Platform/PortalAppearance.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -40,6 +47,18 @@ int main(int argc, char* argv[])
     QObject::connect(&termination, &Tirvelle::TerminationSignals::terminationRequested, &app,
                      [] { QCoreApplication::quit(); });
 
+    // Usage events stay on this machine.
+    Tirvelle::AnalyticsSink::install({Tirvelle::LocalAnalyticsSink::makeStandard()});
+
+    // The desktop's light or dark appearance and accent colour, followed by every view.
+    Brannox::PortalAppearance appearance;
+    Brannox::Appearance::setCurrent(&appearance);
+    Brannox::AppearancePalette palette(Brannox::Appearance::current());
+
+    Brannox::FreedesktopNotificationCenter notifications(QDBusConnection::sessionBus(),
+                                                         Brannox::UserDefaults::standard());
+    Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
+
     Tirvelle::SystemPreferencesActionIntent systemPreferencesAction(
         *Brannox::SystemPreferences::shared());
     systemPreferencesAction.registerOn(QDBusConnection::sessionBus());
@@ -56,5 +75,8 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,
                      &Tirvelle::AppDelegate::applicationShouldHandleReopen);
     QTimer::singleShot(0, &delegate, &Tirvelle::AppDelegate::applicationDidFinishLaunching);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+    Brannox::Appearance::setCurrent(nullptr);
+    return status;
 }
