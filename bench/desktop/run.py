@@ -23,7 +23,9 @@ def stored_list(count):
     widgets = []
     for i in range(count):
         column, row = divmod(i, 5)
-        widgets.append({"type": "stopwatch", "size": "small",
+        widgets.append({"type": "stopwatch", "size": "small", "duration": 0, "laps": [],
+                        "showMilliseconds": True, "photoBlur": False, "photoOverlay": False,
+                        "pinToTop": False,
                         "positions": [{"origin": {"x": 15 + column * 180.2, "y": 40 + row * 180}}]})
     return json.dumps(widgets, separators=(",", ":"))
 
@@ -71,8 +73,9 @@ def measure(count, backend, screen):
         config = Path(root, "config", "tirvelle")
         config.mkdir(parents=True)
         widgets = stored_list(count).replace('"origin"', f'"screen":"{screen}","space":"","origin"')
-        (config / "org.tirvelle.Tirvelle.json").write_text(json.dumps(
-            {"kUserdefaultsWidgets": widgets, "kUserDefaultsCreateDefault": True}))
+        (config / "org.tirvelle.Tirvelle.json").write_text(json.dumps({"version": 1, "values": {
+            "kUserdefaultsWidgets": {"type": "string", "value": widgets},
+            "kUserDefaultsCreateDefault": {"type": "bool", "value": True}}}))
         if backend == "opengl":
             env["QT_QUICK_BACKEND"] = "opengl"
             env["QSG_RENDER_LOOP"] = "basic"
