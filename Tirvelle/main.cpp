@@ -1,11 +1,19 @@
 #include "Tirvelle/Platform/SingleInstance.h"
 #include "Tirvelle/Platform/SystemTrayStatusItem.h"
 #include "Tirvelle/Platform/TerminationSignals.h"
+#include "Tirvelle/Platform/XcbDesktopServer.h"
+#include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
+#include "Tirvelle/Shell/LocalAnalyticsSink.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 #include "Tirvelle/Shell/SystemPreferencesActionIntent.h"
 
+#include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Foundation/SystemPreferences.h"
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/FreedesktopNotificationCenter.h"
+#include "Brannox/Platform/PortalAppearance.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -39,13 +47,36 @@ int main(int argc, char* argv[])
     QObject::connect(&termination, &Tirvelle::TerminationSignals::terminationRequested, &app,
                      [] { QCoreApplication::quit(); });
 
+    // Usage events stay on this machine.
+    Tirvelle::AnalyticsSink::install({Tirvelle::LocalAnalyticsSink::makeStandard()});
+
+    // The desktop's light or dark appearance and accent colour, followed by every view.
+    Brannox::PortalAppearance appearance;
+    Brannox::Appearance::setCurrent(&appearance);
+    Brannox::AppearancePalette palette(Brannox::Appearance::current());
+
+    Brannox::FreedesktopNotificationCenter notifications(QDBusConnection::sessionBus(),
+                                                         Brannox::UserDefaults::standard());
+    Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
+
     Tirvelle::SystemPreferencesActionIntent systemPreferencesAction(
         *Brannox::SystemPreferences::shared());
     systemPreferencesAction.registerOn(QDBusConnection::sessionBus());
 
-    Tirvelle::AppDelegate delegate(std::make_unique<Tirvelle::SystemTrayStatusItem>());
+    std::unique_ptr<Tirvelle::DesktopServer> desktopServer;
+    if (auto server = Tirvelle::XcbDesktopServer::create())
+        desktopServer = std::move(*server);
+    else
+        qWarning("Widgets stay off: %s", qPrintable(server.error().text));
+    Tirvelle::AppDelegate delegate(std::make_unique<Tirvelle::SystemTrayStatusItem>(),
+                                   std::move(desktopServer));
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     &Tirvelle::AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,
                      &Tirvelle::AppDelegate::applicationShouldHandleReopen);
     QTimer::singleShot(0, &delegate, &Tirvelle::AppDelegate::applicationDidFinishLaunching);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+    Brannox::Appearance::setCurrent(nullptr);
+    return status;
 }

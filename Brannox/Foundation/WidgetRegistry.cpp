@@ -1,6 +1,7 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Time/StopwatchWidget.h"
 
 namespace Brannox {
 
@@ -12,7 +13,11 @@ namespace {
 // The type text is the kind's `WidgetType` raw value in the stored list; it never changes.
 QList<WidgetKind> builtInKinds()
 {
-    return {};
+    return {
+        WidgetKind::of<StopwatchWidget>(
+            StopwatchWidget::type,
+            QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Time/StopwatchWidgetView.qml"))),
+    };
 }
 
 QList<WidgetKind>& table()

@@ -40,3 +40,17 @@ list(APPEND TIRVELLE_SOURCES
 list(APPEND TIRVELLE_QML_FILES
     Shell/KeyWindowModifier.qml
 )
+list(APPEND TIRVELLE_SOURCES
+    Shell/WidgetWindowEnvironment.h
+    Shell/WidgetQuickWindow.h Shell/WidgetQuickWindow.cpp
+    Shell/WidgetDescriptions.h Shell/WidgetDescriptions.cpp
+    Shell/WidgetWindowController.h Shell/WidgetWindowController.cpp
+    Shell/DashboardContext.h
+    Shell/DashboardOverlay.h Shell/DashboardOverlay.cpp
+    Shell/WidgetsScreen.h Shell/WidgetsScreen.cpp
+    Shell/DesktopShell.h Shell/DesktopShell.cpp
+)
+list(APPEND TIRVELLE_QML_FILES
+    Shell/WidgetWindowContent.qml
+    Shell/CoverContextView.qml
+)

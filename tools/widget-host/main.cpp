@@ -4,6 +4,7 @@
 //   widget-host [--size WxH] [--screenshot FILE]
 //   widget-host controls-gallery [--screenshot FILE]
 //   widget-host sample-widgets [--screenshot FILE]
+//   widget-host stopwatch [--mirror] [--screenshot FILE]
 //
 // The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
 // dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
@@ -11,6 +12,7 @@
 // side and the popover button's popover on the dark side.
 
 #include "SampleWidgets.h"
+#include "StopwatchHost.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 
 #include <QCommandLineParser>
@@ -123,24 +125,30 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("mode"),
-        QStringLiteral("controls-gallery, sample-widgets, or nothing for a widget."),
+        QStringLiteral("controls-gallery, sample-widgets, stopwatch, or nothing for a widget."),
         QStringLiteral("[mode]"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH."),
                                   QStringLiteral("WxH"), QStringLiteral("330x330"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the window and quit."),
                                         QStringLiteral("file"));
-    parser.addOptions({size, screenshot});
+    const QCommandLineOption mirror(
+        QStringLiteral("mirror"),
+        QStringLiteral("stopwatch: a second window shows the large stopwatch's model again."));
+    parser.addOptions({size, screenshot, mirror});
     parser.process(app);
 
     const QStringList modes = parser.positionalArguments();
     if (modes.size() == 1 && modes.first() == QLatin1String("sample-widgets"))
         return WidgetHost::runSampleWidgets(parser.value(screenshot));
-    if (modes.size() > 1 ||
-        (modes.size() == 1 && modes.first() != QLatin1String("controls-gallery")))
+    if (modes.size() > 1)
         parser.showHelp(2);
-    if (modes.size() == 1)
+    if (modes.size() == 1 && modes.first() == QLatin1String("controls-gallery"))
         return runGallery(parser.value(screenshot));
+    if (modes.size() == 1 && modes.first() == QLatin1String("stopwatch"))
+        return runStopwatchHost(parser.value(screenshot), parser.isSet(mirror));
+    if (modes.size() == 1)
+        parser.showHelp(2);
 
     const QStringList dims = parser.value(size).split(QLatin1Char('x'));
     const int width = dims.value(0).toInt();

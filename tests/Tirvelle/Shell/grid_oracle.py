@@ -82,4 +82,5 @@ def solve(case):
             "candidates": candidates, "nearest": nearest}
 
 
-print(json.dumps([solve(case) for case in json.load(sys.stdin)]))
+if __name__ == "__main__":
+    print(json.dumps([solve(case) for case in json.load(sys.stdin)]))

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Time/StopwatchTicker.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace Brannox {
+
+/// The stopwatch widget: the measured time, whether hundredths are shown, and the laps, kept in
+/// the components under "duration", "showMilliseconds" and "laps". The running state and the
+/// one tick source live here rather than in a view, so that every window showing the widget
+/// (mirrors included) sees one time, counted once.
+class StopwatchWidget : public BaseWidget
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Widgets are made in C++ through WidgetRegistry")
+    Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged)
+    Q_PROPERTY(bool showMilliseconds READ showMilliseconds WRITE setShowMilliseconds NOTIFY
+                   showMillisecondsChanged)
+    Q_PROPERTY(QList<double> laps READ laps WRITE setLaps NOTIFY lapsChanged)
+    Q_PROPERTY(bool isTimerRunning READ isTimerRunning NOTIFY isTimerRunningChanged)
+    Q_PROPERTY(bool isZero READ isZero NOTIFY isZeroChanged)
+    Q_PROPERTY(bool marksLaps READ marksLaps NOTIFY marksLapsChanged)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
+    Q_PROPERTY(QStringList lapTexts READ lapTexts NOTIFY lapTextsChanged)
+
+public:
+    static constexpr QLatin1StringView type{"stopwatch"};
+    static constexpr QLatin1StringView durationKey{"duration"};
+    static constexpr QLatin1StringView showMillisecondsKey{"showMilliseconds"};
+    static constexpr QLatin1StringView lapsKey{"laps"};
+
+    /// A fresh, stopped stopwatch with the default window; the Bool changes nothing.
+    explicit StopwatchWidget(bool forPreview, QObject* parent = nullptr);
+    /// Never fails: a missing or mistyped key takes its initial value. The decoded duration is
+    /// kept as stored, even outside the range, until the next write.
+    explicit StopwatchWidget(const Components& components, QObject* parent = nullptr);
+
+    QString title() const override;
+    QString subtitle() const override;
+    bool hasSonomaSupport() const override { return true; }
+    Components components() const override;
+
+    double duration() const { return m_duration; }
+    /// Clamped to 0...59:59.99; NaN gives 0.
+    void setDuration(double seconds);
+    bool showMilliseconds() const { return m_showMilliseconds; }
+    void setShowMilliseconds(bool show);
+    /// Each lap's own length, oldest first; their sum is the duration at the latest mark.
+    const QList<double>& laps() const { return m_laps; }
+    void setLaps(QList<double> laps);
+    bool isTimerRunning() const { return m_isTimerRunning; }
+
+    bool isZero() const { return m_duration == 0; }
+    /// While running or at zero: then the left button of a view that lists laps marks a lap
+    /// (disabled at zero); otherwise it resets.
+    bool marksLaps() const { return m_isTimerRunning || isZero(); }
+    QString timeText() const { return m_timeText; }
+    /// Each lap formatted, oldest first.
+    QStringList lapTexts() const { return m_lapTexts; }
+
+    Q_INVOKABLE QString formattedTime(double seconds) const;
+
+    /// Measures from now; nothing when already running (another window started it).
+    Q_INVOKABLE void start();
+    /// The time since the last tick is not added.
+    Q_INVOKABLE void stop();
+    /// Duration 0, then no laps; the running state stays.
+    Q_INVOKABLE void reset();
+    /// Appends the time since the previous lap mark; the duration stays.
+    Q_INVOKABLE void newLap();
+    /// The left button: a lap on a view that lists laps while laps are marked, else a reset.
+    Q_INVOKABLE void pressLeftButton(bool listsLaps);
+
+    /// The tick source; tests give it their own clock.
+    StopwatchTicker& ticker() { return m_ticker; }
+
+Q_SIGNALS:
+    void durationChanged();
+    void showMillisecondsChanged();
+    void lapsChanged();
+    void isTimerRunningChanged();
+    void isZeroChanged();
+    void marksLapsChanged();
+    void timeTextChanged();
+    void lapTextsChanged();
+
+private:
+    void setTimerRunning(bool running);
+    void addElapsed(double seconds);
+    void updateDerived(bool wasZero, bool markedLaps);
+    void updateTexts();
+    void updateTimeText();
+    void updateLapTexts();
+
+    double m_duration = 0;
+    bool m_showMilliseconds = true;
+    QList<double> m_laps;
+    bool m_isTimerRunning = false;
+    QString m_timeText;
+    QStringList m_lapTexts;
+    StopwatchTicker m_ticker;
+};
+
+} // namespace Brannox

@@ -1,0 +1,11 @@
+list(APPEND BRANNOX_SOURCES
+    Time/StopwatchTicker.h Time/StopwatchTicker.cpp
+    Time/StopwatchTime.h Time/StopwatchTime.cpp
+    Time/StopwatchWidget.h Time/StopwatchWidget.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Time/StopwatchWidgetView.qml
+    Time/StopwatchButtons.qml
+    Time/StopwatchTimeText.qml
+    Time/StopwatchLapList.qml
+)

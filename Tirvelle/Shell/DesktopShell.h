@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Tirvelle/Shell/WidgetsScreen.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+#include <memory>
+
+namespace Brannox {
+class CompositingManager;
+}
+
+namespace Tirvelle {
+
+class DesktopMonitor;
+class DesktopServer;
+class LaunchAtLogin;
+class Preferences;
+class WidgetsStorage;
+
+/// The widgets' side of the running application until the application context owns it: the
+/// preferences, the stored list, the desktop monitor, the QML engine of the widget views and
+/// the widgets screen, made in that order over a desktop server.
+class DesktopShell : public QObject
+{
+    Q_OBJECT
+
+public:
+    DesktopShell(DesktopServer& server, const Brannox::CompositingManager& compositing,
+                 WidgetsScreen::HiddenWidgetsQuestion question, QObject* parent = nullptr);
+    ~DesktopShell() override;
+
+    Preferences& preferences() { return *m_preferences; }
+    WidgetsScreen& widgetsScreen() { return *m_widgetsScreen; }
+    WidgetsStorage& storage() { return *m_storage; }
+    QQmlEngine& engine() { return m_engine; }
+
+    /// The question asked when widgets are hidden at launch, as a modal message box.
+    static WidgetsScreen::HiddenWidgetsAnswer askWithMessageBox();
+
+private:
+    std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<WidgetsStorage> m_storage;
+    std::unique_ptr<DesktopMonitor> m_monitor;
+    QQmlEngine m_engine;
+    std::unique_ptr<WidgetsScreen> m_widgetsScreen;
+};
+
+} // namespace Tirvelle

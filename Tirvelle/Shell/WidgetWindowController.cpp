@@ -1,0 +1,521 @@
+#include "Tirvelle/Shell/WidgetWindowController.h"
+
+#include "Tirvelle/Platform/DesktopServer.h"
+#include "Tirvelle/Shell/AnalyticsSink.h"
+#include "Tirvelle/Shell/DesktopMonitor.h"
+#include "Tirvelle/Shell/EventModifiers.h"
+#include "Tirvelle/Shell/GeometryText.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/ScreenGrid.h"
+#include "Tirvelle/Shell/WidgetDescriptions.h"
+#include "Tirvelle/Shell/WidgetQuickWindow.h"
+
+#include "Brannox/Controls/PopoverWindow.h"
+#include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Platform/CompositingManager.h"
+
+#include <QLineF>
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QRegion>
+#include <QVariantAnimation>
+
+namespace Tirvelle {
+
+namespace {
+
+const QString kFile = QStringLiteral("Tirvelle/WidgetWindowController");
+const QString kUpdateFrame =
+    QStringLiteral("updateWindowFrame(widgetWindow:snapToGrid:animation:)");
+const QUrl kContentUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Shell/WidgetWindowContent.qml"));
+constexpr int kSnapSlideMs = 150;
+constexpr QSizeF kEmptyPopoverSize(240, 120);
+
+bool optionsPopoverShown = false;
+
+GridMetrics metricsOf(const Preferences& preferences)
+{
+    return preferences.screenGridStyle() == ScreenGridStyle::sonoma ? GridMetrics::sonoma()
+                                                                    : GridMetrics::tirvelle();
+}
+
+QRect roundedNative(const QRectF& native)
+{
+    return {qRound(native.x()), qRound(native.y()), qRound(native.width()),
+            qRound(native.height())};
+}
+
+} // namespace
+
+WidgetWindowController::WidgetWindowController(Brannox::BaseWidget& widget, QString screenID,
+                                               std::optional<QPointF> animationStarts,
+                                               WidgetWindowEnvironment env, QObject* parent)
+    : QObject(parent)
+    , m_widget(&widget)
+    , m_screenID(std::move(screenID))
+    , m_env(env)
+    , m_lastWindow(widget.window())
+{
+    const QSizeF size = widgetFrameSize(widget.window(), m_env.preferences);
+    QPointF origin = animationStarts.value_or(QPointF());
+    if (!animationStarts) {
+        const auto main = widget.window().mainPosition();
+        origin = main ? main->origin : QPointF();
+    }
+
+    m_window = std::make_unique<WidgetQuickWindow>();
+    m_window->setFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_window->setTitle(widget.title());
+    // Shown on the desktop, never taking focus from the window the user works in.
+    m_window->setProperty("_q_showWithoutActivating", true);
+    if (m_env.compositing.isRunning()) {
+        QSurfaceFormat format = m_window->format();
+        format.setAlphaBufferSize(8);
+        m_window->setFormat(format);
+        m_window->setColor(Qt::transparent);
+    } else {
+        m_window->setColor(Qt::black);
+    }
+    m_raised = true;
+    m_onAllDesktops = m_env.preferences.mirrorAllSpaces();
+    setFrame(QRectF(origin, QSizeF(size.width(), size.height() + overlayStrip)));
+
+    setUpContent(animationStarts.has_value());
+
+    connect(&m_env.preferences, &Preferences::mirrorAllSpacesChanged, this, [this](bool onAll) {
+        m_onAllDesktops = onAll;
+        if (m_window->handle())
+            (void)m_env.server.setWindowOnAllDesktops(m_window->winId(), onAll);
+    });
+    connect(m_window.get(), &WidgetQuickWindow::leftMouseUp, this,
+            &WidgetWindowController::dragEnded);
+    connect(m_window.get(), &WidgetQuickWindow::dragged, this,
+            &WidgetWindowController::syncFrameFromWindow);
+    connect(m_window.get(), &WidgetQuickWindow::optionsRequested, this,
+            &WidgetWindowController::toggleOptionsPopover);
+    connect(m_window.get(), &QWindow::activeChanged, this, [this] {
+        if (m_window->isActive())
+            logAnalyticsEvent(
+                AnalyticsEvent::activeWindow(m_widget ? m_widget->title() : QString()));
+    });
+    connect(&widget, &Brannox::BaseWidget::windowChanged, this,
+            &WidgetWindowController::widgetWindowChanged);
+    connect(&m_env.preferences, &Preferences::screenGridStyleChanged, this,
+            [this, style = m_env.preferences.screenGridStyle()](ScreenGridStyle value) mutable {
+                if (value == style || !m_widget)
+                    return;
+                style = value;
+                if (m_content)
+                    m_content->setProperty("screenGridStyle", Brannox::toRaw(value));
+                updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), true);
+            });
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(hoverFocusDelayMs);
+    connect(&m_hoverTimer, &QTimer::timeout, this, &WidgetWindowController::focusWindowIfNeeded);
+    connect(m_window.get(), &QWindow::widthChanged, this, &WidgetWindowController::applyMask);
+    connect(m_window.get(), &QWindow::heightChanged, this, &WidgetWindowController::applyMask);
+}
+
+WidgetWindowController::~WidgetWindowController()
+{
+    if (m_popover)
+        popoverDidClose();
+    if (m_animation)
+        m_animation->stop();
+}
+
+Brannox::BaseWidget& WidgetWindowController::widget() const
+{
+    return *m_widget;
+}
+
+bool WidgetWindowController::isOptionsPopoverShown()
+{
+    return optionsPopoverShown;
+}
+
+bool WidgetWindowController::isVisible() const
+{
+    return m_window->isVisible();
+}
+
+QSizeF WidgetWindowController::widgetFrameSize(const Brannox::WidgetWindow& widgetWindow,
+                                               const Preferences& preferences)
+{
+    const auto grid = widgetWindow.gridSize();
+    return metricsOf(preferences).footprintSize(grid.columns, grid.rows);
+}
+
+QPointF WidgetWindowController::relativeOrigin(const QRectF& frame, const Screen& screen)
+{
+    return frame.topLeft() - screen.frame.topLeft();
+}
+
+void WidgetWindowController::setUpContent(bool animated)
+{
+    updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), animated);
+
+    m_widget->setPreview(false);
+    m_widgetView = m_widget->makeWidgetView(m_env.engine);
+
+    QQmlComponent component(&m_env.engine, kContentUrl);
+    if (!component.isReady()) {
+        Brannox::Sherlog::error(component.errorString(), kFile,
+                                QStringLiteral("setUpContent(animated:)"), __LINE__);
+        return;
+    }
+    QObject* made = component.createWithInitialProperties(
+        {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(this)},
+         {QStringLiteral("widget"), QVariant::fromValue<QObject*>(m_widget.data())},
+         {QStringLiteral("screenGridStyle"), Brannox::toRaw(m_env.preferences.screenGridStyle())},
+         {QStringLiteral("opaqueCard"), !m_env.compositing.isRunning()}});
+    m_content.reset(qobject_cast<QQuickItem*>(made));
+    if (!m_content) {
+        delete made;
+        return;
+    }
+    QQuickItem* root = m_window->contentItem();
+    m_content->setParentItem(root);
+    m_content->setSize(root->size());
+    connect(root, &QQuickItem::widthChanged, m_content.get(),
+            [this, root] { m_content->setWidth(root->width()); });
+    connect(root, &QQuickItem::heightChanged, m_content.get(),
+            [this, root] { m_content->setHeight(root->height()); });
+    if (m_widgetView)
+        QMetaObject::invokeMethod(
+            m_content.get(), "adopt",
+            Q_ARG(QVariant, QVariant::fromValue<QObject*>(m_widgetView.get())));
+    applyMask();
+}
+
+void WidgetWindowController::applyMask()
+{
+    if (m_env.compositing.isRunning()) {
+        m_window->setMask(QRegion());
+        return;
+    }
+    // Without a compositor transparent pixels come out black: cut the window to the card and
+    // to the overlay's dots in the top-right corner.
+    const QSize size = m_window->size();
+    QPainterPath card;
+    card.addRoundedRect(QRectF(0, overlayStrip, size.width(), size.height() - overlayStrip), 21,
+                        21);
+    QRegion region(card.toFillPolygon().toPolygon());
+    region += QRect(size.width() - 38, 0, 38, int(overlayStrip));
+    m_window->setMask(region);
+}
+
+void WidgetWindowController::applyState()
+{
+    const WId id = m_window->winId();
+    (void)m_env.server.setWindowSkipsTaskbarAndPager(id, true);
+    (void)m_env.server.setWindowLayer(id, m_raised ? WindowLayer::Above : WindowLayer::Below);
+    (void)m_env.server.setWindowOnAllDesktops(id, m_onAllDesktops);
+}
+
+void WidgetWindowController::showWindow()
+{
+    applyState();
+    setFrame(m_frame);
+    m_window->show();
+}
+
+void WidgetWindowController::close()
+{
+    if (m_popover)
+        toggleOptionsPopover();
+    m_window->hide();
+}
+
+void WidgetWindowController::setRaisedAbove(bool raised)
+{
+    m_raised = raised;
+    (void)m_env.server.setWindowLayer(m_window->winId(),
+                                      raised ? WindowLayer::Above : WindowLayer::Below);
+}
+
+void WidgetWindowController::setFrame(const QRectF& frame)
+{
+    m_frame = frame;
+    m_window->setGeometry(roundedNative(m_env.server.coordinates().toNative(frame)));
+}
+
+void WidgetWindowController::syncFrameFromWindow()
+{
+    // The window moved by the user or the window manager: its pixel position is the truth,
+    // unless it is where the frame already puts it.
+    const QRect expected = roundedNative(m_env.server.coordinates().toNative(m_frame));
+    if ((m_window->position() - expected.topLeft()).manhattanLength() <= 1)
+        return;
+    const QRectF native(m_window->position(), m_frame.size());
+    m_frame = m_env.server.coordinates().fromNative(native);
+}
+
+std::optional<Screen> WidgetWindowController::windowScreen() const
+{
+    std::optional<Screen> best;
+    double bestArea = 0;
+    for (const Screen& screen : m_env.monitor.screenDirectory().screens()) {
+        const QRectF overlap = screen.frame.intersected(m_frame);
+        const double area = overlap.width() * overlap.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+std::optional<QPointF> WidgetWindowController::nearestGridOrigin(bool onScreenUnderMouse,
+                                                                 const QPointF& origin) const
+{
+    const Screens& screens = m_env.monitor.screenDirectory();
+    const auto screen = onScreenUnderMouse ? screens.screenUnderMouse()
+                                           : screens.screen(m_screenID, screens.screens());
+    if (!screen || !m_widget)
+        return std::nullopt;
+    const ScreenGrid grid(*screen, metricsOf(m_env.preferences));
+    return ScreenGrid::nearest(grid.candidateOrigins(m_widget->window().gridSize().rows), origin);
+}
+
+void WidgetWindowController::updateWindowFrame(const Brannox::WidgetWindow& widgetWindow,
+                                               bool snapToGrid, bool animation)
+{
+    const auto position = widgetWindow.position(m_screenID);
+    if (!position) {
+        Brannox::Sherlog::error(
+            QStringLiteral("Widget Position Not Found in updating Widget frame"), kFile,
+            kUpdateFrame, __LINE__);
+        return;
+    }
+    const Screens& screens = m_env.monitor.screenDirectory();
+    const auto screen = screens.screen(m_screenID, screens.screens());
+    if (!screen) {
+        Brannox::Sherlog::error(QStringLiteral("NSScreen Not Found in updating Widget frame"),
+                                kFile, kUpdateFrame, __LINE__);
+        return;
+    }
+    QPointF origin = position->origin + screen->frame.topLeft();
+    if (snapToGrid) {
+        if (auto snapped = nearestGridOrigin(false, origin))
+            origin = *snapped;
+    }
+    const QSizeF size = widgetFrameSize(widgetWindow, m_env.preferences);
+    const QRectF frame(origin, QSizeF(size.width(), size.height() + overlayStrip));
+    const bool pin = widgetWindow.pinToTop();
+    if (!animation) {
+        if (m_animation)
+            m_animation->stop();
+        setRaisedAbove(pin);
+        setFrame(frame);
+        saveWidgetPosition();
+        Q_EMIT frameSettled();
+        return;
+    }
+    animateTo(frame, [this, pin] {
+        setRaisedAbove(pin);
+        saveWidgetPosition();
+        repositionOptionsPopover();
+        Q_EMIT frameSettled();
+    });
+}
+
+void WidgetWindowController::animateTo(const QRectF& target, std::function<void()> done)
+{
+    if (m_animation)
+        m_animation->stop();
+    m_animation = std::make_unique<QVariantAnimation>();
+    m_animation->setStartValue(m_frame);
+    m_animation->setEndValue(target);
+    m_animation->setDuration(done ? slideMs : kSnapSlideMs);
+    m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_animation.get(), &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setFrame(value.toRectF()); });
+    connect(m_animation.get(), &QVariantAnimation::finished, this,
+            [this, target, done = std::move(done)] {
+                setFrame(target);
+                if (done)
+                    done();
+            });
+    m_animation->start();
+}
+
+void WidgetWindowController::saveWidgetPosition()
+{
+    syncFrameFromWindow();
+    const Screens& screens = m_env.monitor.screenDirectory();
+    const auto screen = windowScreen();
+    const auto id = screen ? screens.screenIdentifier(*screen) : std::nullopt;
+    if (!screen || !id || !m_widget) {
+        Brannox::Sherlog::error(QStringLiteral("Can't save widget position"), kFile,
+                                QStringLiteral("saveWidgetPosition()"), __LINE__);
+        return;
+    }
+    const QPointF origin = relativeOrigin(m_frame, *screen);
+    if (*id == m_screenID) {
+        const auto stored = m_widget->window().position(m_screenID);
+        // Pixel rounding must not count as a move, or every click would rewrite the origin.
+        if (stored && (std::abs(stored->origin.x() - origin.x()) > originTolerance ||
+                       std::abs(stored->origin.y() - origin.y()) > originTolerance))
+            m_widget->editWindow(
+                [&](Brannox::WidgetWindow& window) { window.updateOrigin(origin, m_screenID); });
+        return;
+    }
+    if (m_env.preferences.mirrorAllMonitors()) {
+        updateWindowFrame(m_widget->window(), false, true);
+        return;
+    }
+    // Widgets follow the plain desktop list, whose Space is "" on every screen: storing the
+    // window server's Space here would hide the widget at the next launch.
+    const auto desktops = screens.desktops();
+    const auto desktop = std::find_if(desktops.begin(), desktops.end(),
+                                      [&](const Desktop& d) { return d.screenID == *id; });
+    if (desktop == desktops.end())
+        return;
+    const QString from = m_screenID;
+    m_screenID = *id;
+    m_widget->editWindow([&](Brannox::WidgetWindow& window) {
+        window.move(from, desktop->screenID, desktop->spaceID, origin);
+    });
+}
+
+void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers)
+{
+    syncFrameFromWindow();
+    if (!m_env.preferences.snapGrid() && !isOnlyOptionPressed(modifiers)) {
+        saveWidgetPosition();
+        return;
+    }
+    QTimer::singleShot(snapDelayMs, this, &WidgetWindowController::snapToNearestCell);
+}
+
+void WidgetWindowController::snapToNearestCell()
+{
+    syncFrameFromWindow();
+    const auto origin = nearestGridOrigin(true, m_frame.topLeft());
+    if (!origin) {
+        saveWidgetPosition();
+        Q_EMIT frameSettled();
+        return;
+    }
+    animateTo(QRectF(*origin, m_frame.size()), {});
+    connect(m_animation.get(), &QVariantAnimation::finished, this, [this] {
+        saveWidgetPosition();
+        Q_EMIT frameSettled();
+    });
+}
+
+void WidgetWindowController::widgetWindowChanged()
+{
+    if (!m_widget)
+        return;
+    const Brannox::WidgetWindow current = m_widget->window();
+    const Brannox::WidgetWindow previous = std::exchange(m_lastWindow, current);
+    if (current.sizeType() != previous.sizeType())
+        updateWindowFrame(current, false, true);
+    if (current.pinToTop() != previous.pinToTop())
+        setRaisedAbove(current.pinToTop());
+}
+
+void WidgetWindowController::toggleOptionsPopover()
+{
+    if (m_popover) {
+        m_popover->setPresented(false);
+        popoverDidClose();
+        return;
+    }
+    if (!m_content || !windowScreen() || !m_widget)
+        return;
+    m_popover = std::make_unique<Brannox::PopoverWindow>();
+    m_popover->setCompositingManager(&m_env.compositing);
+    // The dots when the overlay shows them (a click on them), else the whole window.
+    auto* dots = m_content->property("dotsButton").value<QQuickItem*>();
+    m_popover->setAnchorItem(dots ? dots : m_content.get());
+
+    QSizeF size = kEmptyPopoverSize;
+    const QUrl options = m_widget->property("optionsViewUrl").toUrl();
+    if (options.isValid()) {
+        QQmlComponent component(&m_env.engine, options);
+        if (component.isReady()) {
+            QObject* made = component.createWithInitialProperties(
+                {{QStringLiteral("widget"), QVariant::fromValue<QObject*>(m_widget.data())}});
+            m_popoverContent.reset(qobject_cast<QQuickItem*>(made));
+            if (!m_popoverContent)
+                delete made;
+        } else {
+            Brannox::Sherlog::error(component.errorString(), kFile,
+                                    QStringLiteral("toggleOptionsPopover()"), __LINE__);
+        }
+    }
+    if (m_popoverContent) {
+        if (m_popoverContent->implicitWidth() > 0 && m_popoverContent->implicitHeight() > 0)
+            size = QSizeF(m_popoverContent->implicitWidth(), m_popoverContent->implicitHeight());
+        m_popoverContent->setParentItem(m_popover->contentItem());
+        m_popoverContent->setPosition(m_popover->bodyRect().topLeft());
+        m_popoverContent->setSize(size);
+        connect(m_popover.get(), &Brannox::PopoverWindow::layoutChanged, m_popoverContent.get(),
+                [this] { m_popoverContent->setPosition(m_popover->bodyRect().topLeft()); });
+    }
+    m_popover->setContentSize(size);
+    connect(m_popover.get(), &Brannox::PopoverWindow::dismissed, this,
+            &WidgetWindowController::popoverDidClose, Qt::QueuedConnection);
+    optionsPopoverShown = true;
+    m_popover->create();
+    (void)m_env.server.setWindowSkipsTaskbarAndPager(m_popover->winId(), true);
+    (void)m_env.server.setWindowLayer(m_popover->winId(), WindowLayer::Above);
+    m_popover->setPresented(true);
+    m_popover->requestActivate();
+}
+
+void WidgetWindowController::popoverDidClose()
+{
+    optionsPopoverShown = false;
+    if (!m_popover)
+        return;
+    m_popoverContent.reset();
+    m_popover.release()->deleteLater();
+}
+
+void WidgetWindowController::repositionOptionsPopover()
+{
+    if (!m_popover || !m_content)
+        return;
+    m_popover->setAnchorItem(nullptr);
+    // The dots when the overlay shows them (a click on them), else the whole window.
+    auto* dots = m_content->property("dotsButton").value<QQuickItem*>();
+    m_popover->setAnchorItem(dots ? dots : m_content.get());
+}
+
+void WidgetWindowController::hoverChanged(bool hovered)
+{
+    if (optionsPopoverShown || !m_env.preferences.hoverFocus())
+        return;
+    if (hovered)
+        m_hoverTimer.start();
+    else
+        m_hoverTimer.stop();
+}
+
+void WidgetWindowController::focusWindowIfNeeded()
+{
+    if (m_window->isActive())
+        return;
+    m_window->requestActivate();
+    m_window->raise();
+}
+
+QString WidgetWindowController::description() const
+{
+    const QString widget = m_widget ? WidgetDescriptions::widget(*m_widget) : QString();
+    if (const auto screen = windowScreen())
+        return QStringLiteral("Container [Origin: %1 %2 %3]")
+            .arg(GeometryText::point(m_frame.topLeft()),
+                 m_env.monitor.screenDirectory().description(*screen), widget);
+    return QStringLiteral("Container [Origin: %1 %2]")
+        .arg(GeometryText::point(m_frame.topLeft()), widget);
+}
+
+} // namespace Tirvelle

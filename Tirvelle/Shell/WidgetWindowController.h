@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Tirvelle/Platform/Screen.h"
+#include "Tirvelle/Shell/WidgetWindowEnvironment.h"
+
+#include "Brannox/Foundation/WidgetWindow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class QQuickItem;
+class QVariantAnimation;
+
+namespace Brannox {
+class BaseWidget;
+class PopoverWindow;
+} // namespace Brannox
+
+namespace Tirvelle {
+
+class WidgetQuickWindow;
+
+/// The desktop window of one widget on one screen: its main placement or a mirror. Places the
+/// window from the widget's stored position, snaps it to the grid, stores where the user drops
+/// it (or moves the widget to the screen it was dropped on), opens the options popover, and
+/// follows the widget's size and pinning and the desktop settings.
+///
+/// The window is 20 px taller than the widget's footprint: the strip above the widget holds only
+/// the hover overlay's dots. Frames are in desktop coordinates (y up).
+class WidgetWindowController : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Extra height above the widget for the overlay's dots.
+    static constexpr double overlayStrip = 20;
+    /// A window closer than this to its stored origin stands where it was stored.
+    static constexpr double originTolerance = 0.5;
+    /// Delay between a mouse-up and the snap it starts.
+    static constexpr int snapDelayMs = 100;
+    static constexpr int slideMs = 400;
+    static constexpr int hoverFocusDelayMs = 300;
+
+    /// `animationStarts`: a point the window slides from to its place.
+    WidgetWindowController(Brannox::BaseWidget& widget, QString screenID,
+                           std::optional<QPointF> animationStarts, WidgetWindowEnvironment env,
+                           QObject* parent = nullptr);
+    ~WidgetWindowController() override;
+
+    Brannox::BaseWidget& widget() const;
+    const QString& screenID() const { return m_screenID; }
+    WidgetQuickWindow* window() const { return m_window.get(); }
+    /// The window's frame in desktop coordinates, as placed (not rounded to pixels).
+    QRectF frame() const { return m_frame; }
+    bool isVisible() const;
+
+    /// Maps the window without taking focus, its desktop state set first.
+    void showWindow();
+    /// Unmaps the window; the controller stays usable.
+    void close();
+
+    /// Places the window from `widgetWindow`'s position on this controller's screen.
+    void updateWindowFrame(const Brannox::WidgetWindow& widgetWindow, bool snapToGrid,
+                           bool animation = true);
+    /// Stores where the window stands now.
+    void saveWidgetPosition();
+    void toggleOptionsPopover();
+    bool isOptionsPopoverOpen() const { return m_popover != nullptr; }
+    /// Whether some widget's options popover is open.
+    static bool isOptionsPopoverShown();
+
+    /// The window layer asked of the desktop for this window: true above, false below.
+    bool isRaisedAbove() const { return m_raised; }
+    /// Puts the window above ordinary windows (true) or back below them.
+    void setRaisedAbove(bool raised);
+
+    /// The size of the widget's footprint under the grid style in force.
+    static QSizeF widgetFrameSize(const Brannox::WidgetWindow& widgetWindow,
+                                  const Preferences& preferences);
+    /// The window's origin relative to its screen's frame.
+    static QPointF relativeOrigin(const QRectF& frame, const Screen& screen);
+
+    /// "Container [Origin: (x, y) Screen [...] Widget...]".
+    QString description() const;
+
+    /// The screen holding most of the window, read now.
+    std::optional<Screen> windowScreen() const;
+
+    /// Called by the hover overlay.
+    Q_INVOKABLE void hoverChanged(bool hovered);
+    Q_INVOKABLE void optionsButtonPressed() { toggleOptionsPopover(); }
+
+Q_SIGNALS:
+    /// A frame update or a snap finished moving the window.
+    void frameSettled();
+
+private:
+    void setUpContent(bool animated);
+    void applyState();
+    void setFrame(const QRectF& frame);
+    void syncFrameFromWindow();
+    void applyMask();
+    void dragEnded(Qt::KeyboardModifiers modifiers);
+    void snapToNearestCell();
+    void animateTo(const QRectF& target, std::function<void()> done);
+    void focusWindowIfNeeded();
+    void repositionOptionsPopover();
+    void popoverDidClose();
+    void widgetWindowChanged();
+    std::optional<QPointF> nearestGridOrigin(bool onScreenUnderMouse, const QPointF& origin) const;
+
+    QPointer<Brannox::BaseWidget> m_widget;
+    QString m_screenID;
+    WidgetWindowEnvironment m_env;
+    std::unique_ptr<WidgetQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_content;
+    std::unique_ptr<QQuickItem> m_widgetView;
+    std::unique_ptr<Brannox::PopoverWindow> m_popover;
+    std::unique_ptr<QQuickItem> m_popoverContent;
+    std::unique_ptr<QVariantAnimation> m_animation;
+    QTimer m_hoverTimer;
+    QRectF m_frame;
+    Brannox::WidgetWindow m_lastWindow;
+    bool m_raised = false;
+    bool m_onAllDesktops = false;
+};
+
+} // namespace Tirvelle

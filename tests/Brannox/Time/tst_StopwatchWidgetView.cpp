@@ -1,0 +1,242 @@
+#include "Brannox/Time/StopwatchWidget.h"
+#include "tests/Support/ItemTree.h"
+#include "tests/Support/TestMain.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <memory>
+
+using Brannox::StopwatchWidget;
+using Brannox::WidgetSizeType;
+
+namespace {
+
+/// One stopwatch view in its own window, hosted the way a widget window hosts it.
+class HostedView
+{
+public:
+    HostedView(QQmlEngine& engine, StopwatchWidget& widget, QSize size)
+    {
+        m_item = widget.makeWidgetView(engine);
+        if (!m_item)
+            return;
+        m_window.resize(size);
+        m_item->setParentItem(m_window.contentItem());
+        m_item->setSize(size);
+        m_window.show();
+        m_ready = QTest::qWaitForWindowExposed(&m_window);
+    }
+    ~HostedView() { m_item.reset(); }
+
+    bool isReady() const { return m_ready && m_item; }
+    QQuickItem* find(const char* name) const
+    {
+        return Tirvelle::Test::findItem(m_item.get(), QLatin1String(name));
+    }
+    QString text(const char* name) const
+    {
+        const QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+    void click(const char* name)
+    {
+        QQuickItem* item = find(name);
+        QVERIFY(item);
+        const QPoint centre =
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    }
+    /// "Lap N|time" rows of the laps list, top to bottom, then "divider" when it closes.
+    QStringList lapRows() const
+    {
+        QList<std::pair<double, QString>> rows;
+        for (QQuickItem* name :
+             Tirvelle::Test::findItems(m_item.get(), QStringLiteral("lapName"))) {
+            auto* row = name->parentItem();
+            auto* time = Tirvelle::Test::findItem(row, QStringLiteral("lapTime"));
+            if (!name->isVisible())
+                continue;
+            rows.append({row->mapToScene(QPointF()).y(), name->property("text").toString() + u'|' +
+                                                             time->property("text").toString()});
+        }
+        std::sort(rows.begin(), rows.end());
+        QStringList texts;
+        for (const auto& row : rows)
+            texts.append(row.second);
+        return texts;
+    }
+
+private:
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_item;
+    bool m_ready = false;
+};
+
+QSize sizeOf(WidgetSizeType size)
+{
+    switch (size) {
+    case WidgetSizeType::small:
+        return {155, 155};
+    case WidgetSizeType::medium:
+        return {330, 155};
+    default:
+        return {330, 330};
+    }
+}
+
+} // namespace
+
+class TestStopwatchWidgetView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    void layoutBySize_data()
+    {
+        QTest::addColumn<WidgetSizeType>("size");
+        QTest::addColumn<bool>("showMilliseconds");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<double>("timeFont");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("listsLaps");
+        QTest::newRow("small") << WidgetSizeType::small << true << "00:00.00" << 30.0 << 32.0
+                               << "Reset" << false;
+        QTest::newRow("medium without hundredths")
+            << WidgetSizeType::medium << false << "00:00" << 55.0 << 45.0 << "Reset" << false;
+        QTest::newRow("large") << WidgetSizeType::large << true << "00:00.00" << 60.0 << 70.0
+                               << "Lap" << true;
+    }
+    void layoutBySize()
+    {
+        QFETCH(WidgetSizeType, size);
+        QFETCH(bool, showMilliseconds);
+        QFETCH(QString, time);
+        QFETCH(double, timeFont);
+        QFETCH(double, diameter);
+        QFETCH(QString, left);
+        QFETCH(bool, listsLaps);
+
+        StopwatchWidget widget(false);
+        widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
+        widget.setShowMilliseconds(showMilliseconds);
+        HostedView view(m_engine, widget, sizeOf(size));
+        QVERIFY(view.isReady());
+
+        QCOMPARE(view.text("timeText"), time);
+        QCOMPARE(view.find("timeText")->property("pixelSize").toDouble(), timeFont);
+        QCOMPARE(view.find("rightButton")->width(), diameter);
+        QCOMPARE(view.text("leftButton"), left);
+        QVERIFY(!view.find("leftButton")->isEnabled());
+        QCOMPARE(view.text("rightButton"), QStringLiteral("Start"));
+        QCOMPARE(view.find("lapList") != nullptr, listsLaps);
+        // The buttons sit at the bottom, inside the 16-point padding.
+        const QQuickItem* right = view.find("rightButton");
+        const QPointF corner = right->mapToScene(QPointF(right->width(), right->height()));
+        QCOMPARE(qRound(corner.x()), sizeOf(size).width() - 16);
+        QVERIFY(corner.y() <= sizeOf(size).height() - 16 + 0.5);
+    }
+
+    // The edge case of a large stopwatch: laps at 10 s and 25 s, listed latest first, then Stop
+    // and Reset, all by clicks.
+    void lapsByClicks()
+    {
+        double now = 500;
+        StopwatchWidget widget(false);
+        widget.ticker().setClock([&now] { return now; });
+        widget.editWindow(
+            [](Brannox::WidgetWindow& window) { window.setSizeType(WidgetSizeType::large); });
+        HostedView view(m_engine, widget, sizeOf(WidgetSizeType::large));
+        QVERIFY(view.isReady());
+
+        view.click("rightButton");
+        QCOMPARE(view.text("rightButton"), QStringLiteral("Stop"));
+        QVERIFY(!view.find("leftButton")->isEnabled()); // Lap at zero
+        now += 10;
+        widget.ticker().tick();
+        QCOMPARE(view.text("timeText"), QStringLiteral("00:10.00"));
+        view.click("leftButton");
+        now += 15;
+        widget.ticker().tick();
+        view.click("leftButton");
+        QCOMPARE(widget.laps(), (QList<double>{10, 15}));
+        QTRY_COMPARE(view.lapRows(), (QStringList{QStringLiteral("Lap 2|00:15.00"),
+                                                  QStringLiteral("Lap 1|00:10.00")}));
+        auto* list = view.find("lapList");
+        QVERIFY(list);
+        QQuickItem* footer = list->property("footerItem").value<QQuickItem*>();
+        QVERIFY(footer && footer->isVisible());
+
+        view.click("rightButton");
+        QCOMPARE(view.text("rightButton"), QStringLiteral("Start"));
+        QCOMPARE(view.text("leftButton"), QStringLiteral("Reset"));
+        widget.setShowMilliseconds(false);
+        QTRY_COMPARE(view.lapRows(),
+                     (QStringList{QStringLiteral("Lap 2|00:15"), QStringLiteral("Lap 1|00:10")}));
+        view.click("leftButton");
+        QCOMPARE(view.text("timeText"), QStringLiteral("00:00"));
+        QVERIFY(widget.laps().isEmpty());
+        QVERIFY(!widget.isTimerRunning());
+        QTRY_VERIFY(view.lapRows().isEmpty());
+        QVERIFY(!footer->isVisible());
+    }
+
+    // A stopwatch shown in two windows: started in one, stopped in the other, it counts the
+    // running time once, not the paused time and not twice.
+    void mirroredViewsShareOneTime()
+    {
+        double now = 0;
+        StopwatchWidget widget(false);
+        widget.ticker().setClock([&now] { return now; });
+        widget.editWindow(
+            [](Brannox::WidgetWindow& window) { window.setSizeType(WidgetSizeType::medium); });
+        HostedView main(m_engine, widget, sizeOf(WidgetSizeType::medium));
+        HostedView mirror(m_engine, widget, sizeOf(WidgetSizeType::medium));
+        QVERIFY(main.isReady() && mirror.isReady());
+
+        now = 100;
+        main.click("rightButton");
+        QCOMPARE(mirror.text("rightButton"), QStringLiteral("Stop"));
+        for (int i = 0; i < 50; ++i) {
+            now += 0.04;
+            widget.ticker().tick();
+        }
+        mirror.click("rightButton");
+        QCOMPARE(main.text("rightButton"), QStringLiteral("Start"));
+        QCOMPARE(main.text("timeText"), QStringLiteral("00:02.00"));
+        QCOMPARE(mirror.text("timeText"), main.text("timeText"));
+
+        now += 30; // stopped: not counted
+        mirror.click("rightButton");
+        now += 1;
+        widget.ticker().tick();
+        main.click("rightButton");
+        QCOMPARE(widget.duration(), 3.0);
+        QCOMPARE(main.text("timeText"), QStringLiteral("00:03.00"));
+        QCOMPARE(mirror.text("timeText"), QStringLiteral("00:03.00"));
+    }
+
+    void unsupportedSizeDrawsAsLarge()
+    {
+        StopwatchWidget widget(false);
+        widget.editWindow([](Brannox::WidgetWindow& window) {
+            window.setSizeType(WidgetSizeType::xLandscapeLarge);
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Not supported")));
+        HostedView view(m_engine, widget, {680, 330});
+        QVERIFY(view.isReady());
+        QCOMPARE(view.find("rightButton")->width(), 70.0);
+        QVERIFY(view.find("lapList"));
+    }
+
+private:
+    QQmlEngine m_engine;
+};
+
+TIRVELLE_TEST_MAIN(TestStopwatchWidgetView)
+#include "tst_StopwatchWidgetView.moc"

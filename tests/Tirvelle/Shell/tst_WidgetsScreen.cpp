@@ -1,0 +1,309 @@
+#include "tests/Support/FakeCompositingManager.h"
+#include "tests/Support/FakeDesktopServer.h"
+#include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/PythonOracle.h"
+#include "tests/Support/TestMain.h"
+
+#include "Tirvelle/Shell/AnalyticsSink.h"
+#include "Tirvelle/Shell/DesktopMonitor.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/WidgetWindowController.h"
+#include "Tirvelle/Shell/WidgetsScreen.h"
+#include "Tirvelle/Shell/WidgetsStorage.h"
+
+#include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetRegistry.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QTest>
+
+using namespace Tirvelle;
+using namespace Tirvelle::Test;
+
+/// A widget kind without a view, stored under the type of the first-run set's kind.
+class PlacementWidget : public Brannox::BaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlacementWidget(bool forPreview)
+        : BaseWidget(forPreview)
+    {}
+    explicit PlacementWidget(const Brannox::Components& components)
+        : BaseWidget(components)
+    {}
+    QString title() const override { return QStringLiteral("Sample"); }
+    QString subtitle() const override { return {}; }
+};
+
+namespace {
+
+const QString kLeft = QStringLiteral("6E0F1B4C-0000-4000-8000-000000000001");
+const QString kRight = QStringLiteral("6E0F1B4C-0000-4000-8000-000000000002");
+
+class RecordingSink : public AnalyticsSink
+{
+public:
+    void record(const AnalyticsEvent& event) override { events.append(event.name()); }
+    QStringList events;
+};
+
+/// One widgets screen over a fake desktop of two 1920x1080 screens side by side; the left one
+/// has a 40 px dock at its bottom.
+struct Desk
+{
+    Desk()
+    {
+        server.setCoordinates(DesktopCoordinates(1080));
+        server.setScreens(screens());
+        server.setMouseLocation({2500, 500});
+    }
+    static QList<Screen> screens()
+    {
+        return {
+            FakeDesktopServer::makeScreen(u"L"_qs, kLeft, {0, 0, 1920, 1080}, {0, 40, 1920, 1040}),
+            FakeDesktopServer::makeScreen(u"R"_qs, kRight, {1920, 0, 1920, 1080})};
+    }
+    WidgetsScreen& make(WidgetsScreen::HiddenWidgetsQuestion question = {})
+    {
+        screen.reset();
+        monitor = std::make_unique<DesktopMonitor>(server);
+        preferences = std::make_unique<Preferences>(launchAtLogin);
+        storage = std::make_unique<WidgetsStorage>();
+        screen = std::make_unique<WidgetsScreen>(
+            WidgetWindowEnvironment{server, *monitor, *preferences, engine, compositing}, *storage,
+            std::move(question));
+        return *screen;
+    }
+
+    FakeDesktopServer server;
+    FakeCompositingManager compositing{true};
+    FakeLaunchAtLogin launchAtLogin;
+    QQmlEngine engine;
+    std::unique_ptr<DesktopMonitor> monitor;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<WidgetsStorage> storage;
+    std::unique_ptr<WidgetsScreen> screen;
+};
+
+/// The footprint origins of small widgets in band order on a screen, relative to its frame,
+/// from the grid's formulas in python.
+QList<QPointF> pythonOrigins(const Screen& screen, QString* error)
+{
+    const QJsonObject testCase{
+        {u"frame"_qs, QJsonArray{screen.frame.x(), screen.frame.y(), screen.frame.width(),
+                                 screen.frame.height()}},
+        {u"visible"_qs, QJsonArray{screen.visibleFrame.x(), screen.visibleFrame.y(),
+                                   screen.visibleFrame.width(), screen.visibleFrame.height()}},
+        {u"cell"_qs, 165.2},
+        {u"spacing"_qs, 15},
+        {u"probes"_qs, QJsonArray{}}};
+    const auto answer =
+        askPython({QStringLiteral(TIRVELLE_SOURCE_DIR "/tests/Tirvelle/Shell/grid_oracle.py")},
+                  QJsonDocument(QJsonArray{testCase}), error);
+    QList<QPointF> origins;
+    if (!answer)
+        return origins;
+    for (const auto& value : answer->array().first()[u"candidates"_qs][u"1"_qs].toArray()) {
+        const auto point = value.toArray();
+        origins.append(QPointF(point[0].toDouble(), point[1].toDouble()) - screen.frame.topLeft());
+    }
+    return origins;
+}
+
+bool near(QPointF a, QPointF b)
+{
+    return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
+}
+
+} // namespace
+
+class TestWidgetsScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Brannox::WidgetRegistry::add(
+            Brannox::WidgetKind::of<PlacementWidget>(QStringLiteral("stopwatch"), QUrl()));
+    }
+
+    void init()
+    {
+        for (const QString& key : Brannox::UserDefaults::standard().keys())
+            Brannox::UserDefaults::standard().removeObject(key);
+        m_sink = std::make_shared<RecordingSink>();
+        AnalyticsSink::install({m_sink});
+    }
+
+    void firstRunPlacesTheDefaultSetUnderTheMouseAndARestartRestoresIt()
+    {
+        Desk desk;
+        desk.preferences.reset();
+        WidgetsScreen& screen = desk.make();
+        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+        screen.loadOrMakeDefaultContainers();
+        QCOMPARE(screen.widgets().size(), 1);
+        QVERIFY(screen.isDefaultWidgetsWasCreated());
+        // Three more in band order.
+        for (int i = 0; i < 3; ++i) {
+            auto widget = std::make_unique<PlacementWidget>(false);
+            widget->editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::small); });
+            screen.add(widget.release(), std::nullopt);
+        }
+        QString error;
+        const auto origins = pythonOrigins(Desk::screens()[1], &error);
+        QVERIFY2(!origins.isEmpty(), qPrintable(error));
+        QCOMPARE(screen.widgets().size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const auto main = screen.widgets()[i]->window().mainPosition();
+            QVERIFY(main);
+            QCOMPARE(main->screenID, kRight);
+            QCOMPARE(main->spaceID, QString());
+            QVERIFY2(near(main->origin, origins[i]), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(m_sink->events.count(u"Launch"_qs), 1);
+
+        QTest::qWait(WidgetWindowController::slideMs + 200); // the first-run slide from (0, 0)
+        screen.saveWidgetsOnQuit();
+        QList<QRectF> frames;
+        for (auto* container : screen.containers())
+            frames.append(container->frame());
+        WidgetsScreen& again = desk.make();
+        again.loadOrMakeDefaultContainers();
+        QCOMPARE(again.containers().size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(again.containers()[i]->frame(), frames[i]);
+    }
+
+    void freeCellsOnAScreenWithADockUseTheWindowsBasis()
+    {
+        Desk desk;
+        desk.server.setMouseLocation({100, 500});
+        WidgetsScreen& screen = desk.make();
+        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+        for (int i = 0; i < 2; ++i) {
+            auto widget = std::make_unique<PlacementWidget>(false);
+            widget->editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::small); });
+            screen.add(widget.release(), std::nullopt);
+        }
+        QString error;
+        const auto origins = pythonOrigins(Desk::screens()[0], &error);
+        QVERIFY2(!origins.isEmpty(), qPrintable(error));
+        // The window stands exactly on its cell, so the first cell is taken for the second.
+        for (int i = 0; i < 2; ++i) {
+            const auto main = screen.widgets()[i]->window().mainPosition();
+            QVERIFY(near(main->origin, origins[i]));
+            QCOMPARE(screen.containers()[i]->frame().topLeft(), origins[i]);
+        }
+    }
+
+    void aStoredSpaceOfAnotherDesktopStillShowsTheWidget()
+    {
+        Desk desk;
+        Brannox::UserDefaults::standard().setObject(
+            u"kUserdefaultsWidgets"_qs,
+            uR"([{"type":"stopwatch","size":"small","positions":[{"screen":"%1","space":"B2F1","origin":{"x":100,"y":200}}]}])"_qs
+                .arg(kRight));
+        WidgetsScreen& screen = desk.make();
+        screen.loadOrMakeDefaultContainers();
+        QCOMPARE(screen.containers().size(), 1);
+        QCOMPARE(screen.widgets().first()->window().mainPosition()->spaceID, QString());
+    }
+
+    void quittingBeforeTheStartLeavesTheStoredListAlone()
+    {
+        Desk desk;
+        const QString stored = uR"([{"type":"stopwatch","size":"small"}])"_qs;
+        Brannox::UserDefaults::standard().setObject(u"kUserdefaultsWidgets"_qs, stored);
+        WidgetsScreen& screen = desk.make();
+        screen.saveWidgetsOnQuit();
+        QCOMPARE(Brannox::UserDefaults::standard().object(u"kUserdefaultsWidgets"_qs).toString(),
+                 stored);
+    }
+
+    void gatheringKeepsWidgetsThatFindNoPlace()
+    {
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        screen.loadOrMakeDefaultContainers();
+        QCOMPARE(screen.widgets().size(), 1);
+        desk.server.setMouseLocation({-50, -50});
+        screen.gatherWidgets();
+        QCOMPARE(screen.widgets().size(), 1);
+        QVERIFY(screen.widgets().first()->window().positions().isEmpty());
+        QVERIFY(screen.containers().isEmpty());
+    }
+
+    void oneRemovalAfterAGather()
+    {
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        screen.loadOrMakeDefaultContainers();
+        screen.gatherWidgets();
+        screen.gatherWidgets();
+        m_sink->events.clear();
+        screen.widgets().first()->setDeleted(true);
+        QCOMPARE(m_sink->events.count(u"Remove Widget"_qs), 1);
+        QVERIFY(screen.widgets().isEmpty());
+        QVERIFY(screen.containers().isEmpty());
+    }
+
+    void closingTheDashboardKeepsWidgetsShownMeanwhile()
+    {
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        screen.loadOrMakeDefaultContainers();
+        QTest::qWait(WidgetWindowController::slideMs + 200);
+        desk.preferences->setIsWidgetsHidden(true);
+        QTRY_VERIFY(!screen.containers().first()->isVisible());
+        screen.showDashboard();
+        QVERIFY(screen.isDashboardOpen());
+        QVERIFY(screen.containers().first()->isVisible());
+        QVERIFY(screen.containers().first()->isRaisedAbove());
+        desk.preferences->setIsWidgetsHidden(false);
+        QTest::qWait(20);
+        screen.hideDashboard();
+        QVERIFY(screen.containers().first()->isVisible());
+        QVERIFY(!screen.containers().first()->isRaisedAbove());
+    }
+
+    void mirroringGivesOneWindowPerScreenAndUnmirroringKeepsTheMain()
+    {
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        screen.loadOrMakeDefaultContainers();
+        desk.preferences->setMirrorAllMonitors(true);
+        QTRY_COMPARE(screen.containers().size(), 2);
+        QCOMPARE(screen.widgets().first()->window().positions().size(), 2);
+        desk.preferences->setMirrorAllMonitors(false);
+        QTRY_COMPARE(screen.containers().size(), 1);
+        QCOMPARE(screen.containers().first()->screenID(), kRight);
+    }
+
+    void aScreenGoneWithPinningOnWaitsForItsReturn()
+    {
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        screen.loadOrMakeDefaultContainers();
+        QCOMPARE(screen.containers().size(), 1);
+        desk.server.setScreens({Desk::screens()[0]});
+        desk.monitor->checkForScreenChanges();
+        QTRY_VERIFY(screen.containers().isEmpty());
+        QCOMPARE(screen.widgets().size(), 1);
+        desk.server.setScreens(Desk::screens());
+        desk.monitor->checkForScreenChanges();
+        QTRY_COMPARE(screen.containers().size(), 1);
+        QCOMPARE(screen.containers().first()->screenID(), kRight);
+    }
+
+private:
+    std::shared_ptr<RecordingSink> m_sink;
+};
+
+TIRVELLE_TEST_MAIN(TestWidgetsScreen)
+#include "tst_WidgetsScreen.moc"

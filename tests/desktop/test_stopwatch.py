@@ -1,0 +1,158 @@
+"""The stopwatch in real windows: start, lap, stop and reset by clicks from outside (xdotool),
+read back from what the views show, and a mirrored view that shows the same time."""
+
+import queue
+import re
+import subprocess
+import threading
+import time
+import unittest
+
+import desktopkit as kit
+
+HOST = kit.BUILD_DIR / "bin" / "widget-host"
+TIME = re.compile(r"^(\d\d):(\d\d)(?:\.(\d\d))?$")
+
+
+def seconds(text):
+    match = TIME.match(text)
+    if not match:
+        raise AssertionError("not a stopwatch time: %r" % text)
+    minutes, secs, hundredths = match.groups()
+    return int(minutes) * 60 + int(secs) + int(hundredths or 0) / 100
+
+
+class StopwatchHost:
+    """widget-host's stopwatch mode, with the latest text of each reported item."""
+
+    def __init__(self, sandbox, *args):
+        self.process = subprocess.Popen([str(HOST), "stopwatch", *args], env=sandbox.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True)
+        self.shown = {}
+        self.buttons = {}
+        self.lines = queue.Queue()
+        self._lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            line = line.rstrip("\n")
+            parts = line.split(" ", 2)
+            with self._lock:
+                if len(parts) >= 2 and parts[1] == "button":
+                    name, _, button, x, y = line.split(" ")
+                    self.buttons[(name, button)] = (int(x), int(y))
+                elif len(parts) >= 2:
+                    self.shown[(parts[0], parts[1])] = parts[2] if len(parts) > 2 else ""
+            self.lines.put(line)
+
+    def text(self, view, item):
+        with self._lock:
+            return self.shown.get((view, item))
+
+    def wait_text(self, view, item, expected, timeout=10):
+        ok = kit.wait_for(lambda: self.text(view, item) == expected, timeout=timeout, interval=0.02)
+        if not ok:
+            raise AssertionError("%s %s shows %r, not %r" % (view, item, self.text(view, item), expected))
+
+    def click(self, view, button):
+        x, y = self.buttons[(view, button)]
+        kit.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+
+
+class StopwatchDesktopTest(unittest.TestCase):
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        self.host = StopwatchHost(self.sandbox, "--mirror")
+        ready = kit.wait_for(lambda: ("large", "leftButton") in self.host.buttons
+                             and ("mirror-large", "rightButton") in self.host.buttons, timeout=20)
+        self.assertTrue(ready, "widget-host did not report its stopwatch buttons")
+        time.sleep(0.3)
+
+    def tearDown(self):
+        self.host.close()
+        self.sandbox.close()
+
+    def test_every_size_starts_at_zero(self):
+        for view, left in (("small", "Reset"), ("medium", "Reset"), ("large", "Lap")):
+            self.assertEqual(self.host.text(view, "time"), "00:00.00")
+            self.assertEqual(self.host.text(view, "left"), left + " disabled")
+            self.assertEqual(self.host.text(view, "right"), "Start")
+
+    def test_start_lap_stop_reset_by_clicks(self):
+        host = self.host
+        began = time.monotonic()
+        host.click("large", "rightButton")
+        host.wait_text("large", "right", "Stop")
+        host.wait_text("mirror-large", "right", "Stop")
+        host.wait_text("large", "left", "Lap")
+        time.sleep(1.0)
+
+        host.click("large", "leftButton")
+        kit.wait_for(lambda: host.text("large", "laps"), timeout=5, interval=0.02)
+        first_lap = host.text("large", "laps")
+        self.assertRegex(first_lap, r"^\d\d:\d\d\.\d\d$")
+        self.assertGreaterEqual(seconds(first_lap), 0.9)
+        time.sleep(0.5)
+
+        # Stopped in the mirror: the main window stops too, and both show one time.
+        host.click("mirror-large", "rightButton")
+        host.wait_text("large", "right", "Start")
+        host.wait_text("mirror-large", "right", "Start")
+        ran = time.monotonic() - began
+        shown = host.text("large", "time")
+        self.assertEqual(host.text("mirror-large", "time"), shown)
+        self.assertEqual(host.text("large", "left"), "Reset")
+        # Never faster than the clock: one tick source, counted once.
+        self.assertGreaterEqual(seconds(shown), 1.4)
+        self.assertLessEqual(seconds(shown), ran + 0.05)
+
+        # Stopped time is not counted.
+        time.sleep(1.5)
+        self.assertEqual(host.text("large", "time"), shown)
+        restarted = time.monotonic()
+        host.click("mirror-large", "rightButton")
+        host.wait_text("large", "right", "Stop")
+        time.sleep(0.5)
+        host.click("large", "rightButton")
+        host.wait_text("mirror-large", "right", "Start")
+        second_run = time.monotonic() - restarted
+        total = seconds(host.text("large", "time"))
+        self.assertGreater(total, seconds(shown))
+        self.assertLessEqual(total, seconds(shown) + second_run + 0.05)
+        self.assertEqual(host.text("mirror-large", "time"), host.text("large", "time"))
+
+        host.click("large", "leftButton")
+        host.wait_text("large", "time", "00:00.00")
+        host.wait_text("mirror-large", "time", "00:00.00")
+        host.wait_text("large", "laps", "")
+        host.wait_text("large", "left", "Lap disabled")
+        self.assertEqual(host.text("large", "right"), "Start")
+
+    def test_small_reset_while_running_keeps_running(self):
+        host = self.host
+        host.click("small", "rightButton")
+        host.wait_text("small", "right", "Stop")
+        host.wait_text("small", "left", "Reset")
+        time.sleep(0.6)
+        host.click("small", "leftButton")
+        # Reset to zero, and it runs on from there.
+        kit.wait_for(lambda: seconds(host.text("small", "time")) < 0.3, timeout=5, interval=0.01)
+        self.assertLess(seconds(host.text("small", "time")), 0.3)
+        self.assertEqual(host.text("small", "right"), "Stop")
+        time.sleep(0.4)
+        self.assertGreater(seconds(host.text("small", "time")), 0.2)
+        host.click("small", "rightButton")
+        host.wait_text("small", "right", "Start")
+        # The other sizes are other stopwatches and never moved.
+        self.assertEqual(host.text("medium", "time"), "00:00.00")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,263 @@
+"""Widgets on a real X desktop (two monitors side by side, openbox with four desktops): the real
+application places, restores, snaps and saves them; a probe running the widgets screen checks
+pinning, mirroring, monitors coming and going, hiding, the dashboard, gathering and reset.
+Expected cells come from tests/Tirvelle/Shell/grid_oracle.py, the grid's formulas in python."""
+
+import json
+import re
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+from desktopkit import AppSandbox, BUILD_DIR, run, wait_for
+from test_desktop_layer import Probe, net_wm_state, stacking, wmctrl_desktop
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "Tirvelle" / "Shell"))
+import grid_oracle  # noqa: E402
+
+WIDGETS_PROBE = BUILD_DIR / "tests" / "widgets-probe"
+SONOMA = (165.2, 15)
+PRIMARY_BOTTOM = 1080
+
+
+def layer_screens():
+    probe = Probe()
+    try:
+        return probe.ask("screens")["screens"]
+    finally:
+        probe.close()
+
+
+def small_cells(screen):
+    """Bottom-left corners of small footprints in band order, in desktop coordinates."""
+    case = {"frame": screen["frame"], "visible": screen["visibleFrame"], "cell": SONOMA[0],
+            "spacing": SONOMA[1], "probes": []}
+    return grid_oracle.solve(case)["candidates"]["1"]
+
+
+def nearest(screen, point):
+    case = {"frame": screen["frame"], "visible": screen["visibleFrame"], "cell": SONOMA[0],
+            "spacing": SONOMA[1], "probes": [point]}
+    return grid_oracle.solve(case)["nearest"]["1"][0]
+
+
+def native_top_left(origin, height):
+    return round(origin[0]), round(PRIMARY_BOTTOM - (origin[1] + height))
+
+
+def widget_windows(title="Stopwatch — Tirvelle"):
+    """(id, x, y, w, h) of the mapped windows with that title, from wmctrl -l -G."""
+    found = []
+    for line in run("wmctrl", "-l", "-G").stdout.splitlines():
+        fields = line.split(None, 7)
+        if len(fields) == 8 and fields[7] == title:
+            found.append((fields[0], *map(int, fields[2:6])))
+    return found
+
+
+def stored_widgets(sandbox):
+    path = next((sandbox.root / "config" / "tirvelle").glob("*.json"))
+    store = json.loads(path.read_text())
+    return json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+
+
+class RealAppTest(unittest.TestCase):
+    def setUp(self):
+        self.sandbox = AppSandbox()
+        self.screens = layer_screens()
+        self.right = self.screens[1]
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def launch(self):
+        process = self.sandbox.start()
+        windows = wait_for(widget_windows, timeout=20)
+        self.assertTrue(windows, "no widget window was mapped")
+        time.sleep(1.0)  # the slide from (0, 0) into the cell
+        return process
+
+    def quit(self, process):
+        process.terminate()
+        self.assertEqual(process.wait(timeout=20), 0)
+
+    def test_first_run_places_on_the_screen_under_the_mouse_and_a_restart_restores(self):
+        run("xdotool", "mousemove", "2500", "500")
+        process = self.launch()
+        (window, x, y, w, h), = widget_windows()
+        expected = native_top_left(small_cells(self.right)[0], SONOMA[0] + 20)
+        self.assertEqual((x, y), expected)
+        self.assertEqual((w, h), (round(SONOMA[0]), round(SONOMA[0] + 20)))
+        self.quit(process)
+        stored = stored_widgets(self.sandbox)
+        self.assertEqual([w["type"] for w in stored], ["stopwatch"])
+
+        run("xdotool", "mousemove", "100", "100")
+        process = self.launch()
+        self.assertEqual(widget_windows()[0][1:3], expected)
+        self.quit(process)
+
+    def drag(self, window_x, window_y, to_x, to_y):
+        # Press in the card's top margin, above the time: no control there takes the press.
+        # (The strip above the card is cut out of the window when there is no compositor.)
+        start = (window_x + 80, window_y + 28)
+        run("xdotool", "mousemove", str(start[0]), str(start[1]))
+        run("xdotool", "mousedown", "1")
+        for step in range(1, 11):
+            run("xdotool", "mousemove", str(start[0] + (to_x - window_x) * step // 10),
+                str(start[1] + (to_y - window_y) * step // 10))
+            time.sleep(0.03)
+        run("xdotool", "mouseup", "1")
+        time.sleep(1.0)
+
+    def test_a_drag_snaps_to_the_nearest_cell_and_is_saved(self):
+        run("xdotool", "mousemove", "2500", "500")
+        process = self.launch()
+        (window, x, y, w, h), = widget_windows()
+        self.drag(x, y, 2400, 420)
+        origin_desktop = [2400, PRIMARY_BOTTOM - 420 - h]
+        cell = nearest(self.right, origin_desktop)
+        self.assertEqual(widget_windows()[0][1:3], native_top_left(cell, h))
+        self.quit(process)
+        position = stored_widgets(self.sandbox)[0]["positions"][0]
+        relative = [cell[0] - self.right["frame"][0], cell[1] - self.right["frame"][1]]
+        self.assertAlmostEqual(position["origin"]["x"], relative[0], places=3)
+        self.assertAlmostEqual(position["origin"]["y"], relative[1], places=3)
+        self.assertEqual(position["space"], "")
+
+    def test_a_widget_dragged_to_the_other_monitor_survives_a_restart(self):
+        run("xdotool", "mousemove", "2500", "500")
+        process = self.launch()
+        (window, x, y, w, h), = widget_windows()
+        self.drag(x, y, 600, 300)
+        moved = widget_windows()[0][1:3]
+        self.assertLess(moved[0], 1920)
+        self.quit(process)
+        self.assertEqual(stored_widgets(self.sandbox)[0]["positions"][0]["screen"],
+                         self.screens[0]["id"])
+        process = self.launch()
+        self.assertEqual(widget_windows()[0][1:3], moved)
+        self.quit(process)
+
+
+class WidgetsProbe:
+    def __init__(self, sandbox):
+        self.process = subprocess.Popen([str(WIDGETS_PROBE)], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True, bufsize=1, env=sandbox.env)
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        return json.loads(self.process.stdout.readline())
+
+    def close(self):
+        if self.process.poll() is None:
+            self.ask("quit")
+            self.process.wait(timeout=10)
+
+
+def viewable(window):
+    return "IsViewable" in run("xwininfo", "-id", window).stdout
+
+
+class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
+    def setUp(self):
+        self.sandbox = AppSandbox()
+        run("xdotool", "mousemove", "2500", "500")
+        self.probe = WidgetsProbe(self.sandbox)
+        self.state = self.probe.ask("load")
+        self.window = self.state["containers"][0]["window"]
+        # The window is above while it slides into its cell, below once it is there.
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_BELOW" in net_wm_state(self.window)))
+
+    def tearDown(self):
+        self.probe.close()
+        run("wmctrl", "-s", "0")
+        self.sandbox.close()
+
+    def test_pinning_switches_between_below_and_above(self):
+        self.probe.ask("pin 0 1")
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(self.window)))
+        self.probe.ask("pin 0 0")
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_BELOW" in net_wm_state(self.window)))
+
+    def test_mirror_on_all_spaces_makes_the_window_sticky(self):
+        self.probe.ask("pref mirrorAllSpaces 1")
+        self.assertTrue(wait_for(lambda: wmctrl_desktop(self.window) == -1))
+        run("wmctrl", "-s", "2")
+        time.sleep(0.5)
+        self.assertTrue(viewable(self.window))
+
+    def test_mirror_on_all_monitors_and_monitors_coming_and_going(self):
+        state = self.probe.ask("pref mirrorAllMonitors 1")
+        self.assertEqual(sorted(c["screen"] for c in state["containers"]),
+                         sorted(s["id"] for s in layer_screens()))
+        state = self.probe.ask("pref mirrorAllMonitors 0")
+        self.assertEqual(len(state["containers"]), 1)
+        monitors = run("xrandr", "--listmonitors").stdout
+        name = re.findall(r"^\s*1: \+?\*?(\S+)", monitors, re.M)[0]
+        geometry = re.search(r"^\s*1: \S+ (\S+)", monitors, re.M).group(1)
+        run("xrandr", "--delmonitor", name)
+        try:
+            self.assertTrue(wait_for(lambda: not self.probe.ask("state")["containers"], timeout=15))
+            self.assertEqual(len(self.probe.ask("state")["widgets"]), 1)
+        finally:
+            run("xrandr", "--setmonitor", name, geometry, "none")
+        self.assertTrue(wait_for(lambda: len(self.probe.ask("state")["containers"]) == 1,
+                                 timeout=15))
+
+    def test_hide_show_dashboard_gather_reset(self):
+        state = self.probe.ask("pref hidden 1")
+        self.assertFalse(state["containers"][0]["shown"])
+        state = self.probe.ask("pref hidden 0")
+        self.assertTrue(state["containers"][0]["shown"])
+
+        state = self.probe.ask("dashboard")
+        overlay = int(state["dashboard"], 16)
+        order = wait_for(lambda: (lambda s: s if overlay in s and int(self.window, 16) in s
+                                  and s.index(overlay) < s.index(int(self.window, 16)) else None)(
+            stacking()))
+        self.assertTrue(order, "the overlay is not below the widget")
+        self.assertIn("_NET_WM_STATE_ABOVE", net_wm_state(self.window))
+        self.probe.ask("dashboard")
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_BELOW" in net_wm_state(self.window)))
+
+        run("xdotool", "mousemove", "300", "300")
+        state = self.probe.ask("gather")
+        self.assertEqual(len(state["widgets"]), 1)
+        self.assertEqual(state["containers"][0]["screen"], layer_screens()[0]["id"])
+        state = self.probe.ask("reset")
+        self.assertEqual(len(state["widgets"]), 1)
+        self.assertEqual(len(state["containers"]), 1)
+
+    def test_two_mirrors_of_one_stopwatch_show_the_same_time(self):
+        state = self.probe.ask("pref mirrorAllMonitors 1")
+        self.assertEqual(len(state["containers"]), 2)
+        time.sleep(1.0)  # the mirror slides into its cell
+        first, second = self.probe.ask("views")["views"]
+        self.assertEqual(first["time"], "00:00.00")
+        self.assertEqual(second["time"], "00:00.00")
+
+        began = time.monotonic()
+        run("xdotool", "mousemove", *map(str, first["rightButton"]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.probe.ask("views")["views"][1]["time"] != "00:00.00"))
+        time.sleep(1.0)
+        # Stopped in the other window: one model, one clock.
+        run("xdotool", "mousemove", *map(str, second["rightButton"]), "click", "1")
+        ran = time.monotonic() - began
+        time.sleep(0.5)
+        first, second = self.probe.ask("views")["views"]
+        self.assertEqual(first["time"], second["time"])
+        minutes, rest = first["time"].split(":")
+        shown = int(minutes) * 60 + float(rest)
+        self.assertGreaterEqual(shown, 0.9)
+        self.assertLessEqual(shown, ran + 0.05)
+        time.sleep(1.0)
+        self.assertEqual(self.probe.ask("views")["views"][0]["time"], first["time"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,181 @@
+// Runs the widgets screen on the real X display, as the application does, and takes commands
+// line by line from its standard input, answering each with one JSON object per line:
+//
+//   load                         loads the stored widgets or makes the first-run set
+//   state                        widgets (positions) and containers (window id, frame, shown)
+//   pin I 1|0                    pins widget I on top, or not
+//   pref NAME 1|0                hidden, mirrorAllSpaces, mirrorAllMonitors, snapGrid,
+//                                pinWidgetsToScreen
+//   views                        each container's shown time text and its buttons' screen
+//                                centres, as the views in the real windows draw them
+//   dashboard | gather | reset | save | quit
+
+#include "Tirvelle/Platform/XcbDesktopServer.h"
+#include "Tirvelle/Shell/DesktopShell.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/WidgetQuickWindow.h"
+#include "Tirvelle/Shell/WidgetWindowController.h"
+
+#include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Platform/X11CompositingManager.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QSocketNotifier>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(TirvellePlugin)
+
+using namespace Tirvelle;
+
+namespace {
+
+void print(const QJsonObject& object)
+{
+    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QJsonArray rect(const QRectF& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QJsonObject state(WidgetsScreen& screen)
+{
+    QJsonArray widgets;
+    for (const Brannox::BaseWidget* widget : screen.widgets()) {
+        QJsonArray positions;
+        for (const auto& position : widget->window().positions())
+            positions.append(
+                QJsonObject{{u"screen"_qs, position.screenID.value_or(QString())},
+                            {u"space"_qs, position.spaceID.value_or(u"NULL"_qs)},
+                            {u"origin"_qs, QJsonArray{position.origin.x(), position.origin.y()}}});
+        widgets.append(QJsonObject{{u"title"_qs, widget->title()},
+                                   {u"pinToTop"_qs, widget->window().pinToTop()},
+                                   {u"positions"_qs, positions}});
+    }
+    QJsonArray containers;
+    for (const WidgetWindowController* container : screen.containers()) {
+        containers.append(QJsonObject{
+            {u"widget"_qs, int(screen.widgets().indexOf(&container->widget()))},
+            {u"screen"_qs, container->screenID()},
+            {u"window"_qs, u"0x"_qs + QString::number(container->window()->winId(), 16)},
+            {u"frame"_qs, rect(container->frame())},
+            {u"shown"_qs, container->isVisible()}});
+    }
+    QJsonObject answer{{u"widgets"_qs, widgets}, {u"containers"_qs, containers}};
+    if (QQuickWindow* overlay = screen.dashboardWindow())
+        answer.insert(u"dashboard"_qs, u"0x"_qs + QString::number(overlay->winId(), 16));
+    return answer;
+}
+
+// Delegates of loaders and layouts are found through the visual tree.
+QQuickItem* findItem(QQuickItem* root, QStringView name)
+{
+    if (!root || root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QJsonObject views(WidgetsScreen& screen)
+{
+    QJsonArray list;
+    for (const WidgetWindowController* container : screen.containers()) {
+        QQuickWindow* window = container->window();
+        QJsonObject view{{u"window"_qs, u"0x"_qs + QString::number(window->winId(), 16)}};
+        if (QQuickItem* text = findItem(window->contentItem(), u"timeText"))
+            view.insert(u"time"_qs, text->property("text").toString());
+        for (const QString& name : {u"leftButton"_qs, u"rightButton"_qs}) {
+            QQuickItem* button = findItem(window->contentItem(), name);
+            if (!button)
+                continue;
+            const QPoint global = window->mapToGlobal(
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            view.insert(name, QJsonArray{global.x(), global.y()});
+        }
+        list.append(view);
+    }
+    return {{u"views"_qs, list}};
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tirvelle"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto server = XcbDesktopServer::create();
+    if (!server) {
+        std::fprintf(stderr, "%s\n", qPrintable(server.error().text));
+        return 1;
+    }
+    DesktopShell shell(**server, Brannox::X11CompositingManager::shared(), [] {
+        return WidgetsScreen::HiddenWidgetsAnswer{true, false};
+    });
+    WidgetsScreen& screen = shell.widgetsScreen();
+    Preferences& preferences = shell.preferences();
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[512];
+        if (!std::fgets(buffer, sizeof buffer, stdin)) {
+            QCoreApplication::quit();
+            return;
+        }
+        const QStringList words = QString::fromUtf8(buffer).simplified().split(u' ');
+        const QString command = words.value(0);
+        const bool on = words.value(words.size() - 1) == u"1";
+        if (command == u"load") {
+            if (!screen.isDefaultWidgetsWasCreated())
+                preferences.setScreenGridStyle(ScreenGridStyle::sonoma);
+            screen.loadOrMakeDefaultContainers();
+        } else if (command == u"pin") {
+            if (auto* widget = screen.widgets().value(words.value(1).toInt()))
+                widget->editWindow([on](Brannox::WidgetWindow& window) { window.setPinToTop(on); });
+        } else if (command == u"pref") {
+            const QString name = words.value(1);
+            if (name == u"hidden")
+                preferences.setIsWidgetsHidden(on);
+            else if (name == u"mirrorAllSpaces")
+                preferences.setMirrorAllSpaces(on);
+            else if (name == u"mirrorAllMonitors")
+                preferences.setMirrorAllMonitors(on);
+            else if (name == u"snapGrid")
+                preferences.setSnapGrid(on);
+            else if (name == u"pinWidgetsToScreen")
+                preferences.setPinWidgetsToScreen(on);
+        } else if (command == u"views") {
+            print(views(screen));
+            return;
+        } else if (command == u"dashboard") {
+            screen.isDashboardOpen() ? screen.hideDashboard() : screen.showDashboard();
+        } else if (command == u"gather") {
+            screen.gatherWidgets();
+        } else if (command == u"reset") {
+            screen.resetWidgets();
+        } else if (command == u"save") {
+            screen.saveWidgetsOnQuit();
+        } else if (command == u"quit") {
+            screen.saveWidgetsOnQuit();
+            print(state(screen));
+            QCoreApplication::quit();
+            return;
+        }
+        // Let queued preference handlers and the window manager catch up before answering.
+        QTimer::singleShot(300, &app, [&] { print(state(screen)); });
+    });
+    return QApplication::exec();
+}
