@@ -197,14 +197,16 @@ void WidgetWindowController::applyMask()
         m_window->setMask(QRegion());
         return;
     }
-    // Without a compositor transparent pixels come out black: cut the window to the card and
-    // to the overlay's dots in the top-right corner.
+    // Without a compositor transparent pixels come out black: cut the window to the card, and
+    // to the overlay's dots in the top-right corner only while the pointer is on the window
+    // (the dots show then), so no black patch stays above an idle card.
     const QSize size = m_window->size();
     QPainterPath card;
     card.addRoundedRect(QRectF(0, overlayStrip, size.width(), size.height() - overlayStrip), 21,
                         21);
     QRegion region(card.toFillPolygon().toPolygon());
-    region += QRect(size.width() - 38, 0, 38, int(overlayStrip));
+    if (m_pointerInside)
+        region += QRect(size.width() - 38, 0, 38, int(overlayStrip));
     m_window->setMask(region);
 }
 
@@ -491,6 +493,10 @@ void WidgetWindowController::repositionOptionsPopover()
 
 void WidgetWindowController::hoverChanged(bool hovered)
 {
+    if (m_pointerInside != hovered) {
+        m_pointerInside = hovered;
+        applyMask();
+    }
     if (optionsPopoverShown || !m_env.preferences.hoverFocus())
         return;
     if (hovered)

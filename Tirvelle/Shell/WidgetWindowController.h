@@ -125,6 +125,7 @@ private:
     std::unique_ptr<QQuickItem> m_popoverContent;
     std::unique_ptr<QVariantAnimation> m_animation;
     QTimer m_hoverTimer;
+    bool m_pointerInside = false;
     QRectF m_frame;
     Brannox::WidgetWindow m_lastWindow;
     bool m_raised = false;
