@@ -58,8 +58,14 @@ class AppSandbox:
         self._dir.cleanup()
 
 
-def window_tree():
-    return run("xwininfo", "-root", "-tree").stdout
+def window_tree(attempts=5):
+    """The whole window tree. xwininfo fails when a window goes away while it walks the tree,
+    so a failure is retried before it counts."""
+    for attempt in range(attempts):
+        result = run("xwininfo", "-root", "-tree", check=attempt == attempts - 1)
+        if result.returncode == 0:
+            return result.stdout
+        time.sleep(0.05)
 
 
 def windows_of_class(wm_class):
