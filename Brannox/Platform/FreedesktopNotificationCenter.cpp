@@ -150,27 +150,31 @@ void FreedesktopNotificationCenter::notify(const NotificationRequest& request, b
             });
 }
 
-void FreedesktopNotificationCenter::onActionInvoked(const QDBusMessage& message)
+QHash<uint, FreedesktopNotificationCenter::Shown>::const_iterator
+FreedesktopNotificationCenter::shownFor(const QDBusMessage& message) const
 {
     const QVariantList arguments = message.arguments();
     if (arguments.size() != 2)
-        return;
-    const uint id = arguments.at(0).toUInt();
-    const auto shown = m_shown.constFind(id);
-    // Only the server that issued the id may answer for it.
+        return m_shown.cend();
+    const auto shown = m_shown.constFind(arguments.at(0).toUInt());
+    // Only the server that issued the id may speak for it.
     if (shown == m_shown.cend() || shown->server != message.service())
+        return m_shown.cend();
+    return shown;
+}
+
+void FreedesktopNotificationCenter::onActionInvoked(const QDBusMessage& message)
+{
+    const auto shown = shownFor(message);
+    if (shown == m_shown.cend())
         return;
-    Q_EMIT responseReceived({arguments.at(1).toString(), shown->request});
+    Q_EMIT responseReceived({message.arguments().at(1).toString(), shown->request});
 }
 
 void FreedesktopNotificationCenter::onNotificationClosed(const QDBusMessage& message)
 {
-    const QVariantList arguments = message.arguments();
-    if (arguments.size() != 2)
-        return;
-    const uint id = arguments.at(0).toUInt();
-    const auto shown = m_shown.constFind(id);
-    if (shown == m_shown.cend() || shown->server != message.service())
+    const auto shown = shownFor(message);
+    if (shown == m_shown.cend())
         return;
     m_idByIdentifier.remove(shown->request.identifier);
     m_shown.erase(shown);

@@ -62,6 +62,10 @@ private:
     NotificationScheduler m_scheduler;
     QMap<QString, NotificationCategory> m_categories;
     QHash<uint, Shown> m_shown;
+
+    /// The notification a server signal (id first, one more argument) speaks of, when we
+    /// issued that id and the signal comes from the server that showed it; else end().
+    QHash<uint, Shown>::const_iterator shownFor(const QDBusMessage& message) const;
     QHash<QString, uint> m_idByIdentifier;
 };
 
