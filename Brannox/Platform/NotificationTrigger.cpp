@@ -32,6 +32,10 @@ std::expected<void, QString> NotificationTrigger::validate() const
         // Ten years: beyond that the date arithmetic below stops being meaningful.
         if (m_interval > 315576000.0)
             return std::unexpected(QStringLiteral("Time interval is too long"));
+        // Dates are kept in whole milliseconds: a repeat of 0 ms would never move on.
+        if (m_repeats && std::llround(m_interval * 1000.0) == 0)
+            return std::unexpected(
+                QStringLiteral("A repeating time interval must be at least 1 ms"));
         return {};
     }
     if (!m_components.isValid())

@@ -31,7 +31,8 @@ public:
     double interval() const { return m_interval; }
     const DateComponents& dateComponents() const { return m_components; }
 
-    /// A positive interval, or valid components; the error says what is wrong.
+    /// A positive interval (at least 1 ms when it repeats), or valid components; the error
+    /// says what is wrong.
     std::expected<void, QString> validate() const;
     /// The first fire date after `from`: from + interval, or the next matching local time.
     std::optional<QDateTime> nextDate(const QDateTime& from) const;

@@ -1,14 +1,20 @@
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/NotificationScheduler.h"
+#include "tests/Support/FakeLogSink.h"
 #include "tests/Support/TestMain.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <ctime>
 
 using namespace Brannox;
+using namespace Tirvelle;
 
 Q_DECLARE_METATYPE(Brannox::DateComponents)
 Q_DECLARE_METATYPE(Brannox::NotificationTrigger)
@@ -143,6 +149,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("zero interval") << after(0) << "Time interval must be greater than 0";
         QTest::newRow("negative") << after(-1) << "Time interval must be greater than 0";
+        QTest::newRow("repeating, rounds to 0 ms")
+            << after(0.00049, true) << "A repeating time interval must be at least 1 ms";
         QTest::newRow("no components")
             << NotificationTrigger::calendar({}, false) << "Date components do not describe a time";
         QTest::newRow("hour 24") << NotificationTrigger::calendar({24, 0, 0, std::nullopt}, false)
@@ -229,7 +237,14 @@ private Q_SLOTS:
         QCOMPARE(restarted.fireDate("hour"), m_now.addSecs(1800));
         QCOMPARE(restarted.fireDate("daily"),
                  QDateTime(QDate(2024, 1, 2), QTime(9, 0, 30), Qt::UTC));
-        QTest::qWait(20);
+        // A date wrongly taken as passed would arm the timer at 0 ms; a later one of 0 ms
+        // fires after it.
+        QTimer sentinel;
+        sentinel.setSingleShot(true);
+        sentinel.setTimerType(Qt::PreciseTimer);
+        QSignalSpy turned(&sentinel, &QTimer::timeout);
+        sentinel.start(0);
+        QVERIFY(turned.wait());
         QVERIFY(due.isEmpty());
 
         // The stored form is what the store keeps: one JSON document under one key.
@@ -247,6 +262,31 @@ private Q_SLOTS:
         QVERIFY(scheduler.pending().isEmpty());
         QVERIFY(scheduler.add(request("x", after(5))));
         QCOMPARE(identifiers(NotificationScheduler(store, clock()).pending()), QStringList{"x"});
+    }
+
+    // A stored repeat that rounds to 0 ms (written by an older build) would never move on:
+    // it is dropped with a warning, and the rest of the schedule is kept.
+    void zeroStepRepeatIsDroppedAtLoad()
+    {
+        Brannox::Sherlog::clear();
+        auto sink = std::make_shared<Test::FakeLogSink>();
+        const auto previous = Brannox::Sherlog::setSink(sink);
+        const auto stored = [&](const QString& id, double seconds) {
+            return QJsonObject{{"request", request(id, after(seconds, true)).toJson()},
+                               {"fireDate", *JsonCoding<QDateTime>::encode(m_now.addSecs(-10))}};
+        };
+        UserDefaults store;
+        store.setCodable(QJsonValue(QJsonArray{stored("tiny", 0.0004), stored("minute", 60)}),
+                         QString(NotificationScheduler::kStoreKey));
+        NotificationScheduler scheduler(store, clock());
+        QCOMPARE(identifiers(scheduler.pending()), QStringList{"minute"});
+        QCOMPARE(scheduler.fireDate("minute"), m_now.addSecs(50));
+        QVERIFY(sink->texts().contains("Dropped an unreadable stored notification"));
+        QCOMPARE(identifiers(NotificationScheduler(store, clock()).pending()),
+                 QStringList{"minute"});
+        // A repeat of half a millisecond rounds up and is kept.
+        QVERIFY(scheduler.add(request("half", after(0.0005, true))));
+        Brannox::Sherlog::setSink(previous);
     }
 
     void requestsRoundTripThroughJson()
