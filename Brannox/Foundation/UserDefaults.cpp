@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -382,8 +383,15 @@ bool UserDefaults::flush()
         m_flushScheduled = false;
         if (!m_dirty || m_filePath.isEmpty())
             return true;
-        snapshot = m_values;
-        m_dirty = false;
+        if (!m_unreadable) {
+            snapshot = m_values;
+            m_dirty = false;
+        }
+    }
+    if (m_unreadable) {
+        Sherlog::error(QStringLiteral("Settings not saved: the file could not be read (%1)")
+                           .arg(*m_unreadable));
+        return false;
     }
     const QByteArray json = encodeDocument(snapshot);
 
@@ -410,16 +418,23 @@ bool UserDefaults::flush()
 
 void UserDefaults::load()
 {
+    removeStaleTemporaryFiles();
     QFile file(m_filePath);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Sherlog::error(QStringLiteral("Could not read settings: %1").arg(file.errorString()));
+    QByteArray json;
+    if (file.open(QIODevice::ReadOnly))
+        json = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        // Whatever it holds, a later save would replace it with what little this run knows.
+        m_unreadable = file.errorString();
+        Sherlog::error(QStringLiteral("Could not read settings (%1); they will not be saved over")
+                           .arg(*m_unreadable));
         return;
     }
-    QStringList unreadable;
-    auto values = decodeDocument(file.readAll(), &unreadable);
     file.close();
+    QStringList unreadable;
+    auto values = decodeDocument(json, &unreadable);
     if (values && unreadable.isEmpty()) {
         m_values = std::move(*values);
         return;
@@ -436,6 +451,29 @@ void UserDefaults::load()
         QFile::rename(m_filePath, aside);
         Sherlog::error(QStringLiteral("Settings file was unreadable (%1); moved aside")
                            .arg(values.error().text));
+    }
+}
+
+void UserDefaults::removeStaleTemporaryFiles()
+{
+    // A save killed between writing its temporary copy and renaming it leaves that copy
+    // behind: QSaveFile names it after the file plus a dot and six random letters.
+    const QFileInfo store(m_filePath);
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(store.fileName())));
+    const QDir dir = store.absoluteDir();
+    const QFileInfoList candidates =
+        dir.entryInfoList({store.fileName() + QStringLiteral(".??????")},
+                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& candidate : candidates) {
+        if (!temporary.match(candidate.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(candidate.absoluteFilePath())) {
+            Sherlog::info(QStringLiteral("Removed a stale temporary settings file"));
+        } else {
+            Sherlog::warning(QStringLiteral("Could not remove the stale temporary settings file %1")
+                                 .arg(candidate.fileName()));
+        }
     }
 }
 

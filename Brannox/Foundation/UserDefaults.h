@@ -34,7 +34,10 @@ public:
     explicit UserDefaults(QObject* parent = nullptr);
     /// A store kept in filePath, read from it at once. A file that cannot be parsed is moved
     /// aside to filePath + ".corrupt" (and logged) and the store starts empty; values that
-    /// cannot be read are left out after a copy of the file is kept there.
+    /// cannot be read are left out after a copy of the file is kept there. A file that exists
+    /// but cannot be read at all (no permission, an I/O error) is logged and never written
+    /// over: the store then lives in memory. Temporary files that an interrupted save left
+    /// next to the file are removed.
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
     ~UserDefaults() override;
 
@@ -84,7 +87,8 @@ public:
     /// The file behind the store; empty for a store in memory.
     QString filePath() const;
     /// Writes pending changes now. Returns false when the file could not be written (the
-    /// previous file stays, the error is logged, and the next change tries again).
+    /// previous file stays, the error is logged, and the next change tries again) or was not
+    /// readable at load.
     bool flush();
 
     /// Whether value is of a kind the store keeps, after the conversions of setObject.
@@ -102,6 +106,7 @@ Q_SIGNALS:
 
 private:
     void load();
+    void removeStaleTemporaryFiles();
     void scheduleFlush();
 
     mutable std::mutex m_mutex;
@@ -109,6 +114,8 @@ private:
     QString m_filePath;
     bool m_dirty = false;
     bool m_flushScheduled = false;
+    /// Why the file could not be read; while set, nothing is written over it.
+    std::optional<QString> m_unreadable;
 };
 
 } // namespace Brannox

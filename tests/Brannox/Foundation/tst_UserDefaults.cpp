@@ -1,4 +1,6 @@
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
+#include "tests/Support/FakeLogSink.h"
 #include "tests/Support/TestMain.h"
 
 #include <QProcess>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace Brannox;
 
@@ -119,14 +122,15 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         store.removeObject("k0");
         QCOMPARE(written.size(), 0);
         QTRY_COMPARE(written.size(), 1);
-        QTest::qWait(50);
-        QCOMPARE(written.size(), 1);
         UserDefaults reopened(store.filePath());
         QCOMPARE(reopened.keys().size(), 99);
-        // Removing what is not there is no change.
+        // Removing what is not there is no change. A write it scheduled would come before the
+        // sentinel's, changed on the next turn.
         store.removeObject("k0");
-        QTest::qWait(20);
-        QCOMPARE(written.size(), 1);
+        QMetaObject::invokeMethod(
+            this, [&store] { store.setObject("sentinel", true); }, Qt::QueuedConnection);
+        QTRY_VERIFY(UserDefaults(store.filePath()).contains("sentinel"));
+        QCOMPARE(written.size(), 2);
     }
 
     // The change made as the application quits misses its end-of-turn write; quitting writes.
@@ -146,7 +150,11 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QSignalSpy written(&store, &UserDefaults::written);
         store.setObject("k", 1);
         QVERIFY(store.flush());
-        QTest::qWait(10);
+        // A file store would write at the end of this turn; let it pass.
+        bool turned = false;
+        QMetaObject::invokeMethod(
+            this, [&turned] { turned = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(turned);
         QCOMPARE(written.size(), 0);
         QVERIFY(store.filePath().isEmpty());
     }
@@ -227,9 +235,91 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
             last = counter;
         }
         QVERIFY(last > 0);
-        QDir dir(m_dir.path());
-        // QSaveFile leaves no temporary files behind that the store would read.
         QVERIFY(!QFile::exists(file + ".corrupt"));
+        // Whatever temporary copies the kills left, the next start removes them.
+        UserDefaults reopened(file);
+        QCOMPARE(reopened.object("counter"), QVariant(last));
+        QCOMPARE(QDir(m_dir.path()).entryList({"killed.json*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{"killed.json"});
+    }
+
+    // Only the names QSaveFile gives its temporary copy of this store go: the file's name, a
+    // dot and six letters, a plain file.
+    void staleTemporaryFilesAreRemovedAtStart()
+    {
+        QTemporaryDir dir;
+        const auto touch = [&](const QString& name) {
+            QFile out(dir.filePath(name));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(UserDefaults::encodeDocument({{"k", qint64(1)}}));
+        };
+        const QStringList stale = {"s.json.AbCdEf", "s.json.zzzzzz", "s.json.QWERTY"};
+        const QStringList kept = {"s.json",        "s.json.corrupt", "s.json.AbCd1f",
+                                  "s.json.AbCdE",  "s.json.AbCdEfG", "s.json.AbCdEf.old",
+                                  "s.jsonAbCdEf",  "t.json.AbCdEf",  "other",
+                                  ".s.json.AbCdEf"};
+        for (const QString& name : stale + kept)
+            touch(name);
+        QVERIFY(QDir(dir.path()).mkdir("s.json.Folder"));
+        UserDefaults store(dir.filePath("s.json"));
+        QCOMPARE(store.object("k"), QVariant(qint64(1)));
+        QStringList expected = kept + QStringList{"s.json.Folder"};
+        expected.sort();
+        QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 expected);
+    }
+
+    // A file that can be written but not read (mode 0200) gives an empty store; saving it
+    // would replace the user's settings. Root reads such a file anyway, so the writer then
+    // runs without the capabilities that override file permissions.
+    void unreadableFileIsNeverWrittenOver()
+    {
+        const QString file = path(QStringLiteral("write-only.json"));
+        const QByteArray content = UserDefaults::encodeDocument({{"k", qint64(1)}});
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(content);
+        }
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+        QProcess writer;
+        if (::geteuid() == 0) {
+            writer.start("setpriv", {"--bounding-set=-dac_override,-dac_read_search", "--",
+                                     QStringLiteral(SETTINGS_WRITER), file, "change"});
+        } else {
+            writer.start(QStringLiteral(SETTINGS_WRITER), {file, "change"});
+        }
+        QVERIFY2(writer.waitForFinished(10000), qPrintable(writer.errorString()));
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(writer.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("read nothing, saved no"));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), content);
+    }
+
+    // Something that is not a readable file at the store's path: the error is logged and the
+    // store stays in memory.
+    void unreadablePathIsLoggedAndKept()
+    {
+        Sherlog::clear();
+        auto sink = std::make_shared<Tirvelle::Test::FakeLogSink>();
+        const auto previous = Sherlog::setSink(sink);
+        const QString file = path(QStringLiteral("a-folder.json"));
+        QVERIFY(QDir().mkpath(file + "/inside"));
+        UserDefaults store(file);
+        QVERIFY(store.keys().isEmpty());
+        store.setObject("k", 1);
+        QVERIFY(!store.flush());
+        QVERIFY(QFileInfo(file + "/inside").isDir());
+        QCOMPARE(store.object("k"), QVariant(qint64(1)));
+        const QStringList texts = sink->texts();
+        QVERIFY2(texts.filter("Could not read settings").size() == 1, qPrintable(texts.join('\n')));
+        QVERIFY2(texts.filter("Settings not saved: the file could not be read").size() == 1,
+                 qPrintable(texts.join('\n')));
+        Sherlog::setSink(previous);
     }
 };
 
