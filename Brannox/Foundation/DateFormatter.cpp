@@ -1,9 +1,10 @@
 #include "Brannox/Foundation/DateFormatter.h"
 
+#include "Brannox/Foundation/ZoneDatabaseTimeZone.h"
+
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 namespace Brannox {
@@ -19,28 +20,6 @@ icu::UnicodeString toIcu(const QString& text)
 QString fromIcu(const icu::UnicodeString& text)
 {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-icu::TimeZone* makeZone(const QTimeZone& zone)
-{
-    if (!zone.isValid())
-        return icu::TimeZone::createDefault();
-    QString id = QString::fromUtf8(zone.id());
-    // Qt names fixed offsets "UTC+01:00"; ICU reads them as "GMT+01:00".
-    if (id.startsWith(QStringLiteral("UTC+")) || id.startsWith(QStringLiteral("UTC-")))
-        id.replace(0, 3, QStringLiteral("GMT"));
-    icu::TimeZone* icuZone = icu::TimeZone::createTimeZone(toIcu(id));
-    if (*icuZone == icu::TimeZone::getUnknown()) {
-        // A zone ICU does not know by name: its current offset from UTC, which Qt knows.
-        delete icuZone;
-        const int offset = zone.offsetFromUtc(QDateTime::currentDateTimeUtc());
-        icuZone = icu::TimeZone::createTimeZone(
-            toIcu(QStringLiteral("GMT%1%2:%3")
-                      .arg(offset < 0 ? u'-' : u'+')
-                      .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
-                      .arg(qAbs(offset) / 60 % 60, 2, 10, QLatin1Char('0'))));
-    }
-    return icuZone;
 }
 
 } // namespace
@@ -117,7 +96,7 @@ QString DateFormatter::string(const QDateTime& date) const
             toIcu(m_pattern), icu::Locale(m_locale.toUtf8().constData()), status);
         if (U_FAILURE(status))
             return {};
-        format->adoptTimeZone(makeZone(m_timeZone));
+        format->adoptTimeZone(new ZoneDatabaseTimeZone(m_timeZone));
         m_format = std::make_unique<Cache>(Cache{std::move(format)});
     }
     icu::UnicodeString out;

@@ -10,7 +10,8 @@ namespace Brannox {
 
 /// Formats dates with Unicode (ICU) patterns such as "h:mm a" or "EEEE, d MMMM" - not Qt's
 /// own format strings, which read "h:mm" as a 24-hour time. Holds a pattern, a time zone and
-/// an ICU locale ("en_US" by default).
+/// an ICU locale ("en_US" by default). Offsets come from the system's zone database (see
+/// ZoneDatabaseTimeZone), names and patterns from ICU.
 class DateFormatter
 {
 public:

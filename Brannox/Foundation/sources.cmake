@@ -43,6 +43,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/ScreenDensity.h Foundation/ScreenDensity.cpp
     Foundation/OnDidChanged.h
     Foundation/DateFormatter.h Foundation/DateFormatter.cpp
+    Foundation/ZoneDatabaseTimeZone.h Foundation/ZoneDatabaseTimeZone.cpp
 )
 list(APPEND BRANNOX_QML_FILES
     Foundation/DynamicStack.qml

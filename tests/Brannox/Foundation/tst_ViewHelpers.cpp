@@ -16,6 +16,9 @@ using namespace Brannox;
 
 namespace {
 
+// Read while static objects are made, before main() makes the application: no screen yet.
+const double kDensityBeforeTheApplication = screenDensity();
+
 class Counter : public QObject
 {
     Q_OBJECT
@@ -117,6 +120,8 @@ print(" ".join(out))
     {
         QVERIFY(QGuiApplication::primaryScreen());
         QCOMPARE(screenDensity(), QGuiApplication::primaryScreen()->devicePixelRatio());
+        // Asked before any application existed (see kDensityBeforeTheApplication).
+        QCOMPARE(kDensityBeforeTheApplication, 2.0);
     }
 
     void onDidChangedDeliversOnlyChangesLater()
@@ -156,29 +161,53 @@ print(" ".join(out))
         int calls = 0;
         onDidChanged(&counter, &Counter::valueChanged, &Counter::value, context.get(),
                      [&calls](int) { ++calls; });
+        // Subscribed second, it hears of each change after the first one would.
+        QObject sentinelContext;
+        QList<int> sentinel;
+        onDidChanged(&counter, &Counter::valueChanged, &Counter::value, &sentinelContext,
+                     [&sentinel](int value) { sentinel.append(value); });
         counter.setValue(1);
         context.reset();
         counter.setValue(2);
-        QTest::qWait(20);
+        QTRY_COMPARE(sentinel, QList<int>({1, 2}));
         QCOMPARE(calls, 0);
     }
 
     // Against GNU date in several zones (half-hour and 45-minute offsets, both hemispheres'
-    // daylight saving), 12- and 24-hour clocks.
+    // daylight saving), 12- and 24-hour clocks. The 2026 rows are zones whose rules changed
+    // after the ICU data this build links (Kazakhstan's single zone, Greenland's and Egypt's
+    // daylight saving, Mexico and Paraguay without it, Morocco's Ramadan hour) and one ICU does
+    // not know at all: their offsets must come from the system's zone database, around each
+    // transition of the year.
     void formatterMatchesGnuDate_data()
     {
         QTest::addColumn<QString>("zone");
+        QTest::addColumn<QList<qint64>>("moments");
+        // Winter and summer, midnight, noon and an afternoon minute.
+        const QList<qint64> moments = {1704067200, 1719835200, 1719867900, 1710054000, 1735689599};
         for (const char* zone : {"UTC", "America/New_York", "Asia/Kolkata", "Australia/Lord_Howe",
                                  "Pacific/Chatham", "Europe/Oslo"})
-            QTest::newRow(zone) << QString(zone);
+            QTest::newRow(zone) << QString(zone) << moments;
+        const QDateTime year(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+        for (const char* zone :
+             {"Asia/Almaty", "America/Nuuk", "Africa/Cairo", "America/Mexico_City",
+              "America/Asuncion", "Africa/Casablanca", "America/Ciudad_Juarez"}) {
+            QList<qint64> around = {year.addDays(14).toSecsSinceEpoch(),
+                                    year.addDays(195).toSecsSinceEpoch()};
+            for (const auto& transition :
+                 QTimeZone(zone).transitions(year, year.addYears(1).addSecs(-1))) {
+                around.append(transition.atUtc.toSecsSinceEpoch() - 1);
+                around.append(transition.atUtc.toSecsSinceEpoch());
+            }
+            QTest::addRow("%s 2026", zone) << QString(zone) << around;
+        }
     }
     void formatterMatchesGnuDate()
     {
         QFETCH(QString, zone);
+        QFETCH(QList<qint64>, moments);
         const QTimeZone timeZone(zone.toUtf8());
         QVERIFY(timeZone.isValid());
-        // Winter and summer, midnight, noon and an afternoon minute.
-        const QList<qint64> moments = {1704067200, 1719835200, 1719867900, 1710054000, 1735689599};
         struct Pair
         {
             const char* pattern;
@@ -186,7 +215,7 @@ print(" ".join(out))
             const char* gnu;
         };
         const Pair pairs[] = {
-            {"HH:mm", true, "%H:%M"},         {"h:mm a", false, "%-I:%M %p"},
+            {"HH:mm:ss", true, "%H:%M:%S"},   {"h:mm a", false, "%-I:%M %p"},
             {"h:mm a", true, "%-I:%M %P"},    {"EEEE, MMMM d, yyyy", false, "%A, %B %-d, %Y"},
             {"EEE d MMM", true, "%a %-d %b"}, {"xxx", true, "%:z"},
         };
@@ -202,6 +231,31 @@ print(" ".join(out))
                     {"TZ=" + zone, "LC_ALL=C.UTF-8"});
             QCOMPARE(ours.join(u'|'), expected);
         }
+    }
+
+    // Names still come from ICU where it knows the zone; where it does not, the offset is named.
+    void formatterNamesZones_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<qint64>("moment");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("New York, summer")
+            << "America/New_York" << qint64(1719835200) << "Eastern Daylight Time";
+        QTest::newRow("New York, winter")
+            << "America/New_York" << qint64(1704067200) << "Eastern Standard Time";
+        QTest::newRow("Cairo, summer 2026")
+            << "Africa/Cairo" << qint64(1782000000) << "Eastern European Summer Time";
+        QTest::newRow("Ciudad Juarez, summer 2026")
+            << "America/Ciudad_Juarez" << qint64(1782000000) << "GMT-06:00";
+    }
+    void formatterNamesZones()
+    {
+        QFETCH(QString, zone);
+        QFETCH(qint64, moment);
+        QFETCH(QString, name);
+        QCOMPARE(DateFormatter("zzzz", QTimeZone(zone.toUtf8()), true)
+                     .string(QDateTime::fromSecsSinceEpoch(moment)),
+                 name);
     }
 
     void skeletonsFollowTheClockStyle()
