@@ -41,7 +41,10 @@ std::optional<QColor> readComponents(QStringView text)
         if (const auto value = readDecimal(parts[3]))
             alpha = std::clamp(*value, 0.0, 1.0);
     }
-    return QColor::fromRgbF(float(*red), float(*green), float(*blue), float(alpha));
+    // Clamped one by one: a single channel outside 0..1 would make an extended-range colour,
+    // which keeps every channel in half precision.
+    const auto channel = [](double value) { return float(std::clamp(value, 0.0, 1.0)); };
+    return QColor::fromRgbF(channel(*red), channel(*green), channel(*blue), float(alpha));
 }
 
 int hexDigit(char16_t c)

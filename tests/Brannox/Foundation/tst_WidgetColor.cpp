@@ -194,6 +194,35 @@ private Q_SLOTS:
         }
     }
 
+    // A channel outside 0..1 in the comma form is clamped on its own; the others keep their
+    // full precision (every 8-bit rounding boundary, against python3).
+    void outOfRangeChannelLeavesTheOthersAlone()
+    {
+        QList<quint16> channels;
+        for (int n = 0; n < 256; ++n) {
+            channels << quint16(n * 257);
+            if (n < 255)
+                channels << quint16(n * 257 + 128) << quint16(n * 257 + 129);
+        }
+        const auto decimal = [](quint16 c) { return QString::number(c / 65535.0, 'g', 17); };
+        QList<std::array<quint16, 3>> colors;
+        QStringList texts;
+        for (qsizetype i = 0; i < channels.size(); ++i) {
+            const quint16 other = channels[(i * 7) % channels.size()];
+            colors.append({65535, channels[i], other});
+            texts.append("1.25," + decimal(channels[i]) + "," + decimal(other));
+            colors.append({channels[i], other, 0});
+            texts.append(decimal(channels[i]) + "," + decimal(other) + ",-0.5");
+        }
+        const QStringList expected = pythonHexTexts(colors);
+        QCOMPARE(expected.size(), colors.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const auto color = WidgetColor::fromRaw(texts[i]);
+            QVERIFY(color);
+            QVERIFY2(color->rawValue() == expected[i], qPrintable(texts[i]));
+        }
+    }
+
     void writesCustomColours_data()
     {
         QTest::addColumn<QColor>("color");
