@@ -11,6 +11,10 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 
+// A closing terminal or a logout sends SIGHUP; SIGQUIT comes from Ctrl+\. Each ends the app
+// through the same save as SIGTERM.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
 void onSignal(int number)
 {
     const unsigned char byte = static_cast<unsigned char>(number);
@@ -35,14 +39,21 @@ TerminationSignals::TerminationSignals(QObject* parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (int number : kSignals) {
+        struct sigaction previous = {};
+        ::sigaction(number, nullptr, &previous);
+        // Started under nohup: a hangup stays ignored.
+        if (number == SIGHUP && previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(number, &action, nullptr);
+        m_handled.append(number);
+    }
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (int number : std::as_const(m_handled))
+        ::signal(number, SIG_DFL);
 }
 
 void TerminationSignals::readSignal()

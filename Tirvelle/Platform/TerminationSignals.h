@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QSocketNotifier;
 
 namespace Tirvelle {
 
-/// Turns SIGTERM and SIGINT into a Qt signal on the main thread, so that the application quits
-/// through its event loop and runs its normal shutdown.
+/// Turns SIGTERM, SIGINT, SIGHUP and SIGQUIT into a Qt signal on the main thread, so that the
+/// application quits through its event loop and runs its normal shutdown.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ private:
     void readSignal();
 
     QSocketNotifier* m_notifier = nullptr;
+    QList<int> m_handled;
 };
 
 } // namespace Tirvelle

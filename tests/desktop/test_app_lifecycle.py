@@ -1,11 +1,24 @@
 """The real tirvelle on a private desktop: tray icon, single instance, clean termination."""
 
+import json
 import os
 import signal
 import subprocess
 import unittest
 
 import desktopkit as kit
+
+
+def widget_windows():
+    """Ids of the mapped widget windows, from wmctrl."""
+    return [line.split()[0] for line in kit.run("wmctrl", "-l").stdout.splitlines()
+            if line.endswith("Stopwatch — Tirvelle")]
+
+
+def stored_widget_types(sandbox):
+    path = next((sandbox.root / "config" / "tirvelle").glob("*.json"))
+    store = json.loads(path.read_text())
+    return [w["type"] for w in json.loads(store["values"]["kUserdefaultsWidgets"]["value"])]
 
 
 def tray_icon_windows():
@@ -44,6 +57,21 @@ class AppLifecycleTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15))
         app.send_signal(signal.SIGINT)
         self.assertEqual(app.wait(timeout=15), 0)
+
+    def test_hangup_and_quit_save_and_end_cleanly(self):
+        # A closing terminal or a logout sends SIGHUP. The first run's widget is saved a few
+        # seconds after it appears; a signal right after that must still save it on the way out.
+        for number in (signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=number.name):
+                sandbox = kit.AppSandbox()
+                try:
+                    app = sandbox.start()
+                    self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
+                    app.send_signal(number)
+                    self.assertEqual(app.wait(timeout=15), 0, app.stdout.read())
+                    self.assertEqual(stored_widget_types(sandbox), ["stopwatch"])
+                finally:
+                    sandbox.close()
 
     def test_without_session_bus_a_lock_file_keeps_one_instance(self):
         env = dict(self.sandbox.env)
