@@ -2,7 +2,6 @@
 
 #include "Brannox/Foundation/Sherlog.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
@@ -39,17 +38,42 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus
     auto* watcher = new QDBusServiceWatcher(QString(kService), m_bus,
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            &FreedesktopNotificationCenter::forgetServer);
+            [this](const QString&, const QString&, const QString& newOwner) {
+                m_serverRunning = !newOwner.isEmpty();
+                forgetServer();
+            });
+    // Whether a server runs is followed here, so that adding a request never waits on the bus.
+    QDBusMessage query = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    query << QString(kService);
+    m_serverQuery = m_bus.asyncCall(query);
+    auto* answer = new QDBusPendingCallWatcher(*m_serverQuery, this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<bool> reply = *finished;
+                // An owner change seen meanwhile is newer than this answer.
+                if (!m_serverRunning && !reply.isError())
+                    m_serverRunning = reply.value();
+            });
 }
 
 std::expected<bool, QString> FreedesktopNotificationCenter::requestAuthorization()
 {
-    if (!m_bus.isConnected() || !m_bus.interface())
+    if (!m_bus.isConnected() || !m_serverQuery)
         return std::unexpected(QStringLiteral("No session bus"));
-    const QDBusReply<bool> owned = m_bus.interface()->isServiceRegistered(QString(kService));
-    if (!owned.isValid())
-        return std::unexpected(owned.error().message());
-    return owned.value();
+    if (!m_serverRunning) {
+        // Asked before the bus daemon's first answer came (only just after start): wait for
+        // it. The daemon answers by itself; the notification server is not involved.
+        m_serverQuery->waitForFinished();
+        const QDBusPendingReply<bool> reply = *m_serverQuery;
+        if (reply.isError())
+            return std::unexpected(reply.error().message());
+        if (!m_serverRunning)
+            m_serverRunning = reply.value();
+    }
+    return *m_serverRunning;
 }
 
 std::expected<void, QString> FreedesktopNotificationCenter::add(const NotificationRequest& request)
@@ -144,6 +168,9 @@ void FreedesktopNotificationCenter::notify(const NotificationRequest& request, b
                     return;
                 }
                 const uint id = reply.value();
+                // A server may answer a replacement with a new id; the old one is gone.
+                if (const uint old = m_idByIdentifier.value(request.identifier); old != id)
+                    m_shown.remove(old);
                 m_shown.insert(id, {request, reply.reply().service()});
                 m_idByIdentifier.insert(request.identifier, id);
                 Q_EMIT delivered(request.identifier, id);

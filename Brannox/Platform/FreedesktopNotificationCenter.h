@@ -5,8 +5,11 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QHash>
 #include <QMap>
+
+#include <optional>
 
 namespace Brannox {
 
@@ -14,8 +17,11 @@ class UserDefaults;
 
 /// Local notifications through the desktop's notification server (org.freedesktop.Notifications
 /// on the session bus), with our own scheduler in front of it. Answers are taken only from the
-/// server that showed the notification, and only for notification ids it gave us. Bodies are
-/// escaped for servers that render markup in them.
+/// server that showed the notification, and only for notification ids it gave us (a signal
+/// that speaks of an id before the server's reply to Notify has given it to us is not ours to
+/// read, and is dropped). Bodies are escaped for servers that render markup in them. No call
+/// waits on the bus: the server is called asynchronously, and whether one runs is followed
+/// through the bus's owner changes.
 class FreedesktopNotificationCenter : public NotificationCenter
 {
     Q_OBJECT
@@ -62,6 +68,9 @@ private:
     NotificationScheduler m_scheduler;
     QMap<QString, NotificationCategory> m_categories;
     QHash<uint, Shown> m_shown;
+    /// Whether a notification server owns the name, as last heard; none until first heard.
+    std::optional<bool> m_serverRunning;
+    std::optional<QDBusPendingCall> m_serverQuery;
 
     /// The notification a server signal (id first, one more argument) speaks of, when we
     /// issued that id and the signal comes from the server that showed it; else end().

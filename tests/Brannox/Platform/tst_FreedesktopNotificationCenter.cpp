@@ -11,6 +11,7 @@
 #include <QDBusVariant>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace Brannox;
 
@@ -107,10 +108,17 @@ class FreedesktopNotificationCenterTest : public QObject
                        QStringList{"-m", "dbusmock", "--template", "notification_daemon"} + extra);
         if (!m_server.waitForStarted(10000))
             return false;
+        return serverSeen(true);
+    }
+    // The centre follows the bus's owner changes: wait until it has heard of this one.
+    bool serverSeen(bool running)
+    {
         QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
         for (int i = 0; i < 200; ++i) {
-            if (bus->isServiceRegistered("org.freedesktop.Notifications"))
+            if (bus->isServiceRegistered("org.freedesktop.Notifications") == running &&
+                m_center->requestAuthorization() == running) {
                 return true;
+            }
             QTest::qWait(25);
         }
         return false;
@@ -119,9 +127,7 @@ class FreedesktopNotificationCenterTest : public QObject
     {
         m_server.kill();
         m_server.waitForFinished(10000);
-        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        for (int i = 0; i < 200 && bus->isServiceRegistered("org.freedesktop.Notifications"); ++i)
-            QTest::qWait(25);
+        serverSeen(false);
     }
     uint deliver(const NotificationRequest& request)
     {
@@ -224,12 +230,18 @@ private Q_SLOTS:
             "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
         forged << id << QStringLiteral("Stop");
         QVERIFY(intruder.send(forged));
+        // Once the bus has answered this, it has passed the forged signal on.
+        QCOMPARE(intruder
+                     .call(QDBusMessage::createMethodCall("org.freedesktop.DBus",
+                                                          "/org/freedesktop/DBus",
+                                                          "org.freedesktop.DBus.Peer", "Ping"))
+                     .type(),
+                 QDBusMessage::ReplyMessage);
         // The server itself, for an id it never gave us.
         serverEmits("ActionInvoked", {id + 1000, QStringLiteral("Stop")}, "us");
         // A real answer afterwards shows that the two before were seen and dropped.
         serverEmits("ActionInvoked", {id, QStringLiteral("default")}, "us");
         QVERIFY(responses.wait(5000));
-        QTest::qWait(100);
         QCOMPARE(responses.size(), 1);
         QCOMPARE(responses.first().at(0).value<NotificationResponse>().actionIdentifier,
                  QStringLiteral("default"));
@@ -240,13 +252,17 @@ private Q_SLOTS:
     {
         const uint id = deliver(alarmRequest(1));
         serverEmits("NotificationClosed", {id, 2u}, "uu");
-        QTest::qWait(100);
         QSignalSpy responses(&WidgetsContext::shared(), &WidgetsContext::notificationResponse);
         serverEmits("ActionInvoked", {id, QStringLiteral("Stop")}, "us");
-        QTest::qWait(200);
-        QVERIFY(responses.isEmpty());
-        // Shown anew, it no longer replaces the closed one.
-        QCOMPARE(deliver(alarmRequest(1)) == id, false);
+        // Shown anew, it no longer replaces the closed one; its own answer, signalled after the
+        // one above, is the only one that arrives.
+        const uint again = deliver(alarmRequest(1));
+        QVERIFY(again > 0 && again != id);
+        serverEmits("ActionInvoked", {again, QStringLiteral("default")}, "us");
+        QTRY_VERIFY(!responses.isEmpty());
+        QCOMPARE(responses.size(), 1);
+        QCOMPARE(responses.first().at(0).value<NotificationResponse>().actionIdentifier,
+                 QStringLiteral("default"));
     }
 
     // A new server knows nothing of the old one's ids; it must not answer for them, and a
@@ -257,16 +273,63 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         stopServer();
         QVERIFY(startServer({"--parameters", R"({"capabilities": "body actions"})"}));
-        QTest::qWait(100);
         QSignalSpy responses(&WidgetsContext::shared(), &WidgetsContext::notificationResponse);
         serverEmits("ActionInvoked", {id, QStringLiteral("Stop")}, "us");
-        QTest::qWait(200);
-        QVERIFY(responses.isEmpty());
 
-        QVERIFY(deliver(alarmRequest(1)) > 0);
+        const uint fresh = deliver(alarmRequest(1));
+        QVERIFY(fresh > 0);
         const QVariantList args = serverCalls("Notify").last().arguments;
         QCOMPARE(args.at(1).toUInt(), 0u);
         QCOMPARE(args.at(4).toString(), QStringLiteral("<b>Wake</b> & go"));
+        // The answer to the new notification, signalled after the stale one, is the only one.
+        serverEmits("ActionInvoked", {fresh, QStringLiteral("default")}, "us");
+        QTRY_VERIFY(!responses.isEmpty());
+        QCOMPARE(responses.size(), 1);
+        QCOMPARE(responses.first().at(0).value<NotificationResponse>().actionIdentifier,
+                 QStringLiteral("default"));
+    }
+
+    // A server that takes seconds to answer holds up nothing: the event loop turns while it
+    // thinks, and the answer is taken when it comes. An action it signals for an id before
+    // its answer has given us that id is dropped; one right after the answer is taken.
+    void slowServerNeverStopsTheEventLoop()
+    {
+        stopServer();
+        QProcess slow;
+        slow.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        slow.start("/usr/bin/python3", {qEnvironmentVariable("TIRVELLE_SOURCE_DIR") +
+                                            "/tests/Brannox/Platform/slow_notification_server.py",
+                                        "1.5"});
+        QVERIFY(slow.waitForStarted(10000));
+        QVERIFY(serverSeen(true));
+
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(10);
+        QSignalSpy delivered(m_center.get(), &FreedesktopNotificationCenter::delivered);
+        QSignalSpy responses(&WidgetsContext::shared(), &WidgetsContext::notificationResponse);
+        QByteArray heard;
+        const auto hear = [&] {
+            heard += slow.readAllStandardOutput();
+            return heard;
+        };
+        QVERIFY(WidgetsContext::shared().add(alarmRequest(0.01)));
+        for (const QByteArray method : {"GetCapabilities\n", "Notify\n"}) {
+            QTRY_VERIFY_WITH_TIMEOUT(hear().endsWith(method), 10000);
+            const int before = ticks;
+            QTRY_VERIFY(ticks >= before + 5);
+            QVERIFY(delivered.isEmpty());
+        }
+        QVERIFY(delivered.wait(10000));
+        QTRY_COMPARE(responses.size(), 1);
+        const auto response = responses.first().at(0).value<NotificationResponse>();
+        QCOMPARE(response.actionIdentifier, QStringLiteral("prompt"));
+        QCOMPARE(response.request.identifier, QStringLiteral("ALARM-1"));
+
+        slow.closeWriteChannel();
+        QVERIFY(slow.waitForFinished(10000));
+        QVERIFY(serverSeen(false));
     }
 };
 
