@@ -9,7 +9,7 @@ T.AbstractButton {
     id: control
 
     readonly property bool isDark: ViewExtensions.isDark(palette.window)
-    property color tintColor: Resources.color("AccentColor", isDark)
+    property color tintColor: "white"
     readonly property color labelColor: ViewExtensions.checkingInterference(
                                             Resources.color("TextReversed", isDark), tintColor,
                                             Resources.color("Text", isDark))

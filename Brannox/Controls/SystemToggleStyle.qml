@@ -7,7 +7,8 @@ import Brannox
 T.AbstractButton {
     id: control
 
-    property color onColor: "#34C759"
+    readonly property bool isDark: ViewExtensions.isDark(palette.window)
+    property color onColor: Resources.color("AccentColor", isDark)
     readonly property color offColor: "#8E8E93"
     readonly property color knobColor: checked
                                        ? ViewExtensions.checkingInterference("white", onColor,

@@ -6,6 +6,9 @@
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Resources/ColorResource.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 using namespace Brannox;
 
 // The declared starting values of the foundation's stored properties, in a fresh process.
@@ -47,6 +50,37 @@ private Q_SLOTS:
         QCOMPARE(widget.isDeleted(), false);
         QCOMPARE(widget.isPreview(), true);
         QCOMPARE(widget.isNativeWidget(), false);
+    }
+
+    // The switch is on in the accent colour; the bordered button is white until tinted.
+    void controlStyles_data()
+    {
+        QTest::addColumn<QByteArray>("window");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << QByteArray("#ECECEC") << false;
+        QTest::newRow("dark") << QByteArray("#323232") << true;
+    }
+    void controlStyles()
+    {
+        QFETCH(QByteArray, window);
+        QFETCH(bool, dark);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brannox\nItem { palette.window: '" + window +
+                              "'\n SystemToggleStyle { objectName: 'toggle' }\n"
+                              " ColoredBorderedButton { objectName: 'button' } }",
+                          QUrl(QStringLiteral("file:///scene/Scene.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY(root);
+        const QObject* toggle = root->findChild<QObject*>(QStringLiteral("toggle"));
+        const QObject* button = root->findChild<QObject*>(QStringLiteral("button"));
+        QVERIFY(toggle && button);
+        const QColor accent = ColorResource{QStringLiteral("AccentColor")}.color(
+            dark ? ColorScheme::dark : ColorScheme::light);
+        QCOMPARE(toggle->property("onColor").value<QColor>(), accent);
+        QCOMPARE(button->property("tintColor").value<QColor>(), QColor(Qt::white));
     }
 
     void notificationCard()
