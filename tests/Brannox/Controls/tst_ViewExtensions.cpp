@@ -18,7 +18,21 @@ class ViewExtensionsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void isNativeWidgetInThisProgram() { QVERIFY(!ViewExtensions::isNativeWidget()); }
+    // Views read the QML property to choose between their application and native-widget
+    // renditions: in this program every view takes the application's.
+    void isNativeWidgetInThisProgram()
+    {
+        QVERIFY(!ViewExtensions::isNativeWidget());
+        Tirvelle::Test::QmlScene scene(
+            "Loader { sourceComponent: ViewExtensions.isNativeWidget === false ? appRendition"
+            " : (ViewExtensions.isNativeWidget === true ? nativeRendition : null)\n"
+            " Component { id: appRendition; Item { objectName: 'application' } }\n"
+            " Component { id: nativeRendition; Item { objectName: 'native' } } }");
+        QVERIFY(scene.isReady());
+        const auto* item = scene.property("item").value<QQuickItem*>();
+        QVERIFY(item);
+        QCOMPARE(item->objectName(), QStringLiteral("application"));
+    }
 
     void isNativeWidgetRule_data()
     {

@@ -19,8 +19,16 @@ Q_DECLARE_METATYPE(std::optional<Brannox::MediaSourceKind>)
 
 namespace {
 
-// Registered as the photos kind: its frame must never fetch a background.
+// Registered as the photos and the video kind: their frames must never fetch a background.
 class PhotosLikeWidget : public SampleWidget
+{
+    Q_OBJECT
+
+public:
+    using SampleWidget::SampleWidget;
+};
+
+class VideoLikeWidget : public SampleWidget
 {
     Q_OBJECT
 
@@ -59,6 +67,14 @@ private:
     {
         widget.editWindow([&](WidgetWindow& window) { window.setPhotoSource(std::move(source)); });
     }
+    // Lets what is queued now be delivered: fetch answers, fetches started on the next turn.
+    void letTheQueuePass()
+    {
+        bool passed = false;
+        QMetaObject::invokeMethod(
+            this, [&passed] { passed = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(passed);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -66,6 +82,7 @@ private Q_SLOTS:
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         SampleWidget::registerKind();
         WidgetRegistry::add(WidgetKind::of<PhotosLikeWidget>("photos", SampleWidget::view()));
+        WidgetRegistry::add(WidgetKind::of<VideoLikeWidget>("video", SampleWidget::view()));
     }
 
     void sizeComesFromTheSizeType_data()
@@ -201,7 +218,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!modifier->pictureImage().isNull());
         QCOMPARE(modifier->pictureImage().pixelColor(0, 0), QColor(Qt::blue));
         first->answer(0, solid(Qt::red));
-        QTest::qWait(50);
+        letTheQueuePass();
         QCOMPARE(modifier->pictureImage().pixelColor(0, 0), QColor(Qt::blue));
     }
 
@@ -220,21 +237,35 @@ private Q_SLOTS:
         const auto frame = frameFor(widget);
         album->answer(0, error ? PhotoFetch(std::unexpected(QStringLiteral("no access")))
                                : PhotoFetch(std::nullopt));
-        QTest::qWait(50);
+        letTheQueuePass();
         QVERIFY(modifierOf(frame.get())->picture().isEmpty());
         QVERIFY(!frame->findChild<QQuickItem*>("autoDarkMode")->isVisible());
     }
 
-    void photosWidgetsNeverFetchABackground()
+    void photosAndVideoWidgetsNeverFetchABackground_data()
     {
-        PhotosLikeWidget widget(false);
+        QTest::addColumn<QString>("type");
+        QTest::newRow("photos") << "photos";
+        QTest::newRow("video") << "video";
+    }
+    void photosAndVideoWidgetsNeverFetchABackground()
+    {
+        QFETCH(QString, type);
+        std::unique_ptr<SampleWidget> widget;
+        if (type == u"photos")
+            widget = std::make_unique<PhotosLikeWidget>(false);
+        else
+            widget = std::make_unique<VideoLikeWidget>(false);
+        QCOMPARE(WidgetRegistry::kindOf(*widget)->type, type);
         auto album = std::make_shared<ControlledPhotoSource>(MediaSourceKind::album);
-        setSource(widget, album);
-        const auto frame = frameFor(widget);
-        setSource(widget, std::make_shared<ControlledPhotoSource>(MediaSourceKind::album));
-        QTest::qWait(50);
+        setSource(*widget, album);
+        const auto frame = frameFor(*widget);
+        auto replacement = std::make_shared<ControlledPhotoSource>(MediaSourceKind::album);
+        setSource(*widget, replacement);
+        letTheQueuePass(); // a replaced source is fetched on the next turn
         QCOMPARE(modifierOf(frame.get())->fetchCount(), 0);
         QCOMPARE(album->pendingCount(), 0);
+        QCOMPARE(replacement->pendingCount(), 0);
     }
 
     // Every window of a widget (main and mirrors) has a frame of its own, with its own fetch.
