@@ -63,8 +63,8 @@ QJsonArray array(const QPointF& p)
     return {p.x(), p.y()};
 }
 
-// Probes: the Part's corners, off-grid points, a point outside the screen, and an exact tie
-// between the first two candidates of a small widget.
+// Probes: the screen's corner and centre, off-grid points, a point outside the screen, and an
+// exact tie between the first two candidates of a small widget.
 QList<QPointF> probesOf(const GridCase& c)
 {
     QList<QPointF> probes{c.frame.topLeft(),
@@ -188,7 +188,7 @@ private Q_SLOTS:
         }
     }
 
-    // The Part's own numbers, written out.
+    // The first case (1440 x 900 with a menu bar and a dock), worked out by hand.
     void workedExample()
     {
         const ScreenGrid grid(screenOf(kCases[0]), GridMetrics::sonoma());
