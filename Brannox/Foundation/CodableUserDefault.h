@@ -11,22 +11,24 @@
 
 namespace Brannox {
 
-/// One setting kept as JSON data (JsonCoding) in the standard settings store. Data that does
-/// not decode reads as the default and stays in the store untouched; a value that cannot be
-/// encoded is not written (the old data stays). With Value = std::optional<T>, writing none
-/// removes the key.
+/// One setting kept as JSON data (JsonCoding) in a settings store, the standard one unless
+/// given. Data that does not decode reads as the default and stays in the store untouched; a
+/// value that cannot be encoded is not written (the old data stays). With Value =
+/// std::optional<T>, writing none removes the key. The store must outlive the setting.
 template<typename Value>
 class CodableUserDefault
 {
 public:
-    CodableUserDefault(QString key, Value defaultValue)
+    CodableUserDefault(QString key, Value defaultValue,
+                       UserDefaults& container = UserDefaults::standard())
         : m_key(std::move(key))
         , m_defaultValue(std::move(defaultValue))
+        , m_container(&container)
     {}
 
     Value value() const
     {
-        auto stored = UserDefaults::standard().codable<Value>(m_key);
+        auto stored = m_container->codable<Value>(m_key);
         if (!stored || !*stored)
             return m_defaultValue;
         return std::move(**stored);
@@ -36,11 +38,11 @@ public:
     {
         if constexpr (detail::kIsOptional<Value>) {
             if (!value) {
-                UserDefaults::standard().removeObject(m_key);
+                m_container->removeObject(m_key);
                 return;
             }
         }
-        if (auto written = UserDefaults::standard().setCodable(value, m_key); !written) {
+        if (auto written = m_container->setCodable(value, m_key); !written) {
             Sherlog::error(
                 QStringLiteral("Could not encode setting %1: %2").arg(m_key, written.error().text));
         }
@@ -57,10 +59,12 @@ public:
 
     const QString& key() const { return m_key; }
     const Value& defaultValue() const { return m_defaultValue; }
+    UserDefaults& container() const { return *m_container; }
 
 private:
     QString m_key;
     Value m_defaultValue;
+    UserDefaults* m_container;
 };
 
 } // namespace Brannox

@@ -175,6 +175,20 @@ private Q_SLOTS:
         QCOMPARE(read->value(), QStringList({"a", "b/c"}));
     }
 
+    // Like UserDefault, a codable setting can be kept in a store of its own.
+    void codableKeepsToItsStore()
+    {
+        UserDefaults own;
+        CodableUserDefault<QStringList> list("list", {"default"}, own);
+        QCOMPARE(&list.container(), &own);
+        list.setValue({"a"});
+        QCOMPARE(own.object("list").toByteArray(), QByteArray(R"(["a"])"));
+        QVERIFY(!m_store->contains("list"));
+        QCOMPARE(CodableUserDefault<QStringList>("list", {}, own).value(), QStringList{"a"});
+        QCOMPARE(CodableUserDefault<QStringList>("list", {"default"}).value(),
+                 QStringList{"default"});
+    }
+
     void codableEncodingsOfDatesAndData_data()
     {
         QTest::addColumn<QByteArray>("json");
