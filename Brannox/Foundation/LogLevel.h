@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
+#include "Brannox/Foundation/RawEnum.h"
 
 #include <array>
-#include <optional>
-#include <utility>
+#include <string_view>
 
 namespace Brannox {
 
@@ -19,29 +17,12 @@ enum class LogLevel
     Debug,
 };
 
-inline constexpr std::array<std::pair<LogLevel, const char16_t*>, 4> kLogLevelNames{{
-    {LogLevel::Error, u"Error"},
-    {LogLevel::Warning, u"Warning"},
-    {LogLevel::Info, u"Info"},
-    {LogLevel::Debug, u"Debug"},
-}};
-
-inline QString toRaw(LogLevel level)
+template<>
+struct RawNames<LogLevel>
 {
-    for (const auto& [value, name] : kLogLevelNames) {
-        if (value == level)
-            return QString::fromUtf16(name);
-    }
-    return {};
-}
-
-inline std::optional<LogLevel> logLevelFromRaw(QStringView raw)
-{
-    for (const auto& [value, name] : kLogLevelNames) {
-        if (raw == QStringView(name))
-            return value;
-    }
-    return std::nullopt;
-}
+    static constexpr const char* typeName = "LogLevel";
+    static constexpr std::array<std::u16string_view, 4> names = {u"Error", u"Warning", u"Info",
+                                                                 u"Debug"};
+};
 
 } // namespace Brannox

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
+#include "Brannox/Foundation/RawEnum.h"
 
 #include <array>
-#include <optional>
-#include <utility>
+#include <string_view>
 
 namespace Tirvelle {
 
@@ -18,28 +16,11 @@ enum class WindowLayer
     Above,
 };
 
-inline constexpr std::array<std::pair<WindowLayer, const char16_t*>, 3> kWindowLayerNames{{
-    {WindowLayer::Below, u"below"},
-    {WindowLayer::Normal, u"normal"},
-    {WindowLayer::Above, u"above"},
-}};
-
-inline QString toRaw(WindowLayer layer)
-{
-    for (const auto& [value, name] : kWindowLayerNames) {
-        if (value == layer)
-            return QString::fromUtf16(name);
-    }
-    return {};
-}
-
-inline std::optional<WindowLayer> windowLayerFromRaw(QStringView raw)
-{
-    for (const auto& [value, name] : kWindowLayerNames) {
-        if (raw == QStringView(name))
-            return value;
-    }
-    return std::nullopt;
-}
-
 } // namespace Tirvelle
+
+template<>
+struct Brannox::RawNames<Tirvelle::WindowLayer>
+{
+    static constexpr const char* typeName = "WindowLayer";
+    static constexpr std::array<std::u16string_view, 3> names = {u"below", u"normal", u"above"};
+};

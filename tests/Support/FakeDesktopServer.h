@@ -37,7 +37,7 @@ public:
 
     std::expected<void, Error> setWindowLayer(WId window, WindowLayer layer) override
     {
-        return record(window, u"layer "_qs + toRaw(layer));
+        return record(window, u"layer "_qs + Brannox::toRaw(layer));
     }
     std::expected<void, Error> setWindowOnAllDesktops(WId window, bool onAll) override
     {

@@ -225,8 +225,8 @@ private:
             window->show();
         else if (operation == u"hide" && window)
             window->hide();
-        else if (operation == u"layer" && windowLayerFromRaw(argument))
-            result = m_server.setWindowLayer(id, *windowLayerFromRaw(argument));
+        else if (operation == u"layer" && Brannox::fromRaw<WindowLayer>(argument))
+            result = m_server.setWindowLayer(id, *Brannox::fromRaw<WindowLayer>(argument));
         else if (operation == u"all-desktops")
             result = m_server.setWindowOnAllDesktops(id, argument == u"1");
         else if (operation == u"skip-taskbar")
