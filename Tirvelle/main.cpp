@@ -2,6 +2,7 @@
 #include "Tirvelle/Platform/SystemTrayStatusItem.h"
 #include "Tirvelle/Platform/TerminationSignals.h"
 #include "Tirvelle/Platform/XcbDesktopServer.h"
+#include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
 #include "Tirvelle/Shell/LocalAnalyticsSink.h"
@@ -9,11 +10,15 @@
 #include "Tirvelle/Shell/SystemPreferencesActionIntent.h"
 
 #include "Brannox/Controls/AppearancePalette.h"
+#include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/DesktopSettingsTool.h"
+#include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
 #include "Brannox/Platform/PortalAppearance.h"
+#include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -47,6 +52,10 @@ int main(int argc, char* argv[])
     QObject::connect(&termination, &Tirvelle::TerminationSignals::terminationRequested, &app,
                      [] { QCoreApplication::quit(); });
 
+    // Every shared service gets its backend here, before anything uses it.
+    Brannox::UserDefaults settings(Brannox::UserDefaults::standardFilePath());
+    Brannox::UserDefaults::setStandard(&settings);
+
     // Usage events stay on this machine.
     Tirvelle::AnalyticsSink::install({Tirvelle::LocalAnalyticsSink::makeStandard()});
 
@@ -59,8 +68,17 @@ int main(int argc, char* argv[])
                                                          Brannox::UserDefaults::standard());
     Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
 
-    Tirvelle::SystemPreferencesActionIntent systemPreferencesAction(
-        *Brannox::SystemPreferences::shared());
+    Brannox::X11CompositingManager compositing;
+    Brannox::CompositingManager::setCurrent(&compositing);
+    Brannox::KeyWindowNotifier keyWindows(true);
+    Brannox::KeyWindowNotifier::setShared(&keyWindows);
+
+    Brannox::SystemPreferences systemPreferences(
+        std::make_shared<Brannox::DesktopSettingsTool>(),
+        std::make_shared<Brannox::ForkingRelauncher>(),
+        [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+    Brannox::SystemPreferences::setShared(&systemPreferences);
+    Tirvelle::SystemPreferencesActionIntent systemPreferencesAction(systemPreferences);
     systemPreferencesAction.registerOn(QDBusConnection::sessionBus());
 
     std::unique_ptr<Tirvelle::DesktopServer> desktopServer;
@@ -69,7 +87,8 @@ int main(int argc, char* argv[])
     else
         qWarning("Widgets stay off: %s", qPrintable(server.error().text));
     Tirvelle::AppDelegate delegate(std::make_unique<Tirvelle::SystemTrayStatusItem>(),
-                                   std::move(desktopServer));
+                                   std::move(desktopServer),
+                                   std::make_unique<Tirvelle::XdgAutostartLaunchAtLogin>());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &Tirvelle::AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,
@@ -77,6 +96,5 @@ int main(int argc, char* argv[])
     QTimer::singleShot(0, &delegate, &Tirvelle::AppDelegate::applicationDidFinishLaunching);
     const int status = QApplication::exec();
     Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
-    Brannox::Appearance::setCurrent(nullptr);
     return status;
 }

@@ -2,7 +2,7 @@
 
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Foundation/Sherlog.h"
-#include "Brannox/Platform/X11CompositingManager.h"
+#include "Brannox/Platform/CompositingManager.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -53,8 +53,8 @@ ConfettiWindow& ConfettiWindow::shared()
     // Goes with the application; a later application gets a new one.
     static QPointer<ConfettiWindow> window;
     if (!window) {
-        window = new ConfettiWindow(X11CompositingManager::shared(), defaultCloseDelay, nullptr,
-                                    qGuiApp);
+        window =
+            new ConfettiWindow(CompositingManager::current(), defaultCloseDelay, nullptr, qGuiApp);
     }
     return *window;
 }

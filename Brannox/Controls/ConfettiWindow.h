@@ -43,7 +43,7 @@ public:
                    QQmlEngine* engine = nullptr, QObject* parent = nullptr);
     ~ConfettiWindow() override;
 
-    /// The process's confetti window, made on first use with the X11 compositing check.
+    /// The process's confetti window, made on first use with the installed compositing manager.
     static ConfettiWindow& shared();
     /// QML's `ConfettiWindow` is the shared one.
     static ConfettiWindow* create(QQmlEngine*, QJSEngine*);

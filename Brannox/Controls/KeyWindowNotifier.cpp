@@ -1,5 +1,7 @@
 #include "Brannox/Controls/KeyWindowNotifier.h"
 
+#include "Brannox/Foundation/MissingBackend.h"
+
 #include <QGuiApplication>
 
 namespace Brannox {
@@ -14,13 +16,22 @@ KeyWindowNotifier::KeyWindowNotifier(bool follow, QObject* parent)
             &KeyWindowNotifier::focusWindowChanged);
 }
 
+namespace {
+QPointer<KeyWindowNotifier> g_shared;
+}
+
 KeyWindowNotifier& KeyWindowNotifier::shared()
 {
-    // Parented to the application so it goes with it; made again for a later application.
-    static QPointer<KeyWindowNotifier> notifier;
-    if (!notifier)
-        notifier = new KeyWindowNotifier(true, qGuiApp);
-    return *notifier;
+    if (!g_shared)
+        missingBackend("KeyWindowNotifier::shared()", "KeyWindowNotifier::setShared()");
+    return *g_shared;
+}
+
+KeyWindowNotifier* KeyWindowNotifier::setShared(KeyWindowNotifier* notifier)
+{
+    KeyWindowNotifier* previous = g_shared;
+    g_shared = notifier;
+    return previous;
 }
 
 void KeyWindowNotifier::focusWindowChanged(QWindow* window)

@@ -19,8 +19,11 @@ public:
     /// what is posted to it (tests).
     explicit KeyWindowNotifier(bool follow, QObject* parent = nullptr);
 
-    /// The one notifier that follows the running application, made on first use.
+    /// The notifier the composition root installed, one that follows the application (asking
+    /// before one is installed ends the process).
     static KeyWindowNotifier& shared();
+    /// Not owned; a notifier that is destroyed uninstalls itself. Returns the one replaced.
+    static KeyWindowNotifier* setShared(KeyWindowNotifier* notifier);
 
     void postDidBecomeKey(QObject* object) { Q_EMIT didBecomeKey(object); }
     void postDidResignKey(QObject* object) { Q_EMIT didResignKey(object); }

@@ -1,6 +1,6 @@
 #include "Brannox/Controls/PopoverWindow.h"
 
-#include "Brannox/Platform/X11CompositingManager.h"
+#include "Brannox/Platform/CompositingManager.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -175,7 +175,7 @@ void PopoverWindow::relayout()
     const QRectF room = screen ? QRectF(screen->availableGeometry()) : QRectF();
     m_layout = layoutFor(anchor, m_contentSize, room);
     const CompositingManager& compositing =
-        m_compositing ? *m_compositing : X11CompositingManager::shared();
+        m_compositing ? *m_compositing : CompositingManager::current();
     m_translucent = compositing.isRunning();
     setGeometry(m_layout.frame.toAlignedRect());
     // Without a compositor the transparent corners would be black: cut the window to the

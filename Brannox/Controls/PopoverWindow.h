@@ -56,7 +56,7 @@ public:
     static QPainterPath outline(const Layout& layout);
 
     explicit PopoverWindow(QWindow* parent = nullptr);
-    /// Backend injection; without it the X11 answer is used.
+    /// Backend injection; without it the installed one (`CompositingManager::current()`) answers.
     void setCompositingManager(const CompositingManager* manager) { m_compositing = manager; }
     ~PopoverWindow() override;
 

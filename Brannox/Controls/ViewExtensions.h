@@ -2,9 +2,7 @@
 
 #include <QColor>
 #include <QObject>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 namespace Brannox {
 
@@ -27,13 +25,8 @@ class ViewExtensions : public QObject
 public:
     using QObject::QObject;
 
-    /// A Linux program has no bundle information dictionary: the framework never runs inside a
-    /// system widget extension, so this is false.
-    static bool isNativeWidget();
-    /// The rule on a main bundle's information dictionary (none when there is none): true
-    /// exactly when "NSExtension" is a dictionary of texts whose "NSExtensionPointIdentifier"
-    /// is "com.apple.widgetkit-extension".
-    static bool isNativeWidget(const std::optional<QVariantMap>& mainBundleInfo);
+    /// The framework never runs inside a system widget extension on Linux, so this is false.
+    static bool isNativeWidget() { return false; }
 
     /// `alternative` when `receiver` is similar to `color` (red, green and blue each closer than
     /// 0.1 in sRGB, alpha ignored), else `receiver`; also `receiver` when either colour cannot

@@ -1,11 +1,14 @@
 #include "Brannox/Foundation/SystemPreferences.h"
 
+#include "Brannox/Foundation/MissingBackend.h"
 #include "Brannox/Foundation/Sherlog.h"
-#include "Brannox/Platform/DesktopSettingsTool.h"
-#include "Brannox/Platform/ForkingRelauncher.h"
+#include "Brannox/Platform/ApplicationRelauncher.h"
+#include "Brannox/Platform/SystemSettingsTool.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+
+#include <utility>
 
 namespace Brannox {
 
@@ -30,20 +33,14 @@ SystemPreferences::~SystemPreferences()
 
 SystemPreferences* SystemPreferences::shared()
 {
-    if (!sharedInstance) {
-        sharedInstance = new SystemPreferences(
-            std::make_shared<DesktopSettingsTool>(), std::make_shared<ForkingRelauncher>(), [] {
-                QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                          Qt::QueuedConnection);
-            });
-        sharedInstance->setParent(QCoreApplication::instance());
-    }
+    if (!sharedInstance)
+        missingBackend("SystemPreferences::shared()", "SystemPreferences::setShared()");
     return sharedInstance;
 }
 
-void SystemPreferences::setShared(SystemPreferences* instance)
+SystemPreferences* SystemPreferences::setShared(SystemPreferences* instance)
 {
-    sharedInstance = instance;
+    return std::exchange(sharedInstance, instance);
 }
 
 SystemPreferences* SystemPreferences::create(QQmlEngine*, QJSEngine*)

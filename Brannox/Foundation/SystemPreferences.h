@@ -36,10 +36,11 @@ public:
                       QObject* parent = nullptr);
     ~SystemPreferences() override;
 
-    /// The process's instance: the one given to `setShared`, else one with the Linux backends.
+    /// The process's instance, as the composition root installed it (asking before one is
+    /// installed ends the process).
     static SystemPreferences* shared();
-    /// For the composition root, before first use; the instance must outlive every user.
-    static void setShared(SystemPreferences* instance);
+    /// Not owned; an instance that is destroyed uninstalls itself. Returns the one replaced.
+    static SystemPreferences* setShared(SystemPreferences* instance);
     static SystemPreferences* create(QQmlEngine*, QJSEngine*);
 
     /// Never fails and reports nothing to the caller.

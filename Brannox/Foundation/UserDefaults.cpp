@@ -1,6 +1,7 @@
 #include "Brannox/Foundation/UserDefaults.h"
 
 #include "Brannox/Foundation/JournalLogSink.h"
+#include "Brannox/Foundation/MissingBackend.h"
 #include "Brannox/Foundation/Sherlog.h"
 
 #include <QCoreApplication>
@@ -210,25 +211,15 @@ UserDefaults::~UserDefaults()
 
 UserDefaults& UserDefaults::standard()
 {
-    if (UserDefaults* store = g_standard.load())
-        return *store;
-    // Made once and kept for the life of the process; it writes on quit and at exit.
-    static UserDefaults* fileStore = [] {
-        auto* store = new UserDefaults(standardFilePath());
-        if (QCoreApplication* app = QCoreApplication::instance())
-            store->moveToThread(app->thread());
-        return store;
-    }();
-    static const int atExit = std::atexit([] { fileStore->flush(); });
-    Q_UNUSED(atExit);
-    if (UserDefaults* store = g_standard.load())
-        return *store;
-    return *fileStore;
+    UserDefaults* store = g_standard.load();
+    if (!store)
+        missingBackend("UserDefaults::standard()", "UserDefaults::setStandard()");
+    return *store;
 }
 
-void UserDefaults::setStandard(UserDefaults* store)
+UserDefaults* UserDefaults::setStandard(UserDefaults* store)
 {
-    g_standard.store(store);
+    return g_standard.exchange(store);
 }
 
 QString UserDefaults::standardFilePath()

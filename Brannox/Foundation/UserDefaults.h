@@ -41,13 +41,13 @@ public:
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
     ~UserDefaults() override;
 
-    /// The application's store: the one set with setStandard, else a file store at
-    /// standardFilePath(), made on first use.
+    /// The application's store, as installed with setStandard (the app's is a file store at
+    /// standardFilePath()). Ends the process when none is installed.
     static UserDefaults& standard();
-    /// Makes store the application's store (the composition root, tests). The caller keeps
-    /// ownership and must keep it alive while it is the standard store; nullptr goes back to
-    /// the file store.
-    static void setStandard(UserDefaults* store);
+    /// Makes store the application's store (the composition root, tests) and returns the one
+    /// it replaces. The caller keeps ownership and must keep it alive while it is installed; a
+    /// store that is destroyed uninstalls itself.
+    static UserDefaults* setStandard(UserDefaults* store);
     /// $XDG_CONFIG_HOME/tirvelle/<application id>.json.
     static QString standardFilePath();
 

@@ -28,6 +28,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/LogLevel.h Foundation/LogSink.h
     Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
     Foundation/Sherlog.h Foundation/Sherlog.cpp
+    Foundation/MissingBackend.h Foundation/MissingBackend.cpp
 )
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
@@ -61,12 +62,6 @@ list(APPEND BRANNOX_SOURCES
 list(APPEND BRANNOX_QML_FILES
     Foundation/SystemPreferencesButton.qml
 )
-list(APPEND BRANNOX_SOURCES
-    Foundation/AppleScript.h Foundation/AppleScript.cpp
-    Foundation/AppleScriptDescriptor.h Foundation/AppleScriptDescriptor.cpp
-)
-# AppleScript's interface takes the bus connection it calls on.
-list(APPEND BRANNOX_LINK Qt6::DBus)
 list(APPEND BRANNOX_SOURCES
     Foundation/PhotoBackgroundRenderer.h Foundation/PhotoBackgroundRenderer.cpp
     Foundation/PhotoBackgroundImageProvider.h Foundation/PhotoBackgroundImageProvider.cpp

@@ -1,5 +1,7 @@
 #include "Brannox/Platform/Appearance.h"
 
+#include "Brannox/Foundation/MissingBackend.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
@@ -8,31 +10,34 @@ namespace Brannox {
 
 namespace {
 
-// What `current()` hands out: it answers for the installed appearance, or the palette, and
-// passes on every change, so that observers connect once and survive a new installation.
+// What `current()` hands out: it answers for the installed appearance and passes on every change,
+// so that observers connect once and survive a new installation.
 class CurrentAppearance final : public Appearance
 {
 public:
-    ColorScheme colorScheme() const override
-    {
-        return m_installed ? m_installed->colorScheme() : paletteColorScheme();
-    }
-    QColor accentColor() const override
-    {
-        return m_installed ? m_installed->accentColor() : paletteAccentColor();
-    }
+    ColorScheme colorScheme() const override { return installed().colorScheme(); }
+    QColor accentColor() const override { return installed().accentColor(); }
 
-    void install(Appearance* appearance)
+    Appearance* install(Appearance* appearance)
     {
+        Appearance* previous = m_installed;
         if (m_installed)
             disconnect(m_installed, nullptr, this, nullptr);
         m_installed = appearance;
         if (m_installed)
             connect(m_installed, &Appearance::changed, this, &Appearance::changed);
         Q_EMIT changed();
+        return previous;
     }
 
 private:
+    const Appearance& installed() const
+    {
+        if (!m_installed)
+            missingBackend("Appearance::current()", "Appearance::setCurrent()");
+        return *m_installed;
+    }
+
     QPointer<Appearance> m_installed;
 };
 
@@ -49,9 +54,9 @@ Appearance& Appearance::current()
     return proxy();
 }
 
-void Appearance::setCurrent(Appearance* appearance)
+Appearance* Appearance::setCurrent(Appearance* appearance)
 {
-    proxy().install(appearance);
+    return proxy().install(appearance);
 }
 
 ColorScheme Appearance::paletteColorScheme()

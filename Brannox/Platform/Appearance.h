@@ -13,9 +13,9 @@ enum class ColorScheme
 
 /// The desktop's look as the framework needs it: light or dark, and the accent colour.
 /// Named colours resolve against `current()`; the app installs its backend at start-up and
-/// tests install a fake. Until one is installed, the application palette answers. `current()`
-/// is always the same object: it answers for whatever is installed and emits `changed` when
-/// that changes or another is installed.
+/// tests install a fake (asking before anything is installed ends the process). `current()` is
+/// always the same object: it answers for whatever is installed and emits `changed` when that
+/// changes or another is installed.
 class Appearance : public QObject
 {
     Q_OBJECT
@@ -28,8 +28,8 @@ public:
     virtual QColor accentColor() const = 0;
 
     static Appearance& current();
-    /// Not owned; pass nullptr to go back to the palette.
-    static void setCurrent(Appearance* appearance);
+    /// Not owned; an appearance that is destroyed uninstalls itself. Returns the one replaced.
+    static Appearance* setCurrent(Appearance* appearance);
 
     /// What the application palette says: dark when the window colour is dark.
     static ColorScheme paletteColorScheme();

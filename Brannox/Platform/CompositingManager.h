@@ -14,6 +14,12 @@ public:
 
     /// Asked afresh on every call: a compositor may start or stop while the app runs.
     virtual bool isRunning() const = 0;
+
+    /// The installed one, through an object that stays the same across installations, so it
+    /// can be kept (asking it before anything is installed ends the process).
+    static const CompositingManager& current();
+    /// Not owned; a manager that is destroyed uninstalls itself. Returns the one replaced.
+    static const CompositingManager* setCurrent(const CompositingManager* manager);
 };
 
 } // namespace Brannox

@@ -10,12 +10,6 @@
 
 namespace Brannox {
 
-const X11CompositingManager& X11CompositingManager::shared()
-{
-    static const X11CompositingManager manager;
-    return manager;
-}
-
 bool X11CompositingManager::isRunning() const
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -10,9 +10,6 @@ namespace Brannox {
 class X11CompositingManager final : public CompositingManager
 {
 public:
-    /// The one the framework's windows ask unless they are given another.
-    static const X11CompositingManager& shared();
-
     bool isRunning() const override;
 };
 

@@ -23,6 +23,11 @@ list(APPEND BRANNOX_SOURCES
     Platform/FreedesktopNotificationCenter.h Platform/FreedesktopNotificationCenter.cpp
 )
 list(APPEND BRANNOX_SOURCES
+    Platform/DBusValue.h Platform/DBusValue.cpp
+    Platform/DBusMethodCall.h Platform/DBusMethodCall.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Platform/PaletteAppearance.h
     Platform/PortalAppearance.h Platform/PortalAppearance.cpp
 )
 list(APPEND BRANNOX_LINK Qt6::DBus)

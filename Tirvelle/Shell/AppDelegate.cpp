@@ -1,12 +1,13 @@
 #include "Tirvelle/Shell/AppDelegate.h"
 
 #include "Tirvelle/Platform/DesktopServer.h"
+#include "Tirvelle/Platform/LaunchAtLogin.h"
 #include "Tirvelle/Platform/StatusItem.h"
 #include "Tirvelle/Shell/DesktopShell.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/ScreenGridStyle.h"
 
-#include "Brannox/Platform/X11CompositingManager.h"
+#include "Brannox/Platform/CompositingManager.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,10 +18,12 @@
 namespace Tirvelle {
 
 AppDelegate::AppDelegate(std::unique_ptr<StatusItem> statusItem,
-                         std::unique_ptr<DesktopServer> desktopServer, QObject* parent)
+                         std::unique_ptr<DesktopServer> desktopServer,
+                         std::unique_ptr<LaunchAtLogin> launchAtLogin, QObject* parent)
     : QObject(parent)
     , m_statusItem(std::move(statusItem))
     , m_desktopServer(std::move(desktopServer))
+    , m_launchAtLogin(std::move(launchAtLogin))
 {}
 
 AppDelegate::~AppDelegate() = default;
@@ -59,8 +62,8 @@ void AppDelegate::startApplication()
 
     if (!m_desktopServer)
         return;
-    m_shell = std::make_unique<DesktopShell>(*m_desktopServer,
-                                             Brannox::X11CompositingManager::shared(), nullptr);
+    m_shell = std::make_unique<DesktopShell>(
+        *m_desktopServer, Brannox::CompositingManager::current(), *m_launchAtLogin, nullptr);
     // The very first launch lays its widgets out on the denser grid.
     if (!m_shell->widgetsScreen().isDefaultWidgetsWasCreated())
         m_shell->preferences().setScreenGridStyle(ScreenGridStyle::sonoma);

@@ -10,6 +10,7 @@ namespace Tirvelle {
 
 class DesktopServer;
 class DesktopShell;
+class LaunchAtLogin;
 class StatusItem;
 
 /// The application's entry object: brings the shell up once the event loop runs (half a
@@ -26,7 +27,8 @@ public:
 
     /// `desktopServer` may be null: the widgets then stay off (no X11 desktop).
     AppDelegate(std::unique_ptr<StatusItem> statusItem,
-                std::unique_ptr<DesktopServer> desktopServer, QObject* parent = nullptr);
+                std::unique_ptr<DesktopServer> desktopServer,
+                std::unique_ptr<LaunchAtLogin> launchAtLogin, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<QMenu> m_statusMenu;
     std::unique_ptr<DesktopServer> m_desktopServer;
+    std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
     std::unique_ptr<DesktopShell> m_shell;
 };
 

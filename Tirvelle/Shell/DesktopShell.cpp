@@ -1,6 +1,5 @@
 #include "Tirvelle/Shell/DesktopShell.h"
 
-#include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/WidgetsStorage.h"
@@ -12,10 +11,10 @@
 namespace Tirvelle {
 
 DesktopShell::DesktopShell(DesktopServer& server, const Brannox::CompositingManager& compositing,
+                           LaunchAtLogin& launchAtLogin,
                            WidgetsScreen::HiddenWidgetsQuestion question, QObject* parent)
     : QObject(parent)
-    , m_launchAtLogin(std::make_unique<XdgAutostartLaunchAtLogin>())
-    , m_preferences(std::make_unique<Preferences>(*m_launchAtLogin))
+    , m_preferences(std::make_unique<Preferences>(launchAtLogin))
     , m_storage(std::make_unique<WidgetsStorage>())
     , m_monitor(std::make_unique<DesktopMonitor>(server))
 {

@@ -27,8 +27,10 @@ class DesktopShell : public QObject
     Q_OBJECT
 
 public:
+    /// `launchAtLogin` backs the preferences' toggle and must outlive the shell.
     DesktopShell(DesktopServer& server, const Brannox::CompositingManager& compositing,
-                 WidgetsScreen::HiddenWidgetsQuestion question, QObject* parent = nullptr);
+                 LaunchAtLogin& launchAtLogin, WidgetsScreen::HiddenWidgetsQuestion question,
+                 QObject* parent = nullptr);
     ~DesktopShell() override;
 
     Preferences& preferences() { return *m_preferences; }
@@ -40,7 +42,6 @@ public:
     static WidgetsScreen::HiddenWidgetsAnswer askWithMessageBox();
 
 private:
-    std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<WidgetsStorage> m_storage;
     std::unique_ptr<DesktopMonitor> m_monitor;

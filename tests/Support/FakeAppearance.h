@@ -4,7 +4,8 @@
 
 namespace Tirvelle::Test {
 
-/// An appearance the test sets; installs itself as the current one while it lives.
+/// An appearance the test sets; installs itself as the current one while it lives, then puts
+/// back the one it replaced.
 class FakeAppearance : public Brannox::Appearance
 {
 public:
@@ -12,10 +13,9 @@ public:
                             QColor accent = QColor(0x12, 0x34, 0x56))
         : m_scheme(scheme)
         , m_accent(accent)
-    {
-        setCurrent(this);
-    }
-    ~FakeAppearance() override { setCurrent(nullptr); }
+        , m_previous(setCurrent(this))
+    {}
+    ~FakeAppearance() override { setCurrent(m_previous); }
 
     Brannox::ColorScheme colorScheme() const override { return m_scheme; }
     QColor accentColor() const override { return m_accent; }
@@ -30,6 +30,7 @@ public:
 private:
     Brannox::ColorScheme m_scheme;
     QColor m_accent;
+    Brannox::Appearance* m_previous;
 };
 
 } // namespace Tirvelle::Test

@@ -1,5 +1,11 @@
 #include "tests/Support/TestMain.h"
 
+#include "tests/Support/FakeCompositingManager.h"
+
+#include "Brannox/Controls/KeyWindowNotifier.h"
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Platform/PaletteAppearance.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
@@ -30,6 +36,15 @@ void prepareEnvironment()
 void prepareApplication()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    // What every test gets unless it installs its own (and puts this one back afterwards):
+    // settings in memory, the palette's appearance, no compositor (as offscreen), and key
+    // windows following the application's focus.
+    Brannox::UserDefaults::setStandard(new Brannox::UserDefaults(qApp));
+    Brannox::Appearance::setCurrent(new Brannox::PaletteAppearance(qApp));
+    static const FakeCompositingManager compositing(false);
+    Brannox::CompositingManager::setCurrent(&compositing);
+    Brannox::KeyWindowNotifier::setShared(new Brannox::KeyWindowNotifier(true, qApp));
 }
 
 } // namespace Tirvelle::Test

@@ -15,6 +15,11 @@
 #include "StopwatchHost.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 
+#include "Brannox/Controls/KeyWindowNotifier.h"
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Platform/X11CompositingManager.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -118,6 +123,15 @@ int main(int argc, char* argv[])
     Tirvelle::SceneGraphSettings::applyForProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("widget-host"));
+    // Pictures that do not depend on the desktop's settings, and no settings file written.
+    Brannox::UserDefaults settings;
+    Brannox::UserDefaults::setStandard(&settings);
+    Brannox::PaletteAppearance appearance;
+    Brannox::Appearance::setCurrent(&appearance);
+    Brannox::X11CompositingManager compositing;
+    Brannox::CompositingManager::setCurrent(&compositing);
+    Brannox::KeyWindowNotifier keyWindows(true);
+    Brannox::KeyWindowNotifier::setShared(&keyWindows);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

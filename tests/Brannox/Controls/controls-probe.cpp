@@ -6,8 +6,11 @@
 //                             "no confetti", then "closed" when it has gone; quits 2 s later
 
 #include "Brannox/Controls/ConfettiWindow.h"
+#include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Controls/WindowFocusStatus.h"
+#include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -80,6 +83,12 @@ int main(int argc, char* argv[])
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
+    Brannox::PaletteAppearance appearance;
+    Brannox::Appearance::setCurrent(&appearance);
+    Brannox::X11CompositingManager compositing;
+    Brannox::CompositingManager::setCurrent(&compositing);
+    Brannox::KeyWindowNotifier keyWindows(true);
+    Brannox::KeyWindowNotifier::setShared(&keyWindows);
     const QString mode = app.arguments().value(1);
     if (mode == QLatin1String("focus"))
         return focus();

@@ -11,7 +11,7 @@
 
 using Brannox::ViewExtensions;
 
-// The view extensions' rules: native-widget detection, the colour-clash replacement, the
+// The view extensions' rules: never a native widget, the colour-clash replacement, the
 // clamped value and the spring the controls animate with.
 class ViewExtensionsTest : public QObject
 {
@@ -32,42 +32,6 @@ private Q_SLOTS:
         const auto* item = scene.property("item").value<QQuickItem*>();
         QVERIFY(item);
         QCOMPARE(item->objectName(), QStringLiteral("application"));
-    }
-
-    void isNativeWidgetRule_data()
-    {
-        QTest::addColumn<QVariant>("info");
-        QTest::addColumn<bool>("expected");
-        const QString key = QStringLiteral("NSExtensionPointIdentifier");
-        const QString widgetKit = QStringLiteral("com.apple.widgetkit-extension");
-        auto extension = [](const QVariantMap& entries) {
-            return QVariant(QVariantMap{{QStringLiteral("NSExtension"), entries}});
-        };
-
-        QTest::newRow("no information dictionary") << QVariant() << false;
-        QTest::newRow("no NSExtension")
-            << QVariant(QVariantMap{{"CFBundleName", "Tirvelle"}}) << false;
-        QTest::newRow("widget extension") << extension({{key, widgetKit}}) << true;
-        QTest::newRow("with other texts") << extension({{key, widgetKit}, {"Other", "x"}}) << true;
-        QTest::newRow("another extension point")
-            << extension({{key, QStringLiteral("com.apple.share-services")}}) << false;
-        QTest::newRow("other letter case")
-            << extension({{key, QStringLiteral("com.apple.WidgetKit-extension")}}) << false;
-        QTest::newRow("a value that is not a text")
-            << extension({{key, widgetKit}, {"NSExtensionAttributes", QVariantMap{{"a", "b"}}}})
-            << false;
-        QTest::newRow("no identifier") << extension({{"Other", "x"}}) << false;
-        QTest::newRow("NSExtension not a dictionary")
-            << QVariant(QVariantMap{{"NSExtension", widgetKit}}) << false;
-    }
-
-    void isNativeWidgetRule()
-    {
-        QFETCH(QVariant, info);
-        QFETCH(bool, expected);
-        const std::optional<QVariantMap> dictionary =
-            info.isValid() ? std::optional(info.toMap()) : std::nullopt;
-        QCOMPARE(ViewExtensions::isNativeWidget(dictionary), expected);
     }
 
     // Colours on the 0-to-1 scale; the alternative wins when red, green and blue each differ by

@@ -31,16 +31,17 @@ class SettingsWrappersTest : public QObject
     Q_OBJECT
 
     UserDefaults* m_store = nullptr;
+    UserDefaults* m_previousStore = nullptr;
 
 private Q_SLOTS:
     void init()
     {
         m_store = new UserDefaults;
-        UserDefaults::setStandard(m_store);
+        m_previousStore = UserDefaults::setStandard(m_store);
     }
     void cleanup()
     {
-        UserDefaults::setStandard(nullptr);
+        UserDefaults::setStandard(m_previousStore);
         delete m_store;
     }
 

@@ -164,11 +164,19 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QCOMPARE(UserDefaults::standardFilePath(),
                  qEnvironmentVariable("XDG_CONFIG_HOME") + "/tirvelle/" +
                      QCoreApplication::applicationName() + ".json");
-        UserDefaults memory;
-        UserDefaults::setStandard(&memory);
-        QCOMPARE(&UserDefaults::standard(), &memory);
-        UserDefaults::setStandard(nullptr);
-        QCOMPARE(UserDefaults::standard().filePath(), UserDefaults::standardFilePath());
+    }
+
+    void standardStoreIsTheInstalledOne()
+    {
+        UserDefaults* previous = nullptr;
+        {
+            UserDefaults memory;
+            previous = UserDefaults::setStandard(&memory);
+            QCOMPARE(&UserDefaults::standard(), &memory);
+        }
+        // A destroyed store is no longer handed out.
+        QCOMPARE(UserDefaults::setStandard(previous), nullptr);
+        QCOMPARE(&UserDefaults::standard(), previous);
     }
 
     void unreadableFileIsKeptAside_data()

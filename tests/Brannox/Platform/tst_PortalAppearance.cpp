@@ -112,9 +112,10 @@ private Q_SLOTS:
         QSignalSpy changed(&Appearance::current(), &Appearance::changed);
         {
             PortalAppearance appearance(bus("app2"));
-            Appearance::setCurrent(&appearance);
+            Appearance* previous = Appearance::setCurrent(&appearance);
             QTRY_COMPARE(Appearance::current().colorScheme(), ColorScheme::dark);
             QVERIFY(changed.count() >= 2);
+            QCOMPARE(Appearance::setCurrent(previous), &appearance);
         }
         QCOMPARE(Appearance::current().colorScheme(), Appearance::paletteColorScheme());
         stopPortal();

@@ -214,7 +214,7 @@ private Q_SLOTS:
     void standardSinkFollowsItsSetting()
     {
         Brannox::UserDefaults store;
-        Brannox::UserDefaults::setStandard(&store);
+        Brannox::UserDefaults* previous = Brannox::UserDefaults::setStandard(&store);
         const auto sink = LocalAnalyticsSink::makeStandard();
         QVERIFY(sink->filePath().endsWith(QStringLiteral("/analytics-events.jsonl")));
         QFile::remove(sink->filePath());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         sink->record(AnalyticsEvent::review(QStringLiteral("Skipped")));
         QVERIFY(QFile::exists(sink->filePath()));
         QFile::remove(sink->filePath());
-        Brannox::UserDefaults::setStandard(nullptr);
+        Brannox::UserDefaults::setStandard(previous);
     }
 
     void localSinkStartsAFreshFileBeyondItsLimit()

@@ -93,17 +93,18 @@ class PreferencesTest : public QObject
 
     std::unique_ptr<UserDefaults> m_store;
     Test::FakeLaunchAtLogin m_launchAtLogin;
+    UserDefaults* m_previousStore = nullptr;
 
 private Q_SLOTS:
     void init()
     {
         m_store = std::make_unique<UserDefaults>();
-        UserDefaults::setStandard(m_store.get());
+        m_previousStore = UserDefaults::setStandard(m_store.get());
         m_launchAtLogin.enabled = true;
         m_launchAtLogin.failWith.clear();
         m_launchAtLogin.changeRequests = 0;
     }
-    void cleanup() { UserDefaults::setStandard(nullptr); }
+    void cleanup() { UserDefaults::setStandard(m_previousStore); }
 
     void everyPreferenceReadsStoresAndResets()
     {

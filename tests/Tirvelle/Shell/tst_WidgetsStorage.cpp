@@ -115,6 +115,7 @@ class WidgetsStorageTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<UserDefaults> m_store;
+    UserDefaults* m_previousStore = nullptr;
 
 private Q_SLOTS:
     void initTestCase()
@@ -129,9 +130,9 @@ private Q_SLOTS:
     void init()
     {
         m_store = std::make_unique<UserDefaults>();
-        UserDefaults::setStandard(m_store.get());
+        m_previousStore = UserDefaults::setStandard(m_store.get());
     }
-    void cleanup() { UserDefaults::setStandard(nullptr); }
+    void cleanup() { UserDefaults::setStandard(m_previousStore); }
 
     void widgetsRoundTripThroughTheirKinds()
     {

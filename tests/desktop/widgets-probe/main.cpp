@@ -11,12 +11,16 @@
 //   dashboard | gather | reset | save | quit
 
 #include "Tirvelle/Platform/XcbDesktopServer.h"
+#include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 #include "Tirvelle/Shell/DesktopShell.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/WidgetQuickWindow.h"
 #include "Tirvelle/Shell/WidgetWindowController.h"
 
+#include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QApplication>
@@ -122,7 +126,17 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(server.error().text));
         return 1;
     }
-    DesktopShell shell(**server, Brannox::X11CompositingManager::shared(), [] {
+    // The app's backends, but the palette's appearance: the views look the same on every desktop.
+    Brannox::UserDefaults settings(Brannox::UserDefaults::standardFilePath());
+    Brannox::UserDefaults::setStandard(&settings);
+    Brannox::PaletteAppearance appearance;
+    Brannox::Appearance::setCurrent(&appearance);
+    Brannox::X11CompositingManager compositing;
+    Brannox::CompositingManager::setCurrent(&compositing);
+    Brannox::KeyWindowNotifier keyWindows(true);
+    Brannox::KeyWindowNotifier::setShared(&keyWindows);
+    XdgAutostartLaunchAtLogin launchAtLogin;
+    DesktopShell shell(**server, compositing, launchAtLogin, [] {
         return WidgetsScreen::HiddenWidgetsAnswer{true, false};
     });
     WidgetsScreen& screen = shell.widgetsScreen();

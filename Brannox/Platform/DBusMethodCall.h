@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Foundation/AppleScriptDescriptor.h"
+#include "Brannox/Platform/DBusValue.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -22,40 +22,39 @@ namespace Brannox {
 /// no message).
 std::expected<void, QString> check(const QDBusError& error);
 
-/// Talks to another program by calling its methods on D-Bus: the music players' stand-in for
-/// scripting the player applications. One object addresses one interface of one peer, as a
-/// compiled script addressed one application; its "handlers" are the peer's methods. A call is
+/// Talks to another program by calling its methods on D-Bus: how the music players drive the
+/// player applications. One object addresses one interface of one peer. A call is
 /// synchronous, bounded by `timeout()`. Nothing is ever built from text into code: the peer, the
 /// method and each argument are separate, typed values.
-class AppleScript
+class DBusMethodCall
 {
 public:
     /// The peer and interface that every call of this object goes to.
-    AppleScript(QDBusConnection bus, QString service, QString path, QString interface);
+    DBusMethodCall(QDBusConnection bus, QString service, QString path, QString interface);
     /// The same, with one fixed call - a method and its arguments - that `execute()` sends.
-    AppleScript(QDBusConnection bus, QString service, QString path, QString interface,
-                QString method, QVariantList arguments = {});
+    DBusMethodCall(QDBusConnection bus, QString service, QString path, QString interface,
+                   QString method, QVariantList arguments = {});
 
     /// Sends the fixed call. Its error reply becomes the error text (see `check`); a call that
     /// got no answer at all gives "Unknown error in Apple Script".
-    std::expected<AppleScriptDescriptor, QString> execute() const;
+    std::expected<DBusValue, QString> execute() const;
 
-    /// Calls `handler` with the parameters in their order, each converted by the rules of
+    /// Calls `method` with the parameters in their order, each converted by the rules of
     /// `parameter()`; a parameter that converts to nothing is left out. The result is the reply's
     /// first value, none for a method that returns nothing.
     template<typename... Parameters>
-    std::expected<std::optional<AppleScriptDescriptor>, QString>
-    execute(const QString& handler, const Parameters&... parameters) const
+    std::expected<std::optional<DBusValue>, QString> execute(const QString& method,
+                                                             const Parameters&... parameters) const
     {
         QVariantList arguments;
         (appendParameter(arguments, parameter(parameters)), ...);
-        return callHandler(handler, arguments);
+        return callMethod(method, arguments);
     }
-    /// `execute(handler, ...)` with arguments already converted.
-    std::expected<std::optional<AppleScriptDescriptor>, QString>
-    callHandler(const QString& handler, const QVariantList& arguments) const;
+    /// `execute(method, ...)` with arguments already converted.
+    std::expected<std::optional<DBusValue>, QString>
+    callMethod(const QString& method, const QVariantList& arguments) const;
 
-    /// D-Bus argument for one handler parameter, the first matching rule winning: a text is a
+    /// D-Bus argument for one method parameter, the first matching rule winning: a text is a
     /// string ("s"); a Boolean a boolean ("b"); a signed integer of up to 32 bits a 32-bit integer
     /// ("i"); a 64-bit signed integer a 64-bit integer ("x"), because a D-Bus method's signature
     /// fixes the width; an object path ("o") or a variant ("v") stays what it is; an enumeration

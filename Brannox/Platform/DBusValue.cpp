@@ -1,4 +1,4 @@
-#include "Brannox/Foundation/AppleScriptDescriptor.h"
+#include "Brannox/Platform/DBusValue.h"
 
 #include "Brannox/Foundation/ComponentsRepresentable.h"
 
@@ -15,18 +15,18 @@ namespace {
 // Nesting beyond this is not a reply any peer of ours sends; it is cut off rather than followed.
 constexpr int maximumDepth = 32;
 
-AppleScriptDescriptor unpack(const QVariant& argument, int depth);
+DBusValue unpack(const QVariant& argument, int depth);
 
 // The elements of an array or a structure that `argument` has been opened at.
-AppleScriptDescriptor unpackElements(const QDBusArgument& argument, int depth)
+DBusValue unpackElements(const QDBusArgument& argument, int depth)
 {
-    QList<AppleScriptDescriptor> items;
+    QList<DBusValue> items;
     while (!argument.atEnd())
         items.append(unpack(argument.asVariant(), depth + 1));
-    return AppleScriptDescriptor::list(std::move(items));
+    return DBusValue::list(std::move(items));
 }
 
-AppleScriptDescriptor unpackArgument(const QDBusArgument& argument, int depth)
+DBusValue unpackArgument(const QDBusArgument& argument, int depth)
 {
     switch (argument.currentType()) {
     case QDBusArgument::BasicType:
@@ -36,31 +36,31 @@ AppleScriptDescriptor unpackArgument(const QDBusArgument& argument, int depth)
         if (argument.currentSignature() == QLatin1String("ay")) {
             QByteArray bytes;
             argument >> bytes;
-            return AppleScriptDescriptor::value(bytes);
+            return DBusValue::value(bytes);
         }
         argument.beginArray();
-        AppleScriptDescriptor items = unpackElements(argument, depth);
+        DBusValue items = unpackElements(argument, depth);
         argument.endArray();
         return items;
     }
     case QDBusArgument::StructureType: {
         argument.beginStructure();
-        AppleScriptDescriptor items = unpackElements(argument, depth);
+        DBusValue items = unpackElements(argument, depth);
         argument.endStructure();
         return items;
     }
     case QDBusArgument::MapType: {
-        QList<AppleScriptDescriptor::Item> items;
+        QList<DBusValue::Item> items;
         argument.beginMap();
         while (!argument.atEnd()) {
             argument.beginMapEntry();
-            const AppleScriptDescriptor key = unpack(argument.asVariant(), depth + 1);
-            AppleScriptDescriptor value = unpack(argument.asVariant(), depth + 1);
+            const DBusValue key = unpack(argument.asVariant(), depth + 1);
+            DBusValue value = unpack(argument.asVariant(), depth + 1);
             argument.endMapEntry();
             items.append({key.stringValue().value_or(QString()), std::move(value)});
         }
         argument.endMap();
-        return AppleScriptDescriptor::record(std::move(items));
+        return DBusValue::dictionary(std::move(items));
     }
     case QDBusArgument::MapEntryType:
     case QDBusArgument::UnknownType:
@@ -69,7 +69,7 @@ AppleScriptDescriptor unpackArgument(const QDBusArgument& argument, int depth)
     return {};
 }
 
-AppleScriptDescriptor unpack(const QVariant& argument, int depth)
+DBusValue unpack(const QVariant& argument, int depth)
 {
     if (depth > maximumDepth || !argument.isValid())
         return {};
@@ -78,45 +78,45 @@ AppleScriptDescriptor unpack(const QVariant& argument, int depth)
     if (argument.metaType() == QMetaType::fromType<QDBusVariant>())
         return unpack(qvariant_cast<QDBusVariant>(argument).variant(), depth + 1);
     if (argument.metaType() == QMetaType::fromType<QDBusObjectPath>())
-        return AppleScriptDescriptor::value(qvariant_cast<QDBusObjectPath>(argument).path());
+        return DBusValue::value(qvariant_cast<QDBusObjectPath>(argument).path());
     if (argument.metaType() == QMetaType::fromType<QDBusSignature>())
-        return AppleScriptDescriptor::value(qvariant_cast<QDBusSignature>(argument).signature());
+        return DBusValue::value(qvariant_cast<QDBusSignature>(argument).signature());
     if (argument.metaType() == QMetaType::fromType<QStringList>()) {
-        QList<AppleScriptDescriptor> items;
+        QList<DBusValue> items;
         for (const QString& text : argument.toStringList())
-            items.append(AppleScriptDescriptor::value(text));
-        return AppleScriptDescriptor::list(std::move(items));
+            items.append(DBusValue::value(text));
+        return DBusValue::list(std::move(items));
     }
-    return AppleScriptDescriptor::value(argument);
+    return DBusValue::value(argument);
 }
 
 } // namespace
 
-AppleScriptDescriptor AppleScriptDescriptor::value(QVariant value)
+DBusValue DBusValue::value(QVariant value)
 {
-    AppleScriptDescriptor descriptor;
-    descriptor.m_kind = Kind::Value;
-    descriptor.m_value = std::move(value);
-    return descriptor;
+    DBusValue result;
+    result.m_kind = Kind::Value;
+    result.m_value = std::move(value);
+    return result;
 }
 
-AppleScriptDescriptor AppleScriptDescriptor::list(QList<AppleScriptDescriptor> items)
+DBusValue DBusValue::list(QList<DBusValue> items)
 {
-    AppleScriptDescriptor descriptor;
-    descriptor.m_kind = Kind::List;
-    descriptor.m_list = std::move(items);
-    return descriptor;
+    DBusValue result;
+    result.m_kind = Kind::List;
+    result.m_list = std::move(items);
+    return result;
 }
 
-AppleScriptDescriptor AppleScriptDescriptor::record(QList<Item> items)
+DBusValue DBusValue::dictionary(QList<Item> items)
 {
-    AppleScriptDescriptor descriptor;
-    descriptor.m_kind = Kind::Record;
-    descriptor.m_record = std::move(items);
-    return descriptor;
+    DBusValue result;
+    result.m_kind = Kind::Dictionary;
+    result.m_dictionary = std::move(items);
+    return result;
 }
 
-AppleScriptDescriptor AppleScriptDescriptor::fromReply(const QDBusMessage& reply)
+DBusValue DBusValue::fromReply(const QDBusMessage& reply)
 {
     const QList<QVariant> arguments = reply.arguments();
     if (arguments.isEmpty())
@@ -124,12 +124,12 @@ AppleScriptDescriptor AppleScriptDescriptor::fromReply(const QDBusMessage& reply
     return fromArgument(arguments.first());
 }
 
-AppleScriptDescriptor AppleScriptDescriptor::fromArgument(const QVariant& argument)
+DBusValue DBusValue::fromArgument(const QVariant& argument)
 {
     return unpack(argument, 0);
 }
 
-std::optional<QString> AppleScriptDescriptor::stringValue() const
+std::optional<QString> DBusValue::stringValue() const
 {
     if (m_kind != Kind::Value)
         return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<QString> AppleScriptDescriptor::stringValue() const
     return std::nullopt;
 }
 
-bool AppleScriptDescriptor::booleanValue() const
+bool DBusValue::booleanValue() const
 {
     if (m_kind != Kind::Value)
         return false;
@@ -152,7 +152,7 @@ bool AppleScriptDescriptor::booleanValue() const
            m_value.toBool();
 }
 
-double AppleScriptDescriptor::doubleValue() const
+double DBusValue::doubleValue() const
 {
     if (m_kind != Kind::Value)
         return 0;
@@ -161,7 +161,7 @@ double AppleScriptDescriptor::doubleValue() const
     return ok ? number : 0;
 }
 
-qint32 AppleScriptDescriptor::int32Value() const
+qint32 DBusValue::int32Value() const
 {
     if (m_kind != Kind::Value)
         return 0;
@@ -177,7 +177,7 @@ qint32 AppleScriptDescriptor::int32Value() const
                : 0;
 }
 
-QByteArray AppleScriptDescriptor::data() const
+QByteArray DBusValue::data() const
 {
     if (m_kind != Kind::Value)
         return {};
@@ -188,13 +188,13 @@ QByteArray AppleScriptDescriptor::data() const
     return {};
 }
 
-qsizetype AppleScriptDescriptor::numberOfItems() const
+qsizetype DBusValue::numberOfItems() const
 {
     switch (m_kind) {
     case Kind::List:
         return m_list.size();
-    case Kind::Record:
-        return m_record.size();
+    case Kind::Dictionary:
+        return m_dictionary.size();
     case Kind::Null:
     case Kind::Value:
         break;
@@ -202,24 +202,24 @@ qsizetype AppleScriptDescriptor::numberOfItems() const
     return 0;
 }
 
-QList<AppleScriptDescriptor> AppleScriptDescriptor::items() const
+QList<DBusValue> DBusValue::items() const
 {
     if (m_kind == Kind::List)
         return m_list;
-    QList<AppleScriptDescriptor> values;
-    for (const Item& item : m_record)
+    QList<DBusValue> values;
+    for (const Item& item : m_dictionary)
         values.append(item.second);
     return values;
 }
 
-QMap<QString, AppleScriptDescriptor> AppleScriptDescriptor::keywordDescriptors() const
+QMap<QString, DBusValue> DBusValue::entries() const
 {
-    QMap<QString, AppleScriptDescriptor> result;
-    for (const auto& [keyword, descriptor] : m_record) {
-        if (descriptor.isNull())
-            result.remove(keyword);
+    QMap<QString, DBusValue> result;
+    for (const auto& [key, value] : m_dictionary) {
+        if (value.isNull())
+            result.remove(key);
         else
-            result.insert(keyword, descriptor);
+            result.insert(key, value);
     }
     return result;
 }

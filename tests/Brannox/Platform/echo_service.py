@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A small D-Bus peer for the AppleScript bridge's tests, run on a private bus.
+"""A small D-Bus peer for the D-Bus method-call bridge's tests, run on a private bus.
 
 It owns org.tirvelle.test.Echo, prints the bus address once ready, and ends when its standard
 input closes. It tells back exactly which D-Bus types and values each call carried.

@@ -1,4 +1,4 @@
-#include "Brannox/Foundation/AppleScript.h"
+#include "Brannox/Platform/DBusMethodCall.h"
 
 #include "Brannox/Foundation/Sherlog.h"
 
@@ -7,7 +7,7 @@
 namespace Brannox {
 
 namespace {
-const QString logFile = QStringLiteral("Brannox/AppleScript");
+const QString logFile = QStringLiteral("Brannox/DBusMethodCall");
 }
 
 std::expected<void, QString> check(const QDBusError& error)
@@ -27,12 +27,13 @@ std::expected<void, QString> check(const QDBusError& error)
     return std::unexpected(QDBusError::errorString(error.type()));
 }
 
-AppleScript::AppleScript(QDBusConnection bus, QString service, QString path, QString interface)
-    : AppleScript(std::move(bus), std::move(service), std::move(path), std::move(interface), {})
+DBusMethodCall::DBusMethodCall(QDBusConnection bus, QString service, QString path,
+                               QString interface)
+    : DBusMethodCall(std::move(bus), std::move(service), std::move(path), std::move(interface), {})
 {}
 
-AppleScript::AppleScript(QDBusConnection bus, QString service, QString path, QString interface,
-                         QString method, QVariantList arguments)
+DBusMethodCall::DBusMethodCall(QDBusConnection bus, QString service, QString path,
+                               QString interface, QString method, QVariantList arguments)
     : m_bus(std::move(bus))
     , m_service(std::move(service))
     , m_path(std::move(path))
@@ -64,7 +65,7 @@ std::expected<QDBusMessage, QString> send(const QDBusConnection& bus, QDBusMessa
 
 } // namespace
 
-std::expected<AppleScriptDescriptor, QString> AppleScript::execute() const
+std::expected<DBusValue, QString> DBusMethodCall::execute() const
 {
     if (m_method.isEmpty())
         return std::unexpected(QStringLiteral("Unknown error in Apple Script"));
@@ -73,20 +74,20 @@ std::expected<AppleScriptDescriptor, QString> AppleScript::execute() const
     const auto reply = send(m_bus, call, m_timeout);
     if (!reply)
         return std::unexpected(reply.error());
-    return AppleScriptDescriptor::fromReply(*reply);
+    return DBusValue::fromReply(*reply);
 }
 
-std::expected<std::optional<AppleScriptDescriptor>, QString>
-AppleScript::callHandler(const QString& handler, const QVariantList& arguments) const
+std::expected<std::optional<DBusValue>, QString>
+DBusMethodCall::callMethod(const QString& method, const QVariantList& arguments) const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path, m_interface, handler);
+    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path, m_interface, method);
     call.setArguments(arguments);
     const auto reply = send(m_bus, call, m_timeout);
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->arguments().isEmpty())
-        return std::optional<AppleScriptDescriptor>();
-    return AppleScriptDescriptor::fromReply(*reply);
+        return std::optional<DBusValue>();
+    return DBusValue::fromReply(*reply);
 }
 
 } // namespace Brannox

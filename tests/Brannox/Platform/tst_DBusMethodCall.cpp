@@ -2,8 +2,8 @@
 #include "tests/Support/PrivateSessionBus.h"
 #include "tests/Support/TestMain.h"
 
-#include "Brannox/Foundation/AppleScript.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Platform/DBusMethodCall.h"
 
 #include <QDBusMessage>
 
@@ -33,28 +33,31 @@ enum class Unnamed
 QString sourceFile(const char* name)
 {
     return qEnvironmentVariable("TIRVELLE_SOURCE_DIR") +
-           QStringLiteral("/tests/Brannox/Foundation/") + QLatin1String(name);
+           QStringLiteral("/tests/Brannox/Platform/") + QLatin1String(name);
 }
 
 } // namespace
 
-// The bridge against a real D-Bus peer (tests/Brannox/Foundation/echo_service.py) on a private
+// The bridge against a real D-Bus peer (tests/Brannox/Platform/echo_service.py) on a private
 // bus: the peer reports the D-Bus type and value of every argument it received.
-class AppleScriptTest : public QObject
+class DBusMethodCallTest : public QObject
 {
     Q_OBJECT
 
 private:
     Tirvelle::Test::PrivateSessionBus m_bus;
 
-    AppleScript echo() const { return AppleScript(m_bus.connection(), service, path, interface); }
+    DBusMethodCall echo() const
+    {
+        return DBusMethodCall(m_bus.connection(), service, path, interface);
+    }
 
-    QStringList described(const std::expected<std::optional<AppleScriptDescriptor>, QString>& reply)
+    QStringList described(const std::expected<std::optional<DBusValue>, QString>& reply)
     {
         QStringList texts;
         if (!reply || !*reply)
             return {QStringLiteral("no reply: ") + (reply ? QString() : reply.error())};
-        for (const AppleScriptDescriptor& item : (*reply)->items())
+        for (const DBusValue& item : (*reply)->items())
             texts << item.stringValue().value_or(QStringLiteral("?"));
         return texts;
     }
@@ -68,7 +71,7 @@ private Q_SLOTS:
 
     void parametersKeepTheirOrderAndTypes()
     {
-        const AppleScript script = echo();
+        const DBusMethodCall script = echo();
         QCOMPARE(described(script.execute(QStringLiteral("Describe"), QStringLiteral("on"), true)),
                  (QStringList{"s:on", "b:true"}));
         QCOMPARE(described(script.execute(QStringLiteral("Describe"), 61, false, "text")),
@@ -81,7 +84,7 @@ private Q_SLOTS:
 
     void unsupportedParametersAreLeftOut()
     {
-        const AppleScript script = echo();
+        const DBusMethodCall script = echo();
         QCOMPARE(described(script.execute(QStringLiteral("Describe"), 1.5)), QStringList{});
         QCOMPARE(described(script.execute(QStringLiteral("Describe"), 0.5, QStringLiteral("kept"),
                                           QDateTime(), QStringList{"a"}, 7u, Unnamed::value)),
@@ -124,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0].level, LogLevel::Error);
         QCOMPARE(entries[0].message, logged);
-        QCOMPARE(entries[0].origin.file, QStringLiteral("Brannox/AppleScript"));
+        QCOMPARE(entries[0].origin.file, QStringLiteral("Brannox/DBusMethodCall"));
         QCOMPARE(entries[0].origin.function, QStringLiteral("check(error:)"));
     }
 
@@ -134,8 +137,8 @@ private Q_SLOTS:
         QVERIFY(!noMethod);
         QVERIFY2(noMethod.error().startsWith("Error: "), qPrintable(noMethod.error()));
 
-        const AppleScript gone(m_bus.connection(), QStringLiteral("org.tirvelle.test.Gone"), path,
-                               interface, QStringLiteral("State"));
+        const DBusMethodCall gone(m_bus.connection(), QStringLiteral("org.tirvelle.test.Gone"),
+                                  path, interface, QStringLiteral("State"));
         const auto noPeer = gone.execute();
         QVERIFY(!noPeer);
         QVERIFY2(noPeer.error().startsWith("Error: "), qPrintable(noPeer.error()));
@@ -143,8 +146,8 @@ private Q_SLOTS:
 
     void unansweredCallsAreErrors()
     {
-        const AppleScript disconnected(QDBusConnection(QStringLiteral("never-connected")), service,
-                                       path, interface, QStringLiteral("State"));
+        const DBusMethodCall disconnected(QDBusConnection(QStringLiteral("never-connected")),
+                                          service, path, interface, QStringLiteral("State"));
         const auto reply = disconnected.execute();
         QVERIFY(!reply);
         QVERIFY2(reply.error().startsWith("Error: "), qPrintable(reply.error()));
@@ -157,8 +160,8 @@ private Q_SLOTS:
 
     void repliesReadThroughTheirViews()
     {
-        const AppleScript state(m_bus.connection(), service, path, interface,
-                                QStringLiteral("State"));
+        const DBusMethodCall state(m_bus.connection(), service, path, interface,
+                                   QStringLiteral("State"));
         const auto text = state.execute();
         QVERIFY2(text, qPrintable(text ? QString() : text.error()));
         QCOMPARE(text->stringValue(), QStringLiteral("playing"));
@@ -168,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(*nothing, std::nullopt);
 
         const auto whole =
-            AppleScript(m_bus.connection(), service, path, interface, QStringLiteral("Nothing"))
+            DBusMethodCall(m_bus.connection(), service, path, interface, QStringLiteral("Nothing"))
                 .execute();
         QVERIFY(whole);
         QVERIFY(whole->isNull());
@@ -183,32 +186,32 @@ private Q_SLOTS:
         QCOMPARE((*bytes)->data(), QByteArray("\x89PNG\x00\xff", 6));
     }
 
-    void recordsBecomeDictionaries()
+    void dictionariesKeepTheirEntries()
     {
         const auto reply = echo().execute(QStringLiteral("Metadata"));
         QVERIFY(reply && *reply);
-        const auto record = (*reply)->keywordDescriptors();
-        QCOMPARE(record.keys(), (QStringList{"mpris:length", "xesam:artist", "xesam:title"}));
-        QCOMPARE(record["xesam:title"].stringValue(), QStringLiteral("Song"));
-        QCOMPARE(record["mpris:length"].doubleValue(), 215000000.0);
-        QCOMPARE(record["xesam:artist"].items().size(), 1);
-        QCOMPARE(record["xesam:artist"].items().first().stringValue(), QStringLiteral("Someone"));
+        const auto entries = (*reply)->entries();
+        QCOMPARE(entries.keys(), (QStringList{"mpris:length", "xesam:artist", "xesam:title"}));
+        QCOMPARE(entries["xesam:title"].stringValue(), QStringLiteral("Song"));
+        QCOMPARE(entries["mpris:length"].doubleValue(), 215000000.0);
+        QCOMPARE(entries["xesam:artist"].items().size(), 1);
+        QCOMPARE(entries["xesam:artist"].items().first().stringValue(), QStringLiteral("Someone"));
     }
 
     void repeatedKeysKeepTheLaterEntry()
     {
-        const auto record = AppleScriptDescriptor::record({
-            {"pnam", AppleScriptDescriptor::value(QStringLiteral("first"))},
-            {"pArt", AppleScriptDescriptor::value(QStringLiteral("artist"))},
-            {"pnam", AppleScriptDescriptor::value(QStringLiteral("second"))},
-            {"pArt", AppleScriptDescriptor()},
+        const auto dictionary = DBusValue::dictionary({
+            {"pnam", DBusValue::value(QStringLiteral("first"))},
+            {"pArt", DBusValue::value(QStringLiteral("artist"))},
+            {"pnam", DBusValue::value(QStringLiteral("second"))},
+            {"pArt", DBusValue()},
         });
-        const auto entries = record.keywordDescriptors();
+        const auto entries = dictionary.entries();
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries["pnam"].stringValue(), QStringLiteral("second"));
-        QCOMPARE(AppleScriptDescriptor::value(1).keywordDescriptors().size(), 0);
+        QCOMPARE(DBusValue::value(1).entries().size(), 0);
     }
 };
 
-TIRVELLE_TEST_MAIN(AppleScriptTest)
-#include "tst_AppleScript.moc"
+TIRVELLE_TEST_MAIN(DBusMethodCallTest)
+#include "tst_DBusMethodCall.moc"
