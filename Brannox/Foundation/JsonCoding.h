@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brannox/Foundation/Error.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
@@ -21,10 +23,7 @@
 namespace Brannox {
 
 /// Why a value could not be encoded to or decoded from JSON; `text` says it for people.
-struct CodingError
-{
-    QString text;
-};
+using CodingError = Error;
 
 /// Seconds between 1970-01-01 and the reference date 2001-01-01 00:00:00 UTC of stored dates.
 inline constexpr double kReferenceDateOffset = 978307200.0;

@@ -2,6 +2,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/FrameworkInfo.h Foundation/FrameworkInfo.cpp
 )
 list(APPEND BRANNOX_SOURCES
+    Foundation/Error.h
     Foundation/RawEnum.h
     Foundation/GridSize.h
     Foundation/WidgetSizeType.h Foundation/WidgetSizeType.cpp

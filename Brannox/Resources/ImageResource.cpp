@@ -1,27 +1,14 @@
 #include "Brannox/Resources/ImageResource.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "Brannox/Resources/NamedImages.h"
+
 #include <QImageReader>
 
 namespace Brannox {
 
-namespace {
-const QString folder = QStringLiteral(":/qt/qml/Brannox/Resources/Images/");
-const QStringList suffixes = {QStringLiteral(".svg"), QStringLiteral(".png")};
-} // namespace
-
 QString ImageResource::path() const
 {
-    // A name is a file name, never a path.
-    if (name.isEmpty() || name.contains(u'/'))
-        return {};
-    for (const QString& suffix : suffixes) {
-        const QString candidate = folder + name + suffix;
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return {};
+    return NamedImages::framework().path(name);
 }
 
 bool ImageResource::exists() const
@@ -31,8 +18,7 @@ bool ImageResource::exists() const
 
 QUrl ImageResource::url() const
 {
-    const QString file = path();
-    return file.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + file);
+    return NamedImages::framework().url(name);
 }
 
 QImage ImageResource::image(QSize size) const
@@ -45,14 +31,7 @@ QImage ImageResource::image(QSize size) const
 
 QStringList ImageResource::allNames()
 {
-    QStringList names;
-    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        const QFileInfo info(file);
-        if (suffixes.contains(QLatin1Char('.') + info.suffix()))
-            names.append(info.completeBaseName());
-    }
-    return names;
+    return NamedImages::framework().names();
 }
 
 QList<ImageResource> ImageResource::cats()

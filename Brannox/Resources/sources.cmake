@@ -1,4 +1,6 @@
 list(APPEND BRANNOX_SOURCES
+    Resources/NamedColors.h Resources/NamedColors.cpp
+    Resources/NamedImages.h Resources/NamedImages.cpp
     Resources/ColorResource.h Resources/ColorResource.cpp
     Resources/ImageResource.h Resources/ImageResource.cpp
     Resources/FrameworkResources.h Resources/FrameworkResources.cpp

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Brannox/Foundation/Error.h"
 #include "Tirvelle/Platform/DesktopCoordinates.h"
-#include "Tirvelle/Platform/Error.h"
 #include "Tirvelle/Platform/Screen.h"
 #include "Tirvelle/Platform/WindowLayer.h"
 
@@ -15,6 +15,8 @@
 #include <optional>
 
 namespace Tirvelle {
+
+using Brannox::Error;
 
 /// The window manager's virtual desktops (the application's Spaces). They are shared by all
 /// screens: switching desktops switches every screen at once.

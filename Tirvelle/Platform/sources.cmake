@@ -5,7 +5,7 @@ list(APPEND TIRVELLE_SOURCES
     Platform/TerminationSignals.h Platform/TerminationSignals.cpp
 )
 list(APPEND TIRVELLE_SOURCES
-    Platform/Error.h Platform/Screen.h Platform/WindowLayer.h
+    Platform/Screen.h Platform/WindowLayer.h
     Platform/DesktopCoordinates.h Platform/DesktopCoordinates.cpp
     Platform/DisplayIdentity.h Platform/DisplayIdentity.cpp
     Platform/DockStrut.h Platform/DockStrut.cpp

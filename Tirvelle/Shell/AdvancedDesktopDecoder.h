@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tirvelle/Platform/Error.h"
+#include "Brannox/Foundation/Error.h"
 #include "Tirvelle/Shell/Desktop.h"
 
 #include <QByteArray>
@@ -12,6 +12,8 @@
 #include <optional>
 
 namespace Tirvelle {
+
+using Brannox::Error;
 
 /// Reads the window server's description of displays and their Spaces and turns it into the
 /// advanced desktop list: one desktop per Space and screen.

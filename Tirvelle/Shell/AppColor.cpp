@@ -1,30 +1,14 @@
 #include "Tirvelle/Shell/AppColor.h"
 
-#include <QFile>
-#include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "Brannox/Resources/NamedColors.h"
 
 namespace Tirvelle {
 namespace {
 
-using Palette = QHash<QString, std::pair<QColor, QColor>>; // name -> (light, dark)
-
-const Palette& palette()
+const Brannox::NamedColors& palette()
 {
-    static const Palette colors = [] {
-        Palette result;
-        QFile file(QStringLiteral(":/qt/qml/Tirvelle/Resources/Colors.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("Tirvelle: the named colours are missing from the application");
-        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-        for (auto it = root.begin(); it != root.end(); ++it) {
-            const QJsonObject variants = it.value().toObject();
-            result.insert(it.key(), {QColor::fromString(variants[u"light"].toString()),
-                                     QColor::fromString(variants[u"dark"].toString())});
-        }
-        return result;
-    }();
+    static const Brannox::NamedColors colors(
+        QStringLiteral(":/qt/qml/Tirvelle/Resources/Colors.json"));
     return colors;
 }
 
@@ -37,10 +21,7 @@ bool AppColor::exists() const
 
 QColor AppColor::color(Brannox::ColorScheme scheme) const
 {
-    const auto it = palette().constFind(name);
-    if (it == palette().constEnd())
-        return {};
-    return scheme == Brannox::ColorScheme::dark ? it->second : it->first;
+    return palette().color(name, scheme);
 }
 
 QColor AppColor::color() const
@@ -50,9 +31,7 @@ QColor AppColor::color() const
 
 QStringList AppColor::allNames()
 {
-    QStringList names = palette().keys();
-    names.sort();
-    return names;
+    return palette().names();
 }
 
 } // namespace Tirvelle

@@ -1,30 +1,27 @@
 #include "Tirvelle/Shell/AppImage.h"
 
-#include <QDir>
-#include <QFile>
+#include "Brannox/Resources/NamedImages.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace Tirvelle {
 namespace {
 
-const QString imagesFolder = QStringLiteral(":/qt/qml/Tirvelle/Resources/Images");
 // The application icon sits beside the images rather than among them.
-const QString resourcesFolder = QStringLiteral(":/qt/qml/Tirvelle/Resources");
+const Brannox::NamedImages& images()
+{
+    static const Brannox::NamedImages named({QStringLiteral(":/qt/qml/Tirvelle/Resources/Images"),
+                                             QStringLiteral(":/qt/qml/Tirvelle/Resources")},
+                                            {QStringLiteral(".svg")});
+    return named;
+}
 
 } // namespace
 
 QString AppImage::path() const
 {
-    // Names are matched exactly; a name that reaches outside the folders finds nothing.
-    if (name.isEmpty() || name.contains(u'/'))
-        return {};
-    for (const QString& folder : {imagesFolder, resourcesFolder}) {
-        const QString candidate = folder + u'/' + name + QStringLiteral(".svg");
-        if (QFile::exists(candidate))
-            return candidate;
-    }
-    return {};
+    return images().path(name);
 }
 
 bool AppImage::exists() const
@@ -34,8 +31,7 @@ bool AppImage::exists() const
 
 QUrl AppImage::url() const
 {
-    const QString resource = path();
-    return resource.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + resource);
+    return images().url(name);
 }
 
 QIcon AppImage::icon() const
@@ -60,10 +56,7 @@ QImage AppImage::image(QSize size) const
 
 QStringList AppImage::allNames()
 {
-    QStringList names;
-    for (const QString& file : QDir(imagesFolder).entryList({QStringLiteral("*.svg")}))
-        names.append(file.chopped(4));
-    return names;
+    return images().names();
 }
 
 } // namespace Tirvelle

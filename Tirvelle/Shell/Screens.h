@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tirvelle/Platform/Error.h"
+#include "Brannox/Foundation/Error.h"
 #include "Tirvelle/Platform/Screen.h"
 #include "Tirvelle/Shell/Desktop.h"
 
@@ -12,6 +12,8 @@
 #include <optional>
 
 namespace Tirvelle {
+
+using Brannox::Error;
 
 class DesktopServer;
 

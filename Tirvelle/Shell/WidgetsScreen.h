@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tirvelle/Platform/Error.h"
+#include "Brannox/Foundation/Error.h"
 #include "Tirvelle/Platform/Screen.h"
 #include "Tirvelle/Shell/DashboardContext.h"
 #include "Tirvelle/Shell/Desktop.h"
@@ -26,6 +26,8 @@ class BaseWidget;
 }
 
 namespace Tirvelle {
+
+using Brannox::Error;
 
 class WidgetWindowController;
 class WidgetsStorage;
