@@ -1,5 +1,6 @@
 #include "Tirvelle/Shell/ScreenGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tirvelle {
@@ -81,6 +82,27 @@ QList<QPointF> ScreenGrid::candidateOrigins(int footprintRows) const
                             footprintHeight});
     }
     return origins;
+}
+
+QPointF ScreenGrid::freeOrigin(int columns, int rows, const QList<QRectF>& occupied) const
+{
+    // The grid measures heights from the visible frame, windows from the frame: compare on the
+    // windows' basis, or a dock would shift every cell.
+    const double lift = m_screen.visibleFrame.y() - m_screen.frame.y();
+    const auto footprintAt = [&](const GridPosition& p) {
+        return relativeWidgetFrame(p.row, p.column, columns, rows).translated(0, lift);
+    };
+    for (const GridPosition& position : gridPositions()) {
+        if (position.row + rows >= m_rows || position.column + columns >= m_columns)
+            continue;
+        const QRectF candidate = footprintAt(position);
+        const bool taken = std::any_of(occupied.begin(), occupied.end(), [&](const QRectF& r) {
+            return r.intersects(candidate) || r == candidate;
+        });
+        if (!taken)
+            return candidate.topLeft();
+    }
+    return footprintAt({0, 0}).topLeft();
 }
 
 std::optional<QPointF> ScreenGrid::nearest(const QList<QPointF>& candidates, const QPointF& origin)

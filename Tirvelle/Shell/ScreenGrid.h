@@ -55,6 +55,12 @@ public:
     /// position in band order, including those that run past the last row or column.
     QList<QPointF> candidateOrigins(int footprintRows) const;
 
+    /// Where a footprint of `columns` x `rows` cells goes: the first position in band order
+    /// whose footprint ends before the last row and column the grid counts and meets none of
+    /// `occupied`; the top-left cell when there is none. Origins and rectangles are relative to
+    /// the screen's frame, as windows store them.
+    QPointF freeOrigin(int columns, int rows, const QList<QRectF>& occupied) const;
+
     /// The candidate nearest to `origin`; among equally near ones the earliest.
     static std::optional<QPointF> nearest(const QList<QPointF>& candidates, const QPointF& origin);
 

@@ -6,8 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using Brannox::Components;
 using Brannox::Sherlog;
@@ -107,32 +109,126 @@ struct Encoder
 
 } // namespace
 
+namespace {
+
+QJsonObject storedObject(const StoredWidget& widget)
+{
+    Encoder encoder{widget.type};
+    QJsonObject object = encoder.object(widget.components, QString());
+    object.insert(QStringLiteral("type"), widget.type);
+    return object;
+}
+
+QString compact(const QJsonArray& array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+bool holdsOnlyFiniteNumbers(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return std::isfinite(value.toDouble());
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::all_of(array.begin(), array.end(), holdsOnlyFiniteNumbers);
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        return std::all_of(object.begin(), object.end(), holdsOnlyFiniteNumbers);
+    }
+    return true;
+}
+
+// The parser keeps one of two members of the same name; only the text shows the other. Runs
+// over text that parsed as an array of objects.
+bool someElementRepeatsType(QByteArrayView json)
+{
+    int depth = 0;
+    bool typeSeen = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            if (++depth == 2)
+                typeSeen = false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == '"') {
+            const qsizetype start = ++i;
+            while (i < json.size() && json[i] != '"')
+                i += json[i] == '\\' ? 2 : 1;
+            if (depth != 2)
+                continue;
+            qsizetype next = i + 1;
+            while (next < json.size() && QChar::isSpace(uchar(json[next])))
+                ++next;
+            if (next >= json.size() || json[next] != ':')
+                continue;
+            const QByteArrayView raw = json.sliced(start, i - start);
+            const QString name = raw.contains('\\')
+                                     ? QJsonDocument::fromJson("[\"" + raw.toByteArray() + "\"]")
+                                           .array()[0]
+                                           .toString()
+                                     : QString::fromUtf8(raw);
+            if (name == u"type" && std::exchange(typeSeen, true))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QString WidgetListText::encode(const QList<StoredWidget>& widgets)
 {
     QJsonArray array;
-    for (const StoredWidget& widget : widgets) {
-        Encoder encoder{widget.type};
-        QJsonObject object = encoder.object(widget.components, QString());
-        object.insert(QStringLiteral("type"), widget.type);
-        array.append(object);
+    for (const StoredWidget& widget : widgets)
+        array.append(storedObject(widget));
+    return compact(array);
+}
+
+QString WidgetListText::encodeEntries(const QList<StoredEntry>& entries)
+{
+    QJsonArray array;
+    for (const StoredEntry& entry : entries) {
+        if (const auto* widget = std::get_if<StoredWidget>(&entry))
+            array.append(storedObject(*widget));
+        else
+            array.append(std::get<QJsonObject>(entry));
     }
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return compact(array);
+}
+
+std::expected<QList<QJsonObject>, QString> WidgetListText::read(const QString& text)
+{
+    const QByteArray json = text.toUtf8();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::unexpected(
+            QStringLiteral("not JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
+    if (!document.isArray())
+        return std::unexpected(QStringLiteral("not an array"));
+    QList<QJsonObject> objects;
+    const QJsonArray array = document.array();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (!array[i].isObject())
+            return std::unexpected(QStringLiteral("element %1 is not an object").arg(i));
+        if (!holdsOnlyFiniteNumbers(array[i]))
+            return std::unexpected(QStringLiteral("element %1 holds a number out of range").arg(i));
+        objects.append(array[i].toObject());
+    }
+    if (someElementRepeatsType(json))
+        return std::unexpected(QStringLiteral("an element names \"type\" twice"));
+    return objects;
 }
 
 std::optional<QList<StoredWidget>> WidgetListText::decode(const QString& text)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    const auto objects = read(text);
+    if (!objects)
         return std::nullopt;
-    const QJsonArray array = document.array();
-    for (const QJsonValue& element : array) {
-        if (!element.isObject())
-            return std::nullopt;
-    }
     QList<StoredWidget> widgets;
-    for (const QJsonValue& element : array) {
-        const QJsonObject object = element.toObject();
+    for (const QJsonObject& object : *objects) {
         const QJsonValue type = object.value(QStringLiteral("type"));
         if (!type.isString())
             continue;

@@ -300,6 +300,7 @@ void WidgetWindowController::updateWindowFrame(const Brannox::WidgetWindow& widg
                                 kFile, kUpdateFrame, __LINE__);
         return;
     }
+    m_gridScreenID = m_screenID;
     QPointF origin = position->origin + screen->frame.topLeft();
     if (snapToGrid) {
         if (auto snapped = nearestGridOrigin(false, origin))
@@ -349,7 +350,12 @@ void WidgetWindowController::saveWidgetPosition()
 {
     syncFrameFromWindow();
     const Screens& screens = m_env.monitor.screenDirectory();
-    const auto screen = windowScreen();
+    // A window placed on a screen's grid belongs to that screen, also where its footprint runs
+    // past the edge onto the next screen (the last column may).
+    auto screen =
+        m_gridScreenID ? screens.screen(*m_gridScreenID, screens.screens()) : std::nullopt;
+    if (!screen)
+        screen = windowScreen();
     const auto id = screen ? screens.screenIdentifier(*screen) : std::nullopt;
     if (!screen || !id || !m_widget) {
         Brannox::Sherlog::error(QStringLiteral("Can't save widget position"), kFile,
@@ -386,6 +392,7 @@ void WidgetWindowController::saveWidgetPosition()
 
 void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers)
 {
+    m_gridScreenID.reset();
     syncFrameFromWindow();
     if (!m_env.preferences.snapGrid() && !isOnlyOptionPressed(modifiers)) {
         saveWidgetPosition();
@@ -397,7 +404,11 @@ void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers)
 void WidgetWindowController::snapToNearestCell()
 {
     syncFrameFromWindow();
+    const Screens& screens = m_env.monitor.screenDirectory();
+    const auto underMouse = screens.screenUnderMouse();
     const auto origin = nearestGridOrigin(true, m_frame.topLeft());
+    if (origin && underMouse)
+        m_gridScreenID = screens.screenIdentifier(*underMouse);
     if (!origin) {
         saveWidgetPosition();
         Q_EMIT frameSettled();

@@ -117,6 +117,8 @@ private:
 
     QPointer<Brannox::BaseWidget> m_widget;
     QString m_screenID;
+    /// The screen whose grid placed the window last; none once the user moves it freely.
+    std::optional<QString> m_gridScreenID;
     WidgetWindowEnvironment m_env;
     std::unique_ptr<WidgetQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_content;

@@ -2,7 +2,6 @@
 
 #include "Brannox/Foundation/Error.h"
 #include "Tirvelle/Platform/Screen.h"
-#include "Tirvelle/Shell/DashboardContext.h"
 #include "Tirvelle/Shell/Desktop.h"
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "Tirvelle/Shell/WidgetWindowEnvironment.h"
@@ -10,11 +9,9 @@
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Foundation/WidgetSizeType.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 
 #include <expected>
 #include <functional>
@@ -29,13 +26,16 @@ namespace Tirvelle {
 
 using Brannox::Error;
 
+class Dashboard;
+class ScreenFollower;
+class WidgetList;
 class WidgetWindowController;
 class WidgetsStorage;
 
-/// Owns every widget on the desktop and every window that shows one: loads the stored list or
-/// makes the first-run set, adds widgets at free grid cells, keeps one window per widget per
-/// screen in step with the connected screens and the mirroring settings, saves after every
-/// change, and hides, lifts (dashboard), gathers and resets the widgets.
+/// The widgets on the desktop and their windows: loads the stored list or makes the first-run
+/// set, adds widgets at free grid cells, keeps one window per widget per screen (its
+/// containers), and hides, gathers and resets the widgets. The list itself is `WidgetList`;
+/// following the screens and mirroring is `ScreenFollower`; the dashboard is `Dashboard`.
 class WidgetsScreen : public QObject
 {
     Q_OBJECT
@@ -64,17 +64,18 @@ public:
                   HiddenWidgetsQuestion question, QObject* parent = nullptr);
     ~WidgetsScreen() override;
 
-    const QList<Brannox::BaseWidget*>& widgets() const { return m_widgets; }
+    WidgetList& widgetList() { return *m_list; }
+    const QList<Brannox::BaseWidget*>& widgets() const;
     const QList<WidgetWindowController*>& containers() const { return m_containers; }
     DesktopMonitor& desktopMonitor() { return m_env.monitor; }
-    bool isDashboardOpen() const { return m_dashboard != nullptr; }
-    QQuickWindow* dashboardWindow() const
-    {
-        return m_dashboard ? m_dashboard->window.get() : nullptr;
-    }
+    ScreenFollower& screenFollower() { return *m_follower; }
+    Dashboard& dashboard() { return *m_dashboard; }
+    const WidgetWindowEnvironment& environment() const { return m_env; }
     bool isDefaultWidgetsWasCreated() const { return m_defaultWidgetsCreated.value(); }
 
+    /// Starts loading; `loaded` follows once every stored widget has its window.
     void loadOrMakeDefaultContainers();
+    bool isLoaded() const { return m_loaded; }
     /// Takes ownership of `widget`.
     void add(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts = {});
     std::expected<void, Error> createContainer(Brannox::BaseWidget& widget,
@@ -88,51 +89,40 @@ public:
     void createDefaultWidgets();
     void requestSave();
     void removeDeletedWidget(Brannox::BaseWidget* widget);
-    /// Writes the list now, but only once a list has been loaded: quitting before the start
-    /// finished must not overwrite the stored widgets with an empty list.
+    /// Writes the list now: the widgets, and what loading has not reached yet as it was
+    /// stored. Nothing before loading started.
     void saveWidgetsOnQuit();
 
-    // Screens, Spaces and mirroring.
-    void handleScreenAppeared(const Screen& screen);
-    void handleScreenDisappeared();
-    void moveContainersFromRemoved(const Desktop& desktop);
-    void showWidgetsIfNeeded(const Desktop& desktop);
-    void showHiddenContainersIfNeeded(const Desktop& desktop);
-    void mirror(Brannox::BaseWidget& widget, const QString& screenID);
-    void mirrorAllWidgetsAtAllScreens();
-    void mirrorAllWidgets(const QString& screenID);
-    void unmirrorAllWidgets();
-
-    // Hiding, dashboard, gathering, reset.
+    // Hiding, gathering, reset.
     void updateWidgetsVisibility();
     void askToShowHiddenWidgets();
-    void showDashboard();
-    void hideDashboard();
     void gatherWidgets();
     void resetWidgets();
 
+    /// A container is a main container when it stands on its widget's main screen.
+    static bool isMainContainer(const WidgetWindowController& container);
+    /// Whether a position lies on a desktop: same screen, and a Space equal to the desktop's.
+    static bool liesOn(const std::optional<QString>& screenID,
+                       const std::optional<QString>& spaceID, const Desktop& desktop);
+
 Q_SIGNALS:
     void widgetsChanged();
+    /// Loading finished: every stored widget has been made and placed.
+    void loaded();
 
 private:
     bool addWidget(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts);
-    void subscribe(Brannox::BaseWidget& widget);
-    void unsubscribe(Brannox::BaseWidget* widget);
-    void dropWidget(Brannox::BaseWidget* widget);
+    void finishLoading();
     void closeAllContainers();
-    bool isMainContainer(const WidgetWindowController& container) const;
-    bool liesOn(const std::optional<QString>& screenID, const std::optional<QString>& spaceID,
-                const Desktop& desktop) const;
     QList<Screen> screens() const { return m_env.monitor.screens(); }
     const Screens& directory() const { return m_env.monitor.screenDirectory(); }
 
     WidgetWindowEnvironment m_env;
-    WidgetsStorage& m_storage;
     HiddenWidgetsQuestion m_question;
-    QList<Brannox::BaseWidget*> m_widgets;
+    std::unique_ptr<WidgetList> m_list;
     QList<WidgetWindowController*> m_containers;
-    QHash<Brannox::BaseWidget*, QList<QMetaObject::Connection>> m_subscriptions;
-    std::unique_ptr<DashboardContext> m_dashboard;
+    std::unique_ptr<ScreenFollower> m_follower;
+    std::unique_ptr<Dashboard> m_dashboard;
     Brannox::UserDefault<bool> m_defaultWidgetsCreated;
     bool m_loaded = false;
 };

@@ -16,31 +16,48 @@ using Brannox::WidgetRegistry;
 namespace Tirvelle {
 namespace {
 
+const QString kFile = QStringLiteral("Tirvelle/WidgetsStorage");
+
 /// The one setting of the stored list.
 Brannox::UserDefault<std::optional<QString>> widgetsString()
 {
-    return {QStringLiteral("kUserdefaultsWidgets"), std::nullopt};
+    return {QString(WidgetsStorage::listKey), std::nullopt};
 }
 
-template<typename Widgets>
-QList<StoredWidget> entriesOf(const Widgets& widgets)
+std::optional<StoredWidget> entryOf(const BaseWidget& widget)
 {
-    QList<StoredWidget> entries;
-    for (const auto& widget : widgets) {
-        if (!widget)
-            continue;
-        const auto kind = WidgetRegistry::kindOf(*widget);
-        if (!kind)
-            continue;
-        if (!Brannox::fromRaw<WidgetType>(kind->type)) {
-            Sherlog::warning(QStringLiteral("The widget kind \"%1\" is not a stored kind; the "
-                                            "widget is not saved")
-                                 .arg(kind->type));
-            continue;
+    const auto kind = WidgetRegistry::kindOf(widget);
+    if (!kind)
+        return std::nullopt;
+    if (!Brannox::fromRaw<WidgetType>(kind->type)) {
+        Sherlog::warning(QStringLiteral("The widget kind \"%1\" is not a stored kind; the "
+                                        "widget is not saved")
+                             .arg(kind->type));
+        return std::nullopt;
+    }
+    return StoredWidget{kind->type, widget.components()};
+}
+
+QList<StoredEntry> entriesOf(const QList<WidgetsStorage::Slot>& slots)
+{
+    QList<StoredEntry> entries;
+    for (const WidgetsStorage::Slot& slot : slots) {
+        if (const auto* kept = std::get_if<QJsonObject>(&slot)) {
+            entries.append(*kept);
+        } else if (const auto& widget = std::get<QPointer<BaseWidget>>(slot)) {
+            if (auto entry = entryOf(*widget))
+                entries.append(std::move(*entry));
         }
-        entries.append({kind->type, widget->components()});
     }
     return entries;
+}
+
+QList<WidgetsStorage::Slot> slotsOf(const QList<BaseWidget*>& widgets)
+{
+    QList<WidgetsStorage::Slot> slots;
+    for (BaseWidget* widget : widgets)
+        slots.append(QPointer<BaseWidget>(widget));
+    return slots;
 }
 
 } // namespace
@@ -54,14 +71,15 @@ WidgetsStorage::~WidgetsStorage() = default;
 
 std::optional<std::vector<std::unique_ptr<BaseWidget>>> WidgetsStorage::load() const
 {
-    const auto entries = loadEntries();
+    const auto text = widgetsString().value();
+    if (!text)
+        return std::nullopt;
+    const auto entries = WidgetListText::read(*text);
     if (!entries)
         return std::nullopt;
     std::vector<std::unique_ptr<BaseWidget>> widgets;
-    for (const StoredWidget& entry : *entries) {
-        if (!Brannox::fromRaw<WidgetType>(entry.type))
-            continue;
-        if (auto widget = WidgetRegistry::make(entry.type, entry.components))
+    for (const QJsonObject& entry : *entries) {
+        if (auto widget = makeWidget(entry))
             widgets.push_back(std::move(widget));
     }
     if (widgets.empty())
@@ -69,18 +87,71 @@ std::optional<std::vector<std::unique_ptr<BaseWidget>>> WidgetsStorage::load() c
     return widgets;
 }
 
+WidgetsStorage::StoredList WidgetsStorage::readList()
+{
+    const auto text = widgetsString().value();
+    if (!text)
+        return {};
+    auto entries = WidgetListText::read(*text);
+    if (entries)
+        return {StoredList::Status::read, std::move(*entries)};
+    Brannox::UserDefault<std::optional<QString>> aside(QString(unreadableKey), std::nullopt);
+    aside.setValue(*text);
+    m_guardsUnreadable = true;
+    Sherlog::error(QStringLiteral("The stored widget list cannot be read (%1); it is kept under "
+                                  "\"%2\"")
+                       .arg(entries.error(), unreadableKey),
+                   kFile, QStringLiteral("readList()"), __LINE__);
+    return {StoredList::Status::unreadable, {}};
+}
+
+bool WidgetsStorage::isKnownEntry(const QJsonObject& entry)
+{
+    const QJsonValue type = entry.value(WidgetRegistry::typeKey);
+    return type.isString() && Brannox::fromRaw<WidgetType>(type.toString()) &&
+           WidgetRegistry::kind(type.toString());
+}
+
+std::unique_ptr<BaseWidget> WidgetsStorage::makeWidget(const QJsonObject& entry)
+{
+    if (!isKnownEntry(entry))
+        return nullptr;
+    return WidgetRegistry::make(entry.value(WidgetRegistry::typeKey).toString(),
+                                Brannox::componentsFromJson(entry));
+}
+
 void WidgetsStorage::save(const QList<BaseWidget*>& widgets)
 {
-    saveEntries(entriesOf(widgets));
+    saveSlots(slotsOf(widgets));
 }
 
 void WidgetsStorage::scheduleSave(const QList<BaseWidget*>& widgets)
 {
-    // The list as requested; each widget's state as it is when the save runs.
-    QList<QPointer<BaseWidget>> requested;
-    for (BaseWidget* widget : widgets)
-        requested.append(widget);
-    scheduleSaveEntries([requested] { return entriesOf(requested); });
+    scheduleSaveSlots(slotsOf(widgets));
+}
+
+void WidgetsStorage::saveSlots(const QList<Slot>& slots)
+{
+    write(entriesOf(slots));
+}
+
+void WidgetsStorage::scheduleSaveSlots(const QList<Slot>& slots)
+{
+    // The list as requested; each widget's state as it is when the save runs. The debouncer
+    // belongs to the storage, so a waiting save never outlives it.
+    m_debouncer.debounce([this, slots] { saveSlots(slots); });
+}
+
+void WidgetsStorage::write(const QList<StoredEntry>& entries)
+{
+    if (entries.isEmpty() && m_guardsUnreadable) {
+        Sherlog::warning(QStringLiteral("An empty widget list is not written over the stored "
+                                        "list that could not be read"),
+                         kFile, QStringLiteral("write(entries:)"), __LINE__);
+        return;
+    }
+    m_guardsUnreadable = false;
+    widgetsString().setValue(WidgetListText::encodeEntries(entries));
 }
 
 std::optional<QList<StoredWidget>> WidgetsStorage::loadEntries() const
@@ -93,7 +164,7 @@ std::optional<QList<StoredWidget>> WidgetsStorage::loadEntries() const
 
 void WidgetsStorage::saveEntries(const QList<StoredWidget>& entries)
 {
-    widgetsString().setValue(WidgetListText::encode(entries));
+    write({entries.begin(), entries.end()});
 }
 
 void WidgetsStorage::scheduleSaveEntries(std::function<QList<StoredWidget>()> entries)

@@ -3,13 +3,16 @@
 #include "Tirvelle/Shell/Debouncer.h"
 #include "Tirvelle/Shell/WidgetListText.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace Brannox {
@@ -26,12 +29,37 @@ namespace Tirvelle {
 /// Widgets are written and rebuilt through `Brannox::WidgetRegistry`: a widget is stored when
 /// its exact class has a row whose type is a `WidgetType`, and an entry comes back when its
 /// "type" names a `WidgetType` (exactly) that the registry can make.
+///
+/// Nothing stored is lost to a build that cannot read it: an entry of a kind this build does
+/// not make is written back as it was read, in its place; a list text that does not read is
+/// copied under `unreadableKey`, logged, and never overwritten by an empty list.
 class WidgetsStorage : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr std::chrono::milliseconds saveDelay{5000};
+    static constexpr QLatin1StringView listKey{"kUserdefaultsWidgets"};
+    /// Where the last list text that could not be read is kept.
+    static constexpr QLatin1StringView unreadableKey{"kUserdefaultsWidgetsUnreadable"};
+
+    /// What the store holds under the list key.
+    struct StoredList
+    {
+        enum class Status
+        {
+            nothing,
+            unreadable,
+            read,
+        };
+        Status status = Status::nothing;
+        /// Every element as stored (status read).
+        QList<QJsonObject> entries;
+    };
+
+    /// One element of the list being saved: a widget (left out when it is gone or is no stored
+    /// kind) or an entry kept as it was read.
+    using Slot = std::variant<QPointer<Brannox::BaseWidget>, QJsonObject>;
 
     /// `timer` empty: a real timer.
     explicit WidgetsStorage(std::unique_ptr<Debouncer::Timer> timer = {},
@@ -48,6 +76,18 @@ public:
     /// Widgets destroyed before the save runs are left out.
     void scheduleSave(const QList<Brannox::BaseWidget*>& widgets);
 
+    /// Reads the list. An unreadable text is kept aside and logged, and from then on this
+    /// storage writes no empty list over it.
+    StoredList readList();
+    /// Whether an entry's "type" names a kind this build stores and makes.
+    static bool isKnownEntry(const QJsonObject& entry);
+    /// The widget of a known entry; null for any other.
+    static std::unique_ptr<Brannox::BaseWidget> makeWidget(const QJsonObject& entry);
+    /// Writes the slots now, in order.
+    void saveSlots(const QList<Slot>& slots);
+    /// Saves once requests have settled; each widget as it is then.
+    void scheduleSaveSlots(const QList<Slot>& slots);
+
     /// The stored entries with a text "type", in order; none when nothing is stored or the
     /// text is not a JSON array of dictionaries.
     std::optional<QList<StoredWidget>> loadEntries() const;
@@ -62,7 +102,10 @@ public:
     const Debouncer& debouncer() const { return m_debouncer; }
 
 private:
+    void write(const QList<StoredEntry>& entries);
+
     Debouncer m_debouncer;
+    bool m_guardsUnreadable = false;
 };
 
 } // namespace Tirvelle

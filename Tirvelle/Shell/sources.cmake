@@ -27,6 +27,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/WidgetListText.h Shell/WidgetListText.cpp
     Shell/WidgetType.h
     Shell/WidgetsStorage.h Shell/WidgetsStorage.cpp
+    Shell/WidgetList.h Shell/WidgetList.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Svg)
 list(APPEND TIRVELLE_LINK Qt6::Svg)
@@ -47,6 +48,8 @@ list(APPEND TIRVELLE_SOURCES
     Shell/WidgetWindowController.h Shell/WidgetWindowController.cpp
     Shell/DashboardContext.h
     Shell/DashboardOverlay.h Shell/DashboardOverlay.cpp
+    Shell/Dashboard.h Shell/Dashboard.cpp
+    Shell/ScreenFollower.h Shell/ScreenFollower.cpp
     Shell/WidgetsScreen.h Shell/WidgetsScreen.cpp
     Shell/DesktopShell.h Shell/DesktopShell.cpp
 )

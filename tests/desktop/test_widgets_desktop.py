@@ -57,10 +57,29 @@ def widget_windows(title="Stopwatch — Tirvelle"):
     return found
 
 
+def store_path(sandbox):
+    return next((sandbox.root / "config" / "tirvelle").glob("*.json"))
+
+
 def stored_widgets(sandbox):
-    path = next((sandbox.root / "config" / "tirvelle").glob("*.json"))
-    store = json.loads(path.read_text())
+    store = json.loads(store_path(sandbox).read_text())
     return json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+
+
+def store_widgets(sandbox, widgets):
+    """Replaces the stored list in the settings file of a stopped app."""
+    path = store_path(sandbox)
+    store = json.loads(path.read_text())
+    store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps(widgets, separators=(",", ":"))
+    path.write_text(json.dumps(store))
+
+
+def window_geometry(window):
+    """(x, y, width, height) of a window on the root, from xwininfo."""
+    out = run("xwininfo", "-id", window).stdout
+    value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height"))
 
 
 class RealAppTest(unittest.TestCase):
@@ -142,6 +161,51 @@ class RealAppTest(unittest.TestCase):
         self.quit(process)
 
 
+    def test_a_widget_snapped_into_the_last_column_keeps_its_screen(self):
+        left = self.screens[0]
+        run("xdotool", "mousemove", "300", "500")
+        self.quit(self.launch())
+        widgets = stored_widgets(self.sandbox)
+        widgets[0]["size"] = "medium"
+        store_widgets(self.sandbox, widgets)
+
+        process = self.launch()
+        (window, x, y, w, h), = widget_windows()
+        last = max(small_cells(left), key=lambda cell: (cell[0], cell[1]))
+        self.assertGreater(last[0] + w - 1920, 1920 - last[0], "the footprint is mostly on the right")
+        target = native_top_left(last, h)
+        # Dropped near the cell with the pointer still on the left monitor.
+        self.drag(x, y, target[0] + 8, target[1] + 8)
+        self.assertEqual(nearest(left, [target[0] + 8, PRIMARY_BOTTOM - target[1] - 8 - h]), last)
+        self.assertEqual(widget_windows()[0][1:3], target)
+        self.quit(process)
+        for restart in range(2):
+            self.assertEqual(stored_widgets(self.sandbox)[0]["positions"][0]["screen"], left["id"])
+            process = self.launch()
+            self.assertEqual(widget_windows()[0][1:3], target, f"restart {restart + 1}")
+            self.quit(process)
+        self.assertEqual(stored_widgets(self.sandbox)[0]["positions"][0]["screen"], left["id"])
+
+    def test_a_quit_during_a_long_load_keeps_every_stored_widget(self):
+        run("xdotool", "mousemove", "2500", "500")
+        self.quit(self.launch())
+        widget = stored_widgets(self.sandbox)[0]
+        widgets = [dict(widget, n=i) for i in range(2000)]
+        store_widgets(self.sandbox, widgets)
+        process = self.sandbox.start()
+        self.assertTrue(wait_for(widget_windows, timeout=20), "no widget window was mapped")
+        process.terminate()
+        # Making all 2,000 windows takes far longer than this.
+        self.assertEqual(process.wait(timeout=10), 0)
+        stored = stored_widgets(self.sandbox)
+        self.assertEqual(len(stored), 2000)
+        # Widgets made before the quit are written by their kind (without "n"); the rest as
+        # they were stored.
+        untouched = [i for i, w in enumerate(stored) if "n" in w]
+        self.assertGreater(len(untouched), 1000)
+        self.assertTrue(all(stored[i]["n"] == i for i in untouched))
+
+
 class WidgetsProbe:
     def __init__(self, sandbox):
         self.process = subprocess.Popen([str(WIDGETS_PROBE)], stdin=subprocess.PIPE,
@@ -209,6 +273,31 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: len(self.probe.ask("state")["containers"]) == 1,
                                  timeout=15))
 
+    def test_a_monitor_unplugged_without_pinning_moves_its_widgets_onto_the_other(self):
+        left, right = layer_screens()
+        state = self.probe.ask("pref pinWidgetsToScreen 0")
+        self.assertEqual(state["containers"][0]["screen"], right["id"])
+        monitors = run("xrandr", "--listmonitors").stdout
+        name = re.findall(r"^\s*1: \+?\*?(\S+)", monitors, re.M)[0]
+        geometry = re.search(r"^\s*1: \S+ (\S+)", monitors, re.M).group(1)
+        run("xrandr", "--delmonitor", name)
+        try:
+            state = wait_for(lambda: (lambda s: s if s["containers"] and s["containers"][0]["screen"]
+                                      == left["id"] else None)(self.probe.ask("state")), timeout=15)
+            self.assertTrue(state, "the widget did not move to the remaining monitor")
+            window = state["containers"][0]["window"]
+            x, y, w, h = window_geometry(window)
+            self.assertGreaterEqual(x, 0)
+            self.assertLessEqual(x + w, 1920)
+            first = small_cells(left)[0]
+            self.assertEqual((x, y), native_top_left(first, h))
+            self.probe.ask("save")
+            stored = stored_widgets(self.sandbox)[0]["positions"][0]
+            self.assertEqual(stored["screen"], left["id"])
+            self.assertAlmostEqual(stored["origin"]["x"], first[0] - left["frame"][0], places=3)
+        finally:
+            run("xrandr", "--setmonitor", name, geometry, "none")
+
     def test_hide_show_dashboard_gather_reset(self):
         state = self.probe.ask("pref hidden 1")
         self.assertFalse(state["containers"][0]["shown"])
@@ -229,9 +318,23 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         state = self.probe.ask("gather")
         self.assertEqual(len(state["widgets"]), 1)
         self.assertEqual(state["containers"][0]["screen"], layer_screens()[0]["id"])
+        # The widget before the reset is pinned and on the left; the first-run widget is not
+        # pinned, has a new window and takes the first cell under the mouse.
+        state = self.probe.ask("pin 0 1")
+        before = state["containers"][0]["window"]
+        self.assertTrue(state["widgets"][0]["pinToTop"])
+        run("xdotool", "mousemove", "2500", "500")
         state = self.probe.ask("reset")
         self.assertEqual(len(state["widgets"]), 1)
         self.assertEqual(len(state["containers"]), 1)
+        self.assertFalse(state["widgets"][0]["pinToTop"])
+        self.assertNotEqual(state["containers"][0]["window"], before)
+        right = layer_screens()[1]
+        self.assertEqual(state["containers"][0]["screen"], right["id"])
+        first = small_cells(right)[0]
+        origin = state["widgets"][0]["positions"][0]["origin"]
+        self.assertAlmostEqual(origin[0], first[0] - right["frame"][0], places=3)
+        self.assertAlmostEqual(origin[1], first[1] - right["frame"][1], places=3)
 
     def test_two_mirrors_of_one_stopwatch_show_the_same_time(self):
         state = self.probe.ask("pref mirrorAllMonitors 1")

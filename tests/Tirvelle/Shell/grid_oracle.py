@@ -4,7 +4,9 @@ Reads a JSON list of cases ({"frame": [x, y, w, h], "visible": [x, y, w, h], "ce
 "spacing": s, "probes": [[x, y], ...]}) on stdin, y growing upwards, and prints for each case
 the row and column counts, the positions in band order, each position's cell corner, the
 footprint frames and candidate origins of every widget size, and the nearest candidate to each
-probe.
+probe. "fill" holds, per footprint ("2x1"), the origins the free-cell search gives when a
+screen is filled one widget at a time, each result occupied before the next search, until the
+search falls back to the top-left cell (origins relative to the frame, as windows store them).
 """
 import json
 import math
@@ -76,7 +78,44 @@ def solve(case):
             found.append(ranked[0] if ranked else None)
         nearest[str(r)] = found
 
-    return {"rows": rows, "columns": columns, "positions": positions,
+    def intersects(a, b):
+        return (max(a[0], b[0]) < min(a[0] + a[2], b[0] + b[2])
+                and max(a[1], b[1]) < min(a[1] + a[3], b[1] + b[3]))
+
+    def free_origin(c, r, occupied):
+        lift = vy - fy
+        w, h = size(c, r)
+
+        def footprint(row, column):
+            x, y = corner(row, column)
+            return [x - fx, (y - h) - vy + lift, w, h]
+
+        per_band = rows * BAND_WIDTH
+        i = 0
+        while per_band > 0:
+            column = BAND_WIDTH * (i // per_band) + (i % per_band) % 2
+            row = (i % per_band) // 2
+            if column >= columns:
+                break
+            if row + r < rows and column + c < columns:
+                candidate = footprint(row, column)
+                if not any(intersects(o, candidate) or o == candidate for o in occupied):
+                    return candidate
+            i += 1
+        return footprint(0, 0)
+
+    fill = {}
+    for c, r in FOOTPRINTS:
+        occupied, origins = [], []
+        for _ in range(100):
+            found = free_origin(c, r, occupied)
+            origins.append(found[:2])
+            if found in occupied:
+                break
+            occupied.append(found)
+        fill[f"{c}x{r}"] = origins
+
+    return {"rows": rows, "columns": columns, "positions": positions, "fill": fill,
             "corners": [corner(r, c) for r, c in positions], "frames": frames,
             "sizes": [size(c, r) for c, r in FOOTPRINTS],
             "candidates": candidates, "nearest": nearest}

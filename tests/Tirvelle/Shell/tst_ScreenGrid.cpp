@@ -188,6 +188,27 @@ private Q_SLOTS:
         }
     }
 
+    // The screen filled one widget at a time: each search sees the widgets placed before it.
+    void freeCellsFillTheScreenInBandOrder()
+    {
+        for (qsizetype index = 0; index < kCases.size(); ++index) {
+            const GridCase& c = kCases[index];
+            const ScreenGrid grid(screenOf(c), c.metrics);
+            for (const auto& [columns, rows] : kFootprints) {
+                const QString key = u"%1x%2"_qs.arg(columns).arg(rows);
+                const QJsonArray expected = m_expected[index][u"fill"_qs][key].toArray();
+                const QSizeF size = c.metrics.footprintSize(columns, rows);
+                QList<QRectF> occupied;
+                for (const QJsonValue& want : expected) {
+                    const QPointF found = grid.freeOrigin(columns, rows, occupied);
+                    QVERIFY2(same(found, want),
+                             qPrintable(c.name + u' ' + key + u' ' + text(want)));
+                    occupied.append(QRectF(found, size));
+                }
+            }
+        }
+    }
+
     // The first case (1440 x 900 with a menu bar and a dock), worked out by hand.
     void workedExample()
     {

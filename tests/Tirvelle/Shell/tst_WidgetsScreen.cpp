@@ -5,8 +5,10 @@
 #include "tests/Support/TestMain.h"
 
 #include "Tirvelle/Shell/AnalyticsSink.h"
+#include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/WidgetList.h"
 #include "Tirvelle/Shell/WidgetWindowController.h"
 #include "Tirvelle/Shell/WidgetsScreen.h"
 #include "Tirvelle/Shell/WidgetsStorage.h"
@@ -16,8 +18,10 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Tirvelle;
@@ -114,6 +118,14 @@ QList<QPointF> pythonOrigins(const Screen& screen, QString* error)
     return origins;
 }
 
+/// Loads and waits until every stored widget has its window.
+bool load(WidgetsScreen& screen)
+{
+    QSignalSpy loaded(&screen, &WidgetsScreen::loaded);
+    screen.loadOrMakeDefaultContainers();
+    return !loaded.isEmpty() || loaded.wait(10000);
+}
+
 bool near(QPointF a, QPointF b)
 {
     return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
@@ -146,7 +158,7 @@ private Q_SLOTS:
         desk.preferences.reset();
         WidgetsScreen& screen = desk.make();
         desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
-        screen.loadOrMakeDefaultContainers();
+        QVERIFY(load(screen));
         QCOMPARE(screen.widgets().size(), 1);
         QVERIFY(screen.isDefaultWidgetsWasCreated());
         // Three more in band order.
@@ -174,7 +186,7 @@ private Q_SLOTS:
         for (auto* container : screen.containers())
             frames.append(container->frame());
         WidgetsScreen& again = desk.make();
-        again.loadOrMakeDefaultContainers();
+        QVERIFY(load(again));
         QCOMPARE(again.containers().size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(again.containers()[i]->frame(), frames[i]);
@@ -210,7 +222,7 @@ private Q_SLOTS:
             uR"([{"type":"stopwatch","size":"small","positions":[{"screen":"%1","space":"B2F1","origin":{"x":100,"y":200}}]}])"_qs
                 .arg(kRight));
         WidgetsScreen& screen = desk.make();
-        screen.loadOrMakeDefaultContainers();
+        QVERIFY(load(screen));
         QCOMPARE(screen.containers().size(), 1);
         QCOMPARE(screen.widgets().first()->window().mainPosition()->spaceID, QString());
     }
@@ -230,7 +242,7 @@ private Q_SLOTS:
     {
         Desk desk;
         WidgetsScreen& screen = desk.make();
-        screen.loadOrMakeDefaultContainers();
+        QVERIFY(load(screen));
         QCOMPARE(screen.widgets().size(), 1);
         desk.server.setMouseLocation({-50, -50});
         screen.gatherWidgets();
@@ -243,7 +255,7 @@ private Q_SLOTS:
     {
         Desk desk;
         WidgetsScreen& screen = desk.make();
-        screen.loadOrMakeDefaultContainers();
+        QVERIFY(load(screen));
         screen.gatherWidgets();
         screen.gatherWidgets();
         m_sink->events.clear();
@@ -257,17 +269,17 @@ private Q_SLOTS:
     {
         Desk desk;
         WidgetsScreen& screen = desk.make();
-        screen.loadOrMakeDefaultContainers();
+        QVERIFY(load(screen));
         QTest::qWait(WidgetWindowController::slideMs + 200);
         desk.preferences->setIsWidgetsHidden(true);
         QTRY_VERIFY(!screen.containers().first()->isVisible());
-        screen.showDashboard();
-        QVERIFY(screen.isDashboardOpen());
+        screen.dashboard().show();
+        QVERIFY(screen.dashboard().isOpen());
         QVERIFY(screen.containers().first()->isVisible());
         QVERIFY(screen.containers().first()->isRaisedAbove());
         desk.preferences->setIsWidgetsHidden(false);
-        QTest::qWait(20);
-        screen.hideDashboard();
+        QCoreApplication::sendPostedEvents(); // the queued change of the setting
+        screen.dashboard().hide();
         QVERIFY(screen.containers().first()->isVisible());
         QVERIFY(!screen.containers().first()->isRaisedAbove());
     }
@@ -276,7 +288,7 @@ private Q_SLOTS:
     {
         Desk desk;
         WidgetsScreen& screen = desk.make();
-        screen.loadOrMakeDefaultContainers();
+        QVERIFY(load(screen));
         desk.preferences->setMirrorAllMonitors(true);
         QTRY_COMPARE(screen.containers().size(), 2);
         QCOMPARE(screen.widgets().first()->window().positions().size(), 2);
@@ -289,7 +301,7 @@ private Q_SLOTS:
     {
         Desk desk;
         WidgetsScreen& screen = desk.make();
-        screen.loadOrMakeDefaultContainers();
+        QVERIFY(load(screen));
         QCOMPARE(screen.containers().size(), 1);
         desk.server.setScreens({Desk::screens()[0]});
         desk.monitor->checkForScreenChanges();
@@ -299,6 +311,132 @@ private Q_SLOTS:
         desk.monitor->checkForScreenChanges();
         QTRY_COMPARE(screen.containers().size(), 1);
         QCOMPARE(screen.containers().first()->screenID(), kRight);
+    }
+
+    // Unplugged with pinning off: the widget lands whole on a free cell of the screen left.
+    void aScreenGoneWithPinningOffMovesItsWidgetsToAFreeCell()
+    {
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+        desk.preferences->setPinWidgetsToScreen(false);
+        QVERIFY(load(screen));
+        desk.server.setMouseLocation({100, 500});
+        auto* left = new PlacementWidget(false);
+        left->editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::small); });
+        screen.add(left, std::nullopt);
+        QCOMPARE(screen.containers().size(), 2);
+        QCOMPARE(screen.containers()[0]->screenID(), kRight);
+        QTRY_VERIFY(screen.containers()[0]->frame().x() >= 1920); // slid into its cell
+
+        desk.server.setScreens({Desk::screens()[0]});
+        desk.monitor->checkForScreenChanges();
+        QTRY_COMPARE(screen.containers().first()->screenID(), kLeft);
+        QCOMPARE(screen.containers().size(), 2);
+        QString error;
+        const auto origins = pythonOrigins(Desk::screens()[0], &error);
+        QVERIFY2(!origins.isEmpty(), qPrintable(error));
+        Brannox::BaseWidget* moved = screen.widgets().first();
+        const auto main = moved->window().mainPosition();
+        QCOMPARE(main->screenID, kLeft);
+        QVERIFY(near(main->origin, origins[1]));
+        for (const WidgetWindowController* container : screen.containers()) {
+            QCOMPARE(container->screenID(), kLeft);
+            const QRectF footprint = container->frame().adjusted(
+                0, 0, 0, -WidgetWindowController::overlayStrip); // y grows upwards
+            QVERIFY(Desk::screens()[0].frame.contains(footprint));
+        }
+        screen.saveWidgetsOnQuit();
+        const auto stored = QJsonDocument::fromJson(Brannox::UserDefaults::standard()
+                                                        .object(u"kUserdefaultsWidgets"_qs)
+                                                        .toString()
+                                                        .toUtf8())
+                                .array();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0][u"positions"_qs][0][u"screen"_qs].toString(), kLeft);
+    }
+
+    // A medium footprint in the left screen's last column runs mostly onto the right screen;
+    // the widget still belongs to the left one.
+    void aWidgetInTheLastColumnKeepsItsScreen()
+    {
+        Desk desk;
+        QString error;
+        const auto origins = pythonOrigins(Desk::screens()[0], &error);
+        QVERIFY2(!origins.isEmpty(), qPrintable(error));
+        const QPointF last =
+            *std::max_element(origins.begin(), origins.end(), [](QPointF a, QPointF b) {
+                return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+            });
+        QVERIFY(last.x() + 345.4 - 1920 > 1920 - last.x()); // more of it on the right screen
+        Brannox::UserDefaults::standard().setObject(
+            u"kUserdefaultsWidgets"_qs,
+            uR"([{"type":"stopwatch","size":"medium","positions":[{"screen":"%1","space":"","origin":{"x":%2,"y":%3}}]}])"_qs
+                .arg(kLeft)
+                .arg(last.x(), 0, 'g', 17)
+                .arg(last.y(), 0, 'g', 17));
+        for (int launch = 0; launch < 2; ++launch) {
+            WidgetsScreen& screen = desk.make();
+            desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+            QVERIFY(load(screen));
+            QCOMPARE(screen.containers().size(), 1);
+            QCOMPARE(screen.containers().first()->screenID(), kLeft);
+            screen.saveWidgetsOnQuit();
+            const auto main = screen.widgets().first()->window().mainPosition();
+            QCOMPARE(main->screenID, kLeft);
+            QVERIFY(near(main->origin, last));
+        }
+    }
+
+    // A list that is stored but does not read makes no first-run set and is not overwritten.
+    void anUnreadableListIsNoFirstRun()
+    {
+        Desk desk;
+        const QString stored = uR"([{"type":"stopwatch","size":"small"},)"_qs;
+        Brannox::UserDefaults::standard().setObject(u"kUserdefaultsWidgets"_qs, stored);
+        WidgetsScreen& screen = desk.make();
+        QVERIFY(!screen.isDefaultWidgetsWasCreated());
+        QVERIFY(load(screen));
+        QVERIFY(screen.widgets().isEmpty());
+        screen.requestSave();
+        screen.saveWidgetsOnQuit();
+        QCOMPARE(Brannox::UserDefaults::standard().object(u"kUserdefaultsWidgets"_qs).toString(),
+                 stored);
+    }
+
+    // Windows come one per event-loop turn: a quit in the middle saves every stored entry.
+    void aQuitDuringALongLoadSavesTheWholeList()
+    {
+        Desk desk;
+        QJsonArray entries;
+        for (int i = 0; i < 2000; ++i)
+            entries.append(QJsonObject{
+                {u"type"_qs, u"stopwatch"_qs},
+                {u"size"_qs, u"small"_qs},
+                {u"positions"_qs, QJsonArray{QJsonObject{
+                                      {u"screen"_qs, kRight},
+                                      {u"space"_qs, u""_qs},
+                                      {u"origin"_qs, QJsonObject{{u"x"_qs, 15}, {u"y"_qs, 15}}}}}},
+                {u"n"_qs, i}});
+        Brannox::UserDefaults::standard().setObject(
+            u"kUserdefaultsWidgets"_qs,
+            QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
+        WidgetsScreen& screen = desk.make();
+        QSignalSpy made(&screen.widgetList(), &WidgetList::widgetLoaded);
+        screen.loadOrMakeDefaultContainers();
+        QTRY_VERIFY(made.size() >= 3);
+        QVERIFY(!screen.containers().isEmpty());
+        QVERIFY(screen.containers().size() < 2000);
+        screen.saveWidgetsOnQuit();
+        const auto stored = QJsonDocument::fromJson(Brannox::UserDefaults::standard()
+                                                        .object(u"kUserdefaultsWidgets"_qs)
+                                                        .toString()
+                                                        .toUtf8())
+                                .array();
+        QCOMPARE(stored.size(), 2000);
+        // The widgets made so far are written by their kind, the rest exactly as stored.
+        for (int i = int(made.size()); i < 2000; ++i)
+            QCOMPARE(stored[i].toObject(), entries[i].toObject());
     }
 
 private:

@@ -255,10 +255,13 @@ private Q_SLOTS:
     // a forced save with the waiting one cancelled writes exactly once.
     void delayedSavesWriteOnceAfterTheLastRequest()
     {
+        QTemporaryDir folder;
+        UserDefaults file(folder.filePath(QStringLiteral("tirvelle.json")));
+        UserDefaults::setStandard(&file);
         Test::ManualClock clock;
         WidgetsStorage storage(clock.makeTimer());
         int writes = 0;
-        connect(m_store.get(), &UserDefaults::written, this, [&] { ++writes; });
+        connect(&file, &UserDefaults::written, this, [&] { ++writes; });
         QStringList asked;
         for (const QString type : {"clock", "notes", "timer"}) {
             storage.scheduleSaveEntries([&asked, type] {
@@ -266,30 +269,47 @@ private Q_SLOTS:
                 return QList<StoredWidget>{{type, {}}};
             });
             clock.advance(1s);
+            file.flush();
         }
         clock.advance(3999ms);
-        QVERIFY(!m_store->contains("kUserdefaultsWidgets"));
+        file.flush();
+        QVERIFY(!file.contains("kUserdefaultsWidgets"));
+        QCOMPARE(writes, 0);
         clock.advance(1ms);
+        file.flush();
+        QCOMPARE(writes, 1);
         QCOMPARE(asked, QStringList{"timer"});
         QCOMPARE(storage.loadEntries()->first().type, QStringLiteral("timer"));
 
         storage.scheduleSaveEntries([] { return QList<StoredWidget>{{"alarm", {}}}; });
         storage.saveEntries({{"stats", {}}});
         storage.cancelPendingSave();
+        file.flush();
         clock.advance(60s);
+        file.flush();
+        QCOMPARE(writes, 2);
         QCOMPARE(storage.loadEntries()->first().type, QStringLiteral("stats"));
+        UserDefaults::setStandard(m_store.get());
+    }
+
+    void aKilledSaveLeavesTheOldOrTheNewList_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("plain") << QStringList{};
+        QTest::newRow("a stopwatch running") << QStringList{QStringLiteral("--stopwatch")};
     }
 
     // A child saving lists in a loop is killed again and again: the stored list always parses
     // and is one whole generation, never older than one seen before.
     void aKilledSaveLeavesTheOldOrTheNewList()
     {
+        QFETCH(QStringList, arguments);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("tirvelle.json"));
         qint64 lastGeneration = 0;
         for (int round = 0; round < 40; ++round) {
             QProcess child;
-            child.start(QStringLiteral(WIDGETS_SAVER), {path});
+            child.start(QStringLiteral(WIDGETS_SAVER), QStringList{path} + arguments);
             QVERIFY(child.waitForStarted());
             QVERIFY2(child.waitForReadyRead(20000), "the saver never wrote");
             QTest::qWait(QRandomGenerator::global()->bounded(1, 40));
@@ -302,10 +322,13 @@ private Q_SLOTS:
             const auto entries = WidgetsStorage().loadEntries();
             UserDefaults::setStandard(m_store.get());
             QVERIFY2(entries.has_value(), qPrintable(QStringLiteral("round %1").arg(round)));
-            QCOMPARE(entries->size(), 30);
+            QCOMPARE(entries->size(), 30 + arguments.size());
             const qint64 generation = entries->first().components.value("generation").toLongLong();
-            for (const StoredWidget& entry : *entries)
+            for (const StoredWidget& entry : entries->first(30))
                 QCOMPARE(entry.components.value("generation").toLongLong(), generation);
+            if (!arguments.isEmpty()) {
+                QCOMPARE(entries->last().type, QStringLiteral("stopwatch"));
+            }
             QVERIFY(generation >= lastGeneration);
             lastGeneration = generation;
         }

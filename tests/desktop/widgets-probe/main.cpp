@@ -12,6 +12,7 @@
 
 #include "Tirvelle/Platform/XcbDesktopServer.h"
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
+#include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/DesktopShell.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/WidgetQuickWindow.h"
@@ -76,7 +77,7 @@ QJsonObject state(WidgetsScreen& screen)
             {u"shown"_qs, container->isVisible()}});
     }
     QJsonObject answer{{u"widgets"_qs, widgets}, {u"containers"_qs, containers}};
-    if (QQuickWindow* overlay = screen.dashboardWindow())
+    if (QQuickWindow* overlay = screen.dashboard().window())
         answer.insert(u"dashboard"_qs, u"0x"_qs + QString::number(overlay->winId(), 16));
     return answer;
 }
@@ -155,7 +156,13 @@ int main(int argc, char* argv[])
         if (command == u"load") {
             if (!screen.isDefaultWidgetsWasCreated())
                 preferences.setScreenGridStyle(ScreenGridStyle::sonoma);
+            // Answered once every stored widget has its window.
+            QObject::connect(
+                &screen, &WidgetsScreen::loaded, &app,
+                [&] { QTimer::singleShot(300, &app, [&] { print(state(screen)); }); },
+                Qt::SingleShotConnection);
             screen.loadOrMakeDefaultContainers();
+            return;
         } else if (command == u"pin") {
             if (auto* widget = screen.widgets().value(words.value(1).toInt()))
                 widget->editWindow([on](Brannox::WidgetWindow& window) { window.setPinToTop(on); });
@@ -175,7 +182,7 @@ int main(int argc, char* argv[])
             print(views(screen));
             return;
         } else if (command == u"dashboard") {
-            screen.isDashboardOpen() ? screen.hideDashboard() : screen.showDashboard();
+            screen.dashboard().toggle();
         } else if (command == u"gather") {
             screen.gatherWidgets();
         } else if (command == u"reset") {
