@@ -9,6 +9,7 @@
 #include "Tirvelle/Shell/SystemPreferencesActionIntent.h"
 
 #include "Brannox/Controls/AppearancePalette.h"
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
@@ -25,6 +26,9 @@ Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 int main(int argc, char* argv[])
 {
     Tirvelle::SceneGraphSettings::applyForProcess();
+    // Every wait and tick of the framework and the application runs on this clock.
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tirvelle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tirvelle"));

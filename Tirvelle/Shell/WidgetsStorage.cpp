@@ -45,9 +45,9 @@ QList<StoredWidget> entriesOf(const Widgets& widgets)
 
 } // namespace
 
-WidgetsStorage::WidgetsStorage(std::unique_ptr<Debouncer::Timer> timer, QObject* parent)
+WidgetsStorage::WidgetsStorage(Brannox::Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_debouncer(saveDelay, std::move(timer))
+    , m_debouncer(saveDelay, saveMaxWait, clock)
 {}
 
 WidgetsStorage::~WidgetsStorage() = default;

@@ -1,5 +1,7 @@
 #include "tests/Support/TestMain.h"
 
+#include "Brannox/Foundation/SystemClock.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
@@ -29,6 +31,9 @@ void prepareEnvironment()
 
 void prepareApplication()
 {
+    // Real time unless a test installs a manual clock for itself.
+    static Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

@@ -8,7 +8,7 @@ namespace Tirvelle::Test {
 /// Puts the process into the shared test environment: Qt's test paths, the pinned locale and
 /// time zone, and the QML import path of the project's modules. Call before the application.
 void prepareEnvironment();
-/// After the application exists.
+/// After the application exists; installs the real clock as the shared one.
 void prepareApplication();
 
 } // namespace Tirvelle::Test

@@ -15,6 +15,8 @@
 #include "StopwatchHost.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 
+#include "Brannox/Foundation/SystemClock.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -116,6 +118,8 @@ int runGallery(const QString& screenshot)
 int main(int argc, char* argv[])
 {
     Tirvelle::SceneGraphSettings::applyForProcess();
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("widget-host"));
 

@@ -8,6 +8,7 @@
 #include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Controls/WindowFocusStatus.h"
+#include "Brannox/Foundation/SystemClock.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -79,6 +80,8 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QSG_RENDER_LOOP", "basic");
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
     const QString mode = app.arguments().value(1);
     if (mode == QLatin1String("focus"))

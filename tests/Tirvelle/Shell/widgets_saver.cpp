@@ -3,6 +3,7 @@
 // first generation is on disk. Every widget of one generation carries the same number.
 #include "Tirvelle/Shell/WidgetsStorage.h"
 
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 
 int main(int argc, char* argv[])
 {
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QCoreApplication app(argc, argv);
     if (argc < 2)
         return 2;

@@ -17,6 +17,7 @@
 #include "Tirvelle/Shell/WidgetWindowController.h"
 
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QApplication>
@@ -114,6 +115,8 @@ QJsonObject views(WidgetsScreen& screen)
 
 int main(int argc, char* argv[])
 {
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tirvelle"));
     QApplication::setQuitOnLastWindowClosed(false);
