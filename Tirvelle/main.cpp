@@ -11,6 +11,7 @@
 
 #include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Controls/KeyWindowNotifier.h"
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
@@ -30,6 +31,9 @@ Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 int main(int argc, char* argv[])
 {
     Tirvelle::SceneGraphSettings::applyForProcess();
+    // Every wait and tick of the framework and the application runs on this clock.
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tirvelle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tirvelle"));

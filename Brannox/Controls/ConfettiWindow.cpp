@@ -1,6 +1,7 @@
 #include "Brannox/Controls/ConfettiWindow.h"
 
 #include "Brannox/Controls/ModalWindow.h"
+#include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Platform/CompositingManager.h"
 
@@ -10,7 +11,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScreen>
-#include <QTimer>
 
 namespace Brannox {
 
@@ -117,7 +117,7 @@ void ConfettiWindow::show()
     m_current = window;
     Q_EMIT currentWindowChanged();
     // Closes whatever confetti window is open when it fires, not necessarily this one.
-    QTimer::singleShot(m_closeDelay, this, &ConfettiWindow::close);
+    Clock::shared().singleShot(m_closeDelay, this, [this] { close(); });
 }
 
 void ConfettiWindow::close()

@@ -1,6 +1,6 @@
 #include "Brannox/Controls/PopoverButtonState.h"
 
-#include <QTimer>
+#include "Brannox/Foundation/Clock.h"
 
 namespace Brannox {
 
@@ -35,7 +35,8 @@ void PopoverButtonState::setPopoverPresented(bool value)
     Q_EMIT phaseChanged(value);
     if (!value && m_shouldShouldPopover) {
         // Unconditional when it fires: a wish made again within the delay is undone too.
-        QTimer::singleShot(resetDelayMs, this, [this] { setShouldShouldPopover(false); });
+        Clock::shared().singleShot(std::chrono::milliseconds(resetDelayMs), this,
+                                   [this] { setShouldShouldPopover(false); });
     }
 }
 

@@ -1,33 +1,15 @@
 #include "Brannox/Foundation/TaskSleep.h"
 
+#include "Brannox/Foundation/Clock.h"
+
 #include <QFutureWatcher>
 #include <QPromise>
-#include <QTimer>
-
-#include <limits>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace Brannox {
-
-namespace {
-
-// QTimer takes an int of milliseconds: longer sleeps go in steps. The watcher is the timers'
-// context, so that they end with it.
-void arm(QFutureWatcher<void>* watcher, std::shared_ptr<QPromise<void>> promise,
-         std::chrono::milliseconds left)
-{
-    const auto now = std::min(left, std::chrono::milliseconds(std::numeric_limits<int>::max()));
-    QTimer::singleShot(now, Qt::PreciseTimer, watcher, [watcher, promise, left, now] {
-        if (left > now)
-            arm(watcher, promise, left - now);
-        else
-            promise->finish();
-    });
-}
-
-} // namespace
 
 std::optional<quint64> TaskSleep::nanoseconds(double seconds)
 {
@@ -55,9 +37,10 @@ QFuture<void> TaskSleep::sleep(double seconds)
                      [promise] { promise->finish(); });
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
     watcher->setFuture(future);
-    // Rounded up, so that the sleep never ends before its time.
-    const quint64 milliseconds = *duration / 1'000'000 + (*duration % 1'000'000 != 0);
-    arm(watcher, promise, std::chrono::milliseconds(milliseconds));
+    // Beyond what the clock's nanoseconds hold (292 years) is as good as never.
+    const auto wait = Clock::Duration(
+        qint64(std::min<quint64>(*duration, std::numeric_limits<Clock::Duration::rep>::max())));
+    Clock::shared().singleShot(wait, watcher, [promise] { promise->finish(); });
     return future;
 }
 

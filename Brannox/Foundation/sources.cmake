@@ -20,6 +20,9 @@ list(APPEND BRANNOX_SOURCES
     Foundation/Counter.h
     Foundation/CacheEntry.h
     Foundation/TaskSleep.h Foundation/TaskSleep.cpp
+    Foundation/Clock.h Foundation/Clock.cpp
+    Foundation/SystemClock.h Foundation/SystemClock.cpp
+    Foundation/Ticker.h Foundation/Ticker.cpp
 )
 list(APPEND BRANNOX_SOURCES
     Foundation/BinaryReader.h Foundation/BinaryReader.cpp

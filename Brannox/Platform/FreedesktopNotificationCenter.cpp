@@ -18,12 +18,11 @@ constexpr auto kDefaultSoundName = QLatin1StringView("message-new-instant");
 } // namespace
 
 FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus,
-                                                             UserDefaults& store,
-                                                             NotificationScheduler::Clock now,
+                                                             UserDefaults& store, Clock& clock,
                                                              QObject* parent)
     : NotificationCenter(parent)
     , m_bus(std::move(bus))
-    , m_scheduler(store, std::move(now))
+    , m_scheduler(store, clock)
 {
     connect(&m_scheduler, &NotificationScheduler::due, this,
             &FreedesktopNotificationCenter::deliver);

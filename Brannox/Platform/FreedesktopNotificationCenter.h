@@ -32,7 +32,7 @@ public:
     static constexpr auto kInterface = QLatin1StringView("org.freedesktop.Notifications");
 
     FreedesktopNotificationCenter(QDBusConnection bus, UserDefaults& store,
-                                  NotificationScheduler::Clock now = {}, QObject* parent = nullptr);
+                                  Clock& clock = Clock::shared(), QObject* parent = nullptr);
 
     std::expected<bool, QString> requestAuthorization() override;
     std::expected<void, QString> add(const NotificationRequest& request) override;

@@ -29,14 +29,11 @@ std::optional<QDateTime> following(const NotificationTrigger& trigger, const QDa
 
 } // namespace
 
-NotificationScheduler::NotificationScheduler(UserDefaults& store, Clock now, QObject* parent)
+NotificationScheduler::NotificationScheduler(UserDefaults& store, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+    , m_clock(clock)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &NotificationScheduler::fireDueRequests);
     load();
 }
 
@@ -46,7 +43,7 @@ std::expected<void, QString> NotificationScheduler::add(const NotificationReques
         return std::unexpected(valid.error());
     if (request.identifier.isEmpty())
         return std::unexpected(QStringLiteral("A notification request needs an identifier"));
-    const auto date = request.trigger.nextDate(m_now());
+    const auto date = request.trigger.nextDate(m_clock.now());
     if (!date)
         return std::unexpected(QStringLiteral("The trigger has no next date"));
     m_entries.removeIf([&](const Entry& e) { return e.request.identifier == request.identifier; });
@@ -86,7 +83,7 @@ std::optional<QDateTime> NotificationScheduler::fireDate(const QString& identifi
 
 void NotificationScheduler::fireDueRequests()
 {
-    const QDateTime now = m_now();
+    const QDateTime now = m_clock.now();
     QList<NotificationRequest> due;
     QList<Entry> kept;
     for (const Entry& entry : std::as_const(m_entries)) {
@@ -117,12 +114,13 @@ void NotificationScheduler::sort()
 void NotificationScheduler::rearm()
 {
     if (m_entries.isEmpty()) {
-        m_timer.stop();
+        m_timer.reset();
         return;
     }
     const qint64 wait =
-        std::clamp<qint64>(m_now().msecsTo(m_entries.first().fireDate), 0, kLongestWaitMs);
-    m_timer.start(int(wait));
+        std::clamp<qint64>(m_clock.now().msecsTo(m_entries.first().fireDate), 0, kLongestWaitMs);
+    m_timer =
+        m_clock.startSingleShot(std::chrono::milliseconds(wait), [this] { fireDueRequests(); });
 }
 
 void NotificationScheduler::save()
@@ -146,7 +144,7 @@ void NotificationScheduler::load()
     }
     if (!*stored)
         return;
-    const QDateTime now = m_now();
+    const QDateTime now = m_clock.now();
     bool changed = false;
     for (const QJsonValue& value : (*stored)->toArray()) {
         const auto request = NotificationRequest::fromJson(value.toObject().value("request"));

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Brannox/Foundation/Clock.h"
 #include "Brannox/Platform/NotificationRequest.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
 #include <expected>
 #include <functional>
@@ -25,14 +25,13 @@ class NotificationScheduler : public QObject
     Q_OBJECT
 
 public:
-    using Clock = std::function<QDateTime()>;
-
     /// Settings key of the stored schedule.
     static constexpr auto kStoreKey = QLatin1StringView("kUserDefaultsPendingNotifications");
     /// Longest sleep between checks, so that clock changes and suspend are noticed.
     static constexpr int kLongestWaitMs = 60000;
 
-    explicit NotificationScheduler(UserDefaults& store, Clock now = {}, QObject* parent = nullptr);
+    explicit NotificationScheduler(UserDefaults& store, Clock& clock = Clock::shared(),
+                                   QObject* parent = nullptr);
 
     std::expected<void, QString> add(const NotificationRequest& request);
     void remove(const QStringList& identifiers);
@@ -59,9 +58,9 @@ private:
     void rearm();
 
     UserDefaults& m_store;
-    Clock m_now;
+    Clock& m_clock;
     QList<Entry> m_entries;
-    QTimer m_timer;
+    std::unique_ptr<ClockTimer> m_timer;
 };
 
 } // namespace Brannox

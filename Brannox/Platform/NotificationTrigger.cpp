@@ -1,5 +1,7 @@
 #include "Brannox/Platform/NotificationTrigger.h"
 
+#include "Brannox/Foundation/Clock.h"
+
 #include <QJsonValue>
 
 #include <cmath>
@@ -56,7 +58,7 @@ std::optional<QDateTime> NotificationTrigger::nextTriggerDate() const
 {
     if (m_kind != Kind::calendar)
         return std::nullopt;
-    return nextDate(QDateTime::currentDateTime());
+    return nextDate(Clock::shared().now());
 }
 
 QJsonObject NotificationTrigger::toJson() const

@@ -1,8 +1,11 @@
 #include "Brannox/Time/StopwatchWidget.h"
 
+#include "Brannox/Foundation/Clock.h"
 #include "Brannox/Time/StopwatchTime.h"
 
 #include <QCoreApplication>
+
+#include <cmath>
 
 namespace Brannox {
 
@@ -26,9 +29,7 @@ QList<double> lapsFromComponents(const QVariant& value)
 
 StopwatchWidget::StopwatchWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
-    , m_ticker(this)
 {
-    connect(&m_ticker, &StopwatchTicker::elapsed, this, &StopwatchWidget::addElapsed);
     updateTexts();
 }
 
@@ -37,9 +38,7 @@ StopwatchWidget::StopwatchWidget(const Components& components, QObject* parent)
     , m_duration(componentDouble(components.value(durationKey)).value_or(0))
     , m_showMilliseconds(componentBool(components.value(showMillisecondsKey)).value_or(true))
     , m_laps(lapsFromComponents(components.value(lapsKey)))
-    , m_ticker(this)
 {
-    connect(&m_ticker, &StopwatchTicker::elapsed, this, &StopwatchWidget::addElapsed);
     updateTexts();
 }
 
@@ -61,30 +60,52 @@ Components StopwatchWidget::components() const
     for (const double lap : m_laps)
         laps.append(lap);
     return appending(BaseWidget::components(), Components{
-                                                   {durationKey, m_duration},
+                                                   {durationKey, runningDuration()},
                                                    {showMillisecondsKey, m_showMilliseconds},
                                                    {lapsKey, laps},
                                                });
 }
 
+double StopwatchWidget::runningDuration() const
+{
+    if (!m_isTimerRunning)
+        return m_duration;
+    return StopwatchTime::clamped(m_runningFrom + secondsSince(m_runningSince));
+}
+
 void StopwatchWidget::setDuration(double seconds)
+{
+    // While running, the time runs on from this value, measured from now.
+    if (m_isTimerRunning) {
+        runFrom(StopwatchTime::clamped(seconds));
+        followTicks();
+    }
+    if (assignDuration(seconds))
+        publish();
+}
+
+bool StopwatchWidget::assignDuration(double seconds)
 {
     const double clamped = StopwatchTime::clamped(seconds);
     if (clamped == m_duration)
-        return;
+        return false;
     const bool wasZero = isZero();
     const bool markedLaps = marksLaps();
     m_duration = clamped;
     Q_EMIT durationChanged();
     updateDerived(wasZero, markedLaps);
     updateTimeText();
-    publish();
+    return true;
 }
 
 void StopwatchWidget::setShowMilliseconds(bool show)
 {
-    if (setPublished(this, m_showMilliseconds, show, &StopwatchWidget::showMillisecondsChanged))
+    catchUp();
+    if (setPublished(this, m_showMilliseconds, show, &StopwatchWidget::showMillisecondsChanged)) {
         updateTexts();
+        if (m_isTimerRunning)
+            followTicks();
+    }
 }
 
 void StopwatchWidget::setLaps(QList<double> laps)
@@ -102,14 +123,20 @@ void StopwatchWidget::start()
 {
     if (m_isTimerRunning)
         return;
-    m_ticker.start();
+    runFrom(m_duration);
     setTimerRunning(true);
+    followTicks();
 }
 
 void StopwatchWidget::stop()
 {
-    m_ticker.stop();
+    if (!m_isTimerRunning)
+        return;
+    catchUp();
+    m_ticks.reset();
     setTimerRunning(false);
+    // The time it stopped at is worth keeping; the ticks before were not saved.
+    publish();
 }
 
 void StopwatchWidget::reset()
@@ -120,6 +147,7 @@ void StopwatchWidget::reset()
 
 void StopwatchWidget::newLap()
 {
+    catchUp();
     QList<double> laps = m_laps;
     laps.append(StopwatchTime::nextLap(m_duration, m_laps));
     setLaps(std::move(laps));
@@ -135,15 +163,52 @@ void StopwatchWidget::pressLeftButton(bool listsLaps)
 
 void StopwatchWidget::setTimerRunning(bool running)
 {
+    // Not stored, so no save: the running state never comes back after a relaunch.
+    if (m_isTimerRunning == running)
+        return;
     const bool markedLaps = marksLaps();
-    if (setPublished(this, m_isTimerRunning, running, &StopwatchWidget::isTimerRunningChanged))
-        updateDerived(isZero(), markedLaps);
+    m_isTimerRunning = running;
+    Q_EMIT isTimerRunningChanged();
+    updateDerived(isZero(), markedLaps);
 }
 
-void StopwatchWidget::addElapsed(double seconds)
+void StopwatchWidget::followTicks()
 {
-    if (m_isTimerRunning)
-        setDuration(m_duration + seconds);
+    using namespace std::chrono;
+    Ticker::Cadence cadence{tickPeriod, std::nullopt};
+    if (!m_showMilliseconds) {
+        // "mm:ss" turns when the time passes a whole second: wake then (a millisecond after,
+        // so that rounding never shows the old second), once a second.
+        const double toNextSecond = std::floor(m_runningFrom) + 1 - m_runningFrom;
+        const auto toNext = duration_cast<nanoseconds>(std::chrono::duration<double>(toNextSecond));
+        cadence = {1s, m_runningSince + toNext + 1ms};
+    }
+    // Made before the old one goes, so that a cadence kept keeps its timer.
+    auto ticks = Ticker::shared().subscribe(cadence, [this] { catchUp(); });
+    m_ticks = std::move(ticks);
+}
+
+void StopwatchWidget::catchUp()
+{
+    if (!m_isTimerRunning)
+        return;
+    // Ticking is not saved: the stored time follows at stop and with every other save.
+    assignDuration(runningDuration());
+    // It stays at the largest time until reset: nothing more to show.
+    if (m_duration == StopwatchTime::maximum)
+        m_ticks.reset();
+}
+
+void StopwatchWidget::runFrom(double seconds)
+{
+    m_runningFrom = seconds;
+    m_runningSince = Clock::shared().steadyNow();
+}
+
+double StopwatchWidget::secondsSince(Clock::SteadyTime time)
+{
+    // One difference of whole nanoseconds, not a sum of ticks: no rounding piles up.
+    return std::chrono::duration<double>(Clock::shared().steadyNow() - time).count();
 }
 
 void StopwatchWidget::updateDerived(bool wasZero, bool markedLaps)

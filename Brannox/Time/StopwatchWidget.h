@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Brannox/Foundation/BaseWidget.h"
-#include "Brannox/Time/StopwatchTicker.h"
+#include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/Ticker.h"
 
 #include <QList>
 #include <QStringList>
@@ -10,8 +11,10 @@ namespace Brannox {
 
 /// The stopwatch widget: the measured time, whether hundredths are shown, and the laps, kept in
 /// the components under "duration", "showMilliseconds" and "laps". The running state and the
-/// one tick source live here rather than in a view, so that every window showing the widget
-/// (mirrors included) sees one time, counted once.
+/// ticks live here rather than in a view, so that every window showing the widget (mirrors
+/// included) sees one time, counted once. The time is measured on the steady clock; ticks
+/// (from the shared `Ticker`: every 0.04 s with hundredths, else when the shown second turns)
+/// only bring the shown time up to date and are never saved by themselves.
 class StopwatchWidget : public BaseWidget
 {
     Q_OBJECT
@@ -32,6 +35,8 @@ public:
     static constexpr QLatin1StringView durationKey{"duration"};
     static constexpr QLatin1StringView showMillisecondsKey{"showMilliseconds"};
     static constexpr QLatin1StringView lapsKey{"laps"};
+    /// How often a running stopwatch that shows hundredths ticks.
+    static constexpr std::chrono::milliseconds tickPeriod{40};
 
     /// A fresh, stopped stopwatch with the default window; the Bool changes nothing.
     explicit StopwatchWidget(bool forPreview, QObject* parent = nullptr);
@@ -44,8 +49,9 @@ public:
     bool hasSonomaSupport() const override { return true; }
     Components components() const override;
 
+    /// As of the latest tick.
     double duration() const { return m_duration; }
-    /// Clamped to 0...59:59.99; NaN gives 0.
+    /// Clamped to 0...59:59.99; NaN gives 0. While running, the time runs on from this value.
     void setDuration(double seconds);
     bool showMilliseconds() const { return m_showMilliseconds; }
     void setShowMilliseconds(bool show);
@@ -66,7 +72,7 @@ public:
 
     /// Measures from now; nothing when already running (another window started it).
     Q_INVOKABLE void start();
-    /// The time since the last tick is not added.
+    /// Counts the time up to now, then stops.
     Q_INVOKABLE void stop();
     /// Duration 0, then no laps; the running state stays.
     Q_INVOKABLE void reset();
@@ -74,9 +80,6 @@ public:
     Q_INVOKABLE void newLap();
     /// The left button: a lap on a view that lists laps while laps are marked, else a reset.
     Q_INVOKABLE void pressLeftButton(bool listsLaps);
-
-    /// The tick source; tests give it their own clock.
-    StopwatchTicker& ticker() { return m_ticker; }
 
 Q_SIGNALS:
     void durationChanged();
@@ -90,7 +93,15 @@ Q_SIGNALS:
 
 private:
     void setTimerRunning(bool running);
-    void addElapsed(double seconds);
+    bool assignDuration(double seconds);
+    /// The duration with the time since the latest tick.
+    double runningDuration() const;
+    /// Measures the running time from `seconds` at now.
+    void runFrom(double seconds);
+    static double secondsSince(Clock::SteadyTime time);
+    void followTicks();
+    /// Adds the time since the latest tick, without a save.
+    void catchUp();
     void updateDerived(bool wasZero, bool markedLaps);
     void updateTexts();
     void updateTimeText();
@@ -102,7 +113,10 @@ private:
     bool m_isTimerRunning = false;
     QString m_timeText;
     QStringList m_lapTexts;
-    StopwatchTicker m_ticker;
+    // While running: the duration is m_runningFrom plus the steady time since m_runningSince.
+    double m_runningFrom = 0;
+    Clock::SteadyTime m_runningSince;
+    std::unique_ptr<Ticker::Subscription> m_ticks;
 };
 
 } // namespace Brannox

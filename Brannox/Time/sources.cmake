@@ -1,5 +1,4 @@
 list(APPEND BRANNOX_SOURCES
-    Time/StopwatchTicker.h Time/StopwatchTicker.cpp
     Time/StopwatchTime.h Time/StopwatchTime.cpp
     Time/StopwatchWidget.h Time/StopwatchWidget.cpp
 )

@@ -112,9 +112,6 @@ WidgetWindowController::WidgetWindowController(Brannox::BaseWidget& widget, QStr
                     m_content->setProperty("screenGridStyle", Brannox::toRaw(value));
                 updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), true);
             });
-    m_hoverTimer.setSingleShot(true);
-    m_hoverTimer.setInterval(hoverFocusDelayMs);
-    connect(&m_hoverTimer, &QTimer::timeout, this, &WidgetWindowController::focusWindowIfNeeded);
     connect(m_window.get(), &QWindow::widthChanged, this, &WidgetWindowController::applyMask);
     connect(m_window.get(), &QWindow::heightChanged, this, &WidgetWindowController::applyMask);
 }
@@ -398,7 +395,8 @@ void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers)
         saveWidgetPosition();
         return;
     }
-    QTimer::singleShot(snapDelayMs, this, &WidgetWindowController::snapToNearestCell);
+    Brannox::Clock::shared().singleShot(std::chrono::milliseconds(snapDelayMs), this,
+                                        [this] { snapToNearestCell(); });
 }
 
 void WidgetWindowController::snapToNearestCell()
@@ -510,10 +508,12 @@ void WidgetWindowController::hoverChanged(bool hovered)
     }
     if (optionsPopoverShown || !m_env.preferences.hoverFocus())
         return;
-    if (hovered)
-        m_hoverTimer.start();
-    else
-        m_hoverTimer.stop();
+    if (hovered) {
+        m_hoverTimer = Brannox::Clock::shared().startSingleShot(
+            std::chrono::milliseconds(hoverFocusDelayMs), [this] { focusWindowIfNeeded(); });
+    } else {
+        m_hoverTimer.reset();
+    }
 }
 
 void WidgetWindowController::focusWindowIfNeeded()

@@ -3,13 +3,13 @@
 #include "Tirvelle/Platform/Screen.h"
 #include "Tirvelle/Shell/WidgetWindowEnvironment.h"
 
+#include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/WidgetWindow.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -126,7 +126,7 @@ private:
     std::unique_ptr<Brannox::PopoverWindow> m_popover;
     std::unique_ptr<QQuickItem> m_popoverContent;
     std::unique_ptr<QVariantAnimation> m_animation;
-    QTimer m_hoverTimer;
+    std::unique_ptr<Brannox::ClockTimer> m_hoverTimer;
     bool m_pointerInside = false;
     QRectF m_frame;
     Brannox::WidgetWindow m_lastWindow;

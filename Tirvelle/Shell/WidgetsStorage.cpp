@@ -62,9 +62,9 @@ QList<WidgetsStorage::Slot> slotsOf(const QList<BaseWidget*>& widgets)
 
 } // namespace
 
-WidgetsStorage::WidgetsStorage(std::unique_ptr<Debouncer::Timer> timer, QObject* parent)
+WidgetsStorage::WidgetsStorage(Brannox::Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_debouncer(saveDelay, std::move(timer))
+    , m_debouncer(saveDelay, saveMaxWait, clock)
 {}
 
 WidgetsStorage::~WidgetsStorage() = default;

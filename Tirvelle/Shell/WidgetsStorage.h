@@ -23,8 +23,8 @@ namespace Tirvelle {
 
 /// The stored widget list: one JSON text under "kUserdefaultsWidgets" in the standard settings
 /// store (see WidgetListText for its form). Writes go through the store and so are atomic.
-/// Saves can be delayed through the debouncer: a burst of requests writes once, 5 s after the
-/// last, the list that request gave.
+/// Saves can be delayed through the debouncer: a burst of requests writes once, the list the
+/// last request gave, 5 s after that request and at most 5 s after the burst's first.
 ///
 /// Widgets are written and rebuilt through `Brannox::WidgetRegistry`: a widget is stored when
 /// its exact class has a row whose type is a `WidgetType`, and an entry comes back when its
@@ -60,9 +60,10 @@ public:
     /// One element of the list being saved: a widget (left out when it is gone or is no stored
     /// kind) or an entry kept as it was read.
     using Slot = std::variant<QPointer<Brannox::BaseWidget>, QJsonObject>;
+    /// A stream of requests (a widget that changes all the time) must not hold every save back.
+    static constexpr std::chrono::milliseconds saveMaxWait{5000};
 
-    /// `timer` empty: a real timer.
-    explicit WidgetsStorage(std::unique_ptr<Debouncer::Timer> timer = {},
+    explicit WidgetsStorage(Brannox::Clock& clock = Brannox::Clock::shared(),
                             QObject* parent = nullptr);
     ~WidgetsStorage() override;
 

@@ -5,6 +5,7 @@
 #include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Foundation/SystemClock.h"
 
 #include <QDir>
 #include <QLocale>
@@ -35,6 +36,9 @@ void prepareEnvironment()
 
 void prepareApplication()
 {
+    // Real time unless a test installs a manual clock for itself.
+    static Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     // What every test gets unless it installs its own (and puts this one back afterwards):

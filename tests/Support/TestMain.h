@@ -8,7 +8,8 @@ namespace Tirvelle::Test {
 /// Puts the process into the shared test environment: Qt's test paths, the pinned locale and
 /// time zone, and the QML import path of the project's modules. Call before the application.
 void prepareEnvironment();
-/// After the application exists: also installs the shared services' test backends.
+/// After the application exists: installs the shared services' test backends and the real
+/// clock as the shared one.
 void prepareApplication();
 
 } // namespace Tirvelle::Test

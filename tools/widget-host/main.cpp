@@ -19,6 +19,7 @@
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Platform/X11CompositingManager.h"
+#include "Brannox/Foundation/SystemClock.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -121,6 +122,8 @@ int runGallery(const QString& screenshot)
 int main(int argc, char* argv[])
 {
     Tirvelle::SceneGraphSettings::applyForProcess();
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("widget-host"));
     // Pictures that do not depend on the desktop's settings, and no settings file written.

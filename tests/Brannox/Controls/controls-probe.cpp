@@ -11,6 +11,7 @@
 #include "Brannox/Controls/WindowFocusStatus.h"
 #include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Platform/X11CompositingManager.h"
+#include "Brannox/Foundation/SystemClock.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -82,6 +83,8 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QSG_RENDER_LOOP", "basic");
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
     Brannox::PaletteAppearance appearance;
     Brannox::Appearance::setCurrent(&appearance);

@@ -1,9 +1,9 @@
 #include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Controls/ModalWindow.h"
 #include "tests/Support/FakeCompositingManager.h"
+#include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -87,27 +87,32 @@ private Q_SLOTS:
         QTRY_COMPARE(openConfettiWindows(), 0);
     }
 
-    // The deadline scaled down 10 times: shows at 0 and 0.9 s, deadline 1 s. The second show
-    // closes the first window at once; the first deadline closes the second window at 1 s, long
-    // before its own deadline at 1.9 s, which then finds nothing.
+    // Shows at 0 and 5 s: the second show closes the first window at once; the first
+    // deadline closes the second window at 10 s, before its own deadline at 15 s, which then
+    // finds nothing.
     void secondShowReplacesAndTheFirstDeadlineClosesIt()
     {
+        Tirvelle::Test::ManualClock clock;
+        Tirvelle::Test::SharedClockScope installed(clock);
         FakeCompositingManager compositing;
-        ConfettiWindow confetti(compositing, 1000ms);
-        QElapsedTimer clock;
-        clock.start();
+        ConfettiWindow confetti(compositing, ConfettiWindow::defaultCloseDelay);
         confetti.show();
         QPointer<ModalWindow> first = confetti.currentWindow();
-        QTest::qWait(900);
+        clock.advance(5s);
         confetti.show();
         QPointer<ModalWindow> second = confetti.currentWindow();
         QVERIFY(second && second != first);
         QVERIFY(!first || !first->isVisible());
         QCOMPARE(openConfettiWindows(), 1);
 
-        QTRY_VERIFY_WITH_TIMEOUT(confetti.currentWindow() == nullptr, 3000);
-        QVERIFY2(clock.elapsed() < 1700, qPrintable(QString::number(clock.elapsed())));
+        clock.advance(5s - 1ns);
+        QCOMPARE(confetti.currentWindow(), second.data());
+        clock.advance(1ns);
+        QCOMPARE(confetti.currentWindow(), nullptr);
         QTRY_COMPARE(openConfettiWindows(), 0);
+        clock.advance(5s); // the second show's deadline, at 15 s
+        QCOMPARE(confetti.currentWindow(), nullptr);
+        QCOMPARE(clock.pendingTimers(), std::size_t(0));
     }
 
     // One burst when the view appears, its particle system unloaded once the pieces are down.

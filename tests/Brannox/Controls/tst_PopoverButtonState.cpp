@@ -1,10 +1,13 @@
 #include "Brannox/Controls/PopoverButtonState.h"
+#include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using Brannox::PopoverButtonState;
+using Tirvelle::Test::ManualClock;
+using Tirvelle::Test::SharedClockScope;
+using namespace std::chrono_literals;
 
 // The popover button's two flags, the 0.1 s reset after a close from outside, and what the owner
 // is told.
@@ -45,6 +48,8 @@ private Q_SLOTS:
         QFETCH(QStringList, states);
         QFETCH(QString, heard);
 
+        ManualClock clock;
+        SharedClockScope installed(clock);
         PopoverButtonState state;
         QString log;
         connect(&state, &PopoverButtonState::phaseChanged, this,
@@ -55,7 +60,7 @@ private Q_SLOTS:
             else if (steps[i] == QLatin1String("outside"))
                 state.popoverDidClose();
             else
-                QTest::qWait(PopoverButtonState::resetDelayMs + 150);
+                clock.advance(std::chrono::milliseconds(PopoverButtonState::resetDelayMs) + 150ms);
             const QString now = QStringLiteral("%1,%2")
                                     .arg(int(state.shouldShouldPopover()))
                                     .arg(int(state.isPopoverPresented()));
@@ -69,14 +74,16 @@ private Q_SLOTS:
     // The reset comes 0.1 s after the outside close, not at once.
     void resetWaitsForTheDelay()
     {
+        ManualClock clock;
+        SharedClockScope installed(clock);
         PopoverButtonState state;
         state.toggle();
-        QElapsedTimer clock;
-        clock.start();
         state.popoverDidClose();
         QSignalSpy reset(&state, &PopoverButtonState::shouldShouldPopoverChanged);
-        QVERIFY(reset.wait(1000));
-        QVERIFY(clock.elapsed() >= PopoverButtonState::resetDelayMs - 5);
+        clock.advance(std::chrono::milliseconds(PopoverButtonState::resetDelayMs) - 1ns);
+        QVERIFY(reset.isEmpty());
+        clock.advance(1ns);
+        QCOMPARE(reset.count(), 1);
         QVERIFY(!state.shouldShouldPopover());
     }
 

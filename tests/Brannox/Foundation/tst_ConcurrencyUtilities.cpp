@@ -2,10 +2,12 @@
 
 #include "Brannox/Foundation/Counter.h"
 #include "Brannox/Foundation/TaskSleep.h"
+#include "tests/Support/ManualClock.h"
 
 #include <thread>
 
 using namespace Brannox;
+using namespace std::chrono_literals;
 
 class ConcurrencyUtilitiesTest : public QObject
 {
@@ -70,6 +72,35 @@ private Q_SLOTS:
     {
         QFETCH(double, seconds);
         QTEST(TaskSleep::nanoseconds(seconds), "expected");
+    }
+
+    // A sleep ends at its time to the nanosecond: not a tenth of it, not a moment before, and
+    // not later.
+    void sleepEndsAtItsTime_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("nanoseconds");
+        QTest::newRow("two seconds") << 2.0 << qint64(2'000'000'000);
+        QTest::newRow("fraction dropped") << 1.9999999999 << qint64(1'999'999'999);
+        QTest::newRow("a day") << 86400.0 << qint64(86'400'000'000'000);
+        QTest::newRow("zero") << 0.0 << qint64(0);
+    }
+    void sleepEndsAtItsTime()
+    {
+        QFETCH(double, seconds);
+        QFETCH(qint64, nanoseconds);
+        Tirvelle::Test::ManualClock clock;
+        Tirvelle::Test::SharedClockScope installed(clock);
+        QFuture<void> sleep = TaskSleep::sleep(seconds);
+        if (nanoseconds > 0) {
+            clock.advance(std::chrono::nanoseconds(nanoseconds / 10));
+            QVERIFY(!sleep.isFinished());
+            clock.advance(std::chrono::nanoseconds(nanoseconds - nanoseconds / 10 - 1));
+            QVERIFY(!sleep.isFinished());
+        }
+        clock.advance(1ns);
+        QVERIFY(sleep.isFinished());
+        QVERIFY(!sleep.isCanceled());
     }
 
     void sleepFinishes()

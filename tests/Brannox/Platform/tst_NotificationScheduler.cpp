@@ -2,6 +2,7 @@
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/NotificationScheduler.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
 #include <QJsonArray>
@@ -89,12 +90,12 @@ class NotificationSchedulerTest : public QObject
 {
     Q_OBJECT
 
-    QDateTime m_now = QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    // Wall-time jumps only: the tests fire due requests themselves.
+    Tirvelle::Test::ManualClock m_clock{QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC)};
 
-    NotificationScheduler::Clock clock()
-    {
-        return [this] { return m_now; };
-    }
+    Brannox::Clock& clock() { return m_clock; }
+    QDateTime now() const { return m_clock.now(); }
+    void jump(int seconds) { m_clock.setNow(m_clock.now().addSecs(seconds)); }
 
 private Q_SLOTS:
     void cleanup() { setZone("UTC"); }
@@ -194,17 +195,17 @@ private Q_SLOTS:
         QSignalSpy due(&scheduler, &NotificationScheduler::due);
         QVERIFY(scheduler.add(request("once", after(1))));
         QVERIFY(scheduler.add(request("every minute", after(60, true))));
-        m_now = m_now.addSecs(1);
+        jump(1);
         scheduler.fireDueRequests();
         QCOMPARE(due.size(), 1);
         QCOMPARE(due.at(0).at(0).value<NotificationRequest>().identifier, "once");
         QCOMPARE(identifiers(scheduler.pending()), QStringList({"every minute"}));
 
         // Missed repeats are skipped, the rhythm kept: 3.5 minutes later it is due at 4:00.
-        m_now = m_now.addSecs(209);
+        jump(209);
         scheduler.fireDueRequests();
         QCOMPARE(due.size(), 2);
-        QCOMPARE(scheduler.fireDate("every minute"), m_now.addSecs(30));
+        QCOMPARE(scheduler.fireDate("every minute"), now().addSecs(30));
     }
 
     void firesWhileTheEventLoopRuns()
@@ -230,11 +231,11 @@ private Q_SLOTS:
             QVERIFY(scheduler.add(
                 request("daily", NotificationTrigger::calendar({9, 0, 30, std::nullopt}, true))));
         }
-        m_now = m_now.addSecs(1800);
+        jump(1800);
         NotificationScheduler restarted(store, clock());
         QSignalSpy due(&restarted, &NotificationScheduler::due);
         QCOMPARE(identifiers(restarted.pending()), QStringList({"hour", "daily"}));
-        QCOMPARE(restarted.fireDate("hour"), m_now.addSecs(1800));
+        QCOMPARE(restarted.fireDate("hour"), now().addSecs(1800));
         QCOMPARE(restarted.fireDate("daily"),
                  QDateTime(QDate(2024, 1, 2), QTime(9, 0, 30), Qt::UTC));
         // A date wrongly taken as passed would arm the timer at 0 ms; a later one of 0 ms

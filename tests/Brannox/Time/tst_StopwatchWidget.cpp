@@ -1,5 +1,7 @@
+#include "Brannox/Foundation/Ticker.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Time/StopwatchWidget.h"
+#include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
 #include <QJsonDocument>
@@ -9,18 +11,17 @@
 
 using Brannox::Components;
 using Brannox::StopwatchWidget;
+using Tirvelle::Test::ManualClock;
+using Tirvelle::Test::SharedClockScope;
+using namespace std::chrono_literals;
 
 namespace {
 
-/// A clock the test moves by hand.
-struct ManualClock
+std::chrono::nanoseconds seconds(double value)
 {
-    double now = 1000;
-    Brannox::StopwatchTicker::Clock function()
-    {
-        return [this] { return now; };
-    }
-};
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(value));
+}
 
 QVariantList numbers(std::initializer_list<double> values)
 {
@@ -195,7 +196,7 @@ private Q_SLOTS:
 
     // Each step is an action, then the state it leaves: a script of what the buttons do.
     // Steps: "start", "stop", "lap", "reset", "left" / "leftCompact" (the left button of a
-    // view that lists laps / of a compact one), "+N" (N seconds pass, then one tick).
+    // view that lists laps / of a compact one), "+N" (N seconds pass, with the ticks in them).
     void stateTable_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -227,8 +228,8 @@ private Q_SLOTS:
         QCOMPARE(steps.size(), states.size());
 
         ManualClock clock;
+        SharedClockScope installed(clock);
         StopwatchWidget widget(false);
-        widget.ticker().setClock(clock.function());
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const QString& step = steps[i];
             if (step == u"start")
@@ -243,12 +244,8 @@ private Q_SLOTS:
                 widget.pressLeftButton(true);
             else if (step == u"leftCompact")
                 widget.pressLeftButton(false);
-            else if (step.startsWith(u'+')) {
-                clock.now += step.mid(1).toDouble();
-                // A stopped ticker's timer does not fire; only a running one ticks.
-                if (widget.ticker().isRunning())
-                    widget.ticker().tick();
-            }
+            else if (step.startsWith(u'+'))
+                clock.advance(seconds(step.mid(1).toDouble()));
             QStringList laps;
             for (const double lap : widget.laps())
                 laps.append(QString::number(lap));
@@ -261,31 +258,108 @@ private Q_SLOTS:
             QVERIFY2(
                 state == states[i],
                 qPrintable(QStringLiteral("after %1 (step %2): %3").arg(step).arg(i).arg(state)));
-            QCOMPARE(widget.ticker().isRunning(), widget.isTimerRunning());
+            // Ticks only while running, and none at the largest time.
+            QCOMPARE(clock.ticker().timerCount(),
+                     std::size_t(widget.isTimerRunning() && widget.duration() < 3599.99));
         }
     }
 
-    // Views show texts, so a text that stays the same must not announce a change: without
-    // hundredths the time text changes once a second, however often the model ticks.
-    void timeTextChangesOnlyWhenItsTextDoes()
+    // A display of "mm:ss" wakes once a second, when its second turns (a millisecond after);
+    // with hundredths every 0.04 s. Texts announce a change only when they change.
+    void ticksFollowWhatTheDisplayShows()
     {
         ManualClock clock;
-        StopwatchWidget widget(Components{{"showMilliseconds", false}});
-        widget.ticker().setClock(clock.function());
+        SharedClockScope installed(clock);
+        StopwatchWidget widget(Components{{"showMilliseconds", false}, {"duration", 12.3}});
         QSignalSpy durations(&widget, &StopwatchWidget::durationChanged);
         QSignalSpy texts(&widget, &StopwatchWidget::timeTextChanged);
         widget.start();
-        for (int i = 0; i < 32; ++i) { // two seconds, in steps that add up exactly
-            clock.now += 0.0625;
-            widget.ticker().tick();
-        }
-        QCOMPARE(durations.count(), 32);
-        QCOMPARE(texts.count(), 2);
-        QCOMPARE(widget.timeText(), QStringLiteral("00:02"));
+        clock.advance(700ms);
+        QCOMPARE(durations.count(), 0);
+        QCOMPARE(widget.timeText(), QStringLiteral("00:12"));
+        clock.advance(1ms);
+        QCOMPARE(durations.count(), 1);
+        QCOMPARE(widget.timeText(), QStringLiteral("00:13"));
+        clock.advance(999ms);
+        QCOMPARE(widget.timeText(), QStringLiteral("00:13"));
+        clock.advance(1ms);
+        QCOMPARE(widget.timeText(), QStringLiteral("00:14"));
+        clock.advance(10s);
+        QCOMPARE(durations.count(), 12);
+        QCOMPARE(texts.count(), 12);
+        QCOMPARE(widget.timeText(), QStringLiteral("00:24"));
 
+        // Hundredths: 25 ticks a second, each a new text.
         widget.setShowMilliseconds(true);
-        QCOMPARE(texts.count(), 3);
-        QVERIFY(widget.timeText().startsWith(QStringLiteral("00:0")));
+        durations.clear();
+        clock.advance(1s);
+        QCOMPARE(durations.count(), 25);
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(1));
+
+        // Back to seconds, after a reset: the second turns a second after the reset.
+        widget.setShowMilliseconds(false);
+        clock.advance(300ms);
+        widget.reset();
+        durations.clear();
+        clock.advance(1000ms);
+        QCOMPARE(durations.count(), 0);
+        clock.advance(1ms);
+        QCOMPARE(widget.timeText(), QStringLiteral("00:01"));
+        QCOMPARE(durations.count(), 1);
+    }
+
+    // However many stopwatches run, those that show hundredths share one timer, and those that
+    // show seconds wake once a second each (one timer for those whose seconds turn together).
+    void runningStopwatchesShareTheTicker()
+    {
+        ManualClock clock;
+        SharedClockScope installed(clock);
+        std::vector<std::unique_ptr<StopwatchWidget>> hundredths;
+        std::vector<std::unique_ptr<StopwatchWidget>> seconds;
+        for (int i = 0; i < 20; ++i) {
+            hundredths.push_back(std::make_unique<StopwatchWidget>(false));
+            hundredths.back()->start();
+            seconds.push_back(
+                std::make_unique<StopwatchWidget>(Components{{"showMilliseconds", false}}));
+            seconds.back()->start();
+            clock.advance(37ms);
+        }
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(1 + 20));
+        const quint64 before = clock.firedCount();
+        clock.advance(10s);
+        QCOMPARE(clock.firedCount() - before, quint64(10 * (25 + 20)));
+
+        for (auto& widget : hundredths)
+            widget->stop();
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(20));
+        // Started together from zero, their seconds turn together: one timer.
+        for (auto& widget : seconds) {
+            widget->stop();
+            widget->reset();
+        }
+        for (auto& widget : seconds)
+            widget->start();
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(1));
+        seconds.clear();
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(0));
+        QCOMPARE(clock.pendingTimers(), std::size_t(0));
+    }
+
+    // Stop counts the time up to the stop, not only up to the latest tick; a save while running
+    // stores the time up to the save.
+    void stopAndSavesCountTheTimeSinceTheLatestTick()
+    {
+        ManualClock clock;
+        SharedClockScope installed(clock);
+        StopwatchWidget widget(Components{{"showMilliseconds", false}});
+        widget.start();
+        clock.advance(2500ms);
+        QCOMPARE(widget.timeText(), QStringLiteral("00:02"));
+        QCOMPARE(widget.components().value(QStringLiteral("duration")).toDouble(), 2.5);
+        clock.advance(1200ms);
+        widget.stop();
+        QCOMPARE(widget.duration(), 3.7);
+        QCOMPARE(widget.components().value(QStringLiteral("duration")).toDouble(), 3.7);
     }
 
     void lapTextsFollowTheHundredthsSetting()
@@ -298,24 +372,29 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
     }
 
-    // Every published change is announced once through changed(), which saving listens to;
-    // the timer itself is not.
-    void publishedChangesAnnounceASave()
+    // Every change of what is stored is announced once through changed(), which saving
+    // listens to; the running state (not stored) and the ticks are not, so a running stopwatch
+    // never holds other saves back. Stop announces the time it stopped at.
+    void storedChangesAnnounceASave()
     {
         ManualClock clock;
+        SharedClockScope installed(clock);
         StopwatchWidget widget(false);
-        widget.ticker().setClock(clock.function());
         QSignalSpy saves(&widget, &Brannox::BaseWidget::changed);
         widget.start();
-        QCOMPARE(saves.count(), 1);
-        clock.now += 1;
-        widget.ticker().tick();
-        QCOMPARE(saves.count(), 2);
+        clock.advance(10s);
+        QCOMPARE(saves.count(), 0);
+        QVERIFY(widget.duration() > 9.9);
         widget.newLap();
+        QCOMPARE(saves.count(), 1);
+        widget.stop();
+        QCOMPARE(saves.count(), 2);
         widget.stop();
         widget.setShowMilliseconds(false);
         widget.setShowMilliseconds(false);
-        QCOMPARE(saves.count(), 5);
+        QCOMPARE(saves.count(), 3);
+        widget.setDuration(4);
+        QCOMPARE(saves.count(), 4);
     }
 
     // The real timer with the real clock: it fires while running and stops with stop().
@@ -325,7 +404,7 @@ private Q_SLOTS:
         widget.start();
         QTRY_VERIFY_WITH_TIMEOUT(widget.duration() > 0.1, 5000);
         widget.stop();
-        QVERIFY(!widget.ticker().isRunning());
+        QCOMPARE(Brannox::Ticker::shared().timerCount(), std::size_t(0));
         const double stopped = widget.duration();
         QTest::qWait(120);
         QCOMPARE(widget.duration(), stopped);

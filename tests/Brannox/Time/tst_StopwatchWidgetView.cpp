@@ -1,5 +1,6 @@
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/ItemTree.h"
+#include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
 #include <QQmlEngine>
@@ -11,6 +12,7 @@
 
 using Brannox::StopwatchWidget;
 using Brannox::WidgetSizeType;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -146,9 +148,9 @@ private Q_SLOTS:
     // and Reset, all by clicks.
     void lapsByClicks()
     {
-        double now = 500;
+        Tirvelle::Test::ManualClock clock;
+        Tirvelle::Test::SharedClockScope installed(clock);
         StopwatchWidget widget(false);
-        widget.ticker().setClock([&now] { return now; });
         widget.editWindow(
             [](Brannox::WidgetWindow& window) { window.setSizeType(WidgetSizeType::large); });
         HostedView view(m_engine, widget, sizeOf(WidgetSizeType::large));
@@ -157,12 +159,10 @@ private Q_SLOTS:
         view.click("rightButton");
         QCOMPARE(view.text("rightButton"), QStringLiteral("Stop"));
         QVERIFY(!view.find("leftButton")->isEnabled()); // Lap at zero
-        now += 10;
-        widget.ticker().tick();
+        clock.advance(10s);
         QCOMPARE(view.text("timeText"), QStringLiteral("00:10.00"));
         view.click("leftButton");
-        now += 15;
-        widget.ticker().tick();
+        clock.advance(15s);
         view.click("leftButton");
         QCOMPARE(widget.laps(), (QList<double>{10, 15}));
         QTRY_COMPARE(view.lapRows(), (QStringList{QStringLiteral("Lap 2|00:15.00"),
@@ -190,31 +190,27 @@ private Q_SLOTS:
     // running time once, not the paused time and not twice.
     void mirroredViewsShareOneTime()
     {
-        double now = 0;
+        Tirvelle::Test::ManualClock clock;
+        Tirvelle::Test::SharedClockScope installed(clock);
         StopwatchWidget widget(false);
-        widget.ticker().setClock([&now] { return now; });
         widget.editWindow(
             [](Brannox::WidgetWindow& window) { window.setSizeType(WidgetSizeType::medium); });
         HostedView main(m_engine, widget, sizeOf(WidgetSizeType::medium));
         HostedView mirror(m_engine, widget, sizeOf(WidgetSizeType::medium));
         QVERIFY(main.isReady() && mirror.isReady());
 
-        now = 100;
+        clock.advance(100s);
         main.click("rightButton");
         QCOMPARE(mirror.text("rightButton"), QStringLiteral("Stop"));
-        for (int i = 0; i < 50; ++i) {
-            now += 0.04;
-            widget.ticker().tick();
-        }
+        clock.advance(2s);
         mirror.click("rightButton");
         QCOMPARE(main.text("rightButton"), QStringLiteral("Start"));
         QCOMPARE(main.text("timeText"), QStringLiteral("00:02.00"));
         QCOMPARE(mirror.text("timeText"), main.text("timeText"));
 
-        now += 30; // stopped: not counted
+        clock.advance(30s); // stopped: not counted
         mirror.click("rightButton");
-        now += 1;
-        widget.ticker().tick();
+        clock.advance(1s);
         main.click("rightButton");
         QCOMPARE(widget.duration(), 3.0);
         QCOMPARE(main.text("timeText"), QStringLiteral("00:03.00"));

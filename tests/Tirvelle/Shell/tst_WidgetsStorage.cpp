@@ -207,11 +207,12 @@ private Q_SLOTS:
     }
 
     // Each request keeps its own list; the save writes the last request's list, with each
-    // widget as it is at the time of the save, and without widgets destroyed meanwhile.
+    // widget as it is at the time of the save, and without widgets destroyed meanwhile. It
+    // comes 5 s after the burst's first request.
     void aDelayedSaveWritesTheLastRequestedList()
     {
         Test::ManualClock clock;
-        WidgetsStorage storage(clock.makeTimer());
+        WidgetsStorage storage(clock);
         auto a = make<ClockKind>("a");
         auto b = make<NotesKind>("b");
         auto c = make<TimerKind>("c");
@@ -223,7 +224,7 @@ private Q_SLOTS:
         a->setLabel("a2");
         b->setLabel("b2");
         c.reset();
-        clock.advance(4999ms);
+        clock.advance(2999ms);
         QVERIFY(!m_store->contains("kUserdefaultsWidgets"));
         clock.advance(1ms);
         QCOMPARE(labels(*storage.load()), QStringList{"ClockKind a2 medium"});
@@ -251,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(storage.loadEntries(), std::nullopt);
     }
 
-    // Requests 1 s apart: one write, 5 s after the last, of the list asked for when it runs;
+    // Requests 1 s apart: one write, 5 s after the first, of the list asked for when it runs;
     // a forced save with the waiting one cancelled writes exactly once.
     void delayedSavesWriteOnceAfterTheLastRequest()
     {
@@ -259,7 +260,7 @@ private Q_SLOTS:
         UserDefaults file(folder.filePath(QStringLiteral("tirvelle.json")));
         UserDefaults::setStandard(&file);
         Test::ManualClock clock;
-        WidgetsStorage storage(clock.makeTimer());
+        WidgetsStorage storage(clock);
         int writes = 0;
         connect(&file, &UserDefaults::written, this, [&] { ++writes; });
         QStringList asked;
@@ -271,7 +272,7 @@ private Q_SLOTS:
             clock.advance(1s);
             file.flush();
         }
-        clock.advance(3999ms);
+        clock.advance(1999ms);
         file.flush();
         QVERIFY(!file.contains("kUserdefaultsWidgets"));
         QCOMPARE(writes, 0);

@@ -4,6 +4,7 @@
 // number. With --stopwatch a running stopwatch ticks in the process and ends each list.
 #include "Tirvelle/Shell/WidgetsStorage.h"
 
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Time/StopwatchWidget.h"
 
@@ -13,6 +14,8 @@
 
 int main(int argc, char* argv[])
 {
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
     if (argc < 2)
         return 2;

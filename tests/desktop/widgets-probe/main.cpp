@@ -22,6 +22,7 @@
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QApplication>
@@ -119,6 +120,8 @@ QJsonObject views(WidgetsScreen& screen)
 
 int main(int argc, char* argv[])
 {
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tirvelle"));
     QApplication::setQuitOnLastWindowClosed(false);

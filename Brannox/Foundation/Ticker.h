@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Brannox/Foundation/Clock.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace Brannox {
+
+/// The one source of ticks for everything that shows running time (the stopwatch now; the
+/// clock, timer, countdown and statistics kinds alike): subscribers ask for a cadence, and all
+/// subscribers of one cadence share one timer, so twenty running widgets wake the process as
+/// often as one. A display should ask for the cadence at which its text changes (once a second
+/// for "mm:ss", aligned to the moment its second turns), not more.
+class Ticker
+{
+public:
+    struct Cadence
+    {
+        Clock::Duration period;
+        /// Ticks fall on `anchor` + k x `period`, the first at the anchor or, when it has
+        /// passed, at the next one after now. None: any phase will do, and the cadence is
+        /// shared by every subscriber of the same period.
+        std::optional<Clock::SteadyTime> anchor;
+    };
+
+    /// A subscription; destroying it ends it.
+    class Subscription
+    {
+    public:
+        ~Subscription();
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+
+    private:
+        friend class Ticker;
+        struct Group;
+        Subscription(std::weak_ptr<Group> group, quint64 id);
+
+        std::weak_ptr<Group> m_group;
+        quint64 m_id;
+    };
+
+    explicit Ticker(Clock& clock);
+    ~Ticker();
+    Ticker(const Ticker&) = delete;
+    Ticker& operator=(const Ticker&) = delete;
+
+    /// The shared clock's ticker.
+    static Ticker& shared();
+
+    /// Calls `tick` at each tick of `cadence` (never at once) until the subscription goes.
+    [[nodiscard]] std::unique_ptr<Subscription> subscribe(Cadence cadence,
+                                                          std::function<void()> tick);
+
+    /// How many timers run: one per cadence in use.
+    std::size_t timerCount() const { return m_groups.size(); }
+
+private:
+    using Key = std::pair<Clock::Duration::rep, Clock::Duration::rep>;
+
+    void fire(const Key& key);
+    void arm(Subscription::Group& group, Clock::SteadyTime from);
+    void drop(const Key& key);
+
+    Clock& m_clock;
+    std::map<Key, std::shared_ptr<Subscription::Group>> m_groups;
+    quint64 m_nextId = 1;
+};
+
+} // namespace Brannox

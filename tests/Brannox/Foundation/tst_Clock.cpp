@@ -1,0 +1,187 @@
+#include "Brannox/Foundation/SystemClock.h"
+#include "Brannox/Foundation/Ticker.h"
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/TestMain.h"
+
+#include <QSignalSpy>
+
+using namespace Brannox;
+using Tirvelle::Test::ManualClock;
+using namespace std::chrono_literals;
+
+// The clock the framework and the application take time and timers from, the manual clock the
+// tests move by hand, and the shared ticker.
+class ClockTest : public QObject
+{
+    Q_OBJECT
+
+    static qint64 ms(const ManualClock& clock)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(clock.elapsed()).count();
+    }
+
+private Q_SLOTS:
+    // Timers fire in the order of their times, each with the clock at its own time; timers
+    // due together fire in the order they were started; a repeating one keeps its rhythm.
+    void manualTimersFireInOrder()
+    {
+        ManualClock clock;
+        QStringList log;
+        auto b =
+            clock.startSingleShot(300ms, [&] { log << QStringLiteral("b@%1").arg(ms(clock)); });
+        auto a =
+            clock.startSingleShot(100ms, [&] { log << QStringLiteral("a@%1").arg(ms(clock)); });
+        auto tie =
+            clock.startSingleShot(300ms, [&] { log << QStringLiteral("tie@%1").arg(ms(clock)); });
+        auto every =
+            clock.startRepeating(250ms, [&] { log << QStringLiteral("r@%1").arg(ms(clock)); });
+        clock.advance(99ms);
+        QVERIFY(log.isEmpty());
+        clock.advance(901ms);
+        QCOMPARE(log,
+                 (QStringList{"a@100", "r@250", "b@300", "tie@300", "r@500", "r@750", "r@1000"}));
+        QCOMPARE(ms(clock), 1000);
+        QVERIFY(!a->isActive());
+        QVERIFY(every->isActive());
+        every.reset();
+        clock.advance(10s);
+        QCOMPARE(log.size(), 7);
+    }
+
+    // A timer started from a call within the step fires within it too; one ended from a call
+    // does not fire; a timer may end itself.
+    void manualTimersStartedAndEndedWhileFiring()
+    {
+        ManualClock clock;
+        QStringList log;
+        std::unique_ptr<ClockTimer> later;
+        std::unique_ptr<ClockTimer> victim;
+        std::unique_ptr<ClockTimer> self;
+        auto first = clock.startSingleShot(100ms, [&] {
+            later = clock.startSingleShot(
+                50ms, [&] { log << QStringLiteral("later@%1").arg(ms(clock)); });
+            victim.reset();
+        });
+        victim = clock.startSingleShot(120ms, [&] { log << QStringLiteral("victim"); });
+        self = clock.startRepeating(30ms, [&] {
+            log << QStringLiteral("self@%1").arg(ms(clock));
+            self.reset();
+        });
+        clock.advance(1s);
+        QCOMPARE(log, (QStringList{"self@30", "later@150"}));
+        QCOMPARE(clock.pendingTimers(), std::size_t(0));
+    }
+
+    void wallTimeFollowsAndJumps()
+    {
+        const QDateTime start(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC);
+        ManualClock clock(start);
+        clock.advance(1500ms);
+        QCOMPARE(clock.now(), start.addMSecs(1500));
+        const auto steady = clock.steadyNow();
+        int fired = 0;
+        auto timer = clock.startSingleShot(1s, [&] { ++fired; });
+        clock.setNow(start.addDays(-1));
+        QCOMPARE(clock.steadyNow(), steady);
+        QCOMPARE(fired, 0);
+        clock.advance(1s);
+        QCOMPARE(fired, 1);
+        QCOMPARE(clock.now(), start.addDays(-1).addSecs(1));
+    }
+
+    // A fire-and-forget call goes with its context.
+    void singleShotEndsWithItsContext()
+    {
+        ManualClock clock;
+        int fired = 0;
+        auto context = std::make_unique<QObject>();
+        clock.singleShot(1s, context.get(), [&] { ++fired; });
+        clock.singleShot(2s, context.get(), [&] { ++fired; });
+        clock.advance(1s);
+        QCOMPARE(fired, 1);
+        context.reset();
+        clock.advance(5s);
+        QCOMPARE(fired, 1);
+        QCOMPARE(clock.pendingTimers(), std::size_t(0));
+    }
+
+    // The real clock on the event loop: a single shot never fires before its time, a repeating
+    // one keeps firing, and a timer can end itself from its own call.
+    void systemTimersOnTheEventLoop()
+    {
+        SystemClock clock;
+        const auto started = clock.steadyNow();
+        std::optional<Clock::Duration> firedAfter;
+        auto once = clock.startSingleShot(30ms, [&] { firedAfter = clock.steadyNow() - started; });
+        int repeats = 0;
+        std::unique_ptr<ClockTimer> every;
+        every = clock.startRepeating(10ms, [&] {
+            if (++repeats == 3)
+                every.reset();
+        });
+        QTRY_VERIFY(firedAfter && !every);
+        QVERIFY(*firedAfter >= 30ms);
+        QVERIFY(!once->isActive());
+        QCOMPARE(repeats, 3);
+
+        // Ended before its time: it never fires.
+        bool fired = false;
+        auto ended = clock.startSingleShot(20ms, [&] { fired = true; });
+        ended.reset();
+        auto sentinel = clock.startSingleShot(60ms, [] {});
+        QTRY_VERIFY(!sentinel->isActive());
+        QVERIFY(!fired);
+    }
+
+    // Subscribers of one cadence share one timer; an anchored cadence ticks on its anchor's
+    // rhythm; the timer goes with the last subscriber.
+    void tickerSharesATimerPerCadence()
+    {
+        ManualClock clock;
+        Ticker& ticker = clock.ticker();
+        QList<qint64> free1, free2, anchored;
+        auto a = ticker.subscribe({40ms, std::nullopt}, [&] { free1 << ms(clock); });
+        clock.advance(15ms);
+        auto b = ticker.subscribe({40ms, std::nullopt}, [&] { free2 << ms(clock); });
+        auto c = ticker.subscribe({1s, clock.steadyNow() + 250ms}, [&] { anchored << ms(clock); });
+        QCOMPARE(ticker.timerCount(), std::size_t(2));
+        QCOMPARE(clock.pendingTimers(), std::size_t(2));
+        clock.advance(1285ms); // to 1.3 s
+        QCOMPARE(free1, (QList<qint64>{40,  80,  120,  160,  200,  240,  280,  320,  360,  400, 440,
+                                       480, 520, 560,  600,  640,  680,  720,  760,  800,  840, 880,
+                                       920, 960, 1000, 1040, 1080, 1120, 1160, 1200, 1240, 1280}));
+        QCOMPARE(free2, free1);
+        QCOMPARE(anchored, (QList<qint64>{265, 1265}));
+        a.reset();
+        QCOMPARE(ticker.timerCount(), std::size_t(2));
+        b.reset();
+        QCOMPARE(ticker.timerCount(), std::size_t(1));
+        c.reset();
+        QCOMPARE(ticker.timerCount(), std::size_t(0));
+        QCOMPARE(clock.pendingTimers(), std::size_t(0));
+    }
+
+    // A subscriber may end its own subscription, or another's, from its tick.
+    void tickerSubscribersEndWhileTicking()
+    {
+        ManualClock clock;
+        Ticker& ticker = clock.ticker();
+        int ticksA = 0;
+        int ticksB = 0;
+        std::unique_ptr<Ticker::Subscription> a;
+        std::unique_ptr<Ticker::Subscription> b;
+        a = ticker.subscribe({1s, std::nullopt}, [&] {
+            ++ticksA;
+            b.reset();
+            a.reset();
+        });
+        b = ticker.subscribe({1s, std::nullopt}, [&] { ++ticksB; });
+        clock.advance(5s);
+        QCOMPARE(ticksA, 1);
+        QCOMPARE(ticksB, 0);
+        QCOMPARE(ticker.timerCount(), std::size_t(0));
+    }
+};
+
+TIRVELLE_TEST_MAIN(ClockTest)
+#include "tst_Clock.moc"
