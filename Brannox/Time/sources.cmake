@@ -2,6 +2,7 @@ list(APPEND BRANNOX_SOURCES
     Time/StopwatchTicker.h Time/StopwatchTicker.cpp
     Time/StopwatchTime.h Time/StopwatchTime.cpp
     Time/StopwatchWidget.h Time/StopwatchWidget.cpp
+    Time/TimeKinds.cpp
 )
 list(APPEND BRANNOX_QML_FILES
     Time/StopwatchWidgetView.qml

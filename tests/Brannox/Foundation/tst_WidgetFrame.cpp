@@ -19,7 +19,8 @@ Q_DECLARE_METATYPE(std::optional<Brannox::MediaSourceKind>)
 
 namespace {
 
-// Registered as the photos kind: its frame must never fetch a background.
+// Registered as a kind that shows pictures itself, like the photos kind: its frame must never
+// fetch a background.
 class PhotosLikeWidget : public SampleWidget
 {
     Q_OBJECT
@@ -65,7 +66,9 @@ private Q_SLOTS:
     {
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         SampleWidget::registerKind();
-        WidgetRegistry::add(WidgetKind::of<PhotosLikeWidget>("photos", SampleWidget::view()));
+        WidgetKind photos = WidgetKind::of<PhotosLikeWidget>("photos", SampleWidget::view());
+        photos.drawsOwnBackground = true;
+        WidgetRegistry::add(photos);
     }
 
     void sizeComesFromTheSizeType_data()
