@@ -191,8 +191,6 @@ void WidgetWindowController::setUpContent(bool animated)
     connect(root, &QQuickItem::heightChanged, m_content.get(),
             [this, root] { m_content->setHeight(root->height()); });
     m_content->setWidgetView(m_widgetView.get());
-    connect(m_content.get(), &WidgetWindowLayout::dotsButtonChanged, this,
-            &WidgetWindowController::applyMask);
     applyMask();
 }
 
