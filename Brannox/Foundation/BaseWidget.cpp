@@ -109,6 +109,13 @@ bool BaseWidget::isCompactHeight() const
     return Brannox::isCompactHeight(m_window.sizeType());
 }
 
+QList<WidgetSizeType> BaseWidget::supportedSizeTypes() const
+{
+    if (const auto kind = WidgetRegistry::kindOf(*this))
+        return kind->sizes;
+    return defaultSizeTypes();
+}
+
 std::unique_ptr<BaseWidget> BaseWidget::realCopy() const
 {
     const auto kind = WidgetRegistry::kindOf(*this);

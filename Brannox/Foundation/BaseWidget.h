@@ -24,10 +24,10 @@ namespace Brannox {
 /// kind: its gallery texts and sizes, its window settings, its components and the constructors
 /// that rebuild it, its colour, and its view.
 ///
-/// A kind derives from it, registers a row with `WidgetRegistry` (its stored type, its class,
-/// its constructors and its view) and gives two constructors: `Kind(bool forPreview)` and
-/// `Kind(const Components&)`, which never fails. Every published change ends with one
-/// `changed()`: what saving listens to. A kind's own published properties call `publish()`.
+/// A kind derives from it, is declared as a `WidgetKind` row by its family (its stored type, its
+/// class, its constructors, its view, its sizes) and gives two constructors: `Kind(bool
+/// forPreview)` and `Kind(const Components&)`, which never fails. Every published change ends with
+/// one `changed()`: what saving listens to. A kind's own published properties call `publish()`.
 class BaseWidget : public QObject
 {
     Q_OBJECT
@@ -46,6 +46,9 @@ class BaseWidget : public QObject
     Q_PROPERTY(QString sizeType READ sizeTypeText NOTIFY windowChanged)
     Q_PROPERTY(bool isCompactWidth READ isCompactWidth NOTIFY windowChanged)
     Q_PROPERTY(bool isCompactHeight READ isCompactHeight NOTIFY windowChanged)
+    // The footprint in grid cells, for views that lay out by shape.
+    Q_PROPERTY(int columns READ columns NOTIFY windowChanged)
+    Q_PROPERTY(int rows READ rows NOTIFY windowChanged)
     Q_PROPERTY(QUrl viewUrl READ viewUrl CONSTANT)
     Q_PROPERTY(QUrl nativeViewUrl READ nativeViewUrl CONSTANT)
     Q_PROPERTY(int colorAnimationDuration READ colorAnimationMilliseconds CONSTANT)
@@ -88,7 +91,8 @@ public:
     virtual QString subtitle() const = 0;
     virtual QString shortSubtitle() const { return subtitle(); }
     virtual bool hasSonomaSupport() const { return false; }
-    virtual QList<WidgetSizeType> supportedSizeTypes() const { return defaultSizeTypes(); }
+    /// The sizes of the kind's `WidgetRegistry` row; small, medium, large without a row.
+    virtual QList<WidgetSizeType> supportedSizeTypes() const;
 
     /// The persisted form: the window's components, to which a kind adds its own keys with
     /// `appending` (the window's keys win on a clash).
@@ -98,6 +102,8 @@ public:
     QColor color() const;
     bool isCompactWidth() const;
     bool isCompactHeight() const;
+    int columns() const { return int(m_window.gridSize().columns); }
+    int rows() const { return int(m_window.gridSize().rows); }
     QString sizeTypeText() const { return toRaw(m_window.sizeType()); }
 
     /// A new model of the same kind made for real use (`Kind(false)`) with a copy of this

@@ -134,8 +134,7 @@ PhotoSourcePointer WidgetModifier::backgroundSource() const
     if (!m_widget)
         return nullptr;
     // The photos and video widgets show pictures themselves; their frame fetches none.
-    if (const auto kind = WidgetRegistry::kindOf(*m_widget);
-        kind && (kind->type == QLatin1String("photos") || kind->type == QLatin1String("video")))
+    if (const auto kind = WidgetRegistry::kindOf(*m_widget); kind && kind->drawsOwnBackground)
         return nullptr;
     const PhotoSourcePointer& source = m_widget->window().photoSource();
     return source && isBackgroundKind(*source) ? source : nullptr;

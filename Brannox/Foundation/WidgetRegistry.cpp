@@ -1,23 +1,21 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 
 #include "Brannox/Foundation/BaseWidget.h"
-#include "Brannox/Time/StopwatchWidget.h"
+#include "Brannox/Foundation/WidgetFamilies.h"
+
+#include <algorithm>
 
 namespace Brannox {
 
 namespace {
 
-// The stored widget kinds. A new kind adds its row here:
-//     WidgetKind::of<ClockWidget>(u"clock"_s,
-//     QUrl(u"qrc:/qt/qml/Brannox/Time/ClockWidgetView.qml"_s)),
-// The type text is the kind's `WidgetType` raw value in the stored list; it never changes.
+// A new family adds its line here (and its declaration in WidgetFamilies.h); a new kind of an
+// existing family adds its row in the family's own folder.
 QList<WidgetKind> builtInKinds()
 {
-    return {
-        WidgetKind::of<StopwatchWidget>(
-            StopwatchWidget::type,
-            QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Time/StopwatchWidgetView.qml"))),
-    };
+    QList<WidgetKind> kinds;
+    kinds += timeKinds();
+    return kinds;
 }
 
 QList<WidgetKind>& table()
@@ -82,6 +80,37 @@ std::unique_ptr<BaseWidget> WidgetRegistry::fromStoredComponents(const Component
     if (!type)
         return nullptr;
     return make(*type, components);
+}
+
+std::vector<std::unique_ptr<BaseWidget>> WidgetRegistry::makeFirstRunSet()
+{
+    QList<std::pair<const WidgetKind*, const FirstRunWidget*>> entries;
+    for (const WidgetKind& kind : table()) {
+        for (const FirstRunWidget& entry : kind.firstRun)
+            entries.append({&kind, &entry});
+    }
+    std::ranges::stable_sort(entries, {}, [](const auto& e) { return e.second->place; });
+    std::vector<std::unique_ptr<BaseWidget>> widgets;
+    for (const auto& [kind, entry] : entries) {
+        std::unique_ptr<BaseWidget> widget = kind->makePreview(false);
+        widget->editWindow(
+            [size = entry->size](WidgetWindow& window) { window.setSizeType(size); });
+        if (entry->setUp)
+            entry->setUp(*widget);
+        widgets.push_back(std::move(widget));
+    }
+    return widgets;
+}
+
+QList<std::pair<WidgetKind, GalleryCell>> WidgetRegistry::galleryCells()
+{
+    QList<std::pair<WidgetKind, GalleryCell>> cells;
+    for (const WidgetKind& kind : table()) {
+        for (const GalleryCell& cell : kind.gallery)
+            cells.append({kind, cell});
+    }
+    std::ranges::stable_sort(cells, {}, [](const auto& c) { return c.second.place; });
+    return cells;
 }
 
 void WidgetRegistry::add(WidgetKind kind)

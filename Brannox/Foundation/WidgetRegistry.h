@@ -1,56 +1,25 @@
 #pragma once
 
 #include "Brannox/Foundation/ComponentsRepresentable.h"
+#include "Brannox/Foundation/WidgetKind.h"
 
 #include <QList>
-#include <QMetaObject>
 #include <QString>
 #include <QStringView>
-#include <QUrl>
 
-#include <concepts>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Brannox {
 
 class BaseWidget;
 
-/// One stored widget kind: the text stored under "type", the model class (matched exactly),
-/// its two constructors and its content view.
-struct WidgetKind
-{
-    QString type;
-    const QMetaObject* metaObject = nullptr;
-    /// `Kind(bool forPreview)`: true for a gallery preview, false for a real widget.
-    std::function<std::unique_ptr<BaseWidget>(bool forPreview)> makePreview;
-    /// `Kind(const Components&)`: never fails; missing or mistyped keys take defaults.
-    std::function<std::unique_ptr<BaseWidget>(const Components&)> make;
-    /// The QML file of the kind's content view.
-    QUrl view;
-
-    template<std::derived_from<BaseWidget> Kind>
-    static WidgetKind of(QString type, QUrl view)
-    {
-        return WidgetKind{
-            std::move(type),
-            &Kind::staticMetaObject,
-            [](bool forPreview) -> std::unique_ptr<BaseWidget> {
-                return std::make_unique<Kind>(forPreview);
-            },
-            [](const Components& components) -> std::unique_ptr<BaseWidget> {
-                return std::make_unique<Kind>(components);
-            },
-            std::move(view),
-        };
-    }
-};
-
-/// The table of stored widget kinds: what storage uses to write a widget with its "type" and
-/// to rebuild it, what the gallery uses to make previews, and where `BaseWidget::realCopy()`
-/// and `viewUrl()` look. Widgets of a class without a row (the notification card) are never
-/// stored. Used on the main thread.
+/// The table of stored widget kinds, collected from the families: what storage uses to write a
+/// widget with its "type" and to rebuild it, what the gallery uses to make previews, where the
+/// first-run set comes from, and where `BaseWidget::realCopy()`, `viewUrl()` and
+/// `supportedSizeTypes()` look. Widgets of a class without a row (the notification card) are
+/// never stored. Used on the main thread.
 class WidgetRegistry
 {
 public:
@@ -73,6 +42,11 @@ public:
     /// Rebuilds a widget from stored components by their "type"; null when it is missing, not
     /// a text, or names no kind.
     static std::unique_ptr<BaseWidget> fromStoredComponents(const Components& components);
+
+    /// The first-run set in its order: each widget made with `Kind(false)`, sized and set up.
+    static std::vector<std::unique_ptr<BaseWidget>> makeFirstRunSet();
+    /// The gallery's kinds in its order, one entry per cell (a kind may have two).
+    static QList<std::pair<WidgetKind, GalleryCell>> galleryCells();
 
     /// Adds a kind outside the built-in table (tools, tests), replacing one of the same type.
     static void add(WidgetKind kind);

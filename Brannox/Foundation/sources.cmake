@@ -73,6 +73,7 @@ list(APPEND BRANNOX_SOURCES
 list(APPEND BRANNOX_SOURCES
     Foundation/BaseWidget.h Foundation/BaseWidget.cpp
     Foundation/NeedsAuthorization.h
+    Foundation/WidgetKind.h Foundation/WidgetFamilies.h
     Foundation/WidgetRegistry.h Foundation/WidgetRegistry.cpp
     Foundation/WidgetModifier.h Foundation/WidgetModifier.cpp
     Foundation/NotificationWidget.h Foundation/NotificationWidget.cpp

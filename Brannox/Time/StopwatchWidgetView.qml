@@ -11,22 +11,20 @@ Item {
     property StopwatchWidget widget
     property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
-    readonly property string sizeType: widget ? widget.sizeType : "medium"
-    readonly property bool compact: sizeType === "small" || sizeType === "medium"
+    // Without a widget, laid out as a medium one.
+    readonly property bool compact: widget ? widget.isCompactHeight : true
     // Font, button label and button sizes, and the space above the buttons, by size type.
     readonly property var metrics: {
-        switch (sizeType) {
-        case "small":
-            return { "time": 30, "label": 8, "diameter": 32, "space": 0 };
-        case "medium":
+        if (!widget || (widget.isCompactHeight && !widget.isCompactWidth))
             return { "time": 55, "label": 11, "diameter": 45, "space": 0 };
-        case "large":
-        case "xLarge":
+        if (widget.isCompactWidth)
+            return { "time": 30, "label": 8, "diameter": 32, "space": 0 };
+        // Large and the tall size: two columns.
+        if (widget.columns === 2)
             return { "time": 60, "label": 15, "diameter": 70, "space": 30 };
-        }
         // Only a hand-edited store gives the stopwatch a size it does not offer: draw it as a
         // large one instead of stopping the program.
-        console.warn("Not supported:", sizeType);
+        console.warn("Not supported:", widget.sizeType);
         return { "time": 60, "label": 15, "diameter": 70, "space": 30 };
     }
     readonly property color textColor: Resources.color("Text", ViewExtensions.isDark(palette.window))

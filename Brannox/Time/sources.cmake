@@ -1,6 +1,7 @@
 list(APPEND BRANNOX_SOURCES
     Time/StopwatchTime.h Time/StopwatchTime.cpp
     Time/StopwatchWidget.h Time/StopwatchWidget.cpp
+    Time/TimeKinds.cpp
 )
 list(APPEND BRANNOX_QML_FILES
     Time/StopwatchWidgetView.qml

@@ -10,8 +10,8 @@ Item {
     id: cover
 
     property BaseWidget widget
-    // The preference's raw value; under "sonoma" the dots sit 2.5 points lower.
-    property string screenGridStyle: ""
+    // Space above the button: the grid style's (2.5 points under "sonoma").
+    property real dotsTopPadding: 0
 
     property bool showDots: false
     property bool dotsHovered: false
@@ -35,7 +35,7 @@ Item {
         id: buttonLoader
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.topMargin: cover.screenGridStyle === "sonoma" ? 2.5 : 0
+        anchors.topMargin: cover.dotsTopPadding
         active: cover.viewHovered
         sourceComponent: dots
     }

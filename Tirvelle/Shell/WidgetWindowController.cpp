@@ -1,5 +1,6 @@
 #include "Tirvelle/Shell/WidgetWindowController.h"
 
+#include "Tirvelle/Options/CustomOptionsWidget.h"
 #include "Tirvelle/Platform/DesktopServer.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/DesktopMonitor.h"
@@ -9,6 +10,7 @@
 #include "Tirvelle/Shell/ScreenGrid.h"
 #include "Tirvelle/Shell/WidgetDescriptions.h"
 #include "Tirvelle/Shell/WidgetQuickWindow.h"
+#include "Tirvelle/Shell/WidgetWindowLayout.h"
 
 #include "Brannox/Controls/PopoverWindow.h"
 #include "Brannox/Foundation/BaseWidget.h"
@@ -36,10 +38,14 @@ constexpr QSizeF kEmptyPopoverSize(240, 120);
 
 bool optionsPopoverShown = false;
 
+GridMetrics metricsOf(ScreenGridStyle style)
+{
+    return style == ScreenGridStyle::sonoma ? GridMetrics::sonoma() : GridMetrics::tirvelle();
+}
+
 GridMetrics metricsOf(const Preferences& preferences)
 {
-    return preferences.screenGridStyle() == ScreenGridStyle::sonoma ? GridMetrics::sonoma()
-                                                                    : GridMetrics::tirvelle();
+    return metricsOf(preferences.screenGridStyle());
 }
 
 QRect roundedNative(const QRectF& native)
@@ -109,7 +115,7 @@ WidgetWindowController::WidgetWindowController(Brannox::BaseWidget& widget, QStr
                     return;
                 style = value;
                 if (m_content)
-                    m_content->setProperty("screenGridStyle", Brannox::toRaw(value));
+                    m_content->setDotsTopPadding(metricsOf(value).dotsTopPadding);
                 updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), true);
             });
     connect(m_window.get(), &QWindow::widthChanged, this, &WidgetWindowController::applyMask);
@@ -165,11 +171,11 @@ void WidgetWindowController::setUpContent(bool animated)
         return;
     }
     QObject* made = component.createWithInitialProperties(
-        {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(this)},
-         {QStringLiteral("widget"), QVariant::fromValue<QObject*>(m_widget.data())},
-         {QStringLiteral("screenGridStyle"), Brannox::toRaw(m_env.preferences.screenGridStyle())},
+        {{QStringLiteral("controller"), QVariant::fromValue(this)},
+         {QStringLiteral("widget"), QVariant::fromValue(m_widget.data())},
+         {QStringLiteral("dotsTopPadding"), metricsOf(m_env.preferences).dotsTopPadding},
          {QStringLiteral("opaqueCard"), !m_env.compositing.isRunning()}});
-    m_content.reset(qobject_cast<QQuickItem*>(made));
+    m_content.reset(qobject_cast<WidgetWindowLayout*>(made));
     if (!m_content) {
         delete made;
         return;
@@ -181,10 +187,7 @@ void WidgetWindowController::setUpContent(bool animated)
             [this, root] { m_content->setWidth(root->width()); });
     connect(root, &QQuickItem::heightChanged, m_content.get(),
             [this, root] { m_content->setHeight(root->height()); });
-    if (m_widgetView)
-        QMetaObject::invokeMethod(
-            m_content.get(), "adopt",
-            Q_ARG(QVariant, QVariant::fromValue<QObject*>(m_widgetView.get())));
+    m_content->setWidgetView(m_widgetView.get());
     applyMask();
 }
 
@@ -199,11 +202,12 @@ void WidgetWindowController::applyMask()
     // (the dots show then), so no black patch stays above an idle card.
     const QSize size = m_window->size();
     QPainterPath card;
-    card.addRoundedRect(QRectF(0, overlayStrip, size.width(), size.height() - overlayStrip), 21,
-                        21);
+    card.addRoundedRect(QRectF(0, overlayStrip, size.width(), size.height() - overlayStrip),
+                        WidgetWindowLayout::cardCornerRadius, WidgetWindowLayout::cardCornerRadius);
     QRegion region(card.toFillPolygon().toPolygon());
     if (m_pointerInside)
-        region += QRect(size.width() - 38, 0, 38, int(overlayStrip));
+        region += QRect(size.width() - int(WidgetWindowLayout::dotsButtonWidth), 0,
+                        int(WidgetWindowLayout::dotsButtonWidth), int(overlayStrip));
     m_window->setMask(region);
 }
 
@@ -443,16 +447,18 @@ void WidgetWindowController::toggleOptionsPopover()
     m_popover = std::make_unique<Brannox::PopoverWindow>();
     m_popover->setCompositingManager(&m_env.compositing);
     // The dots when the overlay shows them (a click on them), else the whole window.
-    auto* dots = m_content->property("dotsButton").value<QQuickItem*>();
+    QQuickItem* dots = m_content->dotsButton();
     m_popover->setAnchorItem(dots ? dots : m_content.get());
 
     QSizeF size = kEmptyPopoverSize;
-    const QUrl options = m_widget->property("optionsViewUrl").toUrl();
-    if (options.isValid()) {
-        QQmlComponent component(&m_env.engine, options);
+    const OptionsPage options = CustomOptionsWidget::pageFor(*m_widget);
+    if (options.view.isValid()) {
+        QQmlComponent component(&m_env.engine, options.view);
         if (component.isReady()) {
             QObject* made = component.createWithInitialProperties(
-                {{QStringLiteral("widget"), QVariant::fromValue<QObject*>(m_widget.data())}});
+                {{QStringLiteral("widget"), QVariant::fromValue(m_widget.data())},
+                 {QStringLiteral("useColor"), options.useColor},
+                 {QStringLiteral("useBackground"), options.useBackground}});
             m_popoverContent.reset(qobject_cast<QQuickItem*>(made));
             if (!m_popoverContent)
                 delete made;
@@ -496,7 +502,7 @@ void WidgetWindowController::repositionOptionsPopover()
         return;
     m_popover->setAnchorItem(nullptr);
     // The dots when the overlay shows them (a click on them), else the whole window.
-    auto* dots = m_content->property("dotsButton").value<QQuickItem*>();
+    QQuickItem* dots = m_content->dotsButton();
     m_popover->setAnchorItem(dots ? dots : m_content.get());
 }
 

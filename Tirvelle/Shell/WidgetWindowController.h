@@ -2,6 +2,7 @@
 
 #include "Tirvelle/Platform/Screen.h"
 #include "Tirvelle/Shell/WidgetWindowEnvironment.h"
+#include "Tirvelle/Shell/WidgetWindowLayout.h"
 
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/WidgetWindow.h"
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -36,10 +39,12 @@ class WidgetQuickWindow;
 class WidgetWindowController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the widgets screen")
 
 public:
     /// Extra height above the widget for the overlay's dots.
-    static constexpr double overlayStrip = 20;
+    static constexpr double overlayStrip = WidgetWindowLayout::overlayStrip;
     /// A window closer than this to its stored origin stands where it was stored.
     static constexpr double originTolerance = 0.5;
     /// Delay between a mouse-up and the snap it starts.
@@ -121,7 +126,7 @@ private:
     std::optional<QString> m_gridScreenID;
     WidgetWindowEnvironment m_env;
     std::unique_ptr<WidgetQuickWindow> m_window;
-    std::unique_ptr<QQuickItem> m_content;
+    std::unique_ptr<WidgetWindowLayout> m_content;
     std::unique_ptr<QQuickItem> m_widgetView;
     std::unique_ptr<Brannox::PopoverWindow> m_popover;
     std::unique_ptr<QQuickItem> m_popoverContent;

@@ -38,12 +38,9 @@ GridMetrics metricsOf(const Preferences& preferences)
 
 } // namespace
 
-QList<WidgetsScreen::DefaultWidget> WidgetsScreen::defaultSet()
+std::vector<std::unique_ptr<Brannox::BaseWidget>> WidgetsScreen::defaultSet()
 {
-    using Brannox::WidgetSizeType;
-    return {
-        {QStringLiteral("stopwatch"), WidgetSizeType::small},
-    };
+    return Brannox::WidgetRegistry::makeFirstRunSet();
 }
 
 WidgetsScreen::WidgetsScreen(WidgetWindowEnvironment env, WidgetsStorage& storage,
@@ -217,13 +214,8 @@ std::expected<QPointF, Error> WidgetsScreen::findFreeOrigin(int columns, int row
 
 void WidgetsScreen::createDefaultWidgets()
 {
-    for (const DefaultWidget& row : defaultSet()) {
-        auto widget = Brannox::WidgetRegistry::makePreview(row.type, false);
-        if (!widget)
-            continue;
-        widget->editWindow([&](Brannox::WidgetWindow& window) { window.setSizeType(row.size); });
+    for (std::unique_ptr<Brannox::BaseWidget>& widget : defaultSet())
         add(widget.release(), QPointF(0, 0));
-    }
     m_defaultWidgetsCreated.setValue(true);
 }
 

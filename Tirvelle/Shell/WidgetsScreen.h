@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Brannox {
 class BaseWidget;
@@ -49,14 +50,9 @@ public:
     };
     using HiddenWidgetsQuestion = std::function<HiddenWidgetsAnswer()>;
 
-    /// The kinds of the first-run set, in order, with their sizes. Only kinds that exist are
-    /// made; each kind's issue adds its rows.
-    struct DefaultWidget
-    {
-        QString type;
-        Brannox::WidgetSizeType size;
-    };
-    static QList<DefaultWidget> defaultSet();
+    /// The first-run set in order, each widget made for real use and sized, from the kinds'
+    /// rows (`Brannox::WidgetRegistry::makeFirstRunSet()`).
+    static std::vector<std::unique_ptr<Brannox::BaseWidget>> defaultSet();
 
     /// `storage` and everything in `env` outlive the widgets screen. `question` runs modally
     /// when widgets are hidden at launch and no answer is remembered.

@@ -46,6 +46,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/WidgetQuickWindow.h Shell/WidgetQuickWindow.cpp
     Shell/WidgetDescriptions.h Shell/WidgetDescriptions.cpp
     Shell/WidgetWindowController.h Shell/WidgetWindowController.cpp
+    Shell/WidgetWindowLayout.h Shell/WidgetWindowLayout.cpp
     Shell/DashboardContext.h
     Shell/DashboardOverlay.h Shell/DashboardOverlay.cpp
     Shell/Dashboard.h Shell/Dashboard.cpp

@@ -17,8 +17,10 @@ SampleWidget::SampleWidget(const Brannox::Components& components, QObject* paren
 
 void SampleWidget::registerKind()
 {
-    Brannox::WidgetRegistry::add(
-        Brannox::WidgetKind::of<SampleWidget>(QStringLiteral("sample"), view()));
+    Brannox::WidgetKind kind =
+        Brannox::WidgetKind::of<SampleWidget>(QStringLiteral("sample"), view());
+    kind.sizes = allSizeTypes();
+    Brannox::WidgetRegistry::add(kind);
 }
 
 QUrl SampleWidget::view()

@@ -4,9 +4,9 @@
 
 namespace Tirvelle::Test {
 
-/// A widget kind for tests and widget-host: every size, one setting of its own ("label"), and
-/// a view that shows its title, its size and its colour. `registerKind()` adds its row to the
-/// registry under the type "sample".
+/// A widget kind for tests and widget-host: one setting of its own ("label"), and a view that
+/// shows its title, its size and its colour. `registerKind()` adds its row to the registry
+/// under the type "sample", with every size.
 class SampleWidget : public Brannox::BaseWidget
 {
     Q_OBJECT
@@ -23,7 +23,6 @@ public:
 
     QString title() const override { return QStringLiteral("Sample"); }
     QString subtitle() const override { return QStringLiteral("Shows how a widget is framed"); }
-    QList<Brannox::WidgetSizeType> supportedSizeTypes() const override { return allSizeTypes(); }
     Brannox::Components components() const override;
 
     QString label() const { return m_label; }

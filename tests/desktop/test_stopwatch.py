@@ -1,5 +1,6 @@
-"""The stopwatch in real windows: start, lap, stop and reset by clicks from outside (xdotool),
-read back from what the views show, and a mirrored view that shows the same time."""
+"""The stopwatch in real windows of widget-host's kind mode: start, lap, stop and reset by clicks
+from outside (xdotool), read back from what the views show, and a mirrored view that shows the
+same time."""
 
 import queue
 import re
@@ -23,10 +24,10 @@ def seconds(text):
 
 
 class StopwatchHost:
-    """widget-host's stopwatch mode, with the latest text of each reported item."""
+    """widget-host's kind mode for the stopwatch, with the latest text of each reported item."""
 
     def __init__(self, sandbox, *args):
-        self.process = subprocess.Popen([str(HOST), "stopwatch", *args], env=sandbox.env,
+        self.process = subprocess.Popen([str(HOST), "kind", "stopwatch", *args], env=sandbox.env,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                         text=True)
         self.shown = {}
@@ -79,79 +80,81 @@ class StopwatchDesktopTest(unittest.TestCase):
         self.host.close()
         self.sandbox.close()
 
-    def test_every_size_starts_at_zero(self):
-        for view, left in (("small", "Reset"), ("medium", "Reset"), ("large", "Lap")):
-            self.assertEqual(self.host.text(view, "time"), "00:00.00")
-            self.assertEqual(self.host.text(view, "left"), left + " disabled")
-            self.assertEqual(self.host.text(view, "right"), "Start")
+    def test_every_size_starts_at_zero_in_both_appearances(self):
+        for prefix in ("", "dark-"):
+            for size, left in (("small", "Reset"), ("medium", "Reset"), ("large", "Lap")):
+                view = prefix + size
+                self.assertEqual(self.host.text(view, "timeText"), "00:00.00")
+                self.assertEqual(self.host.text(view, "leftButton"), left + " disabled")
+                self.assertEqual(self.host.text(view, "rightButton"), "Start")
 
     def test_start_lap_stop_reset_by_clicks(self):
         host = self.host
         began = time.monotonic()
         host.click("large", "rightButton")
-        host.wait_text("large", "right", "Stop")
-        host.wait_text("mirror-large", "right", "Stop")
-        host.wait_text("large", "left", "Lap")
+        host.wait_text("large", "rightButton", "Stop")
+        host.wait_text("mirror-large", "rightButton", "Stop")
+        host.wait_text("large", "leftButton", "Lap")
         time.sleep(1.0)
 
         host.click("large", "leftButton")
-        kit.wait_for(lambda: host.text("large", "laps"), timeout=5, interval=0.02)
-        first_lap = host.text("large", "laps")
+        kit.wait_for(lambda: host.text("large", "lapTime"), timeout=5, interval=0.02)
+        first_lap = host.text("large", "lapTime")
         self.assertRegex(first_lap, r"^\d\d:\d\d\.\d\d$")
         self.assertGreaterEqual(seconds(first_lap), 0.9)
         time.sleep(0.5)
 
         # Stopped in the mirror: the main window stops too, and both show one time.
         host.click("mirror-large", "rightButton")
-        host.wait_text("large", "right", "Start")
-        host.wait_text("mirror-large", "right", "Start")
+        host.wait_text("large", "rightButton", "Start")
+        host.wait_text("mirror-large", "rightButton", "Start")
         ran = time.monotonic() - began
-        shown = host.text("large", "time")
-        self.assertEqual(host.text("mirror-large", "time"), shown)
-        self.assertEqual(host.text("large", "left"), "Reset")
+        shown = host.text("large", "timeText")
+        self.assertEqual(host.text("mirror-large", "timeText"), shown)
+        self.assertEqual(host.text("large", "leftButton"), "Reset")
         # Never faster than the clock: one tick source, counted once.
         self.assertGreaterEqual(seconds(shown), 1.4)
         self.assertLessEqual(seconds(shown), ran + 0.05)
 
         # Stopped time is not counted.
         time.sleep(1.5)
-        self.assertEqual(host.text("large", "time"), shown)
+        self.assertEqual(host.text("large", "timeText"), shown)
         restarted = time.monotonic()
         host.click("mirror-large", "rightButton")
-        host.wait_text("large", "right", "Stop")
+        host.wait_text("large", "rightButton", "Stop")
         time.sleep(0.5)
         host.click("large", "rightButton")
-        host.wait_text("mirror-large", "right", "Start")
+        host.wait_text("mirror-large", "rightButton", "Start")
         second_run = time.monotonic() - restarted
-        total = seconds(host.text("large", "time"))
+        total = seconds(host.text("large", "timeText"))
         self.assertGreater(total, seconds(shown))
         self.assertLessEqual(total, seconds(shown) + second_run + 0.05)
-        self.assertEqual(host.text("mirror-large", "time"), host.text("large", "time"))
+        self.assertEqual(host.text("mirror-large", "timeText"), host.text("large", "timeText"))
 
         host.click("large", "leftButton")
-        host.wait_text("large", "time", "00:00.00")
-        host.wait_text("mirror-large", "time", "00:00.00")
-        host.wait_text("large", "laps", "")
-        host.wait_text("large", "left", "Lap disabled")
-        self.assertEqual(host.text("large", "right"), "Start")
+        host.wait_text("large", "timeText", "00:00.00")
+        host.wait_text("mirror-large", "timeText", "00:00.00")
+        host.wait_text("large", "lapTime", "")
+        host.wait_text("large", "leftButton", "Lap disabled")
+        self.assertEqual(host.text("large", "rightButton"), "Start")
 
     def test_small_reset_while_running_keeps_running(self):
         host = self.host
         host.click("small", "rightButton")
-        host.wait_text("small", "right", "Stop")
-        host.wait_text("small", "left", "Reset")
+        host.wait_text("small", "rightButton", "Stop")
+        host.wait_text("small", "leftButton", "Reset")
         time.sleep(0.6)
         host.click("small", "leftButton")
         # Reset to zero, and it runs on from there.
-        kit.wait_for(lambda: seconds(host.text("small", "time")) < 0.3, timeout=5, interval=0.01)
-        self.assertLess(seconds(host.text("small", "time")), 0.3)
-        self.assertEqual(host.text("small", "right"), "Stop")
+        kit.wait_for(lambda: seconds(host.text("small", "timeText")) < 0.3, timeout=5, interval=0.01)
+        self.assertLess(seconds(host.text("small", "timeText")), 0.3)
+        self.assertEqual(host.text("small", "rightButton"), "Stop")
         time.sleep(0.4)
-        self.assertGreater(seconds(host.text("small", "time")), 0.2)
+        self.assertGreater(seconds(host.text("small", "timeText")), 0.2)
         host.click("small", "rightButton")
-        host.wait_text("small", "right", "Start")
+        host.wait_text("small", "rightButton", "Start")
         # The other sizes are other stopwatches and never moved.
-        self.assertEqual(host.text("medium", "time"), "00:00.00")
+        self.assertEqual(host.text("medium", "timeText"), "00:00.00")
 
 
 if __name__ == "__main__":

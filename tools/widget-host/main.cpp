@@ -4,15 +4,18 @@
 //   widget-host [--size WxH] [--screenshot FILE]
 //   widget-host controls-gallery [--screenshot FILE]
 //   widget-host sample-widgets [--screenshot FILE]
-//   widget-host stopwatch [--mirror] [--screenshot FILE]
+//   widget-host kind TYPE [--size SIZE] [--mirror] [--screenshot FILE]
+//
+// "kind" shows any kind of the widget registry by its stored type ("stopwatch") at every size
+// it offers, or at SIZE ("small", "medium", ...), light and dark.
 //
 // The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
 // dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
 // screen, so the popovers the gallery opens for it are in the picture: the toast on the light
 // side and the popover button's popover on the dark side.
 
+#include "KindHost.h"
 #include "SampleWidgets.h"
-#include "StopwatchHost.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
@@ -142,32 +145,44 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("mode"),
-        QStringLiteral("controls-gallery, sample-widgets, stopwatch, or nothing for a widget."),
+        QStringLiteral("controls-gallery, sample-widgets, kind TYPE, or nothing for a window."),
         QStringLiteral("[mode]"));
-    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH."),
-                                  QStringLiteral("WxH"), QStringLiteral("330x330"));
+    const QCommandLineOption size(
+        QStringLiteral("size"),
+        QStringLiteral("kind: one size the kind offers (small, medium, large, xLarge, "
+                       "xLandscapeLarge); no mode: the window's size WxH (330x330)."),
+        QStringLiteral("size"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the window and quit."),
                                         QStringLiteral("file"));
     const QCommandLineOption mirror(
         QStringLiteral("mirror"),
-        QStringLiteral("stopwatch: a second window shows the large stopwatch's model again."));
+        QStringLiteral("kind: a second window shows the largest light view's model again."));
     parser.addOptions({size, screenshot, mirror});
     parser.process(app);
 
     const QStringList modes = parser.positionalArguments();
+    if (modes.size() == 2 && modes.first() == QLatin1String("kind")) {
+        std::optional<Brannox::WidgetSizeType> only;
+        if (parser.isSet(size)) {
+            only = Brannox::fromRaw<Brannox::WidgetSizeType>(parser.value(size));
+            if (!only)
+                parser.showHelp(2);
+        }
+        return WidgetHost::runKind(modes.at(1), only, parser.isSet(mirror),
+                                   parser.value(screenshot));
+    }
     if (modes.size() == 1 && modes.first() == QLatin1String("sample-widgets"))
         return WidgetHost::runSampleWidgets(parser.value(screenshot));
     if (modes.size() > 1)
         parser.showHelp(2);
     if (modes.size() == 1 && modes.first() == QLatin1String("controls-gallery"))
         return runGallery(parser.value(screenshot));
-    if (modes.size() == 1 && modes.first() == QLatin1String("stopwatch"))
-        return runStopwatchHost(parser.value(screenshot), parser.isSet(mirror));
     if (modes.size() == 1)
         parser.showHelp(2);
 
-    const QStringList dims = parser.value(size).split(QLatin1Char('x'));
+    const QString dimensions = parser.isSet(size) ? parser.value(size) : QStringLiteral("330x330");
+    const QStringList dims = dimensions.split(QLatin1Char('x'));
     const int width = dims.value(0).toInt();
     const int height = dims.value(1).toInt();
     if (width <= 0 || height <= 0)

@@ -19,7 +19,8 @@ Q_DECLARE_METATYPE(std::optional<Brannox::MediaSourceKind>)
 
 namespace {
 
-// Registered as the photos and the video kind: their frames must never fetch a background.
+// Registered as the photos and the video kind, which show pictures themselves: their frames
+// must never fetch a background.
 class PhotosLikeWidget : public SampleWidget
 {
     Q_OBJECT
@@ -81,8 +82,11 @@ private Q_SLOTS:
     {
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         SampleWidget::registerKind();
-        WidgetRegistry::add(WidgetKind::of<PhotosLikeWidget>("photos", SampleWidget::view()));
-        WidgetRegistry::add(WidgetKind::of<VideoLikeWidget>("video", SampleWidget::view()));
+        for (WidgetKind kind : {WidgetKind::of<PhotosLikeWidget>("photos", SampleWidget::view()),
+                                WidgetKind::of<VideoLikeWidget>("video", SampleWidget::view())}) {
+            kind.drawsOwnBackground = true;
+            WidgetRegistry::add(kind);
+        }
     }
 
     void sizeComesFromTheSizeType_data()

@@ -1,3 +1,5 @@
+#include "Tirvelle/Shell/GridMetrics.h"
+
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/ItemTree.h"
 #include "tests/Support/TestMain.h"
@@ -136,11 +138,11 @@ private Q_SLOTS:
 
     void sonomaGridStyleLowersTheButton()
     {
-        cover()->setProperty("screenGridStyle", QStringLiteral("sonoma"));
+        cover()->setProperty("dotsTopPadding", Tirvelle::GridMetrics::sonoma().dotsTopPadding);
         QTest::mouseMove(m_window.get(), QPoint(200, 120));
         QTRY_VERIFY(button());
         QCOMPARE(sceneRect(button()).top(), 42.5);
-        cover()->setProperty("screenGridStyle", QStringLiteral("tirvelle"));
+        cover()->setProperty("dotsTopPadding", Tirvelle::GridMetrics::tirvelle().dotsTopPadding);
         QCOMPARE(sceneRect(button()).top(), 40.0);
     }
 

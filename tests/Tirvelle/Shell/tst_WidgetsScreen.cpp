@@ -140,8 +140,11 @@ class TestWidgetsScreen : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        Brannox::WidgetRegistry::add(
-            Brannox::WidgetKind::of<PlacementWidget>(QStringLiteral("stopwatch"), QUrl()));
+        // The stopwatch's row, first-run place included, with a model that needs no view.
+        Brannox::WidgetKind kind =
+            Brannox::WidgetKind::of<PlacementWidget>(QStringLiteral("stopwatch"), QUrl());
+        kind.firstRun = Brannox::WidgetRegistry::kind(u"stopwatch")->firstRun;
+        Brannox::WidgetRegistry::add(kind);
     }
 
     void init()

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Brannox/Foundation/WidgetKind.h"
+
+#include <QList>
+
+namespace Brannox {
+
+// Each widget family declares its kinds in its own folder (`Brannox/<Family>/<Family>Kinds.cpp`);
+// the registry collects them in `WidgetRegistry.cpp`, one line per family.
+
+QList<WidgetKind> timeKinds();
+
+} // namespace Brannox

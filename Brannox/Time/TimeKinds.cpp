@@ -1,0 +1,27 @@
+#include "Brannox/Foundation/WidgetFamilies.h"
+#include "Brannox/Time/StopwatchWidget.h"
+
+namespace Brannox {
+
+namespace {
+
+QUrl view(const QString& file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Time/") + file);
+}
+
+} // namespace
+
+// The time widgets. Each type text is the kind's stored "type" and never changes; places count
+// in the whole first-run set and the whole gallery, so the other families' kinds slot in.
+QList<WidgetKind> timeKinds()
+{
+    WidgetKind stopwatch = WidgetKind::of<StopwatchWidget>(
+        StopwatchWidget::type, view(QStringLiteral("StopwatchWidgetView.qml")));
+    stopwatch.firstRun = {{.place = 6, .size = WidgetSizeType::small}};
+    stopwatch.gallery = {{.place = 4}};
+
+    return {stopwatch};
+}
+
+} // namespace Brannox

@@ -1,0 +1,156 @@
+#include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Time/StopwatchWidget.h"
+#include "tests/Support/SampleWidget.h"
+#include "tests/Support/TestMain.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSet>
+
+using Brannox::BaseWidget;
+using Brannox::WidgetKind;
+using Brannox::WidgetRegistry;
+using Brannox::WidgetSizeType;
+using Tirvelle::Test::SampleWidget;
+
+namespace {
+
+// Kinds added by a test, taken out again when it ends.
+class SecondSample : public SampleWidget
+{
+    Q_OBJECT
+
+public:
+    using SampleWidget::SampleWidget;
+};
+
+struct AddedKinds
+{
+    QStringList types;
+    void add(WidgetKind kind)
+    {
+        types.append(kind.type);
+        WidgetRegistry::add(std::move(kind));
+    }
+    ~AddedKinds()
+    {
+        for (const QString& type : types)
+            WidgetRegistry::remove(type);
+    }
+};
+
+QStringList typesOf(const std::vector<std::unique_ptr<BaseWidget>>& widgets)
+{
+    QStringList types;
+    for (const auto& widget : widgets)
+        types.append(WidgetRegistry::kindOf(*widget)->type);
+    return types;
+}
+
+} // namespace
+
+class TestWidgetRegistry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstRunSetIsOneSmallStopwatch()
+    {
+        const auto widgets = WidgetRegistry::makeFirstRunSet();
+        QCOMPARE(widgets.size(), 1u);
+        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets.front().get());
+        QVERIFY(stopwatch);
+        QCOMPARE(stopwatch->metaObject(), &Brannox::StopwatchWidget::staticMetaObject);
+        QCOMPARE(stopwatch->window().sizeType(), WidgetSizeType::small);
+        // A fresh real stopwatch otherwise: no positions yet, stopped at zero.
+        QVERIFY(stopwatch->window().positions().isEmpty());
+        QCOMPARE(stopwatch->duration(), 0.0);
+        QVERIFY(stopwatch->laps().isEmpty());
+    }
+
+    void stopwatchOffersSmallMediumLarge()
+    {
+        const QList<WidgetSizeType> expected{WidgetSizeType::small, WidgetSizeType::medium,
+                                             WidgetSizeType::large};
+        QCOMPARE(WidgetRegistry::kind(u"stopwatch")->sizes, expected);
+        QCOMPARE(Brannox::StopwatchWidget(false).supportedSizeTypes(), expected);
+        QVERIFY(!WidgetRegistry::kind(u"stopwatch")->drawsOwnBackground);
+    }
+
+    void aClassWithoutARowOffersTheDefaultSizes()
+    {
+        const SampleWidget unregistered(false);
+        QCOMPARE(unregistered.supportedSizeTypes(), BaseWidget::defaultSizeTypes());
+    }
+
+    void rowsAreDistinct()
+    {
+        QSet<QString> types;
+        QSet<const QMetaObject*> classes;
+        QSet<int> firstRunPlaces;
+        QSet<int> galleryPlaces;
+        for (const WidgetKind& kind : WidgetRegistry::kinds()) {
+            QVERIFY2(!types.contains(kind.type), qPrintable(kind.type));
+            QVERIFY2(!classes.contains(kind.metaObject), qPrintable(kind.type));
+            types.insert(kind.type);
+            classes.insert(kind.metaObject);
+            QVERIFY2(!kind.sizes.isEmpty(), qPrintable(kind.type));
+            for (const auto& entry : kind.firstRun) {
+                QVERIFY2(!firstRunPlaces.contains(entry.place), qPrintable(kind.type));
+                QVERIFY2(kind.sizes.contains(entry.size), qPrintable(kind.type));
+                firstRunPlaces.insert(entry.place);
+            }
+            for (const auto& cell : kind.gallery) {
+                QVERIFY2(!galleryPlaces.contains(cell.place), qPrintable(kind.type));
+                galleryPlaces.insert(cell.place);
+            }
+        }
+    }
+
+    void everyRowMakesItsClassAndItsViewLoads()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        for (const WidgetKind& kind : WidgetRegistry::kinds()) {
+            QCOMPARE(kind.makePreview(true)->metaObject(), kind.metaObject);
+            QCOMPARE(kind.make({})->metaObject(), kind.metaObject);
+            QQmlComponent view(&engine, kind.view);
+            QVERIFY2(view.isReady(), qPrintable(kind.type + u": "_qs + view.errorString()));
+        }
+    }
+
+    void firstRunSetFollowsThePlacesAndSetsUp()
+    {
+        AddedKinds added;
+        WidgetKind first = WidgetKind::of<SampleWidget>(QStringLiteral("sample"), {});
+        first.sizes = BaseWidget::allSizeTypes();
+        first.firstRun = {
+            {.place = 9, .size = WidgetSizeType::large},
+            {.place = 1, .size = WidgetSizeType::xLarge, .setUp = [](BaseWidget& widget) {
+                 static_cast<SampleWidget&>(widget).setLabel(u"set up"_qs);
+             }}};
+        first.gallery = {{.place = 30}};
+        added.add(first);
+        WidgetKind second = WidgetKind::of<SecondSample>(QStringLiteral("second"), {});
+        second.firstRun = {{.place = 7, .size = WidgetSizeType::medium}};
+        second.gallery = {{.place = 1}, {.place = 31}};
+        added.add(second);
+
+        const auto widgets = WidgetRegistry::makeFirstRunSet();
+        QCOMPARE(typesOf(widgets), (QStringList{"sample", "stopwatch", "second", "sample"}));
+        QCOMPARE(widgets[0]->window().sizeType(), WidgetSizeType::xLarge);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[0]).label(), u"set up"_qs);
+        QCOMPARE(widgets[2]->window().sizeType(), WidgetSizeType::medium);
+        QCOMPARE(widgets[3]->window().sizeType(), WidgetSizeType::large);
+        // Made for real use: not from the gallery's preview initialiser.
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[3]).label(), u"Sample"_qs);
+
+        QStringList gallery;
+        for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
+            gallery.append(kind.type);
+        QCOMPARE(gallery, (QStringList{"second", "stopwatch", "sample", "second"}));
+    }
+};
+
+TIRVELLE_TEST_MAIN(TestWidgetRegistry)
+#include "tst_WidgetRegistry.moc"
