@@ -4,6 +4,7 @@
 #include "Tirvelle/Platform/XcbDesktopServer.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
+#include "Tirvelle/Shell/FirstFrameLog.h"
 #include "Tirvelle/Shell/LocalAnalyticsSink.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 #include "Tirvelle/Shell/SystemPreferencesActionIntent.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(TIRVELLE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.tirvelle.Tirvelle"));
     QApplication::setQuitOnLastWindowClosed(false);
+    Tirvelle::FirstFrameLog::installFromEnvironment();
 
     Tirvelle::SingleInstance instance(QStringLiteral("org.tirvelle.Tirvelle"));
     switch (instance.claim()) {
