@@ -25,7 +25,8 @@ Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 int main(int argc, char* argv[])
 {
-    Tirvelle::SceneGraphSettings::applyForProcess();
+    // No kind shows a web view yet; the web kinds will ask here whether the stored list holds one.
+    Tirvelle::SceneGraphSettings::applyForProcess(false);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tirvelle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tirvelle"));
