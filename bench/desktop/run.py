@@ -179,12 +179,12 @@ def main():
     parser.add_argument("--counts", default="1,8,20")
     parser.add_argument("--app", type=Path, help="the tirvelle to measure (default: the build's)")
     args = parser.parse_args()
-    app = args.app or args.build / "bin" / "tirvelle"
+    program = args.app or args.build / "bin" / "tirvelle"
     if not os.environ.get("DISPLAY"):
         raise SystemExit("run inside scripts/desktop-session")
-    for program in (app, args.build / "bin" / "desktop-floor"):
-        if not program.exists():
-            raise SystemExit(f"{program} is missing: build the release preset")
+    for path in (program, args.build / "bin" / "desktop-floor"):
+        if not path.exists():
+            raise SystemExit(f"{path} is missing: build the release preset")
     screen = screen_id(primary_monitor())
 
     table = []
@@ -192,7 +192,7 @@ def main():
         apps, floors = [], []
         for _ in range(args.runs):
             floors.append(floor_run(args.build, count, args.idle))
-            apps.append(app_run(app, args.kind, count, screen, args.idle))
+            apps.append(app_run(program, args.kind, count, screen, args.idle))
         app, floor = median_row(apps), median_row(floors)
         difference = {k: (app[k] - floor[k]) if not isinstance(app[k], bool) else app[k]
                       for k in app}

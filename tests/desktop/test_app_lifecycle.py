@@ -53,8 +53,9 @@ class AppLifecycleTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
         self.assertTrue(kit.wait_for(widget_window_titles, timeout=20), "no widget window")
         maps = Path(f"/proc/{app.pid}/maps").read_text()
-        for library in ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa", "libgallium"):
-            self.assertNotIn(library, maps)
+        mapped = [library for library in ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa",
+                                          "libgallium") if library in maps]
+        self.assertEqual(mapped, [])
         threads = [Path(task, "comm").read_text().strip()
                    for task in Path(f"/proc/{app.pid}/task").iterdir()]
         self.assertFalse([t for t in threads if t.startswith("llvmpipe")], threads)
