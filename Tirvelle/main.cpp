@@ -5,6 +5,7 @@
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
+#include "Tirvelle/Shell/FirstFrameLog.h"
 #include "Tirvelle/Shell/LocalAnalyticsSink.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 #include "Tirvelle/Shell/SystemPreferencesActionIntent.h"
@@ -30,7 +31,8 @@ Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 int main(int argc, char* argv[])
 {
-    Tirvelle::SceneGraphSettings::applyForProcess();
+    // No kind shows a web view yet; the web kinds will ask here whether the stored list holds one.
+    Tirvelle::SceneGraphSettings::applyForProcess(false);
     // Every wait and tick of the framework and the application runs on this clock.
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
@@ -40,6 +42,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(TIRVELLE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.tirvelle.Tirvelle"));
     QApplication::setQuitOnLastWindowClosed(false);
+    Tirvelle::FirstFrameLog::installFromEnvironment();
 
     Tirvelle::SingleInstance instance(QStringLiteral("org.tirvelle.Tirvelle"));
     switch (instance.claim()) {

@@ -65,8 +65,13 @@ PortalAppearance::PortalAppearance(QDBusConnection bus, QObject* parent)
     : Appearance(parent)
     , m_bus(std::move(bus))
 {
-    if (qGuiApp)
+    if (qGuiApp) {
+        // Deprecated in favour of an event, yet still emitted by Qt 6.4 for every palette change.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         connect(qGuiApp, &QGuiApplication::paletteChanged, this, &Appearance::changed);
+        QT_WARNING_POP
+    }
     if (!m_bus.isConnected())
         return;
     // QtDBus matches the slot's parameter types by name: the variant type must be known first.

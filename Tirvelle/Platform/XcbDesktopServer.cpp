@@ -136,6 +136,7 @@ void XcbDesktopServer::watchScreen(QScreen* screen)
 
 void XcbDesktopServer::notifyScreenParametersChanged()
 {
+    m_screens.reset();
     Q_EMIT screenParametersChanged();
 }
 
@@ -156,13 +157,24 @@ bool XcbDesktopServer::nativeEventFilter(const QByteArray& eventType, void* mess
             this, [this] { Q_EMIT activeSpaceChanged(); }, Qt::QueuedConnection);
     } else if (notify->atom == ewmh._NET_WORKAREA) {
         // Window managers rewrite the work area whenever a dock's strut comes, goes or moves.
+        m_screens.reset();
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT screenParametersChanged(); }, Qt::QueuedConnection);
+    } else if (notify->atom == ewmh._NET_CLIENT_LIST) {
+        // A new client may bring a strut that leaves the summed work area as it was.
+        m_screens.reset();
     }
     return false;
 }
 
 QList<Screen> XcbDesktopServer::screens() const
+{
+    if (!m_screens)
+        m_screens = readScreens();
+    return *m_screens;
+}
+
+QList<Screen> XcbDesktopServer::readScreens() const
 {
     QList<QScreen*> qtScreens = QGuiApplication::screens();
     if (QScreen* primary = QGuiApplication::primaryScreen();

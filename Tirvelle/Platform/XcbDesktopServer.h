@@ -17,6 +17,9 @@ namespace Tirvelle {
 /// connection, so requests made before a window is shown reach the server before its map.
 /// The state asked for one of the application's own windows is written again each time the
 /// window is shown, since window managers drop it when a window is hidden.
+/// The screen list is read from the server once per change: it is kept until Qt reports a
+/// screen change or the window manager rewrites the client list or the work area (which it does
+/// whenever a dock's strut comes, goes or moves).
 class XcbDesktopServer : public DesktopServer, private QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -56,6 +59,7 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void watchScreen(QScreen* screen);
     void notifyScreenParametersChanged();
+    QList<Screen> readScreens() const;
 
     std::expected<bool, Error> isManaged(WId window) const;
     std::expected<void, Error> updateWmState(WId window, const QList<quint32>& add,
@@ -68,6 +72,7 @@ private:
 
     std::unique_ptr<State> m_state;
     QHash<WId, WindowWish> m_wishes;
+    mutable std::optional<QList<Screen>> m_screens;
 };
 
 } // namespace Tirvelle

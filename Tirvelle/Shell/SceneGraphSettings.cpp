@@ -5,22 +5,23 @@
 
 namespace Tirvelle {
 
-SceneGraphSettings::Choice SceneGraphSettings::choose(const QProcessEnvironment& environment)
+SceneGraphSettings::Choice SceneGraphSettings::choose(const QProcessEnvironment& environment,
+                                                      bool showsWebViews)
 {
     auto pick = [&](const char* name, const char* fallback) {
         const QString value = environment.value(QString::fromLatin1(name)).trimmed();
         return value.isEmpty() ? QString::fromLatin1(fallback) : value;
     };
-    return {pick("QT_QUICK_BACKEND", "software"), pick("QSG_RENDER_LOOP", "basic")};
+    return {pick("QT_QUICK_BACKEND", "software"), pick("QSG_RENDER_LOOP", "basic"), showsWebViews};
 }
 
-void SceneGraphSettings::applyForProcess()
+void SceneGraphSettings::applyForProcess(bool showsWebViews)
 {
-    const Choice choice = choose(QProcessEnvironment::systemEnvironment());
+    const Choice choice = choose(QProcessEnvironment::systemEnvironment(), showsWebViews);
     qputenv("QSG_RENDER_LOOP", choice.renderLoop.toUtf8());
     QQuickWindow::setSceneGraphBackend(choice.backend);
-    // Web views are loaded on demand and need a shared context made before the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (choice.shareOpenGLContexts)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace Tirvelle

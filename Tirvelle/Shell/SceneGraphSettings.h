@@ -15,12 +15,17 @@ public:
     {
         QString backend;    // "software" or whatever QT_QUICK_BACKEND names
         QString renderLoop; // "basic" or whatever QSG_RENDER_LOOP names
+        /// Qt::AA_ShareOpenGLContexts: Qt then makes a global OpenGL context at start, which
+        /// maps Mesa and LLVM (about 55 MiB and 17 threads) whatever the backend. Qt WebEngine
+        /// 6.4 cannot show a view without it (it crashes), so only a run that shows web views
+        /// asks for it; the first web widget added restarts the application.
+        bool shareOpenGLContexts = false;
         bool operator==(const Choice&) const = default;
     };
 
-    static Choice choose(const QProcessEnvironment& environment);
+    static Choice choose(const QProcessEnvironment& environment, bool showsWebViews);
     /// Applies choose() for this process; call before constructing the application.
-    static void applyForProcess();
+    static void applyForProcess(bool showsWebViews = false);
 };
 
 } // namespace Tirvelle

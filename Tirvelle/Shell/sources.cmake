@@ -1,6 +1,7 @@
 list(APPEND TIRVELLE_SOURCES
     Shell/AppDelegate.h Shell/AppDelegate.cpp
     Shell/SceneGraphSettings.h Shell/SceneGraphSettings.cpp
+    Shell/FirstFrameLog.h Shell/FirstFrameLog.cpp
 )
 list(APPEND TIRVELLE_SOURCES
     Shell/Desktop.h Shell/Desktop.cpp

@@ -1,114 +1,214 @@
 #!/usr/bin/env python3
-"""Idle cost of stopwatch widgets on a private desktop: for 1, 8 and 20 stopped stopwatches,
-under the software scene graph and under OpenGL, starts tirvelle with a stored list, waits for
-the first widget window, then measures 30 s of idling. Prints one table.
+"""Start-up and idle cost of N widgets of one kind on a private desktop, beside the bare floor
+(bench/floor: N plain Qt Quick windows on the software scene graph) in the same run.
 
-    scripts/desktop-session bench/desktop/run.py [BUILD_DIR]
+For 1, 8 and 20 widgets, the app is started with a stored list of that many widgets and the
+floor with as many windows, taking turns; each is timed from its start to the first frame
+drawn and to all N frames drawn (both report frames through TIRVELLE_FRAME_LOG), then left
+idle: RSS, PSS, threads and CPU are read. Prints the medians of the runs, then the app's
+difference to the floor and their ratio.
+
+    scripts/desktop-session bench/desktop/run.py [--build DIR] [--runs 3] [--idle 10]
+                                                 [--counts 1,8,20] [--app PROGRAM] KIND
+
+--app measures another tirvelle (a copy of an earlier build, say) against the same floor.
 """
+import argparse
 import json
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
+import uuid
 from pathlib import Path
 
-BUILD = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2] / "build/bench")
-APP = BUILD / "bin" / "tirvelle"
-IDLE_SECONDS = 30
+ROOT = Path(__file__).resolve().parents[2]
 TICK = os.sysconf("SC_CLK_TCK")
+# Screen identifiers are name-based UUIDs of the monitor (Tirvelle/Platform/DisplayIdentity).
+DISPLAY_NAMESPACE = uuid.UUID("b216827d-39a6-4345-93d2-89ec23856c06")
+
+# One stored widget of each kind at its smallest size; a kind adds its row here.
+KINDS = {
+    "stopwatch": {"type": "stopwatch", "size": "small", "duration": 0, "laps": [],
+                  "showMilliseconds": True, "photoBlur": False, "photoOverlay": False,
+                  "pinToTop": False},
+}
 
 
-def stored_list(count):
+def primary_monitor():
+    out = subprocess.run(["xrandr", "--listmonitors"], capture_output=True, text=True,
+                         check=True).stdout
+    monitors = [line.split()[1] for line in out.splitlines()[1:] if line.strip()]
+    for name in monitors:
+        if name.startswith("+*"):
+            return name[2:]
+    return monitors[0].lstrip("+*")
+
+
+def screen_id(monitor):
+    return str(uuid.uuid5(DISPLAY_NAMESPACE, "output\n" + monitor)).upper()
+
+
+def stored_list(kind, count, screen):
     widgets = []
     for i in range(count):
         column, row = divmod(i, 5)
-        widgets.append({"type": "stopwatch", "size": "small", "duration": 0, "laps": [],
-                        "showMilliseconds": True, "photoBlur": False, "photoOverlay": False,
-                        "pinToTop": False,
-                        "positions": [{"origin": {"x": 15 + column * 180.2, "y": 40 + row * 180}}]})
+        widget = dict(KINDS[kind])
+        widget["positions"] = [{"screen": screen, "space": "",
+                                "origin": {"x": 15 + column * 180.2, "y": 40 + row * 180}}]
+        widgets.append(widget)
     return json.dumps(widgets, separators=(",", ":"))
 
 
-def screen_id():
-    probe = subprocess.run([str(BUILD / "tests" / "desktop-probe")], input="screens\nquit\n",
-                           capture_output=True, text=True, timeout=30)
-    for line in probe.stdout.splitlines():
-        message = json.loads(line)
-        if "screens" in message:
-            return message["screens"][0]["id"]
-    raise SystemExit("no screen identifier")
-
-
-def widget_window_mapped():
-    out = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
-    return "Stopwatch" in out
-
-
-def cpu_ticks(pid):
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
-
-
-def status_value(pid, key):
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+def proc_value(pid, file, key):
+    for line in Path(f"/proc/{pid}/{file}").read_text().splitlines():
         if line.startswith(key + ":"):
             return int(line.split()[1])
     return 0
 
 
-def pss_kib(pid):
-    for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
-        if line.startswith("Pss:"):
-            return int(line.split()[1])
-    return 0
+def cpu_seconds(pid):
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
 
 
-def measure(count, backend, screen):
-    with tempfile.TemporaryDirectory(prefix="tirvelle-bench-") as root:
-        env = dict(os.environ, HOME=root, XDG_CONFIG_HOME=f"{root}/config",
-                   XDG_DATA_HOME=f"{root}/data", XDG_CACHE_HOME=f"{root}/cache",
-                   XDG_RUNTIME_DIR=f"{root}/runtime")
-        os.makedirs(f"{root}/runtime", mode=0o700)
-        config = Path(root, "config", "tirvelle")
-        config.mkdir(parents=True)
-        widgets = stored_list(count).replace('"origin"', f'"screen":"{screen}","space":"","origin"')
-        (config / "org.tirvelle.Tirvelle.json").write_text(json.dumps({"version": 1, "values": {
-            "kUserdefaultsWidgets": {"type": "string", "value": widgets},
-            "kUserDefaultsCreateDefault": {"type": "bool", "value": True}}}))
-        if backend == "opengl":
-            env["QT_QUICK_BACKEND"] = "opengl"
-            env["QSG_RENDER_LOOP"] = "basic"
-        started = time.monotonic()
-        process = subprocess.Popen([str(APP)], env=env, stdout=subprocess.DEVNULL,
+def maps_gl_stack(pid):
+    maps = Path(f"/proc/{pid}/maps").read_text()
+    return any(name in maps for name in ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa"))
+
+
+def frame_times(log, started_ns):
+    shown, frames = {}, {}
+    if log.exists():
+        for line in log.read_text().splitlines():
+            what, ns, window = line.split()
+            target = shown if what == "shown" else frames
+            target.setdefault(window, (int(ns) - started_ns) / 1e6)
+    return shown, frames
+
+
+def measure(command, env, count, idle):
+    """Starts the command, waits for `count` windows to draw, idles; one row of numbers."""
+    with tempfile.TemporaryDirectory(prefix="tirvelle-bench-") as scratch:
+        log = Path(scratch, "frames.log")
+        env = dict(env, TIRVELLE_FRAME_LOG=str(log))
+        started = time.monotonic_ns()
+        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
-        while not widget_window_mapped():
-            if time.monotonic() - started > 60:
+        try:
+            while True:
+                shown, frames = frame_times(log, started)
+                if len(frames) >= count:
+                    break
+                if process.poll() is not None:
+                    raise SystemExit(f"{command[0]} ended with {process.returncode}")
+                if time.monotonic_ns() - started > 60e9:
+                    raise SystemExit(f"{command[0]}: {len(frames)} of {count} windows drawn "
+                                     "within 60 s")
+                time.sleep(0.005)
+            startup_cpu = cpu_seconds(process.pid)
+            time.sleep(2)
+            before = cpu_seconds(process.pid)
+            time.sleep(idle)
+            idle_cpu = (cpu_seconds(process.pid) - before) / idle * 100
+            pid = process.pid
+            drawn = sorted(frames.values())
+            return {"RSS MiB": proc_value(pid, "status", "VmRSS") / 1024,
+                    "PSS MiB": proc_value(pid, "smaps_rollup", "Pss") / 1024,
+                    "threads": proc_value(pid, "status", "Threads"),
+                    "start CPU s": startup_cpu,
+                    "idle CPU %": idle_cpu,
+                    "first shown ms": min(shown.values()) if shown else float("nan"),
+                    "first frame ms": drawn[0],
+                    "all drawn ms": drawn[count - 1],
+                    "GL": maps_gl_stack(pid)}
+        finally:
+            process.terminate()
+            try:
+                process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
                 process.kill()
-                raise SystemExit("no widget window within 60 s")
-            time.sleep(0.01)
-        first_window = time.monotonic() - started
-        time.sleep(3)
-        ticks, switches = cpu_ticks(process.pid), status_value(process.pid, "voluntary_ctxt_switches")
-        time.sleep(IDLE_SECONDS)
-        cpu = (cpu_ticks(process.pid) - ticks) / TICK
-        rate = (status_value(process.pid, "voluntary_ctxt_switches") - switches) / IDLE_SECONDS
-        rss, pss = status_value(process.pid, "VmRSS"), pss_kib(process.pid)
-        process.terminate()
-        process.wait(timeout=20)
-        return [backend, count, rss // 1024, pss // 1024, f"{cpu:.2f}", f"{rate:.1f}",
-                f"{first_window * 1000:.0f}"]
+                process.wait()
+
+
+def app_run(app, kind, count, screen, idle):
+    with tempfile.TemporaryDirectory(prefix="tirvelle-bench-home-") as home:
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config",
+                   XDG_DATA_HOME=f"{home}/data", XDG_CACHE_HOME=f"{home}/cache",
+                   XDG_RUNTIME_DIR=f"{home}/runtime")
+        os.makedirs(f"{home}/runtime", mode=0o700)
+        config = Path(home, "config", "tirvelle")
+        config.mkdir(parents=True)
+        (config / "org.tirvelle.Tirvelle.json").write_text(json.dumps({"version": 1, "values": {
+            "kUserdefaultsWidgets": {"type": "string", "value": stored_list(kind, count, screen)},
+            "kUserDefaultsCreateDefault": {"type": "bool", "value": True}}}))
+        return measure([str(app)], env, count, idle)
+
+
+def floor_run(build, count, idle):
+    return measure([str(build / "bin" / "desktop-floor"), str(count)], dict(os.environ), count,
+                   idle)
+
+
+def median_row(runs):
+    row = {}
+    for key in runs[0]:
+        values = [run[key] for run in runs]
+        row[key] = any(values) if isinstance(values[0], bool) else statistics.median(values)
+    return row
+
+
+def cell(value):
+    if isinstance(value, bool):
+        return "yes" if value else "no"
+    if isinstance(value, int):
+        return str(value)
+    if value != value:
+        return "-"
+    return f"{value:.2f}" if abs(value) < 10 else f"{value:.1f}"
 
 
 def main():
-    screen = screen_id()
-    rows = [measure(count, backend, screen) for backend in ("software", "opengl")
-            for count in (1, 8, 20)]
-    header = ["backend", "widgets", "RSS MiB", "PSS MiB", f"CPU s / {IDLE_SECONDS} s",
-              "vol. ctx sw / s", "first window ms"]
-    widths = [max(len(str(x)) for x in col) for col in zip(header, *rows)]
-    for row in [header, ["-" * w for w in widths], *rows]:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("kind", choices=sorted(KINDS))
+    parser.add_argument("--build", type=Path, default=ROOT / "build" / "release")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--idle", type=float, default=10, help="seconds of idling measured")
+    parser.add_argument("--counts", default="1,8,20")
+    parser.add_argument("--app", type=Path, help="the tirvelle to measure (default: the build's)")
+    args = parser.parse_args()
+    program = args.app or args.build / "bin" / "tirvelle"
+    if not os.environ.get("DISPLAY"):
+        raise SystemExit("run inside scripts/desktop-session")
+    for path in (program, args.build / "bin" / "desktop-floor"):
+        if not path.exists():
+            raise SystemExit(f"{path} is missing: build the release preset")
+    screen = screen_id(primary_monitor())
+
+    table = []
+    for count in (int(c) for c in args.counts.split(",")):
+        apps, floors = [], []
+        for _ in range(args.runs):
+            floors.append(floor_run(args.build, count, args.idle))
+            apps.append(app_run(program, args.kind, count, screen, args.idle))
+        app, floor = median_row(apps), median_row(floors)
+        difference = {k: (app[k] - floor[k]) if not isinstance(app[k], bool) else app[k]
+                      for k in app}
+        ratio = {k: (app[k] / floor[k] if floor[k] else float("nan"))
+                 if not isinstance(app[k], bool) else app[k] for k in app}
+        table += [[args.kind, count, "app", *map(cell, app.values())],
+                  ["floor", count, "floor", *map(cell, floor.values())],
+                  ["", count, "app - floor", *map(cell, difference.values())],
+                  ["", count, "app / floor", *map(cell, ratio.values())]]
+        keys = list(app)
+    header = ["kind", "widgets", "", *keys]
+    widths = [max(len(str(x)) for x in col) for col in zip(header, *table)]
+    print(f"medians of {args.runs} runs; idle CPU over {args.idle:g} s")
+    for row in [header, ["-" * w for w in widths], *table]:
         print(" | ".join(str(v).ljust(w) for v, w in zip(row, widths)))
+    sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ import os
 import signal
 import subprocess
 import unittest
+from pathlib import Path
 
 import desktopkit as kit
 
@@ -25,6 +26,12 @@ def tray_icon_windows():
     """Our windows that sit inside the tray host's window."""
     trays = set(kit.windows_of_class("trayer"))
     return [w for w in kit.windows_of_class("tirvelle") if trays & set(kit.parent_chain(w))]
+
+
+def widget_window_titles():
+    lines = kit.run("wmctrl", "-l").stdout.splitlines()
+    return [line.split(None, 3)[3] for line in lines
+            if len(line.split(None, 3)) == 4 and line.endswith(" — Tirvelle")]
 
 
 class AppLifecycleTest(unittest.TestCase):
@@ -51,6 +58,22 @@ class AppLifecycleTest(unittest.TestCase):
 
         first.send_signal(signal.SIGTERM)
         self.assertEqual(first.wait(timeout=15), 0)
+
+    def test_plain_widgets_leave_opengl_unloaded(self):
+        # Nothing draws with OpenGL: a shared context would map Mesa and LLVM and start
+        # llvmpipe threads, software scene graph or not.
+        app = self.sandbox.start()
+        self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
+        self.assertTrue(kit.wait_for(widget_window_titles, timeout=20), "no widget window")
+        maps = Path(f"/proc/{app.pid}/maps").read_text()
+        mapped = [library for library in ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa",
+                                          "libgallium") if library in maps]
+        self.assertEqual(mapped, [])
+        threads = [Path(task, "comm").read_text().strip()
+                   for task in Path(f"/proc/{app.pid}/task").iterdir()]
+        self.assertFalse([t for t in threads if t.startswith("llvmpipe")], threads)
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
 
     def test_sigint_ends_cleanly(self):
         app = self.sandbox.start()
