@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brannox
+
+// A search field with a clear button while it holds text; the button empties the text and
+// leaves the keyboard focus where it is.
+SearchField {
+    id: field
+
+    placeholder: "Search..."
+
+    T.AbstractButton {
+        objectName: "clearButton"
+        visible: field.query !== ""
+        focusPolicy: Qt.NoFocus
+        opacity: 0.5
+        onClicked: field.query = ""
+        contentItem: SymbolImage {
+            name: "xmark.circle.fill"
+            size: 14
+            rightPadding: 3
+            opacity: 0.5
+        }
+    }
+}
