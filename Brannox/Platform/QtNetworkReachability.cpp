@@ -7,7 +7,7 @@ namespace Brannox {
 QtNetworkReachability::QtNetworkReachability(QObject* parent)
     : NetworkReachability(parent)
 {
-    if (QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         m_information = QNetworkInformation::instance();
     if (m_information) {
         connect(m_information, &QNetworkInformation::reachabilityChanged, this,

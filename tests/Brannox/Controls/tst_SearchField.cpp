@@ -19,6 +19,13 @@ QByteArray sceneWith(const QByteArray& field)
            field + " }";
 }
 
+// QTest types a string into widgets only.
+void typeText(QWindow* window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
 } // namespace
 
 // The search fields with real keys: typing edits the caller's text, Escape clears it and gives
@@ -35,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(scene.isReady());
         QQuickItem* field = scene.find(QStringLiteral("field"));
         QVERIFY(field->property("isFocused").toBool());
-        QTest::keyClicks(&scene.window(), QStringLiteral(" me"));
+        typeText(&scene.window(), " me");
         QCOMPARE(scene.property("text").toString(), QStringLiteral("kept me"));
 
         QTest::keyClick(&scene.window(), Qt::Key_Escape);
@@ -133,7 +140,7 @@ private Q_SLOTS:
         QTest::keyClick(&scene.window(), Qt::Key_Backspace);
         QCOMPARE(scene.property("text").toString(), QString());
         QVERIFY(!clear->isVisible());
-        QTest::keyClicks(&scene.window(), QStringLiteral("x"));
+        typeText(&scene.window(), "x");
         QVERIFY(clear->isVisible());
 
         QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, QmlScene::centreOf(clear));

@@ -46,7 +46,7 @@ class WeekdaysTest : public QObject
     QTemporaryDir m_locales;
 
     // glibc's first day of a locale compiled into our own folder, as ICU numbers it (1 =
-    // Sunday): the day of its "week" reference date moved on by first_weekday - 1.
+    // Sunday): the day of its week's reference date moved on by first_weekday - 1.
     int glibcFirstWeekday(const QString& locale)
     {
         QProcess compile;
@@ -61,15 +61,14 @@ class WeekdaysTest : public QObject
         environment.insert(QStringLiteral("LC_ALL"), locale + QStringLiteral(".UTF-8"));
         query.setProcessEnvironment(environment);
         query.start(QStringLiteral("locale"),
-                    {QStringLiteral("week"), QStringLiteral("first_weekday")});
+                    {QStringLiteral("week-1stday"), QStringLiteral("first_weekday")});
         if (!query.waitForFinished(30000) || query.exitCode() != 0)
             return -1;
         const QStringList lines =
             QString::fromUtf8(query.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         if (lines.size() != 2)
             return -1;
-        const QDate reference =
-            QDate::fromString(lines[0].section(u';', 1, 1), QStringLiteral("yyyyMMdd"));
+        const QDate reference = QDate::fromString(lines[0], QStringLiteral("yyyyMMdd"));
         const int referenceDay = reference.dayOfWeek() % 7; // 0 = Sunday
         return (referenceDay + lines[1].toInt() - 1) % 7 + 1;
     }
@@ -225,8 +224,10 @@ private Q_SLOTS:
         QmlScene scene("WeekdayPicker { width: 300; height: 30; selectedDays: 128;"
                        " selectionColor: 'red' }");
         QVERIFY(scene.isReady());
-        const QList<QQuickItem*> cells = scene.root()->childItems();
-        QCOMPARE(cells.size(), 8); // seven cells and the repeater
+        QList<QQuickItem*> cells = scene.find(QStringLiteral("cells"))->childItems();
+        cells.removeIf(
+            [](const QQuickItem* item) { return !item->objectName().startsWith("day"); });
+        QCOMPARE(cells.size(), 7);
         QCOMPARE(cells.first()->property("text").toString(), firstSymbol);
         QQuickItem* monday = scene.find(QStringLiteral("day2"));
         QVERIFY(monday);
