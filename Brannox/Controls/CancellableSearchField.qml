@@ -13,13 +13,18 @@ SearchField {
         objectName: "clearButton"
         visible: field.query !== ""
         focusPolicy: Qt.NoFocus
+        implicitWidth: 17
+        implicitHeight: 14
         opacity: 0.5
         onClicked: field.query = ""
-        contentItem: SymbolImage {
-            name: "xmark.circle.fill"
-            size: 14
-            rightPadding: 3
-            opacity: 0.5
+        contentItem: Item {
+            SymbolImage {
+                width: 14
+                height: 14
+                name: "xmark.circle.fill"
+                size: 14
+                opacity: 0.5
+            }
         }
     }
 }
