@@ -31,3 +31,7 @@ list(APPEND BRANNOX_SOURCES
     Platform/PortalAppearance.h Platform/PortalAppearance.cpp
 )
 list(APPEND BRANNOX_LINK Qt6::DBus)
+list(APPEND BRANNOX_SOURCES
+    Platform/NetworkReachability.h Platform/NetworkReachability.cpp
+    Platform/QtNetworkReachability.h Platform/QtNetworkReachability.cpp
+)

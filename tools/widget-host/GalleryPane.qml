@@ -17,8 +17,8 @@ Rectangle {
     palette.window: dark ? "#323232" : "#ECECEC"
     palette.windowText: dark ? "#F2F2F7" : "#1C1C1E"
     color: palette.window
-    implicitWidth: 520
-    implicitHeight: column.implicitHeight + 32
+    implicitWidth: columns.implicitWidth + 32
+    implicitHeight: columns.implicitHeight + 32
 
     component Caption: Text {
         font.family: Fonts.system
@@ -27,11 +27,15 @@ Rectangle {
         color: Resources.color("Primary60", ViewExtensions.isDark(palette.window))
     }
 
+    Row {
+    id: columns
+    x: 16
+    y: 16
+    spacing: 32
+
     Column {
         id: column
-        x: 16
-        y: 16
-        width: parent.width - 32
+        width: 488
         spacing: 10
 
         Text {
@@ -207,6 +211,112 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // The second set: gauges, options building blocks, search fields, cached images, weekdays.
+    Column {
+        width: 420
+        spacing: 10
+        WindowFocusEnvironment.status: pane.focusStatus
+
+        Item { width: 1; height: 27 }
+
+        Caption { text: "RING GAUGE" }
+        Row {
+            spacing: 14
+            Repeater {
+                model: [0, 0.25, 0.6, 1, 1.4]
+                GaugeView {
+                    width: 56; height: 56
+                    value: modelData
+                    lineWidth: 7
+                    foregroundColor: Resources.color("AppCyan", ViewExtensions.isDark(palette.window))
+                    backgroundColor: Resources.color("GaugeBackground",
+                                                     ViewExtensions.isDark(palette.window))
+                }
+            }
+        }
+
+        Caption { text: "OPTION LIST, SECTIONS, ROWS, SEPARATORS" }
+        OptionList {
+            width: 320
+            ListSection {
+                footer: "Sections are rounded panels; a footer wraps below the panel instead of widening it."
+                ListRow {
+                    title: "Play sound"
+                    SystemToggleStyle { checked: true }
+                }
+                ListSeparator { leftPadding: 16 }
+                ListRow {
+                    title: "Repeat"
+                    WeekdayPicker {
+                        width: 150; height: 22
+                        selectedDays: 62
+                        selectionColor: Resources.color("AppCyan",
+                                                        ViewExtensions.isDark(palette.window))
+                    }
+                }
+                ListSeparator { leftPadding: 0 }
+                ListRow {
+                    SymbolImage { name: "bell.fill"; size: 17 }
+                }
+            }
+            SingleCellSection {
+                ColoredBorderedButton {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Delete"
+                    tintColor: "#FF3B30"
+                }
+            }
+        }
+
+        Caption { text: "SEARCH FIELDS" }
+        Row {
+            spacing: 12
+            SearchField {
+                width: 180
+                placeholder: "Photos"
+                showsFocused: !pane.dark
+                focusRingColor: Resources.color("AppCyan", ViewExtensions.isDark(palette.window))
+            }
+            CancellableSearchField {
+                width: 180
+                query: "Calculator"
+                showsFocused: false
+            }
+        }
+
+        Caption { text: "CACHED ASYNC IMAGE (NO ADDRESS, REFUSED ADDRESS), WEEKDAY PICKER" }
+        Row {
+            spacing: 12
+            Repeater {
+                model: ["", "file:///etc/hostname"]
+                CachedAsyncImage {
+                    id: cached
+                    width: 48; height: 48
+                    url: modelData
+                    content: Component { StaticImage { image: cached.image } }
+                    placeholder: Component {
+                        Rectangle {
+                            radius: 8
+                            color: "#30808080"
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                name: "photo.stack"
+                                size: 22
+                            }
+                        }
+                    }
+                }
+            }
+            WeekdayPicker {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 220; height: 26
+                selectedDays: 65
+                selectionColor: Resources.color("AppCyan", ViewExtensions.isDark(palette.window))
+            }
+        }
+    }
     }
 
     ModalWindow {

@@ -1,0 +1,181 @@
+#include "Brannox/Controls/Gauge.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace Brannox {
+
+Gauge::Gauge(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(&m_valueAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& strokeEnd) { setStrokeEnd(strokeEnd.toReal()); });
+    connect(&m_colorAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& c) {
+        m_drawnRingColor = c.value<QColor>();
+        update();
+    });
+}
+
+qreal Gauge::drawnFraction(qreal value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return std::clamp<qreal>(value, 0, 1);
+}
+
+void Gauge::setValue(qreal value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    if (m_value == value)
+        return;
+    m_value = value;
+    Q_EMIT valueChanged();
+    if (!isComponentComplete()) {
+        setStrokeEnd(drawnFraction(m_value));
+        return;
+    }
+    m_valueAnimation.stop();
+    m_valueAnimation.setStartValue(m_strokeEnd);
+    m_valueAnimation.setEndValue(drawnFraction(m_value));
+    m_valueAnimation.setDuration(int(std::lround(m_animationDuration * 1000)));
+    m_valueAnimation.start();
+}
+
+void Gauge::setLineWidth(qreal lineWidth)
+{
+    if (m_lineWidth == lineWidth)
+        return;
+    m_lineWidth = lineWidth;
+    Q_EMIT lineWidthChanged();
+    rebuild();
+}
+
+void Gauge::setRingColor(const QColor& color)
+{
+    if (m_ringColor == color)
+        return;
+    const QColor old = m_ringColor;
+    m_ringColor = color;
+    Q_EMIT ringColorChanged();
+    if (!isComponentComplete()) {
+        m_drawnRingColor = color;
+        update();
+        return;
+    }
+    m_colorAnimation.stop();
+    m_colorAnimation.setStartValue(old);
+    m_colorAnimation.setEndValue(color);
+    m_colorAnimation.setDuration(1000);
+    m_colorAnimation.start();
+}
+
+void Gauge::setBackgroundColor(const QColor& color)
+{
+    if (m_backgroundColor == color)
+        return;
+    m_backgroundColor = color;
+    Q_EMIT backgroundColorChanged();
+    rebuild();
+}
+
+void Gauge::setRotationAngle(qreal angle)
+{
+    if (m_rotationAngle == angle)
+        return;
+    m_rotationAngle = angle;
+    Q_EMIT rotationAngleChanged();
+    rebuild();
+}
+
+void Gauge::setReverse(bool reverse)
+{
+    if (m_reverse == reverse)
+        return;
+    m_reverse = reverse;
+    Q_EMIT reverseChanged();
+    rebuild();
+}
+
+void Gauge::setRoundCap(bool roundCap)
+{
+    if (m_roundCap == roundCap)
+        return;
+    m_roundCap = roundCap;
+    Q_EMIT roundCapChanged();
+}
+
+void Gauge::setAnimationDuration(qreal seconds)
+{
+    if (m_animationDuration == seconds)
+        return;
+    m_animationDuration = seconds;
+    Q_EMIT animationDurationChanged();
+}
+
+void Gauge::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    rebuild();
+}
+
+void Gauge::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        rebuild();
+}
+
+void Gauge::rebuild()
+{
+    m_valueAnimation.stop();
+    m_colorAnimation.stop();
+    m_drawnRingColor = m_ringColor;
+    setStrokeEnd(drawnFraction(m_value));
+    update();
+}
+
+void Gauge::setStrokeEnd(qreal strokeEnd)
+{
+    if (m_strokeEnd == strokeEnd)
+        return;
+    m_strokeEnd = strokeEnd;
+    Q_EMIT strokeEndChanged();
+    update();
+}
+
+void Gauge::paint(QPainter* painter)
+{
+    // The stroke's centre line: a circle of diameter (shorter side - line width), centred.
+    const qreal side = std::min(width(), height()) - m_lineWidth;
+    if (side <= 0)
+        return;
+    const QRectF circle(width() / 2 - side / 2, height() / 2 - side / 2, side, side);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+
+    if (m_backgroundColor.alpha() > 0) {
+        painter->setPen(QPen(m_backgroundColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+        painter->drawEllipse(circle);
+    }
+
+    const qreal fraction = drawnFraction(m_strokeEnd);
+    if (fraction <= 0 || m_drawnRingColor.alpha() == 0)
+        return;
+    // Angles as QPainter counts them: degrees, counter-clockwise from three o'clock.
+    const qreal turn = qRadiansToDegrees(m_rotationAngle);
+    const qreal start = (m_reverse ? 45.0 : -45.0) + turn;
+    const qreal sweep = (m_reverse ? -360.0 : 360.0) * fraction;
+    QPainterPath arc;
+    arc.arcMoveTo(circle, start);
+    arc.arcTo(circle, start, sweep);
+    painter->setPen(QPen(m_drawnRingColor, m_lineWidth, Qt::SolidLine,
+                         m_roundCap ? Qt::RoundCap : Qt::FlatCap));
+    painter->drawPath(arc);
+}
+
+} // namespace Brannox

@@ -1,0 +1,332 @@
+#include "Brannox/Controls/CachedImageLoader.h"
+#include "Brannox/Controls/TextError.h"
+#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/QmlScene.h"
+#include "tests/Support/TestMain.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using Brannox::CachedImageLoader;
+using Tirvelle::Test::FakeNetworkReachability;
+using Phase = Brannox::CachedImageLoader::Phase;
+using Failure = Brannox::CachedImageLoader::FailureReason;
+
+namespace {
+
+QByteArray png(QColor color, QSize size = {8, 8})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// A loopback HTTP server of fixed answers by path (the query only tells requests apart, in
+// `requests`). A held path keeps its answer back until
+// the test releases it; a path without a length answers until the connection closes.
+class LoopbackServer : public QObject
+{
+public:
+    struct Answer
+    {
+        int status = 200;
+        QByteArray contentType = "image/png";
+        QByteArray body;
+        bool held = false;
+        bool withoutLength = false;
+    };
+
+    LoopbackServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        });
+    }
+
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+    void answer(const QString& path, const Answer& answer) { m_answers[path] = answer; }
+    int requests(const QString& path) const { return m_requests.value(path); }
+    void release(const QString& path)
+    {
+        m_answers[path].held = false;
+        if (QPointer<QTcpSocket> socket = m_waiting.take(path))
+            send(socket, m_answers[path]);
+    }
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& request = m_buffers[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QString target = QString::fromLatin1(request.split(' ').value(1));
+        const QString path = target.section(u'?', 0, 0);
+        request.clear();
+        ++m_requests[target];
+        const Answer answer = m_answers.value(path, Answer{404, "text/html", "<html>none</html>"});
+        if (answer.held)
+            m_waiting[path] = socket;
+        else
+            send(socket, answer);
+    }
+
+    static void send(QTcpSocket* socket, const Answer& answer)
+    {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n" +
+                          "Content-Type: " + answer.contentType + "\r\n" +
+                          "Cache-Control: max-age=3600\r\n";
+        if (answer.withoutLength)
+            head += "Connection: close\r\n";
+        else
+            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        socket->write(head + "\r\n" + answer.body);
+        if (answer.withoutLength)
+            socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QString, Answer> m_answers;
+    QHash<QString, int> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QString, QPointer<QTcpSocket>> m_waiting;
+};
+
+QRgb colorOf(const CachedImageLoader& loader)
+{
+    return loader.image().pixel(0, 0);
+}
+
+} // namespace
+
+// The cached image's phases against a loopback server: from the cache at once, empty while
+// loading or while the network is down, failures for pages that are not pictures, errors,
+// bodies over the cap and addresses that are not web addresses; and only the current address
+// decides the picture.
+class CachedImageTest : public QObject
+{
+    Q_OBJECT
+
+    LoopbackServer m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server.answer("/red.png", {200, "image/png", png(Qt::red)});
+        m_server.answer("/blue.png", {200, "image/png", png(Qt::blue)});
+        m_server.answer("/page", {200, "text/html", "<html><body>Hello</body></html>"});
+        m_server.answer("/missing", {404, "text/html", "<html><body>Not found</body></html>"});
+        m_server.answer("/missing-picture", {404, "image/png", png(Qt::green)});
+        m_server.answer("/empty", {200, "image/png", QByteArray()});
+    }
+
+    void noAddressIsEmpty()
+    {
+        FakeNetworkReachability network;
+        CachedImageLoader loader(&network);
+        QSignalSpy phases(&loader, &CachedImageLoader::phaseChanged);
+        loader.appear();
+        QCOMPARE(loader.phase(), Phase::Empty);
+        QCOMPARE(phases.count(), 1); // set again, without the network
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Phase>("phase");
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("a picture") << "/red.png" << Phase::Success << Failure::None;
+        QTest::newRow("an HTML page") << "/page" << Phase::Failure << Failure::NotAnImage;
+        QTest::newRow("a 404 page") << "/missing" << Phase::Failure << Failure::NotAnImage;
+        QTest::newRow("a picture with a 404")
+            << "/missing-picture" << Phase::Success << Failure::None;
+        QTest::newRow("an empty body") << "/empty" << Phase::Failure << Failure::NotAnImage;
+    }
+
+    void outcomes()
+    {
+        QFETCH(QString, path);
+        QFETCH(Phase, phase);
+        QFETCH(Failure, failure);
+        FakeNetworkReachability network;
+        CachedImageLoader loader(&network);
+        loader.setUrl(m_server.url(path + QStringLiteral("?outcome")));
+        loader.appear();
+        QTRY_COMPARE(loader.phase(), phase);
+        QCOMPARE(loader.failureReason(), failure);
+        QCOMPARE(loader.image().isNull(), phase != Phase::Success);
+    }
+
+    void refusedAndFailedTransfers_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("file address")
+            << QUrl("file:///usr/share/pixmaps/debian-logo.png") << Failure::UnsupportedAddress;
+        QTest::newRow("qrc address")
+            << QUrl("qrc:/qt/qml/Brannox/Resources/dragger.png") << Failure::UnsupportedAddress;
+        QTest::newRow("nobody listens") << QUrl("http://127.0.0.1:9/red.png") << Failure::Network;
+    }
+
+    void refusedAndFailedTransfers()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(Failure, failure);
+        FakeNetworkReachability network;
+        CachedImageLoader loader(&network);
+        loader.setUrl(url);
+        loader.appear();
+        QTRY_COMPARE(loader.phase(), Phase::Failure);
+        QCOMPARE(loader.failureReason(), failure);
+        QVERIFY(!loader.errorString().isEmpty());
+    }
+
+    void bodyOverTheCap_data()
+    {
+        QTest::addColumn<bool>("withoutLength");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("no length: counted while it arrives") << true;
+    }
+
+    void bodyOverTheCap()
+    {
+        QFETCH(bool, withoutLength);
+        const QString path = QStringLiteral("/large-%1.png").arg(withoutLength);
+        m_server.answer(path, {200, "image/png", png(Qt::red, {400, 400}) + QByteArray(20000, 'x'),
+                               false, withoutLength});
+        FakeNetworkReachability network;
+        CachedImageLoader loader(&network);
+        loader.setMaximumBytes(10000);
+        loader.setUrl(m_server.url(path));
+        loader.appear();
+        QTRY_COMPARE(loader.phase(), Phase::Failure);
+        QCOMPARE(loader.failureReason(), Failure::TooLarge);
+    }
+
+    // Empty while the answer is on its way, then the picture.
+    void emptyWhileLoading()
+    {
+        m_server.answer("/slow.png", {200, "image/png", png(Qt::red), true});
+        FakeNetworkReachability network;
+        CachedImageLoader loader(&network);
+        loader.setUrl(m_server.url("/slow.png"));
+        loader.appear();
+        QTRY_COMPARE(m_server.requests("/slow.png"), 1);
+        QTest::qWait(50);
+        QCOMPARE(loader.phase(), Phase::Empty);
+        m_server.release("/slow.png");
+        QTRY_COMPARE(loader.phase(), Phase::Success);
+    }
+
+    // With the network down nothing is asked for and the phase stays empty; when it comes back
+    // the download runs.
+    void waitsForTheNetwork()
+    {
+        FakeNetworkReachability network(false);
+        CachedImageLoader loader(&network);
+        loader.setUrl(m_server.url("/blue.png?offline"));
+        loader.appear();
+        QTest::qWait(100);
+        QCOMPARE(m_server.requests("/blue.png?offline"), 0);
+        QCOMPARE(loader.phase(), Phase::Empty);
+        network.setReachable(true);
+        QTRY_COMPARE(loader.phase(), Phase::Success);
+        QCOMPARE(m_server.requests("/blue.png?offline"), 1);
+        QCOMPARE(colorOf(loader), QColor(Qt::blue).rgb());
+    }
+
+    // A picture fetched before is there at once, before any event is handled, and a new load
+    // still runs; with the network down it stays on screen.
+    void fromTheCacheAtOnce()
+    {
+        const QUrl url = m_server.url("/red.png?cached");
+        {
+            FakeNetworkReachability network;
+            CachedImageLoader first(&network);
+            first.setUrl(url);
+            first.appear();
+            QTRY_COMPARE(first.phase(), Phase::Success);
+        }
+        QVERIFY(!CachedImageLoader::cachedImage(url).isNull());
+
+        FakeNetworkReachability offline(false);
+        CachedImageLoader loader(&offline);
+        loader.setUrl(url);
+        loader.appear();
+        QCOMPARE(loader.phase(), Phase::Success);
+        QCOMPARE(colorOf(loader), QColor(Qt::red).rgb());
+        QTest::qWait(50);
+        QCOMPARE(loader.phase(), Phase::Success);
+    }
+
+    // The earlier address ends last; its picture must not replace the current one.
+    void onlyTheCurrentAddressDecides()
+    {
+        m_server.answer("/late.png", {200, "image/png", png(Qt::red), true});
+        FakeNetworkReachability network;
+        CachedImageLoader loader(&network);
+        loader.setUrl(m_server.url("/late.png"));
+        loader.appear();
+        QTRY_COMPARE(m_server.requests("/late.png"), 1);
+        loader.setUrl(m_server.url("/blue.png?current"));
+        QTRY_COMPARE(loader.phase(), Phase::Success);
+        QCOMPARE(colorOf(loader), QColor(Qt::blue).rgb());
+
+        QSignalSpy phases(&loader, &CachedImageLoader::phaseChanged);
+        m_server.release("/late.png");
+        // The late answer arrives and is dropped.
+        QTRY_VERIFY(!CachedImageLoader::cachedImage(m_server.url("/late.png")).isNull());
+        QTest::qWait(50);
+        QCOMPARE(phases.count(), 0);
+        QCOMPARE(colorOf(loader), QColor(Qt::blue).rgb());
+    }
+
+    // In QML: the placeholder stands in while empty and after a failure, the content shows
+    // the picture.
+    void placeholderInQml()
+    {
+        FakeNetworkReachability network;
+        Brannox::NetworkReachability::setShared(&network);
+        Tirvelle::Test::QmlScene scene(
+            "CachedAsyncImage { width: 20; height: 20; url: '" +
+            m_server.url("/green-or-not").toEncoded() +
+            "'\n content: Component { Rectangle { objectName: 'content'; color: 'green' } }\n"
+            " placeholder: Component { Rectangle { objectName: 'placeholder' } } }");
+        Brannox::NetworkReachability::setShared(nullptr);
+        QVERIFY(scene.isReady());
+        QTRY_COMPARE(scene.property("phase").toInt(), int(Phase::Failure));
+        QVERIFY(scene.find(QStringLiteral("placeholder")));
+        QVERIFY(!scene.find(QStringLiteral("content")));
+
+        m_server.answer("/green-or-not", {200, "image/png", png(Qt::green)});
+        scene.root()->setProperty("url", m_server.url("/green-or-not?again"));
+        QTRY_COMPARE(scene.property("phase").toInt(), int(Phase::Success));
+        QVERIFY(scene.find(QStringLiteral("content")));
+    }
+
+    void textErrorDescribesItselfVerbatim()
+    {
+        try {
+            throw Brannox::TextError(QStringLiteral("Server data is incorrect format"));
+        } catch (const Brannox::TextError& error) {
+            QCOMPARE(error.errorDescription(), QStringLiteral("Server data is incorrect format"));
+            QCOMPARE(QByteArray(error.what()), QByteArray("Server data is incorrect format"));
+        }
+    }
+};
+
+TIRVELLE_TEST_MAIN(CachedImageTest)
+#include "tst_CachedImage.moc"

@@ -1,0 +1,211 @@
+#include "Brannox/Controls/Gauge.h"
+#include "tests/Support/Python.h"
+#include "tests/Support/PythonOracle.h"
+#include "tests/Support/QmlScene.h"
+#include "tests/Support/TestMain.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+using Brannox::Gauge;
+using Tirvelle::Test::QmlScene;
+
+namespace {
+
+// A 100-point gauge with a 12-point line at (10, 10) on white: red value ring, blue track.
+const QByteArray scene = "Rectangle { width: 120; height: 120; color: 'white'\n"
+                         " GaugeView { objectName: 'view'; x: 10; y: 10; width: 100;"
+                         "  height: 100; lineWidth: 12; foregroundColor: '#ff0000';"
+                         "  backgroundColor: '#0000ff'; value: %1 } }";
+
+QmlScene* makeScene(qreal value)
+{
+    return new QmlScene(QByteArray(scene).replace("%1", QByteArray::number(value)), {120, 120});
+}
+
+Gauge* gaugeOf(const QmlScene& scene)
+{
+    return scene.find<Gauge>(QStringLiteral("gauge"));
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+bool isBlue(QRgb pixel)
+{
+    return qBlue(pixel) > 200 && qRed(pixel) < 60 && qGreen(pixel) < 60;
+}
+
+// A point on the stroke's centre line, `degrees` clockwise from twelve o'clock.
+QPoint onRing(qreal degrees)
+{
+    const qreal radians = qDegreesToRadians(degrees - 90);
+    return QPoint(qRound(60 + 44 * std::cos(radians)), qRound(60 + 44 * std::sin(radians)));
+}
+
+int redPixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            count += isRed(picture.pixel(x, y));
+    }
+    return count;
+}
+
+} // namespace
+
+// The ring gauge as the widget views draw it, on the software scene graph: where the ring
+// starts and which way it grows, pinned against a picture PIL draws from the same geometry;
+// values outside 0 to 1; the value animation.
+class GaugeTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+private Q_SLOTS:
+    void matchesReference_data()
+    {
+        QTest::addColumn<qreal>("value");
+        QTest::newRow("0") << 0.0;
+        QTest::newRow("0.25") << 0.25;
+        QTest::newRow("1") << 1.0;
+    }
+
+    void matchesReference()
+    {
+        QFETCH(qreal, value);
+        std::unique_ptr<QmlScene> scene(makeScene(value));
+        QVERIFY(scene->isReady());
+        QCOMPARE(gaugeOf(*scene)->strokeEnd(), value);
+        const QImage picture = scene->window().grabWindow().convertToFormat(QImage::Format_RGB32);
+
+        const QString file = m_folder.filePath(QStringLiteral("reference-%1.png").arg(value));
+        const QString script = Tirvelle::Test::testSourceDir("tests/Brannox/Controls") +
+                               QStringLiteral("/gauge-reference.py");
+        const QString output = Tirvelle::Test::runPython(
+            QStringLiteral("import runpy, sys; sys.argv = sys.argv[1:]; "
+                           "runpy.run_path(sys.argv[0], run_name='__main__')"),
+            {script, file, "120", "10", "10", "100", "12", QString::number(value)});
+        QVERIFY2(!output.startsWith(QLatin1String("python3 failed")), qPrintable(output));
+        const QImage reference = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(reference.size(), picture.size());
+
+        // Edges are smoothed differently; a pixel counts as different when a channel is off
+        // by more than half its range.
+        int different = 0;
+        qint64 total = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb a = picture.pixel(x, y);
+                const QRgb b = reference.pixel(x, y);
+                const int difference =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                total += difference;
+                different += difference > 128;
+            }
+        }
+        const qreal mean = qreal(total) / (picture.width() * picture.height());
+        QVERIFY2(
+            different <= 8 && mean < 3.0,
+            qPrintable(
+                QStringLiteral("%1 pixels differ, mean difference %2").arg(different).arg(mean)));
+    }
+
+    // The quarter runs from twelve to three o'clock.
+    void quarterRunsClockwiseFromTwelve()
+    {
+        std::unique_ptr<QmlScene> scene(makeScene(0.25));
+        QVERIFY(scene->isReady());
+        const QImage picture = scene->window().grabWindow();
+        QVERIFY(isRed(picture.pixel(onRing(10))));
+        QVERIFY(isRed(picture.pixel(onRing(45))));
+        QVERIFY(isRed(picture.pixel(onRing(80))));
+        QVERIFY(isBlue(picture.pixel(onRing(135))));
+        QVERIFY(isBlue(picture.pixel(onRing(270))));
+        QVERIFY(isBlue(picture.pixel(onRing(330))));
+    }
+
+    // Not a finite number counts as 0 (a timer without a total hands over infinity); the rest
+    // is kept inside 0 to 1 when drawn.
+    void valuesOutsideTheRange_data()
+    {
+        QTest::addColumn<qreal>("value");
+        QTest::addColumn<qreal>("stored");
+        QTest::addColumn<qreal>("drawn");
+        QTest::newRow("infinity") << std::numeric_limits<qreal>::infinity() << 0.0 << 0.0;
+        QTest::newRow("minus infinity") << -std::numeric_limits<qreal>::infinity() << 0.0 << 0.0;
+        QTest::newRow("not a number") << std::numeric_limits<qreal>::quiet_NaN() << 0.0 << 0.0;
+        QTest::newRow("above 1") << 1.7 << 1.7 << 1.0;
+        QTest::newRow("below 0") << -0.5 << -0.5 << 0.0;
+    }
+
+    void valuesOutsideTheRange()
+    {
+        QFETCH(qreal, value);
+        QFETCH(qreal, stored);
+        QFETCH(qreal, drawn);
+        std::unique_ptr<QmlScene> scene(makeScene(0.5));
+        QVERIFY(scene->isReady());
+        Gauge* gauge = gaugeOf(*scene);
+        gauge->setValue(value);
+        QCOMPARE(gauge->value(), stored);
+        QTRY_COMPARE(gauge->strokeEnd(), drawn);
+        const QImage picture = scene->window().grabWindow();
+        if (drawn == 0) {
+            QCOMPARE(redPixels(picture), 0);
+        } else {
+            QVERIFY(isRed(picture.pixel(onRing(180))));
+            QVERIFY(isRed(picture.pixel(onRing(350))));
+        }
+    }
+
+    // A change runs for a second from where the arc is drawn; a change of size ends it at once.
+    void valueAnimation()
+    {
+        std::unique_ptr<QmlScene> scene(makeScene(0));
+        QVERIFY(scene->isReady());
+        Gauge* gauge = gaugeOf(*scene);
+        QCOMPARE(gauge->animationDuration(), 1.0);
+        QSignalSpy steps(gauge, &Gauge::strokeEndChanged);
+        gauge->setValue(0.8);
+        QTRY_VERIFY(gauge->strokeEnd() > 0.1);
+        QVERIFY(gauge->strokeEnd() < 0.8);
+        QTRY_COMPARE(gauge->strokeEnd(), 0.8);
+        QVERIFY(steps.count() > 3);
+
+        steps.clear();
+        gauge->setValue(0.8);
+        QTest::qWait(50);
+        QCOMPARE(steps.count(), 0);
+
+        gauge->setValue(0.2);
+        QTRY_VERIFY(gauge->strokeEnd() < 0.75);
+        scene->find(QStringLiteral("view"))->setWidth(90);
+        QCOMPARE(gauge->strokeEnd(), 0.2);
+    }
+
+    // Narrower than high: circles of diameter width - line width, centred vertically.
+    void narrowGaugeIsCentred()
+    {
+        QmlScene scene("Rectangle { width: 120; height: 200; color: 'white'\n"
+                       " Gauge { x: 10; y: 0; width: 100; height: 200; lineWidth: 10;"
+                       "  ringColor: '#ff0000'; backgroundColor: '#0000ff'; value: 0 } }",
+                       {120, 200});
+        QVERIFY(scene.isReady());
+        const QImage picture = scene.window().grabWindow();
+        // The track's centre line has diameter 90 around (60, 100).
+        QVERIFY(isBlue(picture.pixel(60, 100 - 45)));
+        QVERIFY(isBlue(picture.pixel(60, 100 + 45)));
+        QVERIFY(isBlue(picture.pixel(15, 100)));
+        QVERIFY(!isBlue(picture.pixel(60, 40)));
+    }
+};
+
+TIRVELLE_TEST_MAIN(GaugeTest)
+#include "tst_Gauge.moc"
