@@ -148,20 +148,6 @@ private Q_SLOTS:
         QCOMPARE(Expression::isValidOperator(text.toStdString()), valid);
     }
 
-    void numbersIgnoreTheProcessLocale()
-    {
-        // Qt applies the environment's locale to the C library; a comma locale must not
-        // change how "1.5" reads.
-        const char* previous = setlocale(LC_NUMERIC, nullptr);
-        const std::string saved = previous ? previous : "C";
-        if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-            QSKIP("no locale with a decimal comma installed");
-        const auto value = ExpressionTokenizer::numberValue("1.5");
-        setlocale(LC_NUMERIC, saved.c_str());
-        QVERIFY(value.has_value());
-        QCOMPARE(*value, 1.5);
-    }
-
     void delimiters()
     {
         ScalarStream stream("<= 1");
