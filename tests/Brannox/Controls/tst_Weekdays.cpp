@@ -229,7 +229,11 @@ private Q_SLOTS:
             [](const QQuickItem* item) { return !item->objectName().startsWith("day"); });
         QCOMPARE(cells.size(), 7);
         QCOMPARE(cells.first()->property("text").toString(), firstSymbol);
-        QQuickItem* monday = scene.find(QStringLiteral("day2"));
+        // Repeater delegates have no QObject parent, so findChild cannot reach them.
+        const auto found = std::find_if(cells.begin(), cells.end(), [](const QQuickItem* cell) {
+            return cell->objectName() == QLatin1String("day2");
+        });
+        QQuickItem* monday = found == cells.end() ? nullptr : *found;
         QVERIFY(monday);
         QVERIFY(!monday->property("selected").toBool());
 
