@@ -20,6 +20,7 @@
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
 #include "Brannox/Platform/PortalAppearance.h"
+#include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ int main(int argc, char* argv[])
     Brannox::CompositingManager::setCurrent(&compositing);
     Brannox::KeyWindowNotifier keyWindows(true);
     Brannox::KeyWindowNotifier::setShared(&keyWindows);
+    Brannox::QtNetworkReachability network;
+    Brannox::NetworkReachability::setShared(&network);
 
     Brannox::SystemPreferences systemPreferences(
         std::make_shared<Brannox::DesktopSettingsTool>(),

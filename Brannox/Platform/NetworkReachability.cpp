@@ -1,9 +1,10 @@
 #include "Brannox/Platform/NetworkReachability.h"
 
-#include "Brannox/Platform/QtNetworkReachability.h"
+#include "Brannox/Foundation/MissingBackend.h"
 
-#include <QCoreApplication>
 #include <QPointer>
+
+#include <utility>
 
 namespace Brannox {
 
@@ -19,18 +20,14 @@ QPointer<NetworkReachability>& installed()
 
 NetworkReachability& NetworkReachability::shared()
 {
-    if (installed())
-        return *installed();
-    // Made on first use and freed with the application.
-    static QPointer<QtNetworkReachability> backend;
-    if (!backend)
-        backend = new QtNetworkReachability(QCoreApplication::instance());
-    return *backend;
+    if (!installed())
+        missingBackend("NetworkReachability::shared()", "NetworkReachability::setShared()");
+    return *installed();
 }
 
-void NetworkReachability::setShared(NetworkReachability* reachability)
+NetworkReachability* NetworkReachability::setShared(NetworkReachability* reachability)
 {
-    installed() = reachability;
+    return std::exchange(installed(), reachability);
 }
 
 } // namespace Brannox

@@ -5,8 +5,8 @@
 namespace Brannox {
 
 /// Whether the network can be reached now, and a signal when that may have changed. The least
-/// a download needs to wait for the network; the application installs nothing and gets the
-/// Linux backend, tests install a fake.
+/// a download needs to wait for the network; the composition root installs the Linux backend
+/// (`QtNetworkReachability`), tests a fake.
 class NetworkReachability : public QObject
 {
     Q_OBJECT
@@ -16,10 +16,10 @@ public:
 
     virtual bool isReachable() const = 0;
 
-    /// The installed instance, else the process's `QtNetworkReachability`.
+    /// The installed instance; without one the process stops (a wiring fault).
     static NetworkReachability& shared();
-    /// Not owned; nullptr goes back to the Linux backend.
-    static void setShared(NetworkReachability* reachability);
+    /// Not owned; returns the one it replaces.
+    static NetworkReachability* setShared(NetworkReachability* reachability);
 
 Q_SIGNALS:
     void reachabilityChanged();

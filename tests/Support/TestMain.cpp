@@ -1,11 +1,12 @@
 #include "tests/Support/TestMain.h"
 
 #include "tests/Support/FakeCompositingManager.h"
+#include "tests/Support/FakeNetworkReachability.h"
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
-#include "Brannox/Foundation/SystemClock.h"
 
 #include <QDir>
 #include <QLocale>
@@ -42,13 +43,15 @@ void prepareApplication()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     // What every test gets unless it installs its own (and puts this one back afterwards):
-    // settings in memory, the palette's appearance, no compositor (as offscreen), and key
-    // windows following the application's focus.
+    // settings in memory, the palette's appearance, no compositor (as offscreen), key windows
+    // following the application's focus, and a reachable network.
     Brannox::UserDefaults::setStandard(new Brannox::UserDefaults(qApp));
     Brannox::Appearance::setCurrent(new Brannox::PaletteAppearance(qApp));
     static const FakeCompositingManager compositing(false);
     Brannox::CompositingManager::setCurrent(&compositing);
     Brannox::KeyWindowNotifier::setShared(new Brannox::KeyWindowNotifier(true, qApp));
+    static FakeNetworkReachability network(true);
+    Brannox::NetworkReachability::setShared(&network);
 }
 
 } // namespace Tirvelle::Test

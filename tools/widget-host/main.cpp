@@ -19,10 +19,11 @@
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
-#include "Brannox/Foundation/SystemClock.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -138,6 +139,8 @@ int main(int argc, char* argv[])
     Brannox::CompositingManager::setCurrent(&compositing);
     Brannox::KeyWindowNotifier keyWindows(true);
     Brannox::KeyWindowNotifier::setShared(&keyWindows);
+    Brannox::QtNetworkReachability network;
+    Brannox::NetworkReachability::setShared(&network);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -9,9 +9,10 @@
 #include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Controls/WindowFocusStatus.h"
-#include "Brannox/Platform/PaletteAppearance.h"
-#include "Brannox/Platform/X11CompositingManager.h"
 #include "Brannox/Foundation/SystemClock.h"
+#include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Platform/QtNetworkReachability.h"
+#include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -31,7 +32,7 @@ int focus()
 {
     std::vector<std::unique_ptr<QQuickWindow>> windows;
     std::vector<std::unique_ptr<Brannox::WindowFocusStatus>> statuses;
-    for (const QString name : {QStringLiteral("A"), QStringLiteral("B")}) {
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")}) {
         auto window = std::make_unique<QQuickWindow>();
         window->setTitle(QStringLiteral("focus-probe-") + name);
         window->setGeometry(name == QLatin1String("A") ? 100 : 500, 100, 300, 200);
@@ -92,6 +93,8 @@ int main(int argc, char* argv[])
     Brannox::CompositingManager::setCurrent(&compositing);
     Brannox::KeyWindowNotifier keyWindows(true);
     Brannox::KeyWindowNotifier::setShared(&keyWindows);
+    Brannox::QtNetworkReachability network;
+    Brannox::NetworkReachability::setShared(&network);
     const QString mode = app.arguments().value(1);
     if (mode == QLatin1String("focus"))
         return focus();

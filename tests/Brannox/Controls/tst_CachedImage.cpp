@@ -299,13 +299,13 @@ private Q_SLOTS:
     void placeholderInQml()
     {
         FakeNetworkReachability network;
-        Brannox::NetworkReachability::setShared(&network);
+        auto* previous = Brannox::NetworkReachability::setShared(&network);
         Tirvelle::Test::QmlScene scene(
             "CachedAsyncImage { width: 20; height: 20; url: '" +
             m_server.url("/green-or-not").toEncoded() +
             "'\n content: Component { Rectangle { objectName: 'content'; color: 'green' } }\n"
             " placeholder: Component { Rectangle { objectName: 'placeholder' } } }");
-        Brannox::NetworkReachability::setShared(nullptr);
+        Brannox::NetworkReachability::setShared(previous);
         QVERIFY(scene.isReady());
         QTRY_COMPARE(scene.property("phase").toInt(), int(Phase::Failure));
         QVERIFY(scene.find(QStringLiteral("placeholder")));

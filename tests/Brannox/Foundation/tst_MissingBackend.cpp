@@ -22,6 +22,8 @@ private Q_SLOTS:
             "CompositingManager::setCurrent()");
         row("KeyWindowNotifier", "KeyWindowNotifier::shared()", "KeyWindowNotifier::setShared()");
         row("SystemPreferences", "SystemPreferences::shared()", "SystemPreferences::setShared()");
+        row("NetworkReachability", "NetworkReachability::shared()",
+            "NetworkReachability::setShared()");
     }
 
     void sharedServiceWithoutBackendStopsTheProcess()

@@ -274,14 +274,14 @@ private Q_SLOTS:
         const auto previous = Brannox::Sherlog::setSink(sink);
         const auto stored = [&](const QString& id, double seconds) {
             return QJsonObject{{"request", request(id, after(seconds, true)).toJson()},
-                               {"fireDate", *JsonCoding<QDateTime>::encode(m_now.addSecs(-10))}};
+                               {"fireDate", *JsonCoding<QDateTime>::encode(now().addSecs(-10))}};
         };
         UserDefaults store;
         store.setCodable(QJsonValue(QJsonArray{stored("tiny", 0.0004), stored("minute", 60)}),
                          QString(NotificationScheduler::kStoreKey));
         NotificationScheduler scheduler(store, clock());
         QCOMPARE(identifiers(scheduler.pending()), QStringList{"minute"});
-        QCOMPARE(scheduler.fireDate("minute"), m_now.addSecs(50));
+        QCOMPARE(scheduler.fireDate("minute"), now().addSecs(50));
         QVERIFY(sink->texts().contains("Dropped an unreadable stored notification"));
         QCOMPARE(identifiers(NotificationScheduler(store, clock()).pending()),
                  QStringList{"minute"});

@@ -6,6 +6,7 @@
 
 #include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Time/StopwatchWidget.h"
 
 #include <QGuiApplication>
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
+    Brannox::PaletteAppearance appearance;
+    Brannox::Appearance::setCurrent(&appearance);
     if (argc < 2)
         return 2;
     Brannox::UserDefaults store(QString::fromLocal8Bit(argv[1]));

@@ -20,9 +20,9 @@
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
-#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QApplication>
