@@ -17,13 +17,10 @@
 #include "KindHost.h"
 #include "SampleWidgets.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
+#include "tests/Support/ProbeBackends.h"
 
-#include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
-#include "Brannox/Platform/PaletteAppearance.h"
-#include "Brannox/Platform/QtNetworkReachability.h"
-#include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -133,14 +130,7 @@ int main(int argc, char* argv[])
     // Pictures that do not depend on the desktop's settings, and no settings file written.
     Brannox::UserDefaults settings;
     Brannox::UserDefaults::setStandard(&settings);
-    Brannox::PaletteAppearance appearance;
-    Brannox::Appearance::setCurrent(&appearance);
-    Brannox::X11CompositingManager compositing;
-    Brannox::CompositingManager::setCurrent(&compositing);
-    Brannox::KeyWindowNotifier keyWindows(true);
-    Brannox::KeyWindowNotifier::setShared(&keyWindows);
-    Brannox::QtNetworkReachability network;
-    Brannox::NetworkReachability::setShared(&network);
+    const Tirvelle::Test::ProbeBackends backends;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

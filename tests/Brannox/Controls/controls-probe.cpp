@@ -6,13 +6,10 @@
 //                             "no confetti", then "closed" when it has gone; quits 2 s later
 
 #include "Brannox/Controls/ConfettiWindow.h"
-#include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Controls/WindowFocusStatus.h"
 #include "Brannox/Foundation/SystemClock.h"
-#include "Brannox/Platform/PaletteAppearance.h"
-#include "Brannox/Platform/QtNetworkReachability.h"
-#include "Brannox/Platform/X11CompositingManager.h"
+#include "tests/Support/ProbeBackends.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -87,14 +84,7 @@ int main(int argc, char* argv[])
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
-    Brannox::PaletteAppearance appearance;
-    Brannox::Appearance::setCurrent(&appearance);
-    Brannox::X11CompositingManager compositing;
-    Brannox::CompositingManager::setCurrent(&compositing);
-    Brannox::KeyWindowNotifier keyWindows(true);
-    Brannox::KeyWindowNotifier::setShared(&keyWindows);
-    Brannox::QtNetworkReachability network;
-    Brannox::NetworkReachability::setShared(&network);
+    const Tirvelle::Test::ProbeBackends backends;
     const QString mode = app.arguments().value(1);
     if (mode == QLatin1String("focus"))
         return focus();

@@ -17,13 +17,11 @@
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/WidgetQuickWindow.h"
 #include "Tirvelle/Shell/WidgetWindowController.h"
+#include "tests/Support/ProbeBackends.h"
 
-#include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
-#include "Brannox/Platform/PaletteAppearance.h"
-#include "Brannox/Platform/X11CompositingManager.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -133,14 +131,9 @@ int main(int argc, char* argv[])
     // The app's backends, but the palette's appearance: the views look the same on every desktop.
     Brannox::UserDefaults settings(Brannox::UserDefaults::standardFilePath());
     Brannox::UserDefaults::setStandard(&settings);
-    Brannox::PaletteAppearance appearance;
-    Brannox::Appearance::setCurrent(&appearance);
-    Brannox::X11CompositingManager compositing;
-    Brannox::CompositingManager::setCurrent(&compositing);
-    Brannox::KeyWindowNotifier keyWindows(true);
-    Brannox::KeyWindowNotifier::setShared(&keyWindows);
+    Tirvelle::Test::ProbeBackends backends;
     XdgAutostartLaunchAtLogin launchAtLogin;
-    DesktopShell shell(**server, compositing, launchAtLogin, [] {
+    DesktopShell shell(**server, backends.compositing, launchAtLogin, [] {
         return WidgetsScreen::HiddenWidgetsAnswer{true, false};
     });
     WidgetsScreen& screen = shell.widgetsScreen();

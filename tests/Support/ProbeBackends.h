@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Brannox/Controls/KeyWindowNotifier.h"
+#include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Platform/QtNetworkReachability.h"
+#include "Brannox/Platform/X11CompositingManager.h"
+
+namespace Tirvelle::Test {
+
+/// The shared backends of a program that shows views the same on every desktop (widget-host,
+/// the desktop probes): the palette's appearance, the real compositor check, key windows
+/// following the application and the real network. Installed while it lives; made after the
+/// application.
+struct ProbeBackends
+{
+    ProbeBackends()
+    {
+        Brannox::Appearance::setCurrent(&appearance);
+        Brannox::CompositingManager::setCurrent(&compositing);
+        Brannox::KeyWindowNotifier::setShared(&keyWindows);
+        Brannox::NetworkReachability::setShared(&network);
+    }
+
+    Brannox::PaletteAppearance appearance;
+    Brannox::X11CompositingManager compositing;
+    Brannox::KeyWindowNotifier keyWindows{true};
+    Brannox::QtNetworkReachability network;
+};
+
+} // namespace Tirvelle::Test
