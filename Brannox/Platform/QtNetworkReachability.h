@@ -19,7 +19,10 @@ public:
     bool isReachable() const override;
 
 private:
-    QNetworkInformation* m_information = nullptr;
+    QNetworkInformation* information() const;
+
+    mutable bool m_loaded = false;
+    mutable QNetworkInformation* m_information = nullptr;
 };
 
 } // namespace Brannox
