@@ -28,6 +28,12 @@ list(APPEND TIRVELLE_SOURCES
     Shell/WidgetListText.h Shell/WidgetListText.cpp
     Shell/WidgetType.h
     Shell/WidgetsStorage.h Shell/WidgetsStorage.cpp
+    Shell/UpdateFeed.h Shell/UpdateFeed.cpp
+    Shell/UpdateManager.h Shell/UpdateManager.cpp
+    Shell/SystemReport.h Shell/SystemReport.cpp
+    Shell/SupportContact.h Shell/SupportContact.cpp
+    Shell/RequestReviewCard.h Shell/RequestReviewCard.cpp
+    Shell/RequestReviewPlugin.h Shell/RequestReviewPlugin.cpp
     Shell/WidgetList.h Shell/WidgetList.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Svg)
@@ -58,4 +64,5 @@ list(APPEND TIRVELLE_SOURCES
 list(APPEND TIRVELLE_QML_FILES
     Shell/WidgetWindowContent.qml
     Shell/CoverContextView.qml
+    Shell/RequestReviewView.qml
 )
