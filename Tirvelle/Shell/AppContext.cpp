@@ -36,6 +36,8 @@ AppContext::AppContext(Services services, QObject* parent)
         m_shell = std::make_unique<DesktopShell>(*services.desktopServer, services.compositing,
                                                  *m_preferences,
                                                  std::move(services.hiddenWidgetsQuestion));
+    // The shortcuts' names exist from the start, so the menu can show them.
+    HotKeys::addNames(m_hotKeys);
     m_windowManager = std::make_unique<WindowManager>(*m_preferences, services.statusItem,
                                                       m_hotKeys, services.desktopServer);
     connect(m_windowManager.get(), &WindowManager::contactSupportRequested, this,
@@ -103,7 +105,6 @@ void AppContext::applyIconPlacement()
 
 void AppContext::registerHotKeys()
 {
-    HotKeys::addNames(m_hotKeys);
     const QPointer<AppContext> self(this);
     m_hotKeys.onKeyUp(HotKeys::showHideWidgets(), [self] {
         if (self)

@@ -136,6 +136,90 @@ class ShellTest(unittest.TestCase):
         self.assertIsNone(self.app.poll())
 
 
+class StatusNotifierMenuTest(unittest.TestCase):
+    """With a StatusNotifierItem host, the tray menu is exported over D-Bus (dbusmenu): its rows
+    are read and clicked from outside, as a panel would."""
+
+    def setUp(self):
+        import dbus
+        self.bus = dbus.SessionBus()
+        self.watcher = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "dbusmock", "org.kde.StatusNotifierWatcher",
+             "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertTrue(kit.wait_for(
+            lambda: self.bus.name_has_owner("org.kde.StatusNotifierWatcher")), "no watcher")
+        mock = dbus.Interface(self.bus.get_object("org.kde.StatusNotifierWatcher",
+                                                  "/StatusNotifierWatcher"),
+                              "org.freedesktop.DBus.Mock")
+        mock.AddProperty("org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered", True)
+        mock.AddProperty("org.kde.StatusNotifierWatcher", "ProtocolVersion", dbus.Int32(0))
+        mock.AddProperty("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                         dbus.Array([], signature="s"))
+        mock.AddMethod("org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem", "s", "", "")
+        mock.AddMethod("org.kde.StatusNotifierWatcher", "RegisterStatusNotifierHost", "s", "", "")
+        self.sandbox = kit.AppSandbox()
+        self.app = self.sandbox.start()
+
+    def tearDown(self):
+        self.sandbox.close()
+        self.watcher.terminate()
+        self.watcher.wait(timeout=10)
+
+    def item_service(self):
+        prefix = f"org.kde.StatusNotifierItem-{self.app.pid}-"
+        return next((name for name in self.bus.list_names() if name.startswith(prefix)), None)
+
+    def menu_rows(self, service):
+        """(id, label or "-") of the exported menu's rows, in order."""
+        menu = self.bus.get_object(service, "/MenuBar")
+        _, (_, _, children) = menu.GetLayout(0, -1, [], dbus_interface="com.canonical.dbusmenu")
+        rows = []
+        for child in children:
+            identifier, properties, _ = child
+            if properties.get("type") == "separator":
+                rows.append((int(identifier), "-"))
+            elif properties.get("visible", True):
+                rows.append((int(identifier), str(properties.get("label", ""))))
+        return rows
+
+    def click(self, service, label):
+        import dbus
+        identifier = next(i for i, text in self.menu_rows(service) if text == label)
+        self.bus.get_object(service, "/MenuBar").Event(
+            identifier, "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
+            dbus_interface="com.canonical.dbusmenu")
+
+    def test_menu_rows_and_their_actions(self):
+        service = kit.wait_for(self.item_service, timeout=15)
+        self.assertTrue(service, "no StatusNotifierItem")
+        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
+        labels = lambda: [text for _, text in self.menu_rows(service)]
+        self.assertEqual(labels(), ["Add Widgets", "Hide Widgets", "-", "Settings", "Contact Us",
+                                    "FAQ", "-", "Quit"])
+
+        self.click(service, "Hide Widgets")
+        self.assertTrue(kit.wait_for(lambda: not widget_windows()), "the widgets stayed")
+        self.assertTrue(kit.wait_for(lambda: "Show Widgets" in labels()), labels())
+        self.click(service, "Show Widgets")
+        self.assertTrue(kit.wait_for(widget_windows), "the widgets did not come back")
+
+        self.click(service, "Add Widgets")
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        self.click(service, "Settings")
+        self.assertTrue(kit.wait_for(lambda: visible_windows("General")), "no settings window")
+
+        # A plain activation of the item is the left click.
+        self.bus.get_object(service, "/StatusNotifierItem").Activate(
+            0, 0, dbus_interface="org.kde.StatusNotifierItem")
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
+
+        self.click(service, "Contact Us")
+        self.click(service, "Quit")
+        self.assertEqual(self.app.wait(timeout=15), 0)
+        self.assertIn("Support contact requested", self.app.stdout.read())
+
+
 class DeferredStartTest(unittest.TestCase):
     """A boot 119 s ago, told by a time namespace whose boot clock stands there."""
 

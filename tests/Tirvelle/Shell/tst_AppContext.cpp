@@ -66,7 +66,7 @@ private Q_SLOTS:
         Test::FakeAppearance appearance(Brannox::ColorScheme::light, QColor(0x12, 0x34, 0x56));
         Test::AppFixture app;
         AppContext context(app.services());
-        SampleWidget widget(false);
+        Test::SampleWidget widget(false);
         QCOMPARE(widget.color(), QColor(0x12, 0x34, 0x56));
 
         QSignalSpy recoloured(&widget, &Brannox::BaseWidget::colorChanged);
