@@ -231,10 +231,12 @@ HotKeyService::GrabResult XcbHotKeyService::grab(QKeyCombination shortcut)
     if (grab.keycodes.isEmpty())
         return GrabResult::failed;
 
+    // Without owner events the keys come to the root window also while one of our own windows
+    // has the focus.
     QList<xcb_void_cookie_t> cookies;
     for (xcb_keycode_t keycode : std::as_const(grab.keycodes)) {
         for (std::uint16_t modifiers : m_state->variants(grab.mask))
-            cookies.append(xcb_grab_key_checked(m_state->connection, 1, m_state->root, modifiers,
+            cookies.append(xcb_grab_key_checked(m_state->connection, 0, m_state->root, modifiers,
                                                 keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     GrabResult result = GrabResult::grabbed;

@@ -14,7 +14,8 @@ namespace Tirvelle {
 
 namespace {
 
-constexpr int kPanelWidth = 360;
+// Small, in the top-right corner: a full-height panel would cover the tray.
+constexpr QSize kPanelSize(360, 480);
 
 } // namespace
 
@@ -40,8 +41,8 @@ void MenuWindowController::openMenu()
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
-        m_window->setGeometry(area.right() + 1 - kPanelWidth, area.top(), kPanelWidth,
-                              area.height());
+        m_window->setGeometry(QRect(QPoint(area.right() + 1 - kPanelSize.width(), area.top()),
+                                    kPanelSize));
     }
     m_window->show();
     m_isOpen = true;

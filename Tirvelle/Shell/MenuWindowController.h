@@ -8,8 +8,8 @@ class QWidget;
 
 namespace Tirvelle {
 
-/// The side panel's window. Until the gallery is built it is a plain window at the right edge
-/// of the screen under the mouse, opened and closed at once.
+/// The side panel's window. Until the gallery is built it is a plain window in the top-right
+/// corner of the screen under the mouse, opened and closed at once.
 class MenuWindowController : public QObject
 {
     Q_OBJECT

@@ -236,7 +236,9 @@ class DeferredStartTest(unittest.TestCase):
                         "--boottime", str(-offset), "cat", "/proc/uptime", check=False)
         if probe.returncode != 0:
             self.skipTest("no time namespaces here: " + probe.stderr.strip())
-        return ["unshare", "--user", "--map-current-user", "--time", "--boottime", str(-offset)]
+        # The namespace holds the children of unshare: it forks, and the app is its child.
+        return ["unshare", "--user", "--map-current-user", "--time", "--boottime", str(-offset),
+                "--fork", "--kill-child=SIGTERM"]
 
     def test_sigterm_while_waiting_keeps_the_stored_list(self):
         first = self.sandbox.start()
@@ -249,11 +251,15 @@ class DeferredStartTest(unittest.TestCase):
         app = subprocess.Popen([*wrapper, str(kit.APP)], env=self.sandbox.env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.sandbox.processes.append(app)
+        child = kit.wait_for(lambda: kit.run("pgrep", "-P", str(app.pid), check=False).stdout.split())
+        self.assertTrue(child, "the app did not start")
+        self.assertTrue(kit.wait_for(lambda: Path(f"/proc/{child[0]}/task").is_dir()))
         time.sleep(4)
         self.assertFalse(tray_icon_windows(), "the tray icon came before the wait was over")
         self.assertFalse(widget_windows())
-        status, output = end(app)
-        self.assertEqual(status, 0, output)
+        os.kill(int(child[0]), signal.SIGTERM)
+        status = app.wait(timeout=15)
+        self.assertEqual(status, 0, app.stdout.read())
         self.assertEqual(store_file(self.sandbox).read_bytes(), before)
 
 
