@@ -149,7 +149,7 @@ class StatusNotifierMenuTest(unittest.TestCase):
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.assertTrue(kit.wait_for(
             lambda: self.bus.name_has_owner("org.kde.StatusNotifierWatcher")), "no watcher")
-        mock = dbus.Interface(self.bus.get_object("org.kde.StatusNotifierWatcher",
+        self.mock = mock = dbus.Interface(self.bus.get_object("org.kde.StatusNotifierWatcher",
                                                   "/StatusNotifierWatcher"),
                               "org.freedesktop.DBus.Mock")
         mock.AddProperty("org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered", True)
@@ -167,8 +167,10 @@ class StatusNotifierMenuTest(unittest.TestCase):
         self.watcher.wait(timeout=10)
 
     def item_service(self):
-        prefix = f"org.kde.StatusNotifierItem-{self.app.pid}-"
-        return next((name for name in self.bus.list_names() if name.startswith(prefix)), None)
+        """The bus name the app registered its item under with the watcher."""
+        calls = [args for _, method, args in self.mock.GetCalls()
+                 if method == "RegisterStatusNotifierItem"]
+        return str(calls[-1][0]) if calls else None
 
     def menu_rows(self, service):
         """(id, label or "-") of the exported menu's rows, in order."""
@@ -221,7 +223,8 @@ class StatusNotifierMenuTest(unittest.TestCase):
 
 
 class DeferredStartTest(unittest.TestCase):
-    """A boot 119 s ago, told by a time namespace whose boot clock stands there."""
+    """A boot moments before the 120 s limit, told by a time namespace whose boot clock stands
+    at 118 s: whole seconds of the wall clock less the whole-second boot time give 118 or 119."""
 
     def setUp(self):
         self.sandbox = kit.AppSandbox()
@@ -231,7 +234,7 @@ class DeferredStartTest(unittest.TestCase):
 
     def fresh_boot(self):
         uptime = float(Path("/proc/uptime").read_text().split()[0])
-        offset = int(uptime) - 119
+        offset = int(uptime) - 118
         probe = kit.run("unshare", "--user", "--map-current-user", "--time",
                         "--boottime", str(-offset), "cat", "/proc/uptime", check=False)
         if probe.returncode != 0:
