@@ -41,8 +41,8 @@ void MenuWindowController::openMenu()
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
-        m_window->setGeometry(QRect(QPoint(area.right() + 1 - kPanelSize.width(), area.top()),
-                                    kPanelSize));
+        m_window->setGeometry(
+            QRect(QPoint(area.right() + 1 - kPanelSize.width(), area.top()), kPanelSize));
     }
     m_window->show();
     m_isOpen = true;
