@@ -1,7 +1,9 @@
+#include "Tirvelle/Platform/InertHotKeyService.h"
 #include "Tirvelle/Platform/SingleInstance.h"
 #include "Tirvelle/Platform/SystemTrayStatusItem.h"
 #include "Tirvelle/Platform/TerminationSignals.h"
 #include "Tirvelle/Platform/XcbDesktopServer.h"
+#include "Tirvelle/Platform/XcbHotKeyService.h"
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
@@ -45,8 +47,10 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     Tirvelle::FirstFrameLog::installFromEnvironment();
 
+    // The desktop entry hands over addresses of the application's scheme ("%u").
+    const QStringList urls = QCoreApplication::arguments().mid(1);
     Tirvelle::SingleInstance instance(QStringLiteral("org.tirvelle.Tirvelle"));
-    switch (instance.claim()) {
+    switch (instance.claim(urls)) {
     case Tirvelle::SingleInstance::Role::Primary:
         break;
     case Tirvelle::SingleInstance::Role::Secondary:
@@ -96,14 +100,29 @@ int main(int argc, char* argv[])
         desktopServer = std::move(*server);
     else
         qWarning("Widgets stay off: %s", qPrintable(server.error().text));
-    Tirvelle::AppDelegate delegate(std::make_unique<Tirvelle::SystemTrayStatusItem>(),
-                                   std::move(desktopServer),
-                                   std::make_unique<Tirvelle::XdgAutostartLaunchAtLogin>());
+    std::unique_ptr<Tirvelle::HotKeyService> hotKeys;
+    if (auto service = Tirvelle::XcbHotKeyService::create())
+        hotKeys = std::move(*service);
+    else
+        hotKeys = std::make_unique<Tirvelle::InertHotKeyService>(service.error().text);
+    Tirvelle::SystemTrayStatusItem statusItem;
+    Tirvelle::XdgAutostartLaunchAtLogin launchAtLogin;
+    Tirvelle::AppDelegate delegate(
+        {statusItem, *hotKeys, launchAtLogin, desktopServer.get(), compositing, {}});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &Tirvelle::AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,
                      &Tirvelle::AppDelegate::applicationShouldHandleReopen);
-    QTimer::singleShot(0, &delegate, &Tirvelle::AppDelegate::applicationDidFinishLaunching);
+    QObject::connect(&instance, &Tirvelle::SingleInstance::openUrlsRequested, &delegate,
+                     &Tirvelle::AppDelegate::openUrls);
+    QTimer::singleShot(0, &delegate, [&delegate, urls] {
+        delegate.applicationDidFinishLaunching();
+        QList<QUrl> addresses;
+        for (const QString& text : urls)
+            addresses.append(QUrl(text, QUrl::StrictMode));
+        if (!addresses.isEmpty())
+            delegate.openUrls(addresses);
+    });
     const int status = QApplication::exec();
     Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
     return status;

@@ -11,17 +11,17 @@
 namespace Tirvelle {
 
 DesktopShell::DesktopShell(DesktopServer& server, const Brannox::CompositingManager& compositing,
-                           LaunchAtLogin& launchAtLogin,
-                           WidgetsScreen::HiddenWidgetsQuestion question, QObject* parent)
+                           Preferences& preferences, WidgetsScreen::HiddenWidgetsQuestion question,
+                           QObject* parent)
     : QObject(parent)
-    , m_preferences(std::make_unique<Preferences>(launchAtLogin))
+    , m_preferences(preferences)
     , m_storage(std::make_unique<WidgetsStorage>())
     , m_monitor(std::make_unique<DesktopMonitor>(server))
 {
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     WidgetsScreen::HiddenWidgetsQuestion ask = question ? std::move(question) : askWithMessageBox;
     m_widgetsScreen = std::make_unique<WidgetsScreen>(
-        WidgetWindowEnvironment{server, *m_monitor, *m_preferences, m_engine, compositing},
+        WidgetWindowEnvironment{server, *m_monitor, m_preferences, m_engine, compositing},
         *m_storage, std::move(ask));
 }
 

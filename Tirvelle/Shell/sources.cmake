@@ -60,6 +60,13 @@ list(APPEND TIRVELLE_SOURCES
     Shell/ScreenFollower.h Shell/ScreenFollower.cpp
     Shell/WidgetsScreen.h Shell/WidgetsScreen.cpp
     Shell/DesktopShell.h Shell/DesktopShell.cpp
+    Shell/PreferenceTab.h Shell/PreferenceTab.cpp
+    Shell/PreferencesRouter.h Shell/PreferencesRouter.cpp
+    Shell/PreferencesWindowController.h Shell/PreferencesWindowController.cpp
+    Shell/MenuWindowController.h Shell/MenuWindowController.cpp
+    Shell/HotKeys.h Shell/HotKeys.cpp
+    Shell/WindowManager.h Shell/WindowManager.cpp
+    Shell/AppContext.h Shell/AppContext.cpp
 )
 list(APPEND TIRVELLE_QML_FILES
     Shell/WidgetWindowContent.qml
