@@ -2,20 +2,30 @@
 
 #include "Tirvelle/Platform/HotKeyService.h"
 #include "Tirvelle/Platform/StatusItem.h"
+#include "Tirvelle/Shell/AppBundle.h"
 #include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/DesktopShell.h"
 #include "Tirvelle/Shell/HotKeys.h"
 #include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/RequestReviewPlugin.h"
 #include "Tirvelle/Shell/ScreenGridStyle.h"
+#include "Tirvelle/Shell/Screens.h"
+#include "Tirvelle/Shell/SupportContact.h"
+#include "Tirvelle/Shell/SystemReport.h"
+#include "Tirvelle/Shell/UpdateManager.h"
 #include "Tirvelle/Shell/WidgetType.h"
 #include "Tirvelle/Shell/WindowManager.h"
 
+#include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/OnDidChanged.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/Appearance.h"
+#include "Brannox/Platform/NetworkReachability.h"
 
 #include <QPointer>
 
@@ -31,6 +41,12 @@ AppContext::AppContext(Services services, QObject* parent)
     : QObject(parent)
     , m_hotKeys(services.hotKeys)
     , m_preferences(std::make_unique<Preferences>(services.launchAtLogin))
+    , m_updateManager(std::make_unique<UpdateManager>(UpdateManager::Environment{
+          Brannox::UserDefaults::standard(), Brannox::NetworkReachability::shared(),
+          Brannox::WidgetsContext::shared(), Brannox::Clock::shared(),
+          AppBundle::main().appVersion(), services.openUrl}))
+    , m_desktopServer(services.desktopServer)
+    , m_openUrl(services.openUrl)
 {
     if (services.desktopServer)
         m_shell = std::make_unique<DesktopShell>(*services.desktopServer, services.compositing,
@@ -42,6 +58,10 @@ AppContext::AppContext(Services services, QObject* parent)
                                                       m_hotKeys, services.desktopServer);
     connect(m_windowManager.get(), &WindowManager::contactSupportRequested, this,
             &AppContext::contactSupport);
+    connect(m_windowManager.get(), &WindowManager::updateCheckRequested, m_updateManager.get(),
+            &UpdateManager::openDownloadPage);
+    connect(m_updateManager.get(), &UpdateManager::availableVersionChanged, this,
+            [this] { m_windowManager->setAvailableVersion(m_updateManager->availableVersion()); });
     m_windowManager->showWelcomeIfNeeded(1.0);
 
     // Its presence alone marks a sandboxed build.
@@ -68,12 +88,14 @@ AppContext::AppContext(Services services, QObject* parent)
         m_preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
 
     g_current = this;
+    installPlugins();
 }
 
 AppContext::~AppContext()
 {
     if (g_current == this)
         g_current = nullptr;
+    m_reviewPlugin.reset();
     m_windowManager.reset();
     m_shell.reset();
 }
@@ -139,8 +161,42 @@ void AppContext::addNoteWidget()
 
 void AppContext::contactSupport()
 {
-    // The support mail comes with its own work; until then the request is only recorded.
+    DesktopServer* server = m_desktopServer;
+    SupportContact contact({m_updateManager.get(),
+                            {},
+                            [server] {
+                                if (!server)
+                                    return SystemReport{};
+                                return SystemReport::current(Screens(*server));
+                            },
+                            m_openUrl});
     Brannox::Sherlog::info(QStringLiteral("Support contact requested"));
+    contact.contactSupport();
+}
+
+void AppContext::installPlugins()
+{
+    if (!m_shell)
+        return;
+    const QPointer<AppContext> self(this);
+    m_reviewPlugin = std::make_unique<RequestReviewPlugin>(
+        RequestReviewPlugin::Environment{Brannox::UserDefaults::standard(),
+                                         Brannox::Clock::shared(),
+                                         m_shell->engine(),
+                                         [self](Brannox::BaseWidget* card) {
+                                             if (self && self->widgetsScreen())
+                                                 self->widgetsScreen()->add(card);
+                                             else
+                                                 delete card;
+                                         },
+                                         [] { Brannox::ConfettiWindow::shared().show(); },
+                                         [self] {
+                                             if (self)
+                                                 self->contactSupport();
+                                         },
+                                         m_openUrl,
+                                         {}});
+    m_reviewPlugin->install(Brannox::WidgetsContext::shared().isSandboxed());
 }
 
 } // namespace Tirvelle

@@ -5,8 +5,12 @@
 #include "Brannox/Foundation/WidgetColor.h"
 
 #include <QColor>
+#include <QDesktopServices>
 #include <QObject>
 #include <QProcessEnvironment>
+#include <QUrl>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -22,7 +26,9 @@ class DesktopShell;
 class HotKeyService;
 class LaunchAtLogin;
 class Preferences;
+class RequestReviewPlugin;
 class StatusItem;
+class UpdateManager;
 class WindowManager;
 
 /// The running application's long-lived parts, made once at start and kept for the process:
@@ -46,6 +52,10 @@ public:
         /// Asked when widgets are hidden at launch; none asks with a message box.
         WidgetsScreen::HiddenWidgetsQuestion hiddenWidgetsQuestion;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        /// Opens web and mail addresses in the user's programs.
+        std::function<void(const QUrl&)> openUrl = [](const QUrl& url) {
+            QDesktopServices::openUrl(url);
+        };
     };
 
     explicit AppContext(Services services, QObject* parent = nullptr);
@@ -60,6 +70,7 @@ public:
     WidgetsScreen* widgetsScreen();
     DesktopShell* desktopShell() { return m_shell.get(); }
     HotKeyService& hotKeys() { return m_hotKeys; }
+    UpdateManager& updateManager() { return *m_updateManager; }
 
     /// Gives the four global shortcuts their handlers.
     void registerHotKeys();
@@ -74,11 +85,16 @@ private:
     void applyDefaultColor();
     void applyIconPlacement();
     void addNoteWidget();
+    void installPlugins();
 
     HotKeyService& m_hotKeys;
     std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<DesktopShell> m_shell;
     std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<RequestReviewPlugin> m_reviewPlugin;
+    DesktopServer* m_desktopServer = nullptr;
+    std::function<void(const QUrl&)> m_openUrl;
 };
 
 } // namespace Tirvelle

@@ -48,10 +48,14 @@ struct AppFixture
 
     AppContext::Services services(QProcessEnvironment environment = {})
     {
-        return {statusItem, hotKeys, launchAtLogin, &server, compositing, question, environment};
+        return {
+            statusItem,  hotKeys,  launchAtLogin, &server,
+            compositing, question, environment,   [this](const QUrl& url) { opened.append(url); }};
     }
 
     Brannox::UserDefaults store;
+    /// What the application opened in the user's programs.
+    QList<QUrl> opened;
     Brannox::UserDefaults* previousStore;
     std::shared_ptr<FakeLogSink> log = std::make_shared<FakeLogSink>();
     std::shared_ptr<Brannox::LogSink> previousSink;

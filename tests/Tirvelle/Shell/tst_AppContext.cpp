@@ -167,6 +167,8 @@ private Q_SLOTS:
 
         item(*manager.statusMenu(), "Contact Us")->trigger();
         QTRY_VERIFY(app.log->texts().contains(QStringLiteral("Support contact requested")));
+        QCOMPARE(app.opened.size(), 1);
+        QVERIFY(app.opened[0].toEncoded().startsWith("mailto:support@tirvelle.org?subject="));
     }
 
     void clicksOnTheTrayIcon_data()
