@@ -97,7 +97,9 @@ class ShellTest(unittest.TestCase):
 
     def test_global_shortcuts(self):
         kit.run("xdotool", "key", "alt+super+t")
-        self.assertTrue(kit.wait_for(lambda: not widget_windows()), "alt+super+t hid nothing")
+        # The first start may still be drawing on a loaded machine.
+        self.assertTrue(kit.wait_for(lambda: not widget_windows(), timeout=30),
+                        "alt+super+t hid nothing")
         kit.run("xdotool", "key", "alt+super+t")
         self.assertTrue(kit.wait_for(widget_windows), "alt+super+t showed nothing")
 
