@@ -29,8 +29,8 @@ PopoverWindow::Layout besideLayout(const QRectF& anchor, const QSizeF& body, con
     const QSizeF size(body.width() + PopoverWindow::arrowHeight, body.height());
     const bool fitsRight = anchor.right() + size.width() <= room.right();
     const bool fitsLeft = anchor.left() - size.width() >= room.left();
-    const auto edge = fitsRight || !fitsLeft ? PopoverWindow::Edge::Left
-                                             : PopoverWindow::Edge::Right;
+    const auto edge =
+        fitsRight || !fitsLeft ? PopoverWindow::Edge::Left : PopoverWindow::Edge::Right;
     qreal x = edge == PopoverWindow::Edge::Left ? anchor.right() : anchor.left() - size.width();
     x = std::round(std::max(room.left(), std::min(x, room.right() - size.width())));
     qreal y = anchor.center().y() - size.height() / 2;

@@ -15,8 +15,8 @@ class CompositingManager;
 /// anchor's right edge, else its left. It closes itself on a press anywhere outside it - seen
 /// before the press reaches its target, so the popover is gone before a button under the press
 /// acts; with `grabsPointer`, presses on other programs' windows and the desktop too, through a
-/// pointer grab - on Escape, and when the application loses focus after the popover had it. Without a
-/// compositing manager the window is cut to the bubble's outline instead of being transparent.
+/// pointer grab - on Escape, and when the application loses focus after the popover had it. Without
+/// a compositing manager the window is cut to the bubble's outline instead of being transparent.
 class PopoverWindow : public QQuickWindow
 {
     Q_OBJECT

@@ -24,7 +24,7 @@ ListRow {
             seedColor: OptionsContext.customColorSeed(row.widget)
             onGlobalChosen: OptionsContext.setGlobalColor(row.widget)
             onPaletteChosen: name => OptionsContext.setPaletteColor(row.widget, name)
-            onCustomChosen: color => OptionsContext.setCustomColor(row.widget, color)
+            onCustomChosen: picked => OptionsContext.setCustomColor(row.widget, picked)
         }
         Text {
             objectName: "colorName"

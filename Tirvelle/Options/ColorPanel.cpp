@@ -54,8 +54,8 @@ void ColorPanel::open(const QColor& initial)
         const QSignalBlocker quiet(panel.data());
         panel->setCurrentColor(initial);
     }
-    m_picked = connect(panel.data(), &QColorDialog::currentColorChanged, this,
-                       &ColorPanel::colorPicked);
+    m_picked =
+        connect(panel.data(), &QColorDialog::currentColorChanged, this, &ColorPanel::colorPicked);
     m_finished = connect(panel.data(), &QDialog::finished, this, &ColorPanel::isOpenChanged);
     panel->show();
     panel->raise();

@@ -22,7 +22,7 @@ Row {
 
     signal globalChosen()
     signal paletteChosen(string name)
-    signal customChosen(color color)
+    signal customChosen(color picked)
 
     spacing: 8
 

@@ -472,6 +472,7 @@ void WidgetWindowController::toggleOptionsPopover()
         return;
     }
     m_popover->setCompositingManager(&m_env.compositing);
+    m_popover->setTitle(QStringLiteral("Options"));
     m_popover->setAnchorItem(m_content.get());
     connect(m_popover.get(), &Brannox::PopoverWindow::dismissed, this,
             &WidgetWindowController::popoverDidClose, Qt::QueuedConnection);

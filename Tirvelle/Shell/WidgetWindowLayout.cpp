@@ -22,8 +22,8 @@ QList<QRectF> WidgetWindowLayout::dotRects(const QRectF& button)
     const qreal top = button.center().y() - dot / 2;
     QList<QRectF> dots;
     for (int i = 0; i < 3; ++i)
-        dots.append(QRectF(left + i * (dot + gap), top, dot, dot)
-                        .adjusted(-grow, -grow, grow, grow));
+        dots.append(
+            QRectF(left + i * (dot + gap), top, dot, dot).adjusted(-grow, -grow, grow, grow));
     return dots;
 }
 
