@@ -4,7 +4,6 @@
 #include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
-#include "tests/Support/SampleWidget.h"
 
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
@@ -65,9 +64,9 @@ Window {
 
 int runOptions(const QString& type, const QString& screenshot)
 {
-    if (type == u"sample" && !Brannox::WidgetRegistry::kind(type))
-        Tirvelle::Test::SampleWidget::registerKind();
-    const auto kind = Brannox::WidgetRegistry::kind(type);
+    // "simple": the page of a kind without one of its own, on a stopwatch.
+    const bool simple = type == u"simple";
+    const auto kind = Brannox::WidgetRegistry::kind(simple ? QStringLiteral("stopwatch") : type);
     if (!kind) {
         qWarning("No widget kind \"%s\"", qPrintable(type));
         return 2;
@@ -85,7 +84,11 @@ int runOptions(const QString& type, const QString& screenshot)
         models.push_back(kind->makePreview(false));
         Brannox::BaseWidget& widget = *models.back();
         widget.setPreview(false);
-        const Tirvelle::OptionsPage page = Tirvelle::CustomOptionsWidget::pageFor(widget);
+        const Tirvelle::OptionsPage page =
+            simple ? Tirvelle::OptionsPage{Tirvelle::CustomOptionsWidget::pageUrl(
+                                               QStringLiteral("SimpleWidgetOptionsView.qml")),
+                                           true, false}
+                   : Tirvelle::CustomOptionsWidget::pageFor(widget);
         panes.append(QVariantMap{{QStringLiteral("dark"), dark},
                                  {QStringLiteral("widget"), QVariant::fromValue(&widget)},
                                  {QStringLiteral("page"), page.view},

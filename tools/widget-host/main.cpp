@@ -9,7 +9,7 @@
 //
 // "kind" shows any kind of the widget registry by its stored type ("stopwatch") at every size
 // it offers, or at SIZE ("small", "medium", ...), light and dark. "options" shows the options
-// page of a kind ("sample": a kind without a page of its own), light and dark.
+// page of a kind ("simple": the page of a kind without one of its own), light and dark.
 //
 // The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
 // dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
