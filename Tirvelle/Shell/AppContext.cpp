@@ -2,6 +2,7 @@
 
 #include "Tirvelle/Platform/HotKeyService.h"
 #include "Tirvelle/Platform/StatusItem.h"
+#include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Shell/AppBundle.h"
 #include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/DesktopShell.h"
@@ -17,6 +18,7 @@
 #include "Tirvelle/Shell/WindowManager.h"
 
 #include "Brannox/Controls/ConfettiWindow.h"
+#include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/OnDidChanged.h"
@@ -58,6 +60,12 @@ AppContext::AppContext(Services services, QObject* parent)
                                                       m_hotKeys, services.desktopServer);
     connect(m_windowManager.get(), &WindowManager::contactSupportRequested, this,
             &AppContext::contactSupport);
+    if (m_shell) {
+        WindowManager* windows = m_windowManager.get();
+        m_shell->optionsContext().setToggleMenuWindow([windows] { windows->toggleMenuWindow(); });
+        m_shell->optionsContext().setShowGeneralPreferences(
+            [windows] { windows->showPreferences(PreferenceTab::general); });
+    }
     connect(m_windowManager.get(), &WindowManager::updateCheckRequested, m_updateManager.get(),
             &UpdateManager::openDownloadPage);
     connect(m_updateManager.get(), &UpdateManager::availableVersionChanged, this,

@@ -15,6 +15,7 @@ namespace Tirvelle {
 
 class DesktopMonitor;
 class DesktopServer;
+class OptionsContext;
 class Preferences;
 class WidgetsStorage;
 
@@ -36,6 +37,8 @@ public:
     WidgetsScreen& widgetsScreen() { return *m_widgetsScreen; }
     WidgetsStorage& storage() { return *m_storage; }
     QQmlEngine& engine() { return m_engine; }
+    /// What the widgets' options pages ask of the application.
+    OptionsContext& optionsContext() { return *m_optionsContext; }
 
     /// The question asked when widgets are hidden at launch, as a modal message box.
     static WidgetsScreen::HiddenWidgetsAnswer askWithMessageBox();
@@ -44,6 +47,7 @@ private:
     Preferences& m_preferences;
     std::unique_ptr<WidgetsStorage> m_storage;
     std::unique_ptr<DesktopMonitor> m_monitor;
+    std::unique_ptr<OptionsContext> m_optionsContext;
     QQmlEngine m_engine;
     std::unique_ptr<WidgetsScreen> m_widgetsScreen;
 };

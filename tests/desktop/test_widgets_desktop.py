@@ -251,6 +251,7 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
     def test_mirror_on_all_spaces_makes_the_window_sticky(self):
         self.probe.ask("pref mirrorAllSpaces 1")
         self.assertTrue(wait_for(lambda: wmctrl_desktop(self.window) == -1))
+        self.assertIn("_NET_WM_STATE_STICKY", net_wm_state(self.window))
         run("wmctrl", "-s", "2")
         time.sleep(0.5)
         self.assertTrue(viewable(self.window))

@@ -5,9 +5,11 @@
 //   widget-host controls-gallery [--screenshot FILE]
 //   widget-host sample-widgets [--screenshot FILE]
 //   widget-host kind TYPE [--size SIZE] [--mirror] [--screenshot FILE]
+//   widget-host options TYPE [--screenshot FILE]
 //
 // "kind" shows any kind of the widget registry by its stored type ("stopwatch") at every size
-// it offers, or at SIZE ("small", "medium", ...), light and dark.
+// it offers, or at SIZE ("small", "medium", ...), light and dark. "options" shows the options
+// page of a kind ("simple": the page of a kind without one of its own), light and dark.
 //
 // The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
 // dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
@@ -15,6 +17,7 @@
 // side and the popover button's popover on the dark side.
 
 #include "KindHost.h"
+#include "OptionsHost.h"
 #include "SampleWidgets.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 #include "tests/Support/ProbeBackends.h"
@@ -138,7 +141,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("mode"),
-        QStringLiteral("controls-gallery, sample-widgets, kind TYPE, or nothing for a window."),
+        QStringLiteral("controls-gallery, sample-widgets, kind TYPE, options TYPE, or nothing "
+                       "for a window."),
         QStringLiteral("[mode]"));
     const QCommandLineOption size(
         QStringLiteral("size"),
@@ -165,6 +169,8 @@ int main(int argc, char* argv[])
         return WidgetHost::runKind(modes.at(1), only, parser.isSet(mirror),
                                    parser.value(screenshot));
     }
+    if (modes.size() == 2 && modes.first() == QLatin1String("options"))
+        return WidgetHost::runOptions(modes.at(1), parser.value(screenshot));
     if (modes.size() == 1 && modes.first() == QLatin1String("sample-widgets"))
         return WidgetHost::runSampleWidgets(parser.value(screenshot));
     if (modes.size() > 1)
