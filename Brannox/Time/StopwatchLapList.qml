@@ -36,7 +36,7 @@ ListView {
             Text {
                 id: name
                 objectName: "lapName"
-                anchors.verticalCenter: parent.verticalCenter
+                y: Math.round((parent.height - height) / 2)
                 text: qsTr("Lap %1").arg(position + 1)
                 font.family: Fonts.system
                 font.weight: Font.Thin
@@ -48,7 +48,7 @@ ListView {
                 id: time
                 objectName: "lapTime"
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                y: Math.round((parent.height - height) / 2)
                 text: list.lapTexts[position] ?? ""
                 font.family: Fonts.system
                 font.weight: Font.Thin

@@ -35,11 +35,12 @@ Item {
         anchors.margins: 16
         anchors.bottomMargin: 16 + buttons.height + view.metrics.space
 
-        // Centred in the space the laps leave.
+        // Centred in the space the laps leave, on whole pixels; wider than the space (small),
+        // it starts at its left edge.
         StopwatchTimeText {
             objectName: "timeText"
-            x: (parent.width - width) / 2
-            y: (parent.height - laps.height - height) / 2
+            x: Math.max(0, Math.round((parent.width - width) / 2))
+            y: Math.round((parent.height - laps.height - height) / 2)
             text: view.widget ? view.widget.timeText : ""
             pixelSize: view.metrics.time
             color: view.textColor
