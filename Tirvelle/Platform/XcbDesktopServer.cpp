@@ -153,6 +153,7 @@ bool XcbDesktopServer::nativeEventFilter(const QByteArray& eventType, void* mess
     // Signalled from the event loop, not from inside Qt's event delivery.
     const xcb_ewmh_connection_t& ewmh = m_state->ewmh;
     if (notify->atom == ewmh._NET_CURRENT_DESKTOP || notify->atom == ewmh._NET_NUMBER_OF_DESKTOPS) {
+        m_desktops.reset();
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT activeSpaceChanged(); }, Qt::QueuedConnection);
     } else if (notify->atom == ewmh._NET_WORKAREA) {
@@ -256,6 +257,13 @@ DesktopCoordinates XcbDesktopServer::coordinates() const
 }
 
 std::optional<VirtualDesktops> XcbDesktopServer::virtualDesktops() const
+{
+    if (!m_desktops)
+        m_desktops = readVirtualDesktops();
+    return *m_desktops;
+}
+
+std::optional<VirtualDesktops> XcbDesktopServer::readVirtualDesktops() const
 {
     xcb_ewmh_connection_t* ewmh = &m_state->ewmh;
     const auto countCookie = xcb_ewmh_get_number_of_desktops(ewmh, m_state->screenNumber);
