@@ -9,6 +9,9 @@ const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
     // One row per kind: {type, {page, colour row, background row}}.
     static const QHash<QString, OptionsPage> pages{
         {QStringLiteral("stopwatch"), {QUrl(), true, true}},
+        // The default sections alone, with the colour and the background rows.
+        {QStringLiteral("calculator"), {QUrl(), true, true}},
+        {QStringLiteral("stats"), {QUrl(), true, true}},
     };
     return pages;
 }

@@ -34,6 +34,10 @@ KINDS = {
     "stopwatch": {"type": "stopwatch", "size": "small", "duration": 0, "laps": [],
                   "showMilliseconds": True, "photoBlur": False, "photoOverlay": False,
                   "pinToTop": False},
+    "calculator": {"type": "calculator", "size": "small", "photoBlur": False,
+                   "photoOverlay": False, "pinToTop": False},
+    "stats": {"type": "stats", "size": "small", "photoBlur": False, "photoOverlay": False,
+              "pinToTop": False},
 }
 
 
