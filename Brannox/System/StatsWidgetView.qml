@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import QtQuick.Templates as T
 import Brannox
 
 // Processor, memory and start-volume use as three rings with their figures and, at the large
@@ -154,24 +153,14 @@ Item {
             }
         }
 
+        // The list brings the scroll bar's module: loaded by URL, only at the large size.
         Loader {
             objectName: "appList"
             active: view.tall
             width: parent.width
             height: parent.height - gaugeBlock.height - content.spacing
-            sourceComponent: ListView {
-                objectName: "appListView"
-                clip: true
-                model: figures.apps
-                boundsBehavior: Flickable.StopAtBounds
-                delegate: RunningAppCell {
-                    width: ListView.view.width
-                }
-                T.ScrollBar.vertical: CustomScroller {
-                    knobColor: Resources.color("Primary60", view.dark)
-                    policy: T.ScrollBar.AlwaysOn
-                }
-            }
+            source: view.tall ? Qt.resolvedUrl("StatsAppList.qml") : ""
+            onLoaded: item.model = figures.apps
         }
     }
 }

@@ -12,4 +12,5 @@ list(APPEND BRANNOX_SOURCES
 list(APPEND BRANNOX_QML_FILES
     System/StatsWidgetView.qml
     System/RunningAppCell.qml
+    System/StatsAppList.qml
 )

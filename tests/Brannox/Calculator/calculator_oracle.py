@@ -3,7 +3,7 @@
 
 Reads a JSON list of key lists on stdin and prints a JSON list of [operation, result] pairs.
 Its own copy of the editing and rewriting rules, its own parser for what keys can produce
-(numbers, + - * /, parentheses, prefix signs), Python floats, C division semantics and
+(numbers, + - * /, parentheses, a prefix minus), Python floats, C division semantics and
 glibc's strtod through ctypes; results formatted as whole 64-bit integers or "%.2f".
 """
 
@@ -65,8 +65,8 @@ class Parser:
             self.at += 1
             return -self.factor()
         if c == "+":
-            self.at += 1
-            return self.factor()
+            # The engine's standard symbols have no prefix "+".
+            raise ParseError("undefined prefix +")
         if c == "(":
             self.at += 1
             value = self.expression()

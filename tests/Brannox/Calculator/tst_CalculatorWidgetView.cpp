@@ -4,7 +4,7 @@
 #include "tests/Support/ItemTree.h"
 #include "tests/Support/TestMain.h"
 
-#include <QQmlComponent>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -28,36 +28,41 @@ QSize sizeOf(WidgetSizeType size)
     }
 }
 
-/// One calculator view in a window of its own, hosted as a widget window hosts it, beside an
-/// item with the keyboard focus that notes every key press that reaches it.
+/// Notes the text of every key press that reaches its window past the calculator's monitor
+/// (which is installed later, so it sees each press first).
+class KeyLog : public QObject
+{
+public:
+    QString typed;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            typed += static_cast<QKeyEvent*>(event)->text();
+        return false;
+    }
+};
+
+/// One calculator view in a window of its own, hosted as a widget window hosts it.
 class HostedView
 {
 public:
     HostedView(QQmlEngine& engine, WidgetSizeType size)
     {
+        m_window.installEventFilter(&m_log);
         m_widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
         m_item = m_widget.makeWidgetView(engine);
-        QQmlComponent recorder(&engine);
-        recorder.setData("import QtQuick\nItem { focus: true; property string typed\n"
-                         "Keys.onPressed: event => typed += event.text }",
-                         QUrl());
-        m_recorder.reset(qobject_cast<QQuickItem*>(recorder.create()));
-        if (!m_item || !m_recorder)
+        if (!m_item)
             return;
         const QSize frame = sizeOf(size);
         m_window.resize(frame);
         m_item->setParentItem(m_window.contentItem());
         m_item->setSize(frame);
-        m_recorder->setParentItem(m_window.contentItem());
-        m_recorder->forceActiveFocus();
         m_window.show();
         m_ready = QTest::qWaitForWindowExposed(&m_window);
     }
-    ~HostedView()
-    {
-        m_item.reset();
-        m_recorder.reset();
-    }
+    ~HostedView() { m_item.reset(); }
 
     bool isReady() const { return m_ready; }
     CalculatorWidget& widget() { return m_widget; }
@@ -73,7 +78,7 @@ public:
     }
     QString operation() const { return text(QStringLiteral("operationLabel")); }
     QString result() const { return text(QStringLiteral("resultLabel")); }
-    QString typed() const { return m_recorder->property("typed").toString(); }
+    QString typed() const { return m_log.typed; }
     void click(const QString& key)
     {
         QQuickItem* item = find(QStringLiteral("key ") + key);
@@ -95,10 +100,10 @@ public:
     }
 
 private:
+    KeyLog m_log;
     CalculatorWidget m_widget{false};
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_item;
-    std::unique_ptr<QQuickItem> m_recorder;
     bool m_ready = false;
 };
 
@@ -157,7 +162,7 @@ private Q_SLOTS:
         view.press(Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
         if (operation == u"unused") {
             QCOMPARE(view.operation(), QStringLiteral("2"));
-            // It went on to whatever else has the focus.
+            // It goes on to the window's items.
             QCOMPARE(view.typed(), text);
         } else {
             QCOMPARE(view.operation(), operation);
@@ -185,7 +190,8 @@ private Q_SLOTS:
         QCOMPARE(second.operation(), QStringLiteral("6"));
         QCOMPARE(first.operation(), QStringLiteral("4"));
         QCOMPARE(first.typed(), QStringLiteral("7"));
-        QCOMPARE(first.find(QStringLiteral("keyboardHint"))->property("opacity").toDouble(), 0.0);
+        QTRY_COMPARE(first.find(QStringLiteral("keyboardHint"))->property("opacity").toDouble(),
+                     0.0);
     }
 
     void clicksAndTheClearButton()

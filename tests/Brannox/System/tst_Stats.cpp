@@ -1,4 +1,5 @@
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/System/ByteCountText.h"
 #include "Brannox/System/ProcessorLoad.h"
 #include "Brannox/System/RunningAppsModel.h"
@@ -8,6 +9,7 @@
 #include "tests/Support/TestMain.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using Brannox::ByteCountText;
 using Brannox::ProcessorLoad;
@@ -189,6 +191,69 @@ private Q_SLOTS:
                                           {300, "short", {}, 0, 0}}));
         QCOMPARE(Stats::parseListing("    PID %CPU %MEM"), QList<Stats::Entry>{});
         QCOMPARE(Stats::parseListing(""), QList<Stats::Entry>{});
+    }
+
+    // The Linux backend on a made-up /proc: numeric folders with a name, read as they are.
+    void procBackendReadsItsRoot()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const auto write = [&root](const QString& name, const QByteArray& text) {
+            QDir().mkpath(QFileInfo(root.filePath(name)).path());
+            QFile file(root.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        QVERIFY(write("stat", "cpu  1 2 3 4\n"));
+        QVERIFY(write("meminfo", meminfo(100, 50)));
+        QVERIFY(write("12/comm", "editor\n"));
+        QVERIFY(write("7/comm", "Web Content\n"));
+        QVERIFY(write("self/comm", "me\n"));
+        QVERIFY(QDir().mkpath(root.filePath("99")));
+        Brannox::ProcSystemStatistics system(root.path());
+        QCOMPARE(system.processorTimes(), QByteArray("cpu  1 2 3 4\n"));
+        QCOMPARE(system.memoryInfo(), meminfo(100, 50));
+        const QList<Brannox::SystemStatistics::Process> processes = system.userProcesses();
+        QCOMPARE(processes.size(), 2);
+        QCOMPARE(processes[0].pid, qint64(7));
+        QCOMPARE(processes[0].name, QStringLiteral("Web Content"));
+        QCOMPARE(processes[1].pid, qint64(12));
+        QVERIFY(system.startVolumeCapacity());
+        QVERIFY(system.startVolumeCapacity()->total > 0);
+    }
+
+    // The listing runs the program with its argument list, no shell; a failure gives nothing.
+    void procBackendListing_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("arguments as given") << QByteArray("#!/bin/sh\necho \"$#|$1|$2|$3\"\n")
+                                            << QByteArray("3|-A|-o|pid,pcpu,pmem\n");
+        QTest::newRow("failure") << QByteArray("#!/bin/sh\necho partial\nexit 1\n")
+                                 << QByteArray("none");
+        QTest::newRow("no program") << QByteArray() << QByteArray("none");
+    }
+    void procBackendListing()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, output);
+        QTemporaryDir dir;
+        const QString program = dir.filePath("ps");
+        if (!script.isEmpty()) {
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(script);
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        Brannox::ProcSystemStatistics system(QStringLiteral("/proc"), program);
+        std::optional<std::optional<QByteArray>> result;
+        QVERIFY(system.listProcesses([&result](std::optional<QByteArray> out) { result = out; }));
+        // One at a time (a missing program may fail at once).
+        if (!script.isEmpty())
+            QVERIFY(!system.listProcesses([](std::optional<QByteArray>) {}));
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(result->value_or("none"), output);
+        QVERIFY(system.listProcesses([](std::optional<QByteArray>) {}));
     }
 
     void appsModelSortsByProcessorStably()
