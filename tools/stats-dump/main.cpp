@@ -6,11 +6,12 @@
 //   app PID CPU RAM NAME      one line per program of the user, most processor first
 
 #include "Brannox/Foundation/SystemClock.h"
+#include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/System/RunningAppsModel.h"
 #include "Brannox/System/Stats.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -20,7 +21,12 @@ int main(int argc, char* argv[])
 {
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
-    QCoreApplication app(argc, argv);
+    // The widgets' context, which says whether the build is sandboxed, wants an appearance.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Brannox::PaletteAppearance appearance;
+    Brannox::Appearance::setCurrent(&appearance);
     Brannox::ProcSystemStatistics system;
     Brannox::Stats stats(&system);
 

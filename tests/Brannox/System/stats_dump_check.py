@@ -96,7 +96,8 @@ def main():
     check(sleeper.pid in apps, f"sleep ({sleeper.pid}) is not listed")
     check(busy.pid in apps, f"the busy loop ({busy.pid}) is not listed")
     if sleeper.pid in apps:
-        check(apps[sleeper.pid][0] == 0 and apps[sleeper.pid][2] == "sleep",
+        # Its start-up share, rounded up, may show as 1.
+        check(apps[sleeper.pid][0] <= 1 and apps[sleeper.pid][2] == "sleep",
               f"sleep: {apps[sleeper.pid]}")
     if busy.pid in apps:
         check(apps[busy.pid][0] >= 50, f"the busy loop: {apps[busy.pid]}")

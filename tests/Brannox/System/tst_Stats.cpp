@@ -189,8 +189,8 @@ private Q_SLOTS:
                                           {600, "plus", {}, 1, 10},
                                           {800, "new", {}, 0, 0},
                                           {300, "short", {}, 0, 0}}));
-        QCOMPARE(Stats::parseListing("    PID %CPU %MEM"), QList<Stats::Entry>{});
-        QCOMPARE(Stats::parseListing(""), QList<Stats::Entry>{});
+        QVERIFY(Stats::parseListing("    PID %CPU %MEM").isEmpty());
+        QVERIFY(Stats::parseListing("").isEmpty());
     }
 
     // The Linux backend on a made-up /proc: numeric folders with a name, read as they are.
