@@ -22,6 +22,7 @@
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
 #include "Brannox/Platform/PortalAppearance.h"
+#include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
@@ -86,6 +87,8 @@ int main(int argc, char* argv[])
     Brannox::KeyWindowNotifier::setShared(&keyWindows);
     Brannox::QtNetworkReachability network;
     Brannox::NetworkReachability::setShared(&network);
+    Brannox::ProcSystemStatistics systemStatistics;
+    Brannox::SystemStatistics::setShared(&systemStatistics);
 
     Brannox::SystemPreferences systemPreferences(
         std::make_shared<Brannox::DesktopSettingsTool>(),

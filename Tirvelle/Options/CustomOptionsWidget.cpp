@@ -16,6 +16,11 @@ const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
     static const QHash<QString, OptionsPage> pages{
         {QStringLiteral("stopwatch"),
          {pageUrl(QStringLiteral("StopwatchWidgetOptionsView.qml")), true, true}},
+        // The default sections alone, with the colour and the background rows.
+        {QStringLiteral("calculator"),
+         {pageUrl(QStringLiteral("SimpleWidgetOptionsView.qml")), true, true}},
+        {QStringLiteral("stats"),
+         {pageUrl(QStringLiteral("SimpleWidgetOptionsView.qml")), true, true}},
     };
     return pages;
 }

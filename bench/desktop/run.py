@@ -39,6 +39,10 @@ KINDS = {
     "stopwatch": {"type": "stopwatch", "size": "small", "duration": 0, "laps": [],
                   "showMilliseconds": True, "photoBlur": False, "photoOverlay": False,
                   "pinToTop": False},
+    "calculator": {"type": "calculator", "size": "small", "photoBlur": False,
+                   "photoOverlay": False, "pinToTop": False},
+    "stats": {"type": "stats", "size": "small", "photoBlur": False, "photoOverlay": False,
+              "pinToTop": False},
 }
 
 # Ticking kinds: how a running widget is started (its start button's centre, from the window's

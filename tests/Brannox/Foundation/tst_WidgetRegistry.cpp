@@ -1,4 +1,6 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/System/StatsWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
@@ -54,11 +56,12 @@ class TestWidgetRegistry : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstRunSetIsOneSmallStopwatch()
+    void firstRunSetIsASmallCalculatorAndASmallStopwatch()
     {
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(widgets.size(), 1u);
-        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets.front().get());
+        QCOMPARE(typesOf(widgets), (QStringList{"calculator", "stopwatch"}));
+        QCOMPARE(widgets[0]->window().sizeType(), WidgetSizeType::small);
+        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[1].get());
         QVERIFY(stopwatch);
         QCOMPARE(stopwatch->metaObject(), &Brannox::StopwatchWidget::staticMetaObject);
         QCOMPARE(stopwatch->window().sizeType(), WidgetSizeType::small);
@@ -66,6 +69,17 @@ private Q_SLOTS:
         QVERIFY(stopwatch->window().positions().isEmpty());
         QCOMPARE(stopwatch->duration(), 0.0);
         QVERIFY(stopwatch->laps().isEmpty());
+    }
+
+    // The program list needs a child process, which a sandboxed build may not start.
+    void statsOffersLargeUnlessSandboxed()
+    {
+        const Brannox::StatsWidget stats(false);
+        QCOMPARE(stats.supportedSizeTypes(), BaseWidget::defaultSizeTypes());
+        Brannox::WidgetsContext::shared().setSandboxed(true);
+        const QList<WidgetSizeType> sandboxed = stats.supportedSizeTypes();
+        Brannox::WidgetsContext::shared().setSandboxed(false);
+        QCOMPARE(sandboxed, (QList<WidgetSizeType>{WidgetSizeType::small, WidgetSizeType::medium}));
     }
 
     void stopwatchOffersSmallMediumLarge()
@@ -137,18 +151,20 @@ private Q_SLOTS:
         added.add(second);
 
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets), (QStringList{"sample", "stopwatch", "second", "sample"}));
+        QCOMPARE(typesOf(widgets),
+                 (QStringList{"sample", "calculator", "stopwatch", "second", "sample"}));
         QCOMPARE(widgets[0]->window().sizeType(), WidgetSizeType::xLarge);
         QCOMPARE(static_cast<SampleWidget&>(*widgets[0]).label(), u"set up"_qs);
-        QCOMPARE(widgets[2]->window().sizeType(), WidgetSizeType::medium);
-        QCOMPARE(widgets[3]->window().sizeType(), WidgetSizeType::large);
+        QCOMPARE(widgets[3]->window().sizeType(), WidgetSizeType::medium);
+        QCOMPARE(widgets[4]->window().sizeType(), WidgetSizeType::large);
         // Made for real use: not from the gallery's preview initialiser.
-        QCOMPARE(static_cast<SampleWidget&>(*widgets[3]).label(), u"Sample"_qs);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[4]).label(), u"Sample"_qs);
 
         QStringList gallery;
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
-        QCOMPARE(gallery, (QStringList{"second", "stopwatch", "sample", "second"}));
+        QCOMPARE(gallery,
+                 (QStringList{"second", "calculator", "stopwatch", "stats", "sample", "second"}));
     }
 };
 
