@@ -9,6 +9,8 @@ const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
     // One row per kind: {type, {page, colour row, background row}}.
     static const QHash<QString, OptionsPage> pages{
         {QStringLiteral("stopwatch"), {QUrl(), true, true}},
+        {QStringLiteral("timer"),
+         {QUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Options/TimerOptionsView.qml")), true, true}},
     };
     return pages;
 }

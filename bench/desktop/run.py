@@ -34,6 +34,9 @@ KINDS = {
     "stopwatch": {"type": "stopwatch", "size": "small", "duration": 0, "laps": [],
                   "showMilliseconds": True, "photoBlur": False, "photoOverlay": False,
                   "pinToTop": False},
+    "timer": {"type": "timer", "size": "small", "duration": 0, "total": 0,
+              "label": "🍝 Pasta ready", "showsNotification": True, "showsConfetti": True,
+              "photoBlur": False, "photoOverlay": False, "pinToTop": False},
 }
 
 
