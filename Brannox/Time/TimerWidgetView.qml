@@ -44,7 +44,7 @@ Item {
     })[metricsSize]
 
     TimerEntry {
-        id: entry
+        id: timerEntry
         widget: view.widget
         window: view.Window.window
         isKeyWindow: view.WindowFocusEnvironment.status
@@ -55,7 +55,7 @@ Item {
     MouseArea {
         objectName: "background"
         anchors.fill: parent
-        onClicked: entry.clearFocus()
+        onClicked: timerEntry.clearFocus()
     }
 
     Item {
@@ -85,12 +85,12 @@ Item {
                         ]
                         TimerFieldColumn {
                             required property var modelData
-                            entry: entry
+                            entry: timerEntry
                             field: modelData.field
                             name: modelData.name
                             unit: modelData.unit
-                            value: [entry.hours, entry.minutes, entry.seconds][modelData.field]
-                            focused: entry.focusedField === modelData.field
+                            value: [timerEntry.hours, timerEntry.minutes, timerEntry.seconds][modelData.field]
+                            focused: timerEntry.focusedField === modelData.field
                             metrics: view.metrics
                             widgetColor: view.widgetColor
                             textColor: view.textColor
@@ -105,7 +105,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 0
 
-                readonly property bool enabledNow: !(view.screen === "input" && !entry.hasInput)
+                readonly property bool enabledNow: !(view.screen === "input" && !timerEntry.hasInput)
 
                 RoundedButtonStyle {
                     objectName: "cancelButton"
@@ -119,7 +119,7 @@ Item {
                     backgroundColor: Qt.rgba(0.557, 0.557, 0.576, 0.8)
                     textColor: Qt.rgba(1, 1, 1, enabled ? 1 : 0.5)
                     alternateColor: Qt.rgba(0, 0, 0, enabled ? 1 : 0.5)
-                    onClicked: entry.cancelAction()
+                    onClicked: timerEntry.cancelAction()
                 }
 
                 Item { Layout.fillWidth: true }
@@ -145,7 +145,7 @@ Item {
                                              view.widgetColor.b, 0.8)
                     textColor: Qt.rgba(1, 1, 1, enabled ? 1 : 0.5)
                     alternateColor: Qt.rgba(0, 0, 0, enabled ? 1 : 0.5)
-                    onClicked: entry.mainAction()
+                    onClicked: timerEntry.mainAction()
                 }
             }
         }

@@ -237,7 +237,8 @@ private Q_SLOTS:
         m_clock.advance(1s);
         m_clock.setNow(m_clock.now().addSecs(300));
         m_clock.advance(1s);
-        QVERIFY(qAbs(timer->duration() - 298) < 0.01);
+        // As of the tick at 1.801 s, 300 s of sleep included.
+        QVERIFY(qAbs(timer->duration() - (600 - 1.801 - 300)) < 1e-6);
         QCOMPARE(timer->timeText(), QStringLiteral("4:58"));
     }
 

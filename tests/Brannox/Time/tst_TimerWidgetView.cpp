@@ -1,5 +1,6 @@
 #include "Brannox/Time/TimerEntry.h"
 #include "Brannox/Time/TimerWidget.h"
+#include "tests/Support/ItemTree.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/QmlScene.h"
 #include "tests/Support/RecordingSoundPlayer.h"
@@ -41,9 +42,10 @@ private:
     Tirvelle::Test::RecordingSoundPlayer m_sounds;
     std::unique_ptr<Tirvelle::Test::SharedSoundPlayerScope> m_soundScope;
 
+    // Through the item tree: the entry's columns come from a Repeater.
     static QQuickItem* find(QmlScene& scene, const char* name)
     {
-        return scene.find(QLatin1String(name));
+        return Tirvelle::Test::findItem(scene.root(), QLatin1String(name));
     }
     static void click(QmlScene& scene, const char* name)
     {
