@@ -9,13 +9,15 @@ Item {
 
     property color tint: "white"
 
+    // The 20-point frame with -2 padding on every side. The player draws at the animation's own
+    // size, so it is scaled to fit the frame.
     LottieAnimation {
+        id: animation
         objectName: "bellAnimation"
-        // The 20-point frame with -2 padding on every side, scaled to fit.
         x: -2
         y: -2
-        width: bell.width + 4
-        height: bell.height + 4
+        transformOrigin: Item.TopLeft
+        scale: width > 0 ? Math.min((bell.width + 4) / width, (bell.height + 4) / height) : 1
         loops: LottieAnimation.Infinite
         autoPlay: true
         source: TimerBell.source(bell.tint)

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(find(scene, "mainButton")->property("symbol").toString(),
                  QStringLiteral("pause.fill"));
 
-        m_clock.advance(62s);
+        m_clock.advance(62100ms);
         QCOMPARE(timer.state(), TimerWidget::State::ready);
         QCOMPARE(textOf(find(scene, "remainingTime")), QStringLiteral("0:00"));
         QVERIFY(find(scene, "readyTotal"));

@@ -39,6 +39,18 @@ private:
                  {QStringLiteral("useBackground"), page->useBackground}})));
     }
 
+    // The sound list lives in its popover's own window.
+    static QQuickItem* findAnywhere(QQuickItem* page, const QString& name)
+    {
+        if (QQuickItem* found = find(page, name))
+            return found;
+        for (auto* window : page->findChildren<QQuickWindow*>()) {
+            if (QQuickItem* found = find(window->contentItem(), name))
+                return found;
+        }
+        return nullptr;
+    }
+
     static QQuickItem* find(QQuickItem* root, const QString& name)
     {
         if (root->objectName() == name)
@@ -73,9 +85,11 @@ private Q_SLOTS:
         QVERIFY(page);
         page->setParentItem(window.contentItem());
 
-        QQuickItem* glass = find(page.get(), QStringLiteral("sound-Glass"));
+        QQuickItem* glass = findAnywhere(page.get(), QStringLiteral("sound-Glass"));
         QVERIFY(glass);
-        QVERIFY(!find(page.get(), QStringLiteral("sound-None"))->property("chosen").toBool());
+        QQuickItem* none = findAnywhere(page.get(), QStringLiteral("sound-None"));
+        QVERIFY(none);
+        QVERIFY(!none->property("chosen").toBool());
         QMetaObject::invokeMethod(glass, "clicked");
         QCOMPARE(timer.soundName(), QStringLiteral("Glass"));
         QVERIFY(m_sounds.names.isEmpty());
@@ -84,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(find(page.get(), QStringLiteral("soundButton"))->property("text").toString(),
                  QStringLiteral("Glass"));
 
-        QMetaObject::invokeMethod(find(page.get(), QStringLiteral("sound-None")), "clicked");
+        QMetaObject::invokeMethod(none, "clicked");
         QCOMPARE(timer.soundName(), std::nullopt);
         QTest::qWait(50);
         QCOMPARE(m_sounds.names.size(), 1);
@@ -108,7 +122,8 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&window, Qt::Key_Backspace);
         QCOMPARE(timer.label(), QString());
-        QTest::keyClicks(&window, QStringLiteral("Tea"));
+        for (const char key : {'T', 'e', 'a'})
+            QTest::keyClick(&window, key);
         QCOMPARE(timer.label(), QStringLiteral("Tea"));
 
         for (const char* name : {"notificationSwitch", "confettiSwitch"}) {
