@@ -83,22 +83,31 @@ class TimerAppTest(unittest.TestCase):
 
     def setUp(self):
         self.sandbox = kit.AppSandbox()
-        config = self.sandbox.root / "config" / "tirvelle"
-        config.mkdir(parents=True)
-        widgets = [{"type": "timer", "size": "small", "duration": 120, "total": 600,
-                    "soundName": "Glass"}]
-        (config / "org.tirvelle.Tirvelle.json").write_text(json.dumps({"version": 1, "values": {
-            "kUserdefaultsWidgets": {"type": "string", "value": json.dumps(widgets)},
-            "kUserDefaultsCreateDefault": {"type": "bool", "value": True}}}))
 
     def tearDown(self):
         self.sandbox.close()
 
+    def widget_titles(self):
+        return [line for line in kit.run("wmctrl", "-l").stdout.splitlines()
+                if line.endswith(" — Tirvelle")]
+
     def test_a_stored_timer_loads_no_sound_or_animation_module(self):
+        # The first run places the default set; its first widget's place is given to a timer.
+        first = self.sandbox.start()
+        self.assertTrue(kit.wait_for(self.widget_titles, timeout=20), "no widget window")
+        first.send_signal(signal.SIGTERM)
+        self.assertEqual(first.wait(timeout=15), 0)
+        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
+        store = json.loads(path.read_text())
+        widgets = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+        timer = {"type": "timer", "size": "small", "duration": 120, "total": 600,
+                 "soundName": "Glass", "positions": widgets[0]["positions"]}
+        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([timer])
+        path.write_text(json.dumps(store))
+
         app = self.sandbox.start()
-        titles = lambda: [line for line in kit.run("wmctrl", "-l").stdout.splitlines()
-                          if line.endswith("Timer — Tirvelle")]
-        self.assertTrue(kit.wait_for(titles, timeout=20), "no timer window")
+        timers = lambda: [t for t in self.widget_titles() if t.endswith("Timer — Tirvelle")]
+        self.assertTrue(kit.wait_for(timers, timeout=20), self.widget_titles())
         time.sleep(0.5)
         self.assertEqual(mapped(app.pid), [])
         app.send_signal(signal.SIGTERM)

@@ -89,12 +89,14 @@ private Q_SLOTS:
         QVERIFY(glass);
         QQuickItem* none = findAnywhere(page.get(), QStringLiteral("sound-None"));
         QVERIFY(none);
-        QVERIFY(!none->property("chosen").toBool());
+        QVERIFY(none->property("chosen").toBool());
+        QVERIFY(!glass->property("chosen").toBool());
         QMetaObject::invokeMethod(glass, "clicked");
         QCOMPARE(timer.soundName(), QStringLiteral("Glass"));
         QVERIFY(m_sounds.names.isEmpty());
         QTRY_COMPARE(m_sounds.names, QStringList{QStringLiteral("Glass")});
         QVERIFY(glass->property("chosen").toBool());
+        QVERIFY(!none->property("chosen").toBool());
         QCOMPARE(find(page.get(), QStringLiteral("soundButton"))->property("text").toString(),
                  QStringLiteral("Glass"));
 
