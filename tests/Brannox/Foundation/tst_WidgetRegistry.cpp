@@ -148,7 +148,7 @@ private Q_SLOTS:
         QStringList gallery;
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
-        QCOMPARE(gallery, (QStringList{"second", "stopwatch", "sample", "second"}));
+        QCOMPARE(gallery, (QStringList{"second", "stopwatch", "timer", "sample", "second"}));
     }
 };
 
