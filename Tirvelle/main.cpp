@@ -21,6 +21,7 @@
 #include "Brannox/Platform/DesktopSettingsTool.h"
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
+#include "Brannox/Platform/LazySoundPlayer.h"
 #include "Brannox/Platform/PortalAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/QtNetworkReachability.h"
@@ -80,6 +81,10 @@ int main(int argc, char* argv[])
     Brannox::FreedesktopNotificationCenter notifications(QDBusConnection::sessionBus(),
                                                          Brannox::UserDefaults::standard());
     Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
+
+    // QtMultimedia comes in with the first sound a widget plays.
+    Brannox::LazySoundPlayer sounds;
+    Brannox::SoundPlayer::setShared(&sounds);
 
     Brannox::X11CompositingManager compositing;
     Brannox::CompositingManager::setCurrent(&compositing);

@@ -37,3 +37,7 @@ list(APPEND BRANNOX_SOURCES
     Platform/NetworkReachability.h Platform/NetworkReachability.cpp
     Platform/QtNetworkReachability.h Platform/QtNetworkReachability.cpp
 )
+list(APPEND BRANNOX_SOURCES
+    Platform/SoundPlayer.h Platform/SoundPlayer.cpp
+    Platform/LazySoundPlayer.h Platform/LazySoundPlayer.cpp
+)

@@ -21,6 +21,7 @@ const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
          {pageUrl(QStringLiteral("SimpleWidgetOptionsView.qml")), true, true}},
         {QStringLiteral("stats"),
          {pageUrl(QStringLiteral("SimpleWidgetOptionsView.qml")), true, true}},
+        {QStringLiteral("timer"), {pageUrl(QStringLiteral("TimerOptionsView.qml")), true, true}},
     };
     return pages;
 }

@@ -25,3 +25,6 @@ list(APPEND TIRVELLE_QML_FILES
     Options/StopwatchWidgetOptionsView.qml
     Options/NotificationWidgetOptionsView.qml
 )
+list(APPEND TIRVELLE_QML_FILES
+    Options/TimerOptionsView.qml
+)

@@ -43,6 +43,9 @@ KINDS = {
                    "photoOverlay": False, "pinToTop": False},
     "stats": {"type": "stats", "size": "small", "photoBlur": False, "photoOverlay": False,
               "pinToTop": False},
+    "timer": {"type": "timer", "size": "small", "duration": 0, "total": 0,
+              "label": "🍝 Pasta ready", "showsNotification": True, "showsConfetti": True,
+              "photoBlur": False, "photoOverlay": False, "pinToTop": False},
 }
 
 # Ticking kinds: how a running widget is started (its start button's centre, from the window's
