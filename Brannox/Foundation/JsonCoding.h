@@ -315,7 +315,10 @@ struct JsonCoding<T> : JsonCodingBase<T>
     static std::expected<QJsonValue, CodingError> encode(const T& value) { return value.toJson(); }
     static std::expected<T, CodingError> decode(const QJsonValue& json)
     {
-        return T::fromJson(json);
+        auto result = T::fromJson(json);
+        if (!result)
+            return std::unexpected(detail::decodingError(result));
+        return T(std::move(*result));
     }
 };
 

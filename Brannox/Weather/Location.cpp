@@ -28,8 +28,11 @@ QJsonObject Location::toJson() const
             {timezoneMember, timezone}};
 }
 
-std::optional<Location> Location::fromJson(const QJsonObject& json)
+std::optional<Location> Location::fromJson(const QJsonValue& value)
 {
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject json = value.toObject();
     for (const QString& member :
          {shortNameMember, longNameMember, countryCodeMember, timezoneMember}) {
         if (!json.value(member).isString())

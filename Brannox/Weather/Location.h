@@ -23,7 +23,8 @@ struct Location
     QString timezone;
 
     QJsonObject toJson() const;
-    static std::optional<Location> fromJson(const QJsonObject& json);
+    /// An object with every member; anything else is none.
+    static std::optional<Location> fromJson(const QJsonValue& json);
 
     Components components() const;
     static Location fromComponents(const Components& components);
