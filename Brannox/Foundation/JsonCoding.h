@@ -315,10 +315,7 @@ struct JsonCoding<T> : JsonCodingBase<T>
     static std::expected<QJsonValue, CodingError> encode(const T& value) { return value.toJson(); }
     static std::expected<T, CodingError> decode(const QJsonValue& json)
     {
-        auto result = T::fromJson(json);
-        if (!result)
-            return std::unexpected(detail::decodingError(result));
-        return T(std::move(*result));
+        return T::fromJson(json);
     }
 };
 
