@@ -3,6 +3,7 @@
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Weather/NetworkSession.h"
+#include "Brannox/Weather/WeatherKitAPI.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -55,18 +56,18 @@ QFuture<std::optional<Location>> LocationManager::currentLocation()
     const QDateTime now = Clock::shared().now();
     // A failed lookup is not shared for hours: the callers that waited for it are answered,
     // this one looks again.
-    const bool failed = m_cachedLocation && m_cachedLocation->value.isFinished() &&
-                        !m_cachedLocation->value.result();
+    const bool failed =
+        m_cachedLocation && m_cachedLocation->value.result() && !*m_cachedLocation->value.result();
     if (!m_cachedLocation || m_cachedLocation->deadline <= now || failed) {
-        QFuture<LocationResult> task = lookup();
-        m_cachedLocation = CacheEntry<QFuture<LocationResult>>{now.addSecs(kLookupLifetime), task};
+        m_cachedLocation = CacheEntry<SharedTask<LocationResult>>{now.addSecs(kLookupLifetime),
+                                                                  SharedTask(lookup(), this)};
         // Only the caller that started the lookup stores its place.
-        task.then(this, [this](const LocationResult& result) {
+        m_cachedLocation->value.future().then(this, [this](const LocationResult& result) {
             if (result)
                 m_storedLocation.setValue(*result);
         });
     }
-    return m_cachedLocation->value.then(this, [this](const LocationResult& result) {
+    return m_cachedLocation->value.future().then(this, [this](const LocationResult& result) {
         return result ? std::optional<Location>(*result) : m_storedLocation.value();
     });
 }
@@ -126,7 +127,10 @@ QFuture<LocationManager::LocationResult> LocationManager::ipGeolocation(const QS
     const QByteArray body = QJsonDocument(QJsonArray{ip}).toJson(QJsonDocument::Compact);
     NetworkSession& session = NetworkSession::shared();
     session.waitForInternet(this, [this, &session, url = *url, body, finish] {
-        session.send(QNetworkRequest(url), "POST", body, this, [finish](const NetworkReply& reply) {
+        QNetworkRequest request(url);
+        // Qt sends a form type otherwise.
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        session.send(request, "POST", body, this, [finish](const NetworkReply& reply) {
             if (reply.error)
                 finish(std::unexpected(*reply.error));
             else
@@ -178,7 +182,7 @@ LocationManager::LocationResult LocationManager::locationFromReply(const QByteAr
     // country code and a zone the time-zone database knows.
     if (std::abs(latitude) > 90 || std::abs(longitude) > 180 ||
         !countryPattern.match(text("countryCode")).hasMatch() ||
-        !QTimeZone::isTimeZoneIdAvailable(text("timezone").toUtf8())) {
+        !WeatherKitAPI::isKnownTimeZone(text("timezone"))) {
         return std::unexpected(incorrectFormat());
     }
     return Location{text("city"),

@@ -4,6 +4,7 @@
 #include "Brannox/Foundation/CodableUserDefault.h"
 #include "Brannox/Foundation/Error.h"
 #include "Brannox/Weather/Location.h"
+#include "Brannox/Weather/SharedTask.h"
 
 #include <QFuture>
 #include <QObject>
@@ -65,7 +66,7 @@ private:
 
     UserDefaults& m_settings;
     CodableUserDefault<std::optional<Location>> m_storedLocation;
-    std::optional<CacheEntry<QFuture<LocationResult>>> m_cachedLocation;
+    std::optional<CacheEntry<SharedTask<LocationResult>>> m_cachedLocation;
 };
 
 } // namespace Brannox

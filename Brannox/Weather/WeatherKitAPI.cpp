@@ -56,6 +56,14 @@ std::optional<QString> symbolOfCode(const QString& code, std::optional<bool> day
 
 } // namespace
 
+bool isKnownTimeZone(const QString& name)
+{
+    // Names only: Qt would also take offsets such as "UTC+05:00".
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z][A-Za-z0-9_+\\-]*(/[A-Za-z0-9_+\\-]+)*$"));
+    return pattern.match(name).hasMatch() && QTimeZone(name.toUtf8()).isValid();
+}
+
 std::expected<QUrl, Error> address(const QString& host, const Location& location)
 {
     static const QRegularExpression countryPattern(QStringLiteral("^[A-Z]{2,3}$"));
@@ -63,7 +71,7 @@ std::expected<QUrl, Error> address(const QString& host, const Location& location
     const QString& zone = location.timezone;
     if (!country.isEmpty() && !countryPattern.match(country).hasMatch())
         return std::unexpected(Error{QStringLiteral("The place's country code is not valid")});
-    if (!zone.isEmpty() && !QTimeZone::isTimeZoneIdAvailable(zone.toUtf8()))
+    if (!zone.isEmpty() && !isKnownTimeZone(zone))
         return std::unexpected(Error{QStringLiteral("The place's time zone is not known")});
     const Coordinates& at = location.coordinates;
     if (!std::isfinite(at.latitude) || !std::isfinite(at.longitude))

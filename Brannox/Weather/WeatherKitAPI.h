@@ -34,6 +34,9 @@ inline constexpr auto kBadServerResponse = QLatin1StringView("Bad server respons
 /// and ",", so valid ones keep their exact text.
 std::expected<QUrl, Error> address(const QString& host, const Location& location);
 
+/// A time-zone name the system's zone database holds ("Europe/Rome", "Etc/GMT+5").
+bool isKnownTimeZone(const QString& name);
+
 /// The signed token for `now`: header {"alg":"ES256","typ":"JWT","kid":...}, claims iss, iat,
 /// exp (= iat + 60), sub, in that order, dates in whole seconds since 1970.
 std::expected<QString, Error> makeToken(const WeatherServiceAccount& account, const QDateTime& now);

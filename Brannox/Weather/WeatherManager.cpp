@@ -46,13 +46,13 @@ QFuture<WeatherManager::ForecastResult> WeatherManager::forecast(const Location&
     if (const auto found = m_forecastCache.constFind(location.coordinates);
         found != m_forecastCache.cend()) {
         // A failure is not kept: the callers that waited for it have it, this one asks again.
-        const QFuture<ForecastResult>& task = found->value;
-        if (!task.isFinished() || task.result())
-            return task;
+        const SharedTask<ForecastResult>& task = found->value;
+        if (!task.result() || *task.result())
+            return task.future();
     }
-    QFuture<ForecastResult> future = m_provider(location);
-    m_forecastCache.insert(location.coordinates, {now.addSecs(lifetime), future});
-    return future;
+    const SharedTask<ForecastResult> task(m_provider(location), this);
+    m_forecastCache.insert(location.coordinates, {now.addSecs(lifetime), task});
+    return task.future();
 }
 
 QFuture<WeatherManager::WeatherResult> WeatherManager::current(const Location& location)

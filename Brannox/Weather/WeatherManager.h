@@ -2,6 +2,7 @@
 
 #include "Brannox/Foundation/CacheEntry.h"
 #include "Brannox/Weather/Coordinates.h"
+#include "Brannox/Weather/SharedTask.h"
 #include "Brannox/Weather/Weather.h"
 #include "Brannox/Weather/WeatherKitAPI.h"
 
@@ -45,7 +46,7 @@ public:
 
 private:
     Provider m_provider;
-    QHash<Coordinates, CacheEntry<QFuture<ForecastResult>>> m_forecastCache;
+    QHash<Coordinates, CacheEntry<SharedTask<ForecastResult>>> m_forecastCache;
 };
 
 } // namespace Brannox

@@ -16,6 +16,7 @@ list(APPEND BRANNOX_SOURCES
     Weather/NetworkSession.h Weather/NetworkSession.cpp
     Weather/WeatherServiceAccount.h Weather/WeatherServiceAccount.cpp
     Weather/WeatherKitAPI.h Weather/WeatherKitAPI.cpp
+    Weather/SharedTask.h
     Weather/WeatherManager.h Weather/WeatherManager.cpp
     Weather/LocationManager.h Weather/LocationManager.cpp
 )

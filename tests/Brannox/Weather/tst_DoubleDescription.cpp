@@ -7,8 +7,19 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 
 using namespace Brannox;
+
+namespace {
+// Exact text of a double for python's float.fromhex (QString::asprintf has no %a).
+QString hexFloat(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", value);
+    return QString::fromLatin1(text);
+}
+} // namespace
 
 class DoubleDescriptionTest : public QObject
 {
@@ -52,7 +63,7 @@ private Q_SLOTS:
         }
         QStringList hex;
         for (const double value : values)
-            hex.append(QString::asprintf("%a", value));
+            hex.append(hexFloat(value));
         const QString printed = Tirvelle::Test::runPython(
             QStringLiteral("import sys\nfor line in sys.stdin: print(repr(float.fromhex(line)))"),
             {}, hex.join(u'\n').toLatin1());

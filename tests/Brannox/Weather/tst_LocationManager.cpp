@@ -28,7 +28,8 @@ const Location milano{QStringLiteral("Milano"),
 template<typename T>
 T waited(QFuture<T> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); }, 15000);
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 15000))
+        qWarning("the future did not finish");
     return future.result();
 }
 

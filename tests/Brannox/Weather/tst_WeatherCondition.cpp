@@ -18,7 +18,7 @@ private Q_SLOTS:
         for (int index = 0; index < 34; ++index) {
             const auto condition = Condition(index);
             const QString code = conditionRawValue(condition);
-            QCOMPARE(WeatherKitAPI::condition(code), condition);
+            QCOMPARE(Brannox::WeatherKitAPI::condition(code), condition);
             QVERIFY(!conditionDescription(condition).isEmpty());
             codes.insert(code);
             icons.insert(conditionSymbol(condition, true));

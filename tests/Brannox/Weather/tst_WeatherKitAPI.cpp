@@ -12,6 +12,7 @@
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/Python.h"
 
+#include <cstdio>
 #include <optional>
 
 using namespace Brannox;
@@ -19,6 +20,14 @@ using namespace Tirvelle::Test;
 namespace API = Brannox::WeatherKitAPI;
 
 namespace {
+
+// Exact text of a double for python's float.fromhex (QString::asprintf has no %a).
+QString hexFloat(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", value);
+    return QString::fromLatin1(text);
+}
 
 const QDateTime now(QDate(2026, 3, 14), QTime(9, 30), Qt::UTC);
 const QString dataSets = QStringLiteral("dataSets=currentWeather,forecastDaily,forecastHourly");
@@ -83,11 +92,10 @@ private Q_SLOTS:
     {
         QFETCH(Location, location);
         QFETCH(QString, query);
-        const QString coordinates =
-            runPython(QStringLiteral("import sys\nprint(repr(float.fromhex(sys.argv[1])) + '/' + "
-                                     "repr(float.fromhex(sys.argv[2])), end='')"),
-                      {QString::asprintf("%a", location.coordinates.latitude),
-                       QString::asprintf("%a", location.coordinates.longitude)});
+        const QString coordinates = runPython(
+            QStringLiteral("import sys\nprint(repr(float.fromhex(sys.argv[1])) + '/' + "
+                           "repr(float.fromhex(sys.argv[2])), end='')"),
+            {hexFloat(location.coordinates.latitude), hexFloat(location.coordinates.longitude)});
         const auto url = API::address(QStringLiteral("weather.example:8443"), location);
         QVERIFY(url);
         QCOMPARE(url->toEncoded(), "https://weather.example:8443/api/v1/weather/en-US/" +
@@ -103,6 +111,8 @@ private Q_SLOTS:
         QTest::newRow("unknown zone") << place(1, 2, "", "Europe/Nowhere");
         QTest::newRow("zone with a query") << place(1, 2, "", "Europe/Rome&dataSets=x");
         QTest::newRow("zone with #") << place(1, 2, "", "UTC#");
+        QTest::newRow("offset, not a name") << place(1, 2, "", "UTC+05:00");
+        QTest::newRow("path out of the database") << place(1, 2, "", "../../etc/passwd");
         QTest::newRow("not a number") << place(std::nan(""), 2, "", "");
     }
 

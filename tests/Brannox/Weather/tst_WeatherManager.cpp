@@ -55,7 +55,8 @@ struct FakeProvider
 template<typename T>
 T waited(QFuture<T> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); }, 15000);
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 15000))
+        qWarning("the future did not finish");
     return future.result();
 }
 
@@ -133,6 +134,20 @@ private Q_SLOTS:
         QCOMPARE(waited(first)->locationName, "Milano");
         QCOMPARE(waited(second)->locationName, "Milano");
         QVERIFY(!elsewhere.isFinished());
+    }
+
+    // Each caller's own continuation runs: they do not share one future.
+    void everyCallerIsAnswered()
+    {
+        FakeProvider provider;
+        WeatherManager manager(provider.provider());
+        int answered = 0;
+        manager.forecast(Location::milano()).then(this, [&](const ForecastResult&) { ++answered; });
+        manager.forecast(Location::milano()).then(this, [&](const ForecastResult&) { ++answered; });
+        provider.finish(0, Forecast{});
+        QTRY_COMPARE(answered, 2);
+        manager.forecast(Location::milano()).then(this, [&](const ForecastResult&) { ++answered; });
+        QTRY_COMPARE(answered, 3);
     }
 
     // A failure reaches every caller waiting for it, and the next call asks again instead of
