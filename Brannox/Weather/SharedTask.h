@@ -21,7 +21,11 @@ public:
     SharedTask(QFuture<T> work, QObject* context)
         : m_state(std::make_shared<State>())
     {
-        work.then(context, [state = m_state](const T& result) { state->finish(result); });
+        // Work dropped without a result (only at shutdown) leaves its callers waiting.
+        work.then(context, [state = m_state](const QFuture<T>& done) {
+            if (done.resultCount() > 0)
+                state->finish(done.result());
+        });
     }
 
     /// A future of the caller's own.

@@ -120,6 +120,8 @@ private Q_SLOTS:
         m_clock->advance(std::chrono::seconds(1));
         manager.forecast(milano);
         QCOMPARE(provider.asked.size(), 2);
+        // Qt 6.4 requires a continuation's context to outlive the work.
+        provider.finish(1, Forecast{});
     }
 
     void placesWithEqualCoordinatesShareOneForecast()
@@ -134,6 +136,7 @@ private Q_SLOTS:
         QCOMPARE(waited(first)->locationName, "Milano");
         QCOMPARE(waited(second)->locationName, "Milano");
         QVERIFY(!elsewhere.isFinished());
+        provider.finish(1, Forecast{});
     }
 
     // Each caller's own continuation runs: they do not share one future.
