@@ -1,8 +1,8 @@
 #include "Tirvelle/Shell/AppContext.h"
 
+#include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Platform/HotKeyService.h"
 #include "Tirvelle/Platform/StatusItem.h"
-#include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Shell/AppBundle.h"
 #include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/DesktopShell.h"

@@ -164,7 +164,7 @@ private Q_SLOTS:
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
         QCOMPARE(gallery,
-                 (QStringList{"second", "calculator", "stopwatch", "stats", "sample", "second"}));
+                 (QStringList{"second", "calculator", "stopwatch", "timer", "stats", "sample", "second"}));
     }
 };
 

@@ -1,5 +1,8 @@
 #include "Brannox/Time/TimerWidget.h"
 #include "Tirvelle/Options/CustomOptionsWidget.h"
+#include "Tirvelle/Options/OptionsContext.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/RecordingSoundPlayer.h"
 #include "tests/Support/TestMain.h"
 
@@ -19,6 +22,9 @@ class TestTimerOptionsView : public QObject
     Q_OBJECT
 
 private:
+    Tirvelle::Test::FakeLaunchAtLogin m_launchAtLogin;
+    Tirvelle::Preferences m_preferences{m_launchAtLogin};
+    Tirvelle::OptionsContext m_context{m_preferences};
     QQmlEngine m_engine;
     Tirvelle::Test::RecordingSoundPlayer m_sounds;
 
@@ -63,7 +69,12 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void initTestCase()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The page ends with the default sections, which edit through the options context.
+        Tirvelle::OptionsContext::install(m_engine, &m_context);
+    }
 
     void theTimerHasItsPageWithColourAndBackgroundRows()
     {
