@@ -122,7 +122,7 @@ class AppLifecycleTest(unittest.TestCase):
                     self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
                     app.send_signal(number)
                     self.assertEqual(app.wait(timeout=15), 0, app.stdout.read())
-                    self.assertEqual(stored_widget_types(sandbox), ["calculator", "stopwatch"])
+                    self.assertEqual(stored_widget_types(sandbox), ["stopwatch"])
                 finally:
                     sandbox.close()
 

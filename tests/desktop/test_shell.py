@@ -44,13 +44,21 @@ def click_tray_icon(button):
     info = kit.run("xwininfo", "-id", icon).stdout
     x = int(info.split("Absolute upper-left X:")[1].split()[0])
     y = int(info.split("Absolute upper-left Y:")[1].split()[0])
-    kit.run("xdotool", "mousemove", str(x + 4), str(y + 4), "click", str(button))
+    # Alternate points further apart than the double-click distance: two quick clicks on one
+    # point would make a double click, which carries no context click.
+    click_tray_icon.offset = 14 if getattr(click_tray_icon, "offset", 4) == 4 else 4
+    offset = click_tray_icon.offset
+    kit.run("xdotool", "mousemove", str(x + offset), str(y + 4), "click", str(button))
 
 
 def popup_menus():
     """Our viewable override-redirect windows: open menus."""
     menus = []
+    # The embedded tray icon is override-redirect too.
+    icons = set(tray_icon_windows())
     for window in kit.windows_of_class("tirvelle"):
+        if window in icons:
+            continue
         info = kit.run("xwininfo", "-id", window, check=False).stdout
         if "IsViewable" in info and "Override Redirect State: yes" in info:
             menus.append(window)

@@ -105,16 +105,13 @@ class RealAppTest(unittest.TestCase):
     def test_first_run_places_on_the_screen_under_the_mouse_and_a_restart_restores(self):
         run("xdotool", "mousemove", "2500", "500")
         process = self.launch()
-        # The small calculator takes the first cell, the small stopwatch the next.
-        (_, x, y, _, _), = widget_windows("Calculator — Tirvelle")
-        self.assertEqual((x, y), native_top_left(small_cells(self.right)[0], SONOMA[0] + 20))
         (window, x, y, w, h), = widget_windows()
-        expected = native_top_left(small_cells(self.right)[1], SONOMA[0] + 20)
+        expected = native_top_left(small_cells(self.right)[0], SONOMA[0] + 20)
         self.assertEqual((x, y), expected)
         self.assertEqual((w, h), (round(SONOMA[0]), round(SONOMA[0] + 20)))
         self.quit(process)
         stored = stored_widgets(self.sandbox)
-        self.assertEqual([w["type"] for w in stored], ["calculator", "stopwatch"])
+        self.assertEqual([w["type"] for w in stored], ["stopwatch"])
 
         run("xdotool", "mousemove", "100", "100")
         process = self.launch()
@@ -254,7 +251,11 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
     def test_mirror_on_all_spaces_makes_the_window_sticky(self):
         self.probe.ask("pref mirrorAllSpaces 1")
         self.assertTrue(wait_for(lambda: wmctrl_desktop(self.window) == -1))
-        self.assertIn("_NET_WM_STATE_STICKY", net_wm_state(self.window))
+        # Sticky is asked for too; openbox does not support it (it keeps only the desktop).
+        supported = subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], capture_output=True,
+                                   text=True).stdout
+        if "_NET_WM_STATE_STICKY" in supported:
+            self.assertTrue(wait_for(lambda: "_NET_WM_STATE_STICKY" in net_wm_state(self.window)))
         run("wmctrl", "-s", "2")
         time.sleep(0.5)
         self.assertTrue(viewable(self.window))
@@ -329,9 +330,8 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         self.assertTrue(state["widgets"][0]["pinToTop"])
         run("xdotool", "mousemove", "2500", "500")
         state = self.probe.ask("reset")
-        # The first-run set: a calculator, then a stopwatch.
-        self.assertEqual(len(state["widgets"]), 2)
-        self.assertEqual(len(state["containers"]), 2)
+        self.assertEqual(len(state["widgets"]), 1)
+        self.assertEqual(len(state["containers"]), 1)
         self.assertFalse(state["widgets"][0]["pinToTop"])
         self.assertNotEqual(state["containers"][0]["window"], before)
         right = layer_screens()[1]

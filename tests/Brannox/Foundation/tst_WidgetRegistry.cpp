@@ -56,12 +56,11 @@ class TestWidgetRegistry : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstRunSetIsASmallCalculatorAndASmallStopwatch()
+    void firstRunSetIsOneSmallStopwatch()
     {
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets), (QStringList{"calculator", "stopwatch"}));
-        QCOMPARE(widgets[0]->window().sizeType(), WidgetSizeType::small);
-        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[1].get());
+        QCOMPARE(typesOf(widgets), (QStringList{"stopwatch"}));
+        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[0].get());
         QVERIFY(stopwatch);
         QCOMPARE(stopwatch->metaObject(), &Brannox::StopwatchWidget::staticMetaObject);
         QCOMPARE(stopwatch->window().sizeType(), WidgetSizeType::small);
@@ -151,20 +150,19 @@ private Q_SLOTS:
         added.add(second);
 
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets),
-                 (QStringList{"sample", "calculator", "stopwatch", "second", "sample"}));
+        QCOMPARE(typesOf(widgets), (QStringList{"sample", "stopwatch", "second", "sample"}));
         QCOMPARE(widgets[0]->window().sizeType(), WidgetSizeType::xLarge);
         QCOMPARE(static_cast<SampleWidget&>(*widgets[0]).label(), u"set up"_qs);
-        QCOMPARE(widgets[3]->window().sizeType(), WidgetSizeType::medium);
-        QCOMPARE(widgets[4]->window().sizeType(), WidgetSizeType::large);
+        QCOMPARE(widgets[2]->window().sizeType(), WidgetSizeType::medium);
+        QCOMPARE(widgets[3]->window().sizeType(), WidgetSizeType::large);
         // Made for real use: not from the gallery's preview initialiser.
-        QCOMPARE(static_cast<SampleWidget&>(*widgets[4]).label(), u"Sample"_qs);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[3]).label(), u"Sample"_qs);
 
         QStringList gallery;
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
-        QCOMPARE(gallery,
-                 (QStringList{"second", "calculator", "stopwatch", "timer", "stats", "sample", "second"}));
+        QCOMPARE(gallery, (QStringList{"second", "calculator", "stopwatch", "timer", "stats",
+                                       "sample", "second"}));
     }
 };
 

@@ -145,14 +145,6 @@ private Q_SLOTS:
             Brannox::WidgetKind::of<PlacementWidget>(QStringLiteral("stopwatch"), QUrl());
         kind.firstRun = Brannox::WidgetRegistry::kind(u"stopwatch")->firstRun;
         Brannox::WidgetRegistry::add(kind);
-        // The first-run set is that one widget here: the other kinds keep their rows without
-        // their first-run places.
-        for (Brannox::WidgetKind other : Brannox::WidgetRegistry::kinds()) {
-            if (other.type == u"stopwatch" || other.firstRun.isEmpty())
-                continue;
-            other.firstRun.clear();
-            Brannox::WidgetRegistry::add(other);
-        }
     }
 
     void init()
