@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QQmlComponent>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Tirvelle {
@@ -47,11 +48,15 @@ void RequestReviewPlugin::install(bool sandboxed)
         show();
         return;
     }
+    // The wait runs on steady time: asking again when it ends keeps to the wall-clock due date
+    // even when the clock was set meanwhile, and a date far ahead waits a day at a time.
+    constexpr qint64 kDay = 24LL * 3600 * 1000;
     m_scheduled = true;
-    m_environment.clock.singleShot(std::chrono::milliseconds(remaining), this, [this] {
-        m_scheduled = false;
-        show();
-    });
+    m_environment.clock.singleShot(std::chrono::milliseconds(std::min(remaining, kDay)), this,
+                                   [this, sandboxed] {
+                                       m_scheduled = false;
+                                       install(sandboxed);
+                                   });
 }
 
 void RequestReviewPlugin::show()

@@ -130,6 +130,18 @@ private Q_SLOTS:
         QCOMPARE(m_cards.size(), 1);
     }
 
+    void aStartDateFarAheadWaitsWithoutOverflow()
+    {
+        // Stored while the clock was wrong: a due date years away still just waits.
+        m_defaults->setObject("requestReviewInitialDate", local(1, 10, 0).addYears(3).toUTC());
+        auto plugin = makePlugin();
+        plugin->install(true);
+        QVERIFY(plugin->isScheduled());
+        m_clock->advance(std::chrono::hours(24 * 3));
+        QVERIFY(plugin->isScheduled());
+        QVERIFY(m_cards.isEmpty());
+    }
+
     void theCardIsOneCalendarDayAcrossAClockChange()
     {
         // Berlin moves its clocks on 29 March 2026: that calendar day has 23 hours.
