@@ -2,6 +2,7 @@
 
 #include "Tirvelle/Platform/DisplayIdentity.h"
 #include "Tirvelle/Platform/DockStrut.h"
+#include "Tirvelle/Platform/XcbDisplayScreen.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -68,21 +69,11 @@ std::expected<std::unique_ptr<XcbDesktopServer>, Error> XcbDesktopServer::create
 
     auto state = std::make_unique<State>();
     state->connection = x11->connection();
-    // The X screen Qt opened: the one DISPLAY names.
-    char* host = nullptr;
-    int display = 0, screenNumber = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screenNumber))
-        std::free(host);
-    else
-        screenNumber = 0;
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(state->connection));
-    for (int i = 0; i < screenNumber && roots.rem > 0; ++i)
-        xcb_screen_next(&roots);
-    if (roots.rem <= 0)
-        return std::unexpected(
-            Error{QStringLiteral("The X11 display has no screen %1").arg(screenNumber)});
-    state->screenNumber = screenNumber;
-    state->root = roots.data->root;
+    const std::expected<XcbDisplayScreen, Error> screen = XcbDisplayScreen::find(state->connection);
+    if (!screen)
+        return std::unexpected(screen.error());
+    state->screenNumber = screen->number;
+    state->root = screen->root;
 
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(state->connection, &state->ewmh);
     if (!xcb_ewmh_init_atoms_replies(&state->ewmh, cookies, nullptr)) {

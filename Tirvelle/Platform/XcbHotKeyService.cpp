@@ -1,5 +1,7 @@
 #include "Tirvelle/Platform/XcbHotKeyService.h"
 
+#include "Tirvelle/Platform/XcbDisplayScreen.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -171,16 +173,10 @@ XcbHotKeyService::create(QObject* parent)
         return std::unexpected(Brannox::Error{QStringLiteral("Global shortcuts need X11")});
     auto state = std::make_unique<State>();
     state->connection = x11->connection();
-    char* host = nullptr;
-    int display = 0, screenNumber = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screenNumber))
-        std::free(host);
-    else
-        screenNumber = 0;
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(state->connection));
-    for (int i = 0; i < screenNumber && roots.rem > 1; ++i)
-        xcb_screen_next(&roots);
-    state->root = roots.data->root;
+    const auto screen = XcbDisplayScreen::find(state->connection);
+    if (!screen)
+        return std::unexpected(screen.error());
+    state->root = screen->root;
     state->readKeyboard();
 
     // A held key then sends presses only, and one release at the end.

@@ -11,6 +11,7 @@ list(APPEND TIRVELLE_SOURCES
     Platform/DockStrut.h Platform/DockStrut.cpp
     Platform/DesktopServer.h Platform/DesktopServer.cpp
     Platform/XcbDesktopServer.h Platform/XcbDesktopServer.cpp
+    Platform/XcbDisplayScreen.h Platform/XcbDisplayScreen.cpp
 )
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TIRVELLE_XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh)
