@@ -41,10 +41,14 @@ def compare_usage(name, line, used, total, base, percent, tolerance):
     used_text, total_text = description.split("/")
     check(split_amount(total_text) == rounded_up(total, base),
           f"{name}: total {total_text} against {rounded_up(total, base)}")
+    # The amount is held to the same share of the total as the percentage: memory moves by tens
+    # of megabytes between two readings a second apart (the tool's own process counts in its).
     number, unit = split_amount(used_text)
-    expected = rounded_up(used, base)
-    check(unit == expected[1] and abs(number - expected[0]) <= 1,
-          f"{name}: used {used_text} against {expected}")
+    low, high = rounded_up(used - total * tolerance // 100, base), rounded_up(
+        used + total * tolerance // 100, base)
+    check(unit in (low[1], high[1]) and
+          (low[1] != unit or number >= low[0] - 1) and (high[1] != unit or number <= high[0] + 1),
+          f"{name}: used {used_text} against {rounded_up(used, base)}")
 
 
 def main():
@@ -55,9 +59,11 @@ def main():
         time.sleep(1.0)
         vmstat = subprocess.Popen(["vmstat", "1", "2"], stdout=subprocess.PIPE, text=True)
         dump = subprocess.run([stats_dump], capture_output=True, text=True, timeout=30)
-        vm_lines = vmstat.communicate(timeout=30)[0].splitlines()
+        # Memory moves by megabytes a second here: read it right after the dump, not after
+        # vmstat's two seconds.
         free = subprocess.run(["free", "-b"], capture_output=True, text=True,
                               check=True).stdout.splitlines()
+        vm_lines = vmstat.communicate(timeout=30)[0].splitlines()
         df = subprocess.run(["df", "-B1", "--output=size,avail", "/"], capture_output=True,
                             text=True, check=True).stdout.splitlines()
     finally:
