@@ -48,6 +48,11 @@ void NetworkSession::setSslConfiguration(const QSslConfiguration& configuration)
     m_sslConfiguration = configuration;
 }
 
+void NetworkSession::setTransferTimeout(int milliseconds)
+{
+    m_transferTimeout = milliseconds;
+}
+
 void NetworkSession::waitForInternet(QObject* context, std::function<void()> reached)
 {
     m_reachability.whenReachable(context, std::move(reached));
@@ -56,7 +61,7 @@ void NetworkSession::waitForInternet(QObject* context, std::function<void()> rea
 void NetworkSession::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
                           QObject* context, std::function<void(NetworkReply)> done)
 {
-    request.setTransferTimeout(kTimeoutMilliseconds);
+    request.setTransferTimeout(m_transferTimeout);
     if (m_sslConfiguration)
         request.setSslConfiguration(*m_sslConfiguration);
     QNetworkReply* reply = verb == "POST" ? m_manager->post(request, body)

@@ -46,6 +46,8 @@ public:
     static NetworkSession* setShared(NetworkSession* session);
 
     void setSslConfiguration(const QSslConfiguration& configuration);
+    /// Tests shorten it; a server that stops answering must still end the request.
+    void setTransferTimeout(int milliseconds);
 
     /// The wait every request goes through first: returns once the network is reachable,
     /// never times out, never fails.
@@ -59,6 +61,7 @@ private:
     NetworkReachability& m_reachability;
     QNetworkAccessManager* m_manager;
     std::optional<QSslConfiguration> m_sslConfiguration;
+    int m_transferTimeout = kTimeoutMilliseconds;
 };
 
 } // namespace Brannox

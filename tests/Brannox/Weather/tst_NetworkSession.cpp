@@ -1,0 +1,106 @@
+#include "tests/Support/TestMain.h"
+
+#include "Brannox/Weather/NetworkSession.h"
+#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/LoopbackServer.h"
+
+#include <QTcpServer>
+
+using namespace Brannox;
+using Tirvelle::Test::FakeNetworkReachability;
+using Tirvelle::Test::LoopbackServer;
+
+class tst_NetworkSession : public QObject
+{
+    Q_OBJECT
+
+    static std::optional<NetworkReply> get(NetworkSession& session, const QUrl& url)
+    {
+        std::optional<NetworkReply> result;
+        session.send(QNetworkRequest(url), "GET", {}, &session,
+                     [&](NetworkReply reply) { result = std::move(reply); });
+        // Generous: only a request that never ends fails here.
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 20'000))
+            return std::nullopt;
+        return result;
+    }
+
+private Q_SLOTS:
+    void replies_data()
+    {
+        QTest::addColumn<LoopbackServer::Answer>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("failed");
+
+        QTest::newRow("ok") << LoopbackServer::Answer{200, "application/json", "{}"} << 200
+                            << QByteArray("{}") << false;
+        // A status is the caller's to judge, not a transport failure.
+        QTest::newRow("server error") << LoopbackServer::Answer{500, "text/plain", "down"} << 500
+                                      << QByteArray("down") << false;
+        QTest::newRow("body until the connection closes")
+            << LoopbackServer::Answer{200, "text/plain", "all of it", false, true} << 200
+            << QByteArray("all of it") << false;
+        // Without a transfer time-out Qt waits for ever on a server that stops answering.
+        QTest::newRow("server never answers")
+            << LoopbackServer::Answer{200, "text/plain", "late", true} << 0 << QByteArray() << true;
+    }
+
+    void replies()
+    {
+        QFETCH(LoopbackServer::Answer, answer);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, failed);
+
+        LoopbackServer server;
+        server.answer(QStringLiteral("/x"), answer);
+        FakeNetworkReachability network;
+        NetworkSession session(network);
+        session.setTransferTimeout(300);
+
+        const std::optional<NetworkReply> reply = get(session, server.url(QStringLiteral("/x")));
+        QVERIFY2(reply, "the request never ended");
+        QCOMPARE(reply->status, status);
+        QCOMPARE(reply->body, body);
+        QCOMPARE(reply->error.has_value(), failed);
+        QCOMPARE(server.requests(QStringLiteral("/x")), 1);
+    }
+
+    void refusedConnectionIsAnError()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            port = closed.serverPort();
+        }
+        FakeNetworkReachability network;
+        NetworkSession session(network);
+        const std::optional<NetworkReply> reply =
+            get(session, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 0);
+        QVERIFY(reply->error.has_value());
+    }
+
+    void answerWithinTheTimeOutArrives()
+    {
+        LoopbackServer server;
+        server.answer(QStringLiteral("/slow"),
+                      LoopbackServer::Answer{200, "text/plain", "slow", true});
+        FakeNetworkReachability network;
+        NetworkSession session(network);
+        session.setTransferTimeout(10'000);
+        QTimer::singleShot(300, &server, [&] { server.release(QStringLiteral("/slow")); });
+        const std::optional<NetworkReply> reply = get(session, server.url(QStringLiteral("/slow")));
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 200);
+        QCOMPARE(reply->body, QByteArray("slow"));
+    }
+};
+
+Q_DECLARE_METATYPE(LoopbackServer::Answer)
+
+TIRVELLE_TEST_MAIN(tst_NetworkSession)
+#include "tst_NetworkSession.moc"
