@@ -5,6 +5,7 @@
 //   widget-host controls-gallery [--screenshot FILE]
 //   widget-host sample-widgets [--screenshot FILE]
 //   widget-host kind TYPE [--size SIZE] [--mirror] [--screenshot FILE]
+//   widget-host background-row [--folder DIR] [--screenshot FILE]
 //
 // "kind" shows any kind of the widget registry by its stored type ("stopwatch") at every size
 // it offers, or at SIZE ("small", "medium", ...), light and dark.
@@ -14,6 +15,7 @@
 // screen, so the popovers the gallery opens for it are in the picture: the toast on the light
 // side and the popover button's popover on the dark side.
 
+#include "BackgroundRowHost.h"
 #include "KindHost.h"
 #include "SampleWidgets.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
@@ -138,7 +140,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("mode"),
-        QStringLiteral("controls-gallery, sample-widgets, kind TYPE, or nothing for a window."),
+        QStringLiteral("controls-gallery, sample-widgets, background-row, kind TYPE, or nothing "
+                       "for a window."),
         QStringLiteral("[mode]"));
     const QCommandLineOption size(
         QStringLiteral("size"),
@@ -151,7 +154,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption mirror(
         QStringLiteral("mirror"),
         QStringLiteral("kind: a second window shows the largest light view's model again."));
-    parser.addOptions({size, screenshot, mirror});
+    const QCommandLineOption folder(
+        QStringLiteral("folder"),
+        QStringLiteral("background-row: the stopwatch starts with this folder's pictures."),
+        QStringLiteral("dir"));
+    parser.addOptions({size, screenshot, mirror, folder});
     parser.process(app);
 
     const QStringList modes = parser.positionalArguments();
@@ -165,6 +172,8 @@ int main(int argc, char* argv[])
         return WidgetHost::runKind(modes.at(1), only, parser.isSet(mirror),
                                    parser.value(screenshot));
     }
+    if (modes.size() == 1 && modes.first() == QLatin1String("background-row"))
+        return WidgetHost::runBackgroundRow(parser.value(folder), parser.value(screenshot));
     if (modes.size() == 1 && modes.first() == QLatin1String("sample-widgets"))
         return WidgetHost::runSampleWidgets(parser.value(screenshot));
     if (modes.size() > 1)

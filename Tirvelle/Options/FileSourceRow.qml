@@ -1,0 +1,59 @@
+import QtQuick
+import Brannox
+import Tirvelle
+
+// Chooses a file or a folder. The file chooser (and its module) loads only when the user asks
+// for it; a picked file is copied into the application's picture folder first.
+ListRow {
+    id: root
+
+    signal sourceChosen(var filesSource)
+
+    title: "Import"
+
+    FileSourceImport {
+        id: importer
+        onSourceChosen: (filesSource) => root.sourceChosen(filesSource)
+    }
+
+    PopoverButton {
+        objectName: "browseButton"
+        label: Component {
+            ColoredBorderedButton {
+                text: "Browse"
+                tintColor: Qt.rgba(0.56, 0.56, 0.58, 0.25)
+            }
+        }
+        content: Component {
+            Column {
+                padding: 8
+                spacing: 4
+                Repeater {
+                    model: [{ text: "File…", folder: false }, { text: "Folder…", folder: true }]
+                    ColoredBorderedButton {
+                        required property var modelData
+                        text: modelData.text
+                        tintColor: Qt.rgba(0.56, 0.56, 0.58, 0.25)
+                        onClicked: {
+                            dialogLoader.chooseFolder = modelData.folder
+                            dialogLoader.active = true
+                            dialogLoader.item.open()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: dialogLoader
+        property bool chooseFolder: false
+        active: false
+        source: "FileSourceDialog.qml"
+        onLoaded: item.chooseFolder = Qt.binding(() => dialogLoader.chooseFolder)
+        Connections {
+            target: dialogLoader.item
+            function onChosen(url) { importer.choose(url) }
+        }
+    }
+}
