@@ -1,7 +1,9 @@
+#include "Tirvelle/Platform/InertHotKeyService.h"
 #include "Tirvelle/Platform/SingleInstance.h"
 #include "Tirvelle/Platform/SystemTrayStatusItem.h"
 #include "Tirvelle/Platform/TerminationSignals.h"
 #include "Tirvelle/Platform/XcbDesktopServer.h"
+#include "Tirvelle/Platform/XcbHotKeyService.h"
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
@@ -19,7 +21,9 @@
 #include "Brannox/Platform/DesktopSettingsTool.h"
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
+#include "Brannox/Platform/LazySoundPlayer.h"
 #include "Brannox/Platform/PortalAppearance.h"
+#include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
@@ -45,8 +49,10 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     Tirvelle::FirstFrameLog::installFromEnvironment();
 
+    // The desktop entry hands over addresses of the application's scheme ("%u").
+    const QStringList urls = QCoreApplication::arguments().mid(1);
     Tirvelle::SingleInstance instance(QStringLiteral("org.tirvelle.Tirvelle"));
-    switch (instance.claim()) {
+    switch (instance.claim(urls)) {
     case Tirvelle::SingleInstance::Role::Primary:
         break;
     case Tirvelle::SingleInstance::Role::Secondary:
@@ -76,12 +82,18 @@ int main(int argc, char* argv[])
                                                          Brannox::UserDefaults::standard());
     Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
 
+    // QtMultimedia comes in with the first sound a widget plays.
+    Brannox::LazySoundPlayer sounds;
+    Brannox::SoundPlayer::setShared(&sounds);
+
     Brannox::X11CompositingManager compositing;
     Brannox::CompositingManager::setCurrent(&compositing);
     Brannox::KeyWindowNotifier keyWindows(true);
     Brannox::KeyWindowNotifier::setShared(&keyWindows);
     Brannox::QtNetworkReachability network;
     Brannox::NetworkReachability::setShared(&network);
+    Brannox::ProcSystemStatistics systemStatistics;
+    Brannox::SystemStatistics::setShared(&systemStatistics);
 
     Brannox::SystemPreferences systemPreferences(
         std::make_shared<Brannox::DesktopSettingsTool>(),
@@ -96,14 +108,29 @@ int main(int argc, char* argv[])
         desktopServer = std::move(*server);
     else
         qWarning("Widgets stay off: %s", qPrintable(server.error().text));
-    Tirvelle::AppDelegate delegate(std::make_unique<Tirvelle::SystemTrayStatusItem>(),
-                                   std::move(desktopServer),
-                                   std::make_unique<Tirvelle::XdgAutostartLaunchAtLogin>());
+    std::unique_ptr<Tirvelle::HotKeyService> hotKeys;
+    if (auto service = Tirvelle::XcbHotKeyService::create())
+        hotKeys = std::move(*service);
+    else
+        hotKeys = std::make_unique<Tirvelle::InertHotKeyService>(service.error().text);
+    Tirvelle::SystemTrayStatusItem statusItem;
+    Tirvelle::XdgAutostartLaunchAtLogin launchAtLogin;
+    Tirvelle::AppDelegate delegate(
+        {statusItem, *hotKeys, launchAtLogin, desktopServer.get(), compositing, {}});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &Tirvelle::AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,
                      &Tirvelle::AppDelegate::applicationShouldHandleReopen);
-    QTimer::singleShot(0, &delegate, &Tirvelle::AppDelegate::applicationDidFinishLaunching);
+    QObject::connect(&instance, &Tirvelle::SingleInstance::openUrlsRequested, &delegate,
+                     &Tirvelle::AppDelegate::openUrls);
+    QTimer::singleShot(0, &delegate, [&delegate, urls] {
+        delegate.applicationDidFinishLaunching();
+        QList<QUrl> addresses;
+        for (const QString& text : urls)
+            addresses.append(QUrl(text, QUrl::StrictMode));
+        if (!addresses.isEmpty())
+            delegate.openUrls(addresses);
+    });
     const int status = QApplication::exec();
     Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
     return status;

@@ -1,4 +1,9 @@
 list(APPEND BRANNOX_SOURCES
+    Calculator/CalculatorKinds.cpp
+    Calculator/CalculatorOutput.h Calculator/CalculatorOutput.cpp
+    Calculator/CalculatorWidget.h Calculator/CalculatorWidget.cpp
+    Calculator/CalculatorWidgetDisplay.h Calculator/CalculatorWidgetDisplay.cpp
+    Calculator/CalculatorWidgetKeyMonitor.h Calculator/CalculatorWidgetKeyMonitor.cpp
     Calculator/Expression.h Calculator/Expression.cpp
     Calculator/ExpressionArity.h Calculator/ExpressionArity.cpp
     Calculator/ExpressionBinder.h Calculator/ExpressionBinder.cpp
@@ -15,4 +20,8 @@ list(APPEND BRANNOX_SOURCES
     Calculator/StandardSymbols.h Calculator/StandardSymbols.cpp
     Calculator/Subexpression.h Calculator/Subexpression.cpp
     Calculator/SymbolTable.h Calculator/SymbolTable.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Calculator/CalculatorWidgetView.qml
+    Calculator/CalculatorButtonStyle.qml
 )

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
 #include <algorithm>
@@ -11,12 +12,43 @@
 
 namespace Brannox {
 
+namespace {
+
+// The arrow keeps pointing at the anchor when the body is pushed in from a screen edge, but
+// never leaves the straight part of the edge.
+qreal arrowAlong(qreal tip, qreal length)
+{
+    const qreal lowest = PopoverWindow::cornerRadius + PopoverWindow::arrowWidth / 2;
+    const qreal highest =
+        std::max(lowest, length - PopoverWindow::cornerRadius - PopoverWindow::arrowWidth / 2);
+    return std::clamp(tip, lowest, highest);
+}
+
+PopoverWindow::Layout besideLayout(const QRectF& anchor, const QSizeF& body, const QRectF& room)
+{
+    const QSizeF size(body.width() + PopoverWindow::arrowHeight, body.height());
+    const bool fitsRight = anchor.right() + size.width() <= room.right();
+    const bool fitsLeft = anchor.left() - size.width() >= room.left();
+    const auto edge =
+        fitsRight || !fitsLeft ? PopoverWindow::Edge::Left : PopoverWindow::Edge::Right;
+    qreal x = edge == PopoverWindow::Edge::Left ? anchor.right() : anchor.left() - size.width();
+    x = std::round(std::max(room.left(), std::min(x, room.right() - size.width())));
+    qreal y = anchor.center().y() - size.height() / 2;
+    y = std::round(std::max(room.top(), std::min(y, room.bottom() - size.height())));
+    return {QRectF(QPointF(x, y), size), edge, arrowAlong(anchor.center().y() - y, size.height())};
+}
+
+} // namespace
+
 PopoverWindow::Layout PopoverWindow::layoutFor(const QRectF& anchor, const QSizeF& bodySize,
-                                               const QRectF& screen)
+                                               const QRectF& screen, Placement placement)
 {
     // Windows sit on whole pixels; the arrow is placed from where the window really is.
-    const QSizeF size(std::ceil(bodySize.width()), std::ceil(bodySize.height()) + arrowHeight);
+    const QSizeF body(std::ceil(bodySize.width()), std::ceil(bodySize.height()));
     const QRectF room = screen.adjusted(screenMargin, screenMargin, -screenMargin, -screenMargin);
+    if (placement == Placement::Beside)
+        return besideLayout(anchor, body, room);
+    const QSizeF size(body.width(), body.height() + arrowHeight);
     const bool fitsBelow = anchor.bottom() + size.height() <= room.bottom();
     const bool fitsAbove = anchor.top() - size.height() >= room.top();
     const Edge edge = fitsBelow || !fitsAbove ? Edge::Top : Edge::Bottom;
@@ -24,42 +56,62 @@ PopoverWindow::Layout PopoverWindow::layoutFor(const QRectF& anchor, const QSize
     qreal x = anchor.center().x() - size.width() / 2;
     x = std::round(std::max(room.left(), std::min(x, room.right() - size.width())));
     const qreal y = std::round(edge == Edge::Top ? anchor.bottom() : anchor.top() - size.height());
-    // The arrow keeps pointing at the anchor when the body is pushed in from a screen edge,
-    // but never leaves the straight part of the edge.
-    const qreal lowest = cornerRadius + arrowWidth / 2;
-    const qreal highest = std::max(lowest, size.width() - cornerRadius - arrowWidth / 2);
-    const qreal arrowX = std::clamp(anchor.center().x() - x, lowest, highest);
-    return {QRectF(QPointF(x, y), size), edge, arrowX};
+    return {QRectF(QPointF(x, y), size), edge, arrowAlong(anchor.center().x() - x, size.width())};
+}
+
+QRectF PopoverWindow::bodyOf(const Layout& layout)
+{
+    const QSizeF size = layout.frame.size();
+    switch (layout.arrowEdge) {
+    case Edge::Top:
+        return QRectF(0, arrowHeight, size.width(), size.height() - arrowHeight);
+    case Edge::Bottom:
+        return QRectF(0, 0, size.width(), size.height() - arrowHeight);
+    case Edge::Left:
+        return QRectF(arrowHeight, 0, size.width() - arrowHeight, size.height());
+    case Edge::Right:
+        break;
+    }
+    return QRectF(0, 0, size.width() - arrowHeight, size.height());
 }
 
 QPainterPath PopoverWindow::outline(const Layout& layout)
 {
-    const qreal width = layout.frame.width();
-    const qreal height = layout.frame.height();
-    const bool top = layout.arrowEdge == Edge::Top;
-    const QRectF body(0, top ? arrowHeight : 0, width, height - arrowHeight);
+    const QRectF body = bodyOf(layout);
     const qreal r = std::min({cornerRadius, body.width() / 2, body.height() / 2});
     const qreal half = arrowWidth / 2;
+    const qreal at = layout.arrowX;
+    const Edge edge = layout.arrowEdge;
 
     // Clockwise from the top-left corner's end, the arrow drawn into the edge it sits on.
     QPainterPath path;
     path.moveTo(body.left() + r, body.top());
-    if (top) {
-        path.lineTo(layout.arrowX - half, body.top());
-        path.lineTo(layout.arrowX, 0);
-        path.lineTo(layout.arrowX + half, body.top());
+    if (edge == Edge::Top) {
+        path.lineTo(at - half, body.top());
+        path.lineTo(at, 0);
+        path.lineTo(at + half, body.top());
     }
     path.lineTo(body.right() - r, body.top());
     path.arcTo(QRectF(body.right() - 2 * r, body.top(), 2 * r, 2 * r), 90, -90);
+    if (edge == Edge::Right) {
+        path.lineTo(body.right(), at - half);
+        path.lineTo(layout.frame.width(), at);
+        path.lineTo(body.right(), at + half);
+    }
     path.lineTo(body.right(), body.bottom() - r);
     path.arcTo(QRectF(body.right() - 2 * r, body.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
-    if (!top) {
-        path.lineTo(layout.arrowX + half, body.bottom());
-        path.lineTo(layout.arrowX, height);
-        path.lineTo(layout.arrowX - half, body.bottom());
+    if (edge == Edge::Bottom) {
+        path.lineTo(at + half, body.bottom());
+        path.lineTo(at, layout.frame.height());
+        path.lineTo(at - half, body.bottom());
     }
     path.lineTo(body.left() + r, body.bottom());
     path.arcTo(QRectF(body.left(), body.bottom() - 2 * r, 2 * r, 2 * r), 270, -90);
+    if (edge == Edge::Left) {
+        path.lineTo(body.left(), at + half);
+        path.lineTo(0, at);
+        path.lineTo(body.left(), at - half);
+    }
     path.lineTo(body.left(), body.top() + r);
     path.arcTo(QRectF(body.left(), body.top(), 2 * r, 2 * r), 180, -90);
     path.closeSubpath();
@@ -105,8 +157,25 @@ void PopoverWindow::setContentSize(const QSizeF& size)
 
 QRectF PopoverWindow::bodyRect() const
 {
-    const qreal top = m_layout.arrowEdge == Edge::Top ? arrowHeight : 0;
-    return QRectF(0, top, m_layout.frame.width(), m_layout.frame.height() - arrowHeight);
+    return bodyOf(m_layout);
+}
+
+void PopoverWindow::setGrabsPointer(bool grabs)
+{
+    if (m_grabsPointer == grabs)
+        return;
+    m_grabsPointer = grabs;
+    Q_EMIT grabsPointerChanged();
+}
+
+void PopoverWindow::setPlacement(Placement placement)
+{
+    if (m_placement == placement)
+        return;
+    m_placement = placement;
+    Q_EMIT placementChanged();
+    if (m_presented)
+        relayout();
 }
 
 QString PopoverWindow::outlinePath() const
@@ -150,6 +219,9 @@ void PopoverWindow::setPresented(bool presented)
         requestActivate();
     } else {
         qGuiApp->removeEventFilter(this);
+        if (m_grabbed)
+            setMouseGrabEnabled(false);
+        m_grabbed = false;
         hide();
     }
     Q_EMIT presentedChanged();
@@ -173,7 +245,7 @@ void PopoverWindow::relayout()
         screen = m_anchorItem->window()->screen();
     }
     const QRectF room = screen ? QRectF(screen->availableGeometry()) : QRectF();
-    m_layout = layoutFor(anchor, m_contentSize, room);
+    m_layout = layoutFor(anchor, m_contentSize, room, m_placement);
     const CompositingManager& compositing =
         m_compositing ? *m_compositing : CompositingManager::current();
     m_translucent = compositing.isRunning();
@@ -220,6 +292,27 @@ void PopoverWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QQuickWindow::keyPressEvent(event);
+}
+
+void PopoverWindow::exposeEvent(QExposeEvent* event)
+{
+    QQuickWindow::exposeEvent(event);
+    // Presses outside the application reach no event filter of ours: grab the pointer (events
+    // in the application's own windows still go to them) once the window can take the grab.
+    if (m_grabsPointer && m_presented && !m_grabbed && isExposed())
+        m_grabbed = setMouseGrabEnabled(true);
+}
+
+void PopoverWindow::mousePressEvent(QMouseEvent* event)
+{
+    // Under the grab, a press on another program's window or the desktop arrives here, outside
+    // the window's own rectangle.
+    if (m_grabbed && !QRectF(QPointF(), size()).contains(event->position())) {
+        event->accept();
+        dismiss();
+        return;
+    }
+    QQuickWindow::mousePressEvent(event);
 }
 
 void PopoverWindow::focusWindowChanged(QWindow* window)

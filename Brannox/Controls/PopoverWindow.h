@@ -11,11 +11,12 @@ namespace Brannox {
 class CompositingManager;
 
 /// A popover: a small frameless tool window of its own, placed at an anchor item with its arrow
-/// pointing at it (below the anchor where the screen has room, else above). It closes itself on
-/// a press anywhere outside it - seen before the press reaches its target, so the popover is
-/// gone before a button under the press acts - on Escape, and when the application loses focus
-/// after the popover had it. Without a compositing manager the window is cut to the bubble's
-/// outline instead of being transparent.
+/// pointing at it: below the anchor where the screen has room, else above; or, `Beside`, at the
+/// anchor's right edge, else its left. It closes itself on a press anywhere outside it - seen
+/// before the press reaches its target, so the popover is gone before a button under the press
+/// acts; with `grabsPointer`, presses on other programs' windows and the desktop too, through a
+/// pointer grab - on Escape, and when the application loses focus after the popover had it. Without
+/// a compositing manager the window is cut to the bubble's outline instead of being transparent.
 class PopoverWindow : public QQuickWindow
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ class PopoverWindow : public QQuickWindow
     Q_PROPERTY(QQuickItem* anchorItem READ anchorItem WRITE setAnchorItem NOTIFY anchorItemChanged)
     Q_PROPERTY(bool presented READ isPresented WRITE setPresented NOTIFY presentedChanged)
     Q_PROPERTY(QSizeF contentSize READ contentSize WRITE setContentSize NOTIFY contentSizeChanged)
+    Q_PROPERTY(Placement placement READ placement WRITE setPlacement NOTIFY placementChanged)
+    Q_PROPERTY(bool grabsPointer READ grabsPointer WRITE setGrabsPointer NOTIFY grabsPointerChanged)
     Q_PROPERTY(Edge arrowEdge READ arrowEdge NOTIFY layoutChanged)
     Q_PROPERTY(qreal arrowX READ arrowX NOTIFY layoutChanged)
     Q_PROPERTY(QRectF bodyRect READ bodyRect NOTIFY layoutChanged)
@@ -33,9 +36,17 @@ public:
     enum class Edge
     {
         Top,
-        Bottom
+        Bottom,
+        Left,
+        Right
     };
     Q_ENUM(Edge)
+    enum class Placement
+    {
+        Below,
+        Beside
+    };
+    Q_ENUM(Placement)
 
     static constexpr qreal arrowHeight = 10;
     static constexpr qreal arrowWidth = 20;
@@ -48,10 +59,15 @@ public:
     {
         QRectF frame;   ///< the window, arrow included
         Edge arrowEdge; ///< the popover's edge that carries the arrow
-        qreal arrowX;   ///< the arrow's tip, from the window's left edge
+        /// The arrow's tip along its edge: from the window's left edge on the top and bottom
+        /// edges, from its top edge on the left and right ones.
+        qreal arrowX;
         bool operator==(const Layout&) const = default;
     };
-    static Layout layoutFor(const QRectF& anchor, const QSizeF& bodySize, const QRectF& screen);
+    static Layout layoutFor(const QRectF& anchor, const QSizeF& bodySize, const QRectF& screen,
+                            Placement placement = Placement::Below);
+    /// The bubble's body (without the arrow) in window coordinates.
+    static QRectF bodyOf(const Layout& layout);
     /// The bubble's outline in window coordinates: the rounded body and its arrow.
     static QPainterPath outline(const Layout& layout);
 
@@ -65,6 +81,11 @@ public:
     bool isPresented() const { return m_presented; }
     /// Opening places the window at its anchor and shows it; closing hides it (no `dismissed`).
     void setPresented(bool presented);
+    Placement placement() const { return m_placement; }
+    /// Whether a press outside the application closes it too (set before presenting).
+    bool grabsPointer() const { return m_grabsPointer; }
+    void setGrabsPointer(bool grabs);
+    void setPlacement(Placement placement);
     QSizeF contentSize() const { return m_contentSize; }
     void setContentSize(const QSizeF& size);
     Edge arrowEdge() const { return m_layout.arrowEdge; }
@@ -76,6 +97,8 @@ public:
 
 Q_SIGNALS:
     void anchorItemChanged();
+    void placementChanged();
+    void grabsPointerChanged();
     void presentedChanged();
     void contentSizeChanged();
     void layoutChanged();
@@ -85,6 +108,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void dismiss();
@@ -96,6 +121,9 @@ private:
     bool m_presented = false;
     bool m_wasActive = false;
     bool m_translucent = false;
+    bool m_grabbed = false;
+    bool m_grabsPointer = false;
+    Placement m_placement = Placement::Below;
     QSizeF m_contentSize;
     Layout m_layout{{}, Edge::Top, 0};
     const CompositingManager* m_compositing = nullptr;

@@ -14,6 +14,8 @@ Item {
         objectName: "content"
         anchors.fill: parent
         sourceComponent: root.widget ? root.widget.content : null
+        // Content that answers through its card declares a `card` property.
+        onLoaded: if (item.hasOwnProperty("card")) item.card = root.widget
     }
 
     AbstractButton {

@@ -10,5 +10,7 @@ namespace Brannox {
 // the registry collects them in `WidgetRegistry.cpp`, one line per family.
 
 QList<WidgetKind> timeKinds();
+QList<WidgetKind> calculatorKinds();
+QList<WidgetKind> systemKinds();
 
 } // namespace Brannox

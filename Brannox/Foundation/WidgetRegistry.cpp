@@ -15,6 +15,8 @@ QList<WidgetKind> builtInKinds()
 {
     QList<WidgetKind> kinds;
     kinds += timeKinds();
+    kinds += calculatorKinds();
+    kinds += systemKinds();
     return kinds;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <utility>
 
 namespace Brannox {
@@ -23,6 +24,23 @@ NetworkReachability& NetworkReachability::shared()
     if (!installed())
         missingBackend("NetworkReachability::shared()", "NetworkReachability::setShared()");
     return *installed();
+}
+
+void NetworkReachability::whenReachable(QObject* context, std::function<void()> reached)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto pending = std::make_shared<std::function<void()>>(std::move(reached));
+    *connection = connect(this, &NetworkReachability::reachabilityChanged, context,
+                          [this, connection, pending] {
+                              if (!*pending || !isReachable())
+                                  return;
+                              disconnect(*connection);
+                              std::exchange(*pending, nullptr)();
+                          });
+    if (isReachable() && *pending) {
+        disconnect(*connection);
+        std::exchange(*pending, nullptr)();
+    }
 }
 
 NetworkReachability* NetworkReachability::setShared(NetworkReachability* reachability)

@@ -11,6 +11,11 @@ class X11CompositingManager final : public CompositingManager
 {
 public:
     bool isRunning() const override;
+
+private:
+    // The selection's atom, interned at the first question: one round trip per question after.
+    mutable quint32 m_selection = 0;
+    mutable const void* m_connection = nullptr;
 };
 
 } // namespace Brannox

@@ -3,6 +3,8 @@ pkg_check_modules(BRANNOX_X11 REQUIRED IMPORTED_TARGET xcb x11)
 
 list(APPEND BRANNOX_SOURCES
     Platform/Appearance.h Platform/Appearance.cpp
+    Platform/ProcSystemStatistics.h Platform/ProcSystemStatistics.cpp
+    Platform/SystemStatistics.h Platform/SystemStatistics.cpp
     Platform/CompositingManager.h Platform/CompositingManager.cpp
     Platform/X11CompositingManager.h Platform/X11CompositingManager.cpp
 )
@@ -34,4 +36,8 @@ list(APPEND BRANNOX_LINK Qt6::DBus)
 list(APPEND BRANNOX_SOURCES
     Platform/NetworkReachability.h Platform/NetworkReachability.cpp
     Platform/QtNetworkReachability.h Platform/QtNetworkReachability.cpp
+)
+list(APPEND BRANNOX_SOURCES
+    Platform/SoundPlayer.h Platform/SoundPlayer.cpp
+    Platform/LazySoundPlayer.h Platform/LazySoundPlayer.cpp
 )

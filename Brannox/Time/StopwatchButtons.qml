@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Layouts
 import Brannox
 
-// Lap/Reset on the left, Start/Stop on the right, as outlined circles.
-RowLayout {
+// Lap/Reset on the left, Start/Stop on the right, as outlined circles. Plain items: every
+// stopwatch window loads this at start, and button templates cost more than they give here.
+Item {
     id: row
 
     property StopwatchWidget widget
@@ -17,7 +17,7 @@ RowLayout {
     readonly property bool zero: widget ? widget.isZero : true
     readonly property bool lapMode: listsLaps && widget !== null && widget.marksLaps
 
-    spacing: 0
+    implicitHeight: diameter
 
     Behavior on diameter {
         NumberAnimation { duration: 400; easing.type: Easing.Linear }
@@ -26,14 +26,9 @@ RowLayout {
         NumberAnimation { duration: 400; easing.type: Easing.Linear }
     }
 
-    RoundedButtonStyle {
+    RoundButton {
         objectName: "leftButton"
-        Layout.preferredWidth: row.diameter
-        Layout.preferredHeight: row.diameter
-        Layout.alignment: Qt.AlignVCenter
-        stroked: true
         text: row.lapMode ? qsTr("Lap") : qsTr("Reset")
-        font.pixelSize: row.labelSize
         enabled: !row.zero
         backgroundColor: Qt.rgba(0.557, 0.557, 0.576, 0.8)
         textColor: Qt.rgba(1, 1, 1, row.zero ? 0.5 : 1)
@@ -41,21 +36,80 @@ RowLayout {
         onClicked: row.widget.pressLeftButton(row.listsLaps)
     }
 
-    Item { Layout.fillWidth: true }
-
-    RoundedButtonStyle {
+    RoundButton {
         objectName: "rightButton"
-        Layout.preferredWidth: row.diameter
-        Layout.preferredHeight: row.diameter
-        Layout.alignment: Qt.AlignVCenter
-        stroked: true
+        x: row.width - width
         text: row.running ? qsTr("Stop") : qsTr("Start")
-        font.pixelSize: row.labelSize
         backgroundColor: row.running ? Qt.rgba(1, 0.231, 0.188, 0.8)
                                      : Qt.rgba(row.widgetColor.r, row.widgetColor.g,
                                                row.widgetColor.b, 0.8)
         textColor: "white"
         alternateColor: "black"
         onClicked: row.running ? row.widget.stop() : row.widget.start()
+    }
+
+    // A filled circle inside a thin ring, with a label that stays readable on the fill; pressed,
+    // it shrinks at once.
+    component RoundButton: Item {
+        id: button
+
+        property string text
+        property color backgroundColor
+        property color textColor
+        property color alternateColor
+        readonly property bool pressed: area.containsPress
+
+        signal clicked()
+
+        width: row.diameter
+        height: row.diameter
+        y: (row.height - height) / 2
+        scale: pressed ? 0.9 : 1
+
+        // Ring: a 1-point line on a circle inset by 1 point.
+        Rectangle {
+            x: 0.5
+            y: 0.5
+            width: parent.width - 1
+            height: parent.height - 1
+            radius: width / 2
+            color: "transparent"
+            border.width: 1
+            border.color: button.backgroundColor
+        }
+        Rectangle {
+            x: 2
+            y: 2
+            width: parent.width - 4
+            height: parent.height - 4
+            radius: width / 2
+            color: button.backgroundColor
+        }
+        Text {
+            anchors.fill: parent
+            text: button.text
+            font.family: Fonts.system
+            font.pixelSize: row.labelSize
+            color: ViewExtensions.checkingInterference(button.textColor, button.backgroundColor,
+                                                       button.alternateColor)
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+        }
+        // The disabled veil over disc and label.
+        Rectangle {
+            visible: !button.enabled
+            width: button.width
+            height: button.height
+            radius: width / 2
+            color: palette.windowText
+            opacity: 0.5
+        }
+
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            onClicked: button.clicked()
+        }
     }
 }

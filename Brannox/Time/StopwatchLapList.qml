@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Templates as T
 import Brannox
 
 // The laps, latest first, each "Lap N" and its own length, between divider lines.
 ListView {
     id: list
+    objectName: "lapList"
 
     property StopwatchWidget widget
     property color textColor: "white"
@@ -30,12 +30,13 @@ ListView {
         spacing: 0
 
         Divider {}
-        RowLayout {
+        Item {
             width: parent.width
-            height: implicitHeight + 12
-            spacing: 0
+            height: Math.max(name.implicitHeight, time.implicitHeight) + 12
             Text {
+                id: name
                 objectName: "lapName"
+                y: Math.round((parent.height - height) / 2)
                 text: qsTr("Lap %1").arg(position + 1)
                 font.family: Fonts.system
                 font.weight: Font.Thin
@@ -43,9 +44,11 @@ ListView {
                 color: list.textColor
                 textFormat: Text.PlainText
             }
-            Item { Layout.fillWidth: true }
             Text {
+                id: time
                 objectName: "lapTime"
+                anchors.right: parent.right
+                y: Math.round((parent.height - height) / 2)
                 text: list.lapTexts[position] ?? ""
                 font.family: Fonts.system
                 font.weight: Font.Thin

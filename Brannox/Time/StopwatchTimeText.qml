@@ -2,7 +2,9 @@ import QtQuick
 import Brannox
 
 // A time such as "01:15.25" with every digit in a cell of the widest digit's width, so the text
-// keeps its width while it runs; only the characters that change are redrawn.
+// keeps its width while it runs; only the characters that change are redrawn. The system font's
+// digits differ in width and Qt Quick cannot ask it for tabular ones, hence a cell per
+// character: "mm:ss.hh" at most, the last three hidden for "mm:ss".
 Row {
     id: root
 
@@ -31,18 +33,24 @@ Row {
         return Math.ceil(widest);
     }
 
-    Repeater {
-        model: root.text.length
-        Text {
-            required property int index
-            readonly property string character: root.text.charAt(index)
-            readonly property bool isDigit: character >= "0" && character <= "9"
-            width: isDigit ? root.digitWidth : implicitWidth
-            text: character
-            font: root.font
-            color: root.color
-            horizontalAlignment: Text.AlignHCenter
-            textFormat: Text.PlainText
-        }
+    Cell { index: 0 }
+    Cell { index: 1 }
+    Cell { index: 2 }
+    Cell { index: 3 }
+    Cell { index: 4 }
+    Cell { index: 5 }
+    Cell { index: 6 }
+    Cell { index: 7 }
+
+    component Cell: Text {
+        property int index
+        readonly property string character: root.text.charAt(index)
+        visible: index < root.text.length
+        width: character >= "0" && character <= "9" ? root.digitWidth : implicitWidth
+        text: character
+        font: root.font
+        color: root.color
+        horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Brannox
 
 // The stopwatch: the running time, Start/Stop and Lap/Reset, and on large widgets the laps.
@@ -29,51 +28,50 @@ Item {
     }
     readonly property color textColor: Resources.color("Text", ViewExtensions.isDark(palette.window))
 
-    ColumnLayout {
+    // Plain items and anchors, no layouts: every stopwatch window loads this at start.
+    Item {
+        objectName: "displayArea"
         anchors.fill: parent
         anchors.margins: 16
-        spacing: 0
+        anchors.bottomMargin: 16 + buttons.height + view.metrics.space
 
-        Item {
-            objectName: "displayArea"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-
-            ColumnLayout {
-                anchors.fill: parent
-                spacing: 0
-
-                Item { Layout.fillHeight: true }
-                StopwatchTimeText {
-                    objectName: "timeText"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: view.widget ? view.widget.timeText : ""
-                    pixelSize: view.metrics.time
-                    color: view.textColor
-                }
-                Item { Layout.fillHeight: true }
-                Loader {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: active ? 90 : 0
-                    active: !view.compact
-                    sourceComponent: StopwatchLapList {
-                        objectName: "lapList"
-                        widget: view.widget
-                        textColor: view.textColor
-                    }
-                }
+        // Centred in the space the laps leave, on whole pixels; wider than the space (small),
+        // it starts at its left edge.
+        StopwatchTimeText {
+            objectName: "timeText"
+            x: Math.max(0, Math.round((parent.width - width) / 2))
+            y: Math.round((parent.height - laps.height - height) / 2)
+            text: view.widget ? view.widget.timeText : ""
+            pixelSize: view.metrics.time
+            color: view.textColor
+        }
+        // The laps and what they bring along (a scroll bar) load with the first large view.
+        Loader {
+            id: laps
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: active ? 90 : 0
+            active: !view.compact
+            source: "StopwatchLapList.qml"
+            onLoaded: {
+                item.widget = Qt.binding(() => view.widget);
+                item.textColor = Qt.binding(() => view.textColor);
             }
         }
+    }
 
-        StopwatchButtons {
-            objectName: "buttons"
-            Layout.fillWidth: true
-            Layout.topMargin: view.metrics.space
-            widget: view.widget
-            widgetColor: view.widgetColor
-            listsLaps: !view.compact
-            diameter: view.metrics.diameter
-            labelSize: view.metrics.label
-        }
+    StopwatchButtons {
+        id: buttons
+        objectName: "buttons"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        height: implicitHeight
+        widget: view.widget
+        widgetColor: view.widgetColor
+        listsLaps: !view.compact
+        diameter: view.metrics.diameter
+        labelSize: view.metrics.label
     }
 }

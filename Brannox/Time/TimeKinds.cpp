@@ -1,5 +1,6 @@
 #include "Brannox/Foundation/WidgetFamilies.h"
 #include "Brannox/Time/StopwatchWidget.h"
+#include "Brannox/Time/TimerWidget.h"
 
 namespace Brannox {
 
@@ -21,7 +22,12 @@ QList<WidgetKind> timeKinds()
     stopwatch.firstRun = {{.place = 6, .size = WidgetSizeType::small}};
     stopwatch.gallery = {{.place = 4}};
 
-    return {stopwatch};
+    // Not in the first-run set.
+    WidgetKind timer =
+        WidgetKind::of<TimerWidget>(TimerWidget::type, view(QStringLiteral("TimerWidgetView.qml")));
+    timer.gallery = {{.place = 5}};
+
+    return {stopwatch, timer};
 }
 
 } // namespace Brannox

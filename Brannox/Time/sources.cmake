@@ -2,10 +2,22 @@ list(APPEND BRANNOX_SOURCES
     Time/StopwatchTime.h Time/StopwatchTime.cpp
     Time/StopwatchWidget.h Time/StopwatchWidget.cpp
     Time/TimeKinds.cpp
+    Time/TimerBell.h Time/TimerBell.cpp
+    Time/TimerEntry.h Time/TimerEntry.cpp
+    Time/TimerTime.h Time/TimerTime.cpp
+    Time/TimerWidget.h Time/TimerWidget.cpp
 )
 list(APPEND BRANNOX_QML_FILES
     Time/StopwatchWidgetView.qml
     Time/StopwatchButtons.qml
     Time/StopwatchTimeText.qml
     Time/StopwatchLapList.qml
+    Time/TimerArrowButton.qml
+    Time/TimerFieldColumn.qml
+    Time/TimerRingingBell.qml
+    Time/TimerRunScreen.qml
+    Time/TimerWidgetView.qml
+)
+list(APPEND BRANNOX_RESOURCES
+    Time/Animations/bell.json
 )

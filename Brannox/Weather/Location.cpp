@@ -17,6 +17,11 @@ const QString countryCodeKey = QStringLiteral("countryCode");
 const QString latitudeKey = QStringLiteral("latitude");
 const QString longitudeKey = QStringLiteral("longitude");
 const QString timezoneKey = QStringLiteral("timezone");
+
+Error unreadable()
+{
+    return Error{QStringLiteral("A stored place lacks a member or has one of the wrong kind")};
+}
 } // namespace
 
 QJsonObject Location::toJson() const
@@ -28,16 +33,19 @@ QJsonObject Location::toJson() const
             {timezoneMember, timezone}};
 }
 
-std::optional<Location> Location::fromJson(const QJsonObject& json)
+std::expected<Location, Error> Location::fromJson(const QJsonValue& value)
 {
+    if (!value.isObject())
+        return std::unexpected(unreadable());
+    const QJsonObject json = value.toObject();
     for (const QString& member :
          {shortNameMember, longNameMember, countryCodeMember, timezoneMember}) {
         if (!json.value(member).isString())
-            return std::nullopt;
+            return std::unexpected(unreadable());
     }
     const auto coordinates = Coordinates::fromJson(json.value(coordinatesMember));
     if (!coordinates)
-        return std::nullopt;
+        return std::unexpected(unreadable());
     return Location{json.value(shortNameMember).toString(), json.value(longNameMember).toString(),
                     json.value(countryCodeMember).toString(), *coordinates,
                     json.value(timezoneMember).toString()};

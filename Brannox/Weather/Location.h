@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Brannox/Foundation/ComponentsRepresentable.h"
+#include "Brannox/Foundation/Error.h"
 #include "Brannox/Weather/Coordinates.h"
 
 #include <QString>
+
+#include <expected>
 
 namespace Brannox {
 
@@ -23,7 +26,9 @@ struct Location
     QString timezone;
 
     QJsonObject toJson() const;
-    static std::optional<Location> fromJson(const QJsonObject& json);
+    /// An object with every member; anything else is an error. Any JSON value, so that
+    /// `CodableUserDefault` can keep a Location.
+    static std::expected<Location, Error> fromJson(const QJsonValue& json);
 
     Components components() const;
     static Location fromComponents(const Components& components);

@@ -3,4 +3,24 @@ list(APPEND BRANNOX_SOURCES
     Weather/ComponentsReaders.h Weather/ComponentsReaders.cpp
     Weather/Coordinates.h Weather/Coordinates.cpp
     Weather/Location.h Weather/Location.cpp
+    Weather/DoubleDescription.h Weather/DoubleDescription.cpp
+    Weather/HourCycle.h Weather/HourCycle.cpp
+    Weather/WeatherCondition.h Weather/WeatherCondition.cpp
+    Weather/ForecastDate.h Weather/ForecastDate.cpp
+    Weather/Weather.h Weather/Weather.cpp
+    Weather/HourForecast.h Weather/HourForecast.cpp
+    Weather/DayForecast.h Weather/DayForecast.cpp
+    Weather/Forecast.h Weather/Forecast.cpp
+    Weather/WeatherSet.h Weather/WeatherSet.cpp
+    Weather/WebTokenSigner.h Weather/WebTokenSigner.cpp
+    Weather/NetworkSession.h Weather/NetworkSession.cpp
+    Weather/WeatherServiceAccount.h Weather/WeatherServiceAccount.cpp
+    Weather/WeatherKitAPI.h Weather/WeatherKitAPI.cpp
+    Weather/SharedTask.h
+    Weather/WeatherManager.h Weather/WeatherManager.cpp
+    Weather/LocationManager.h Weather/LocationManager.cpp
 )
+
+# ES256 signing of the weather requests.
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+list(APPEND BRANNOX_PRIVATE_LINK OpenSSL::Crypto)

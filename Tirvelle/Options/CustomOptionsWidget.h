@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -26,6 +27,8 @@ public:
     /// What the popover shows: the class's page, or the default sections alone with the colour
     /// row and without the background row.
     static OptionsPage pageFor(const Brannox::BaseWidget& widget);
+    /// A page of this folder by its file name.
+    static QUrl pageUrl(const QString& file);
 };
 
 } // namespace Tirvelle

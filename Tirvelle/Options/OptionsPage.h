@@ -9,7 +9,6 @@ namespace Tirvelle {
 /// hold the colour row and the background row).
 struct OptionsPage
 {
-    /// Empty while the kind's page is not built yet: the popover then opens empty.
     QUrl view;
     bool useColor = true;
     bool useBackground = false;

@@ -1,12 +1,24 @@
 list(APPEND TIRVELLE_SOURCES
     Options/OptionsPage.h
     Options/CustomOptionsWidget.h Options/CustomOptionsWidget.cpp
+    Options/OptionsContext.h Options/OptionsContext.cpp
+    Options/ColorPanel.h Options/ColorPanel.cpp
     Options/BackgroundPhotoRowModel.h Options/BackgroundPhotoRowModel.cpp
     Options/FileSourceImport.h Options/FileSourceImport.cpp
     Options/PhotoLibraryAccess.h Options/PhotoLibraryAccess.cpp
     Options/PhotoPickerModel.h Options/PhotoPickerModel.cpp
 )
 list(APPEND TIRVELLE_QML_FILES
+    Options/OptionsPopover.qml
+    Options/ContextMenuOptionList.qml
+    Options/StackNavigationView.qml
+    Options/BackButton.qml
+    Options/DefaultSections.qml
+    Options/SimpleWidgetOptionsView.qml
+    Options/ColorButtonsRow.qml
+    Options/WidgetColorPicker.qml
+    Options/ColorButtonStyle.qml
+    Options/FilledCircle.qml
     Options/BackgroundPhotoRow.qml
     Options/BackgroundPhotoParametersRow.qml
     Options/FileSourceRow.qml
@@ -15,4 +27,15 @@ list(APPEND TIRVELLE_QML_FILES
     Options/PhotoSourceRow.qml
     Options/PhotoPicker.qml
     Options/PhotoPermissionRow.qml
+    Options/SizeButtonsRow.qml
+    Options/RoundButtonStyle.qml
+    Options/PinToTopRow.qml
+    Options/ShortcutsSection.qml
+    Options/DeleteCell.qml
+    Options/OptionButtonLabel.qml
+    Options/StopwatchWidgetOptionsView.qml
+    Options/NotificationWidgetOptionsView.qml
+)
+list(APPEND TIRVELLE_QML_FILES
+    Options/TimerOptionsView.qml
 )

@@ -3,8 +3,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDir>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace Tirvelle {
 
@@ -15,14 +16,14 @@ SingleInstance::SingleInstance(QString serviceName, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Role SingleInstance::claim()
+SingleInstance::Role SingleInstance::claim(const QStringList& urls)
 {
     if (QDBusConnection::sessionBus().isConnected())
-        return claimBusName();
+        return claimBusName(urls);
     return claimLockFile();
 }
 
-SingleInstance::Role SingleInstance::claimBusName()
+SingleInstance::Role SingleInstance::claimBusName(const QStringList& urls)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     // The object must exist before the name does, or a quick second launch finds nothing.
@@ -37,19 +38,22 @@ SingleInstance::Role SingleInstance::claimBusName()
     if (!reply.isValid())
         return Role::Failed;
     auto call = QDBusMessage::createMethodCall(m_serviceName, objectPath(), m_serviceName,
-                                               QStringLiteral("Reopen"));
+                                               urls.isEmpty() ? QStringLiteral("Reopen")
+                                                              : QStringLiteral("OpenUrls"));
+    if (!urls.isEmpty())
+        call << urls;
     const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
     if (answer.type() == QDBusMessage::ErrorMessage)
-        qWarning("Could not ask the running instance to reopen: %s",
-                 qPrintable(answer.errorMessage()));
+        qWarning("Could not reach the running instance: %s", qPrintable(answer.errorMessage()));
     return Role::Secondary;
 }
 
 SingleInstance::Role SingleInstance::claimLockFile()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Only a folder of this user's own: a lock in a shared one could be taken by anyone.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
-        folder = QDir::tempPath();
+        return Role::Failed;
     m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + m_serviceName +
                                          QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale
@@ -58,9 +62,31 @@ SingleInstance::Role SingleInstance::claimLockFile()
     return m_lock->error() == QLockFile::LockFailedError ? Role::Secondary : Role::Failed;
 }
 
+bool SingleInstance::isCallFromThisUser()
+{
+    if (!calledFromDBus())
+        return true;
+    const auto user = connection().interface()->serviceUid(message().service());
+    if (user.isValid() && user.value() == ::getuid())
+        return true;
+    qWarning("Ignored a call from another user's process");
+    return false;
+}
+
 void SingleInstance::Reopen()
 {
-    Q_EMIT reopenRequested();
+    if (isCallFromThisUser())
+        Q_EMIT reopenRequested();
+}
+
+void SingleInstance::OpenUrls(const QStringList& urls)
+{
+    if (!isCallFromThisUser())
+        return;
+    QList<QUrl> parsed;
+    for (const QString& text : urls)
+        parsed.append(QUrl(text, QUrl::StrictMode));
+    Q_EMIT openUrlsRequested(parsed);
 }
 
 } // namespace Tirvelle

@@ -14,7 +14,9 @@ SystemTrayStatusItem::SystemTrayStatusItem(QObject* parent)
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 switch (reason) {
+                // A second click soon after the first comes as a double click: still a click.
                 case QSystemTrayIcon::Trigger:
+                case QSystemTrayIcon::DoubleClick:
                     Q_EMIT clicked(QGuiApplication::queryKeyboardModifiers());
                     break;
                 case QSystemTrayIcon::Context:

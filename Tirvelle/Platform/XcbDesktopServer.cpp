@@ -2,6 +2,7 @@
 
 #include "Tirvelle/Platform/DisplayIdentity.h"
 #include "Tirvelle/Platform/DockStrut.h"
+#include "Tirvelle/Platform/XcbDisplayScreen.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -68,21 +69,11 @@ std::expected<std::unique_ptr<XcbDesktopServer>, Error> XcbDesktopServer::create
 
     auto state = std::make_unique<State>();
     state->connection = x11->connection();
-    // The X screen Qt opened: the one DISPLAY names.
-    char* host = nullptr;
-    int display = 0, screenNumber = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screenNumber))
-        std::free(host);
-    else
-        screenNumber = 0;
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(state->connection));
-    for (int i = 0; i < screenNumber && roots.rem > 0; ++i)
-        xcb_screen_next(&roots);
-    if (roots.rem <= 0)
-        return std::unexpected(
-            Error{QStringLiteral("The X11 display has no screen %1").arg(screenNumber)});
-    state->screenNumber = screenNumber;
-    state->root = roots.data->root;
+    const std::expected<XcbDisplayScreen, Error> screen = XcbDisplayScreen::find(state->connection);
+    if (!screen)
+        return std::unexpected(screen.error());
+    state->screenNumber = screen->number;
+    state->root = screen->root;
 
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(state->connection, &state->ewmh);
     if (!xcb_ewmh_init_atoms_replies(&state->ewmh, cookies, nullptr)) {
@@ -153,6 +144,7 @@ bool XcbDesktopServer::nativeEventFilter(const QByteArray& eventType, void* mess
     // Signalled from the event loop, not from inside Qt's event delivery.
     const xcb_ewmh_connection_t& ewmh = m_state->ewmh;
     if (notify->atom == ewmh._NET_CURRENT_DESKTOP || notify->atom == ewmh._NET_NUMBER_OF_DESKTOPS) {
+        m_desktops.reset();
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT activeSpaceChanged(); }, Qt::QueuedConnection);
     } else if (notify->atom == ewmh._NET_WORKAREA) {
@@ -256,6 +248,13 @@ DesktopCoordinates XcbDesktopServer::coordinates() const
 }
 
 std::optional<VirtualDesktops> XcbDesktopServer::virtualDesktops() const
+{
+    if (!m_desktops)
+        m_desktops = readVirtualDesktops();
+    return *m_desktops;
+}
+
+std::optional<VirtualDesktops> XcbDesktopServer::readVirtualDesktops() const
 {
     xcb_ewmh_connection_t* ewmh = &m_state->ewmh;
     const auto countCookie = xcb_ewmh_get_number_of_desktops(ewmh, m_state->screenNumber);

@@ -19,7 +19,8 @@ namespace Tirvelle {
 /// window is shown, since window managers drop it when a window is hidden.
 /// The screen list is read from the server once per change: it is kept until Qt reports a
 /// screen change or the window manager rewrites the client list or the work area (which it does
-/// whenever a dock's strut comes, goes or moves).
+/// whenever a dock's strut comes, goes or moves). The desktops are likewise read once per
+/// change of the root window's desktop count or current desktop.
 class XcbDesktopServer : public DesktopServer, private QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     void watchScreen(QScreen* screen);
     void notifyScreenParametersChanged();
     QList<Screen> readScreens() const;
+    std::optional<VirtualDesktops> readVirtualDesktops() const;
 
     std::expected<bool, Error> isManaged(WId window) const;
     std::expected<void, Error> updateWmState(WId window, const QList<quint32>& add,
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<State> m_state;
     QHash<WId, WindowWish> m_wishes;
     mutable std::optional<QList<Screen>> m_screens;
+    mutable std::optional<std::optional<VirtualDesktops>> m_desktops;
 };
 
 } // namespace Tirvelle

@@ -11,6 +11,7 @@ list(APPEND TIRVELLE_SOURCES
     Platform/DockStrut.h Platform/DockStrut.cpp
     Platform/DesktopServer.h Platform/DesktopServer.cpp
     Platform/XcbDesktopServer.h Platform/XcbDesktopServer.cpp
+    Platform/XcbDisplayScreen.h Platform/XcbDisplayScreen.cpp
 )
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TIRVELLE_XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh)
@@ -19,3 +20,10 @@ list(APPEND TIRVELLE_SOURCES
     Platform/LaunchAtLogin.h Platform/LaunchAtLogin.cpp
     Platform/XdgAutostartLaunchAtLogin.h Platform/XdgAutostartLaunchAtLogin.cpp
 )
+list(APPEND TIRVELLE_SOURCES
+    Platform/HotKeyService.h Platform/HotKeyService.cpp
+    Platform/InertHotKeyService.h Platform/InertHotKeyService.cpp
+    Platform/XcbHotKeyService.h Platform/XcbHotKeyService.cpp
+)
+pkg_check_modules(TIRVELLE_XCB_KEYS REQUIRED IMPORTED_TARGET xcb-keysyms xcb-xkb)
+list(APPEND TIRVELLE_LINK PkgConfig::TIRVELLE_XCB_KEYS)

@@ -1,84 +1,113 @@
 #include "Tirvelle/Shell/AppDelegate.h"
 
-#include "Tirvelle/Platform/DesktopServer.h"
-#include "Tirvelle/Platform/LaunchAtLogin.h"
-#include "Tirvelle/Platform/StatusItem.h"
-#include "Tirvelle/Shell/DesktopShell.h"
-#include "Tirvelle/Shell/Preferences.h"
-#include "Tirvelle/Shell/ScreenGridStyle.h"
+#include "Tirvelle/Shell/WindowManager.h"
 
-#include "Brannox/Platform/CompositingManager.h"
+#include "Brannox/Foundation/Clock.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QIcon>
-#include <QMenu>
-#include <QTimer>
 
 namespace Tirvelle {
 
-AppDelegate::AppDelegate(std::unique_ptr<StatusItem> statusItem,
-                         std::unique_ptr<DesktopServer> desktopServer,
-                         std::unique_ptr<LaunchAtLogin> launchAtLogin, QObject* parent)
+AppDelegate::AppDelegate(AppContext::Services services, Uptime uptime, QObject* parent)
     : QObject(parent)
-    , m_statusItem(std::move(statusItem))
-    , m_desktopServer(std::move(desktopServer))
-    , m_launchAtLogin(std::move(launchAtLogin))
+    , m_services(std::move(services))
+    , m_uptime(std::move(uptime))
 {}
 
 AppDelegate::~AppDelegate() = default;
 
+std::optional<qint64> AppDelegate::bootTime(const QByteArray& procStat)
+{
+    for (const QByteArray& line : procStat.split('\n')) {
+        if (!line.startsWith("btime "))
+            continue;
+        bool ok = false;
+        const qint64 seconds = line.mid(6).trimmed().toLongLong(&ok);
+        return ok ? std::optional(seconds) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> AppDelegate::systemUptime()
 {
-    QFile file(QStringLiteral("/proc/uptime"));
+    QFile file(QStringLiteral("/proc/stat"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    bool ok = false;
-    const double seconds = QString::fromLatin1(file.readLine()).section(u' ', 0, 0).toDouble(&ok);
-    return ok ? std::optional(seconds) : std::nullopt;
+    const auto boot = bootTime(file.readAll());
+    if (!boot)
+        return std::nullopt;
+    return double(Brannox::Clock::shared().now().toSecsSinceEpoch() - *boot);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    const auto uptime = systemUptime();
+    const auto uptime = m_uptime ? m_uptime() : std::nullopt;
     if (uptime && *uptime < freshBootSeconds)
-        QTimer::singleShot(std::chrono::seconds(deferredStartSeconds), this,
-                           &AppDelegate::startApplication);
+        scheduleStart(deferredStart);
     else
         startApplication();
 }
 
+void AppDelegate::scheduleStart(std::chrono::seconds delay)
+{
+    m_deferredStart = Brannox::Clock::shared().startSingleShot(delay, [this] {
+        m_deferredStart.reset();
+        startApplication();
+    });
+}
+
 void AppDelegate::startApplication()
 {
-    m_statusMenu = std::make_unique<QMenu>();
-    QAction* quit = m_statusMenu->addAction(QStringLiteral("Quit"));
-    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-
-    m_statusItem->setIcon(QIcon(QStringLiteral(":/qt/qml/Tirvelle/Resources/AppIcon.svg")));
-    m_statusItem->setToolTip(QApplication::applicationDisplayName());
-    m_statusItem->setMenu(m_statusMenu.get());
-    m_statusItem->setVisible(true);
-
-    if (!m_desktopServer)
+    if (m_context)
         return;
-    m_shell = std::make_unique<DesktopShell>(
-        *m_desktopServer, Brannox::CompositingManager::current(), *m_launchAtLogin, nullptr);
-    // The very first launch lays its widgets out on the denser grid.
-    if (!m_shell->widgetsScreen().isDefaultWidgetsWasCreated())
-        m_shell->preferences().setScreenGridStyle(ScreenGridStyle::sonoma);
-    m_shell->widgetsScreen().loadOrMakeDefaultContainers();
+    m_context = std::make_unique<AppContext>(m_services);
+    m_context->registerHotKeys();
+    if (WidgetsScreen* screen = m_context->widgetsScreen())
+        screen->loadOrMakeDefaultContainers();
+    m_started = true;
+    Q_EMIT started();
+    // Requests that came meanwhile, in their order; each may queue no more.
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto& request : waiting)
+        request();
+}
+
+void AppDelegate::whenStarted(std::function<void()> request)
+{
+    if (m_started)
+        request();
+    else
+        m_waiting.push_back(std::move(request));
 }
 
 void AppDelegate::applicationShouldHandleReopen()
 {
-    Q_EMIT reopened();
+    whenStarted([this] { m_context->windowManager().toggleMenuWindow(); });
+}
+
+void AppDelegate::openUrls(const QList<QUrl>& urls)
+{
+    whenStarted([this, urls] {
+        for (const QUrl& url : urls) {
+            if (url.scheme() != QLatin1StringView("tirvelle"))
+                continue;
+            if (url.host() == QLatin1StringView("contact-us"))
+                m_context->contactSupport();
+        }
+    });
+}
+
+void AppDelegate::openPreferences()
+{
+    whenStarted([this] { m_context->windowManager().showPreferences(PreferenceTab::general); });
 }
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (m_shell)
-        m_shell->widgetsScreen().saveWidgetsOnQuit();
+    // Before the start nothing was loaded, so there is nothing to write: writing would
+    // replace the stored widgets with an empty list.
+    if (m_context && m_context->widgetsScreen())
+        m_context->widgetsScreen()->saveWidgetsOnQuit();
 }
 
 } // namespace Tirvelle

@@ -1,59 +1,80 @@
 #pragma once
 
+#include "Tirvelle/Shell/AppContext.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QUrl>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
-class QMenu;
+namespace Brannox {
+class ClockTimer;
+}
 
 namespace Tirvelle {
 
-class DesktopServer;
-class DesktopShell;
-class LaunchAtLogin;
-class StatusItem;
-
 /// The application's entry object: brings the shell up once the event loop runs (half a
 /// minute later right after the machine started, while the desktop settles), and answers
-/// reopening and termination.
+/// reopening, the application's addresses, the settings command and termination. Requests
+/// that arrive before the start has finished - during that wait, or while a question of the
+/// start is open - wait for it and then run in their order.
 class AppDelegate : public QObject
 {
     Q_OBJECT
 
 public:
-    /// Below this many seconds of uptime the start waits `deferredStartSeconds`.
-    static constexpr double freshBootSeconds = 120;
-    static constexpr int deferredStartSeconds = 30;
+    /// Seconds since the machine started; none when that cannot be told.
+    using Uptime = std::function<std::optional<double>()>;
 
-    /// `desktopServer` may be null: the widgets then stay off (no X11 desktop).
-    AppDelegate(std::unique_ptr<StatusItem> statusItem,
-                std::unique_ptr<DesktopServer> desktopServer,
-                std::unique_ptr<LaunchAtLogin> launchAtLogin, QObject* parent = nullptr);
+    /// Below this many seconds of uptime the start waits `deferredStart`.
+    static constexpr double freshBootSeconds = 120;
+    static constexpr std::chrono::seconds deferredStart{30};
+
+    explicit AppDelegate(AppContext::Services services, Uptime uptime = &systemUptime,
+                         QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
-    /// Another launch of the application, or the desktop asking to show it again.
+    /// Another launch of the application, or the desktop asking to show it again: toggles the
+    /// side panel.
     void applicationShouldHandleReopen();
-    /// Writes the widget list at once, if one was loaded.
+    /// Addresses of the application's scheme ("tirvelle://contact-us").
+    void openUrls(const QList<QUrl>& urls);
+    /// Opens the settings on the general page.
+    void openPreferences();
+    /// Writes the widget list at once, if one was loaded; nothing before the start.
     void applicationWillTerminate();
 
-    StatusItem* statusItem() const { return m_statusItem.get(); }
-    DesktopShell* desktopShell() const { return m_shell.get(); }
+    /// None before the start.
+    AppContext* context() const { return m_context.get(); }
+    bool isStarted() const { return m_started; }
 
-    /// Seconds since the machine started, from /proc/uptime; none when it cannot be read.
+    /// Now minus the kernel's boot time, in whole seconds of the shared clock's wall time.
     static std::optional<double> systemUptime();
+    /// The boot time ("btime") of the contents of /proc/stat, in seconds since 1970.
+    static std::optional<qint64> bootTime(const QByteArray& procStat);
 
 Q_SIGNALS:
-    void reopened();
+    /// The shell is up: the context exists, the hot keys are registered, loading has begun.
+    void started();
 
 private:
+    void scheduleStart(std::chrono::seconds delay);
     void startApplication();
+    void whenStarted(std::function<void()> request);
 
-    std::unique_ptr<StatusItem> m_statusItem;
-    std::unique_ptr<QMenu> m_statusMenu;
-    std::unique_ptr<DesktopServer> m_desktopServer;
-    std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
-    std::unique_ptr<DesktopShell> m_shell;
+    AppContext::Services m_services;
+    Uptime m_uptime;
+    std::unique_ptr<Brannox::ClockTimer> m_deferredStart;
+    std::unique_ptr<AppContext> m_context;
+    bool m_started = false;
+    std::vector<std::function<void()>> m_waiting;
 };
 
 } // namespace Tirvelle

@@ -13,6 +13,9 @@ Item {
     // Space above the button: the grid style's (2.5 points under "sonoma").
     property real dotsTopPadding: 0
 
+    // How long the dots stay after the pointer leaves; a window cut to the dots (no compositor)
+    // has a gap between the card and them that the pointer must cross.
+    property int leaveDelay: 0
     property bool showDots: false
     property bool dotsHovered: false
     property bool viewHovered: false
@@ -27,8 +30,18 @@ Item {
     HoverHandler {
         onHoveredChanged: {
             cover.hover(hovered);
-            cover.viewHovered = hovered;
+            if (hovered || cover.leaveDelay <= 0) {
+                leaving.stop();
+                cover.viewHovered = hovered;
+            } else {
+                leaving.restart();
+            }
         }
+    }
+    Timer {
+        id: leaving
+        interval: cover.leaveDelay
+        onTriggered: cover.viewHovered = false
     }
 
     Loader {

@@ -1,5 +1,6 @@
 #include "Tirvelle/Shell/Dashboard.h"
 
+#include "Brannox/Foundation/Clock.h"
 #include "Tirvelle/Platform/DesktopServer.h"
 #include "Tirvelle/Shell/DashboardOverlay.h"
 #include "Tirvelle/Shell/Preferences.h"
@@ -8,8 +9,6 @@
 #include "Tirvelle/Shell/WidgetsScreen.h"
 
 #include "Brannox/Platform/CompositingManager.h"
-
-#include <QTimer>
 
 namespace Tirvelle {
 
@@ -70,7 +69,7 @@ void Dashboard::show()
         }
     };
     raise();
-    QTimer::singleShot(150, overlay.get(), raise);
+    Brannox::Clock::shared().singleShot(std::chrono::milliseconds(150), overlay.get(), raise);
     connect(overlay.get(), &QWindow::visibleChanged, overlay.get(), raise);
     context->window = std::move(overlay);
     context->wasHidden = env.preferences.isWidgetsHidden();

@@ -23,20 +23,6 @@ DesktopMonitor::DesktopMonitor(const DesktopServer& server, Timing timing, QObje
     , m_timing(timing)
     , m_screens(server.screens())
 {
-    m_throttleTimer.setSingleShot(true);
-    m_throttleTimer.setInterval(m_timing.throttle);
-    connect(&m_throttleTimer, &QTimer::timeout, this, [this] {
-        // The latest notification of the interval is delivered at its end.
-        if (m_notificationPending)
-            deliverScreenParametersChanged();
-    });
-    m_tickTimer.setInterval(m_timing.tick);
-    m_tickTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_tickTimer, &QTimer::timeout, this, &DesktopMonitor::tick);
-    m_timeoutTimer.setSingleShot(true);
-    m_timeoutTimer.setInterval(m_timing.timeout);
-    connect(&m_timeoutTimer, &QTimer::timeout, this, &DesktopMonitor::stopPoll);
-
     connect(&server, &DesktopServer::screenParametersChanged, this,
             &DesktopMonitor::screenParametersChanged);
 }
@@ -52,7 +38,7 @@ QList<Desktop> DesktopMonitor::desktops()
 
 void DesktopMonitor::screenParametersChanged()
 {
-    if (m_throttleTimer.isActive()) {
+    if (m_throttleTimer && m_throttleTimer->isActive()) {
         m_notificationPending = true;
         return;
     }
@@ -62,7 +48,11 @@ void DesktopMonitor::screenParametersChanged()
 void DesktopMonitor::deliverScreenParametersChanged()
 {
     m_notificationPending = false;
-    m_throttleTimer.start();
+    m_throttleTimer = Brannox::Clock::shared().startSingleShot(m_timing.throttle, [this] {
+        // The latest notification of the interval is delivered at its end.
+        if (m_notificationPending)
+            deliverScreenParametersChanged();
+    });
     checkForScreenChanges();
 }
 
@@ -72,14 +62,20 @@ void DesktopMonitor::checkForScreenChanges()
     stopPoll();
     m_ticks = 0;
     m_previousList.reset();
-    m_tickTimer.start();
-    m_timeoutTimer.start();
+    m_tickTimer = Brannox::Clock::shared().startRepeating(m_timing.tick, [this] { tick(); });
+    restartTimeout();
+}
+
+void DesktopMonitor::restartTimeout()
+{
+    m_timeoutTimer =
+        Brannox::Clock::shared().startSingleShot(m_timing.timeout, [this] { stopPoll(); });
 }
 
 void DesktopMonitor::stopPoll()
 {
-    m_tickTimer.stop();
-    m_timeoutTimer.stop();
+    m_tickTimer.reset();
+    m_timeoutTimer.reset();
 }
 
 void DesktopMonitor::tick()
@@ -93,7 +89,7 @@ void DesktopMonitor::tick()
         return;
     m_previousList = list;
     if (!last)
-        m_timeoutTimer.start();
+        restartTimeout();
     // The comparison's listeners may start a new poll; it replaces this one cleanly.
     compareScreens(list);
 }

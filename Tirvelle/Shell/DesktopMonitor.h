@@ -1,14 +1,15 @@
 #pragma once
 
+#include "Brannox/Foundation/Clock.h"
 #include "Tirvelle/Platform/Screen.h"
 #include "Tirvelle/Shell/Desktop.h"
 #include "Tirvelle/Shell/Screens.h"
 
 #include <QList>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace Tirvelle {
@@ -19,7 +20,8 @@ class DesktopServer;
 /// notification (at most one per 500 ms) starts a poll of the screen list every 0.1 s for
 /// 600 ticks; each list that differs from the tick before is compared with the known screens:
 /// every gone screen is reported first, then each new screen followed at once by its active
-/// desktop. All signals are sent synchronously on the main thread and replay nothing.
+/// desktop. All signals are sent synchronously on the main thread and replay nothing. The
+/// timers run on the shared `Brannox::Clock`.
 ///
 /// Space switches are not reported: widgets follow the plain desktop list, where every screen
 /// has one desktop. `desktopRemoved` exists for listeners that handle it but is never sent.
@@ -48,7 +50,7 @@ public:
     /// The known screens: those at creation, then the last list compared.
     QList<Screen> screens() const { return m_screens; }
     /// Whether a poll is running.
-    bool isPolling() const { return m_tickTimer.isActive(); }
+    bool isPolling() const { return m_tickTimer && m_tickTimer->isActive(); }
     /// Names and lists of places, read from the same server.
     const Screens& screenDirectory() const { return m_directory; }
 
@@ -71,6 +73,7 @@ private:
     void deliverScreenParametersChanged();
     void tick();
     void stopPoll();
+    void restartTimeout();
     void compareScreens(const QList<Screen>& list);
 
     const DesktopServer& m_server;
@@ -79,10 +82,10 @@ private:
     QList<Screen> m_screens;
     std::optional<QList<Desktop>> m_desktops;
 
-    QTimer m_throttleTimer;
+    std::unique_ptr<Brannox::ClockTimer> m_throttleTimer;
     bool m_notificationPending = false;
-    QTimer m_tickTimer;
-    QTimer m_timeoutTimer;
+    std::unique_ptr<Brannox::ClockTimer> m_tickTimer;
+    std::unique_ptr<Brannox::ClockTimer> m_timeoutTimer;
     int m_ticks = 0;
     std::optional<QList<Screen>> m_previousList;
 };

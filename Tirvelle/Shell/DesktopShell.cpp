@@ -1,5 +1,6 @@
 #include "Tirvelle/Shell/DesktopShell.h"
 
+#include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/WidgetsStorage.h"
@@ -11,17 +12,19 @@
 namespace Tirvelle {
 
 DesktopShell::DesktopShell(DesktopServer& server, const Brannox::CompositingManager& compositing,
-                           LaunchAtLogin& launchAtLogin,
-                           WidgetsScreen::HiddenWidgetsQuestion question, QObject* parent)
+                           Preferences& preferences, WidgetsScreen::HiddenWidgetsQuestion question,
+                           QObject* parent)
     : QObject(parent)
-    , m_preferences(std::make_unique<Preferences>(launchAtLogin))
+    , m_preferences(preferences)
     , m_storage(std::make_unique<WidgetsStorage>())
     , m_monitor(std::make_unique<DesktopMonitor>(server))
+    , m_optionsContext(std::make_unique<OptionsContext>(m_preferences))
 {
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    OptionsContext::install(m_engine, m_optionsContext.get());
     WidgetsScreen::HiddenWidgetsQuestion ask = question ? std::move(question) : askWithMessageBox;
     m_widgetsScreen = std::make_unique<WidgetsScreen>(
-        WidgetWindowEnvironment{server, *m_monitor, *m_preferences, m_engine, compositing},
+        WidgetWindowEnvironment{server, *m_monitor, m_preferences, m_engine, compositing},
         *m_storage, std::move(ask));
 }
 

@@ -19,6 +19,12 @@ void SceneGraphSettings::applyForProcess(bool showsWebViews)
 {
     const Choice choice = choose(QProcessEnvironment::systemEnvironment(), showsWebViews);
     qputenv("QSG_RENDER_LOOP", choice.renderLoop.toUtf8());
+    // Window contents go to the X server through its socket, not through shared memory: for
+    // the few changed pixels of a widget's frame a shared-memory upload costs the process a
+    // wait and its X reader thread a wake-up per frame (about four context switches a frame,
+    // against one), for no gain. Qt's own variable, when set, is left as it is.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QQuickWindow::setSceneGraphBackend(choice.backend);
     if (choice.shareOpenGLContexts)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

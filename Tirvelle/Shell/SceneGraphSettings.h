@@ -7,7 +7,8 @@ namespace Tirvelle {
 
 /// Picks the scene-graph backend and render loop before the application object exists.
 /// The software backend with the basic loop is the default: it costs a fraction of the
-/// memory of OpenGL per window. The standard Qt variables still override it.
+/// memory of OpenGL per window. Frames reach the X server without shared memory. The standard
+/// Qt variables still override it.
 class SceneGraphSettings
 {
 public:

@@ -1,11 +1,16 @@
 import QtQuick
+import Brannox
 import Tirvelle
 
-// What a widget window shows: the widget's view in the lower part and, over the whole window,
-// the hover overlay. Without a compositing manager the card is drawn opaque and the window is
-// cut to it. Plain items only: every widget window loads this.
+// What a widget window shows: the widget's view in the lower part, on the menu material and
+// handed its window's focus status, and, over the whole window, the hover overlay. The window
+// is cut to the card's rounded corners (and the dots while they show); without a compositing
+// manager the card is drawn opaque.
 WidgetWindowLayout {
     id: root
+
+    // Whether this window is the key window, for the views inside (made by the controller).
+    property WindowFocusStatus focusStatus
 
     widgetHost: host
     dotsButton: overlay.dotsButton
@@ -19,12 +24,28 @@ WidgetWindowLayout {
         color: root.opaqueCardColor
         antialiasing: true
     }
-    Item {
-        id: host
-        objectName: "widgetHost"
+    VisualEffectView {
+        objectName: "cardMaterial"
+        visible: !root.opaqueCard
+        material: VisualEffectView.Menu
         y: root.strip
         width: root.width
         height: root.height - root.strip
+        radius: root.cardRadius
+        antialiasing: true
+    }
+    KeyWindowModifier {
+        objectName: "keyWindowModifier"
+        windowFocusState: root.focusStatus
+        y: root.strip
+        width: root.width
+        height: root.height - root.strip
+
+        Item {
+            id: host
+            objectName: "widgetHost"
+            anchors.fill: parent
+        }
     }
     CoverContextView {
         id: overlay
@@ -32,6 +53,7 @@ WidgetWindowLayout {
         anchors.fill: parent
         widget: root.widget
         dotsTopPadding: root.dotsTopPadding
+        leaveDelay: root.opaqueCard ? 300 : 0
         onAction: root.controller.optionsButtonPressed()
         onHover: hovered => root.controller.hoverChanged(hovered)
     }

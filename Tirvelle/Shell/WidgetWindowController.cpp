@@ -13,6 +13,7 @@
 #include "Tirvelle/Shell/WidgetWindowLayout.h"
 
 #include "Brannox/Controls/PopoverWindow.h"
+#include "Brannox/Controls/WindowFocusStatus.h"
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Platform/CompositingManager.h"
@@ -33,8 +34,8 @@ const QString kFile = QStringLiteral("Tirvelle/WidgetWindowController");
 const QString kUpdateFrame =
     QStringLiteral("updateWindowFrame(widgetWindow:snapToGrid:animation:)");
 const QUrl kContentUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Shell/WidgetWindowContent.qml"));
+const QUrl kPopoverUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Options/OptionsPopover.qml"));
 constexpr int kSnapSlideMs = 150;
-constexpr QSizeF kEmptyPopoverSize(240, 120);
 
 bool optionsPopoverShown = false;
 
@@ -162,6 +163,7 @@ void WidgetWindowController::setUpContent(bool animated)
     updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), animated);
 
     m_widget->setPreview(false);
+    m_focusStatus = std::make_unique<Brannox::WindowFocusStatus>(m_window.get());
     m_widgetView = m_widget->makeWidgetView(m_env.engine);
 
     QQmlComponent component(&m_env.engine, kContentUrl);
@@ -174,7 +176,8 @@ void WidgetWindowController::setUpContent(bool animated)
         {{QStringLiteral("controller"), QVariant::fromValue(this)},
          {QStringLiteral("widget"), QVariant::fromValue(m_widget.data())},
          {QStringLiteral("dotsTopPadding"), metricsOf(m_env.preferences).dotsTopPadding},
-         {QStringLiteral("opaqueCard"), !m_env.compositing.isRunning()}});
+         {QStringLiteral("opaqueCard"), !m_env.compositing.isRunning()},
+         {QStringLiteral("focusStatus"), QVariant::fromValue(m_focusStatus.get())}});
     m_content.reset(qobject_cast<WidgetWindowLayout*>(made));
     if (!m_content) {
         delete made;
@@ -188,26 +191,34 @@ void WidgetWindowController::setUpContent(bool animated)
     connect(root, &QQuickItem::heightChanged, m_content.get(),
             [this, root] { m_content->setHeight(root->height()); });
     m_content->setWidgetView(m_widgetView.get());
+    // The dots are part of the window while the overlay shows them.
+    connect(m_content.get(), &WidgetWindowLayout::dotsButtonChanged, this,
+            &WidgetWindowController::applyMask);
     applyMask();
 }
 
 void WidgetWindowController::applyMask()
 {
-    if (m_env.compositing.isRunning()) {
-        m_window->setMask(QRegion());
-        return;
-    }
-    // Without a compositor transparent pixels come out black: cut the window to the card, and
-    // to the overlay's dots in the top-right corner only while the pointer is on the window
-    // (the dots show then), so no black patch stays above an idle card.
+    // The card's 21-point corners: the software scene graph clips only to rectangles, so the
+    // window itself is cut to the card, with or without a compositor. The strip above it shows
+    // only the overlay's three dots while the pointer is on the window; without a compositor
+    // anything more of the strip would come out black, so the window takes just the dots.
     const QSize size = m_window->size();
     QPainterPath card;
     card.addRoundedRect(QRectF(0, overlayStrip, size.width(), size.height() - overlayStrip),
                         WidgetWindowLayout::cardCornerRadius, WidgetWindowLayout::cardCornerRadius);
     QRegion region(card.toFillPolygon().toPolygon());
-    if (m_pointerInside)
-        region += QRect(size.width() - int(WidgetWindowLayout::dotsButtonWidth), 0,
-                        int(WidgetWindowLayout::dotsButtonWidth), int(overlayStrip));
+    if (m_content && m_content->dotsButton()) {
+        const QRectF button(size.width() - WidgetWindowLayout::dotsButtonWidth,
+                            m_content ? m_content->dotsTopPadding() : 0,
+                            WidgetWindowLayout::dotsButtonWidth, overlayStrip);
+        if (m_env.compositing.isRunning()) {
+            region += button.toAlignedRect();
+        } else {
+            for (const QRectF& dot : WidgetWindowLayout::dotRects(button))
+                region += QRegion(dot.toAlignedRect(), QRegion::Ellipse);
+        }
+    }
     m_window->setMask(region);
 }
 
@@ -444,39 +455,25 @@ void WidgetWindowController::toggleOptionsPopover()
     }
     if (!m_content || !windowScreen() || !m_widget)
         return;
-    m_popover = std::make_unique<Brannox::PopoverWindow>();
-    m_popover->setCompositingManager(&m_env.compositing);
-    // The dots when the overlay shows them (a click on them), else the whole window.
-    QQuickItem* dots = m_content->dotsButton();
-    m_popover->setAnchorItem(dots ? dots : m_content.get());
-
-    QSizeF size = kEmptyPopoverSize;
     const OptionsPage options = CustomOptionsWidget::pageFor(*m_widget);
-    if (options.view.isValid()) {
-        QQmlComponent component(&m_env.engine, options.view);
-        if (component.isReady()) {
-            QObject* made = component.createWithInitialProperties(
-                {{QStringLiteral("widget"), QVariant::fromValue(m_widget.data())},
-                 {QStringLiteral("useColor"), options.useColor},
-                 {QStringLiteral("useBackground"), options.useBackground}});
-            m_popoverContent.reset(qobject_cast<QQuickItem*>(made));
-            if (!m_popoverContent)
-                delete made;
-        } else {
-            Brannox::Sherlog::error(component.errorString(), kFile,
-                                    QStringLiteral("toggleOptionsPopover()"), __LINE__);
-        }
+    QQmlComponent component(&m_env.engine, kPopoverUrl);
+    QObject* made = component.isReady()
+                        ? component.createWithInitialProperties(
+                              {{QStringLiteral("widget"), QVariant::fromValue(m_widget.data())},
+                               {QStringLiteral("page"), options.view},
+                               {QStringLiteral("useColor"), options.useColor},
+                               {QStringLiteral("useBackground"), options.useBackground}})
+                        : nullptr;
+    m_popover.reset(qobject_cast<Brannox::PopoverWindow*>(made));
+    if (!m_popover) {
+        delete made;
+        Brannox::Sherlog::error(component.errorString(), kFile,
+                                QStringLiteral("toggleOptionsPopover()"), __LINE__);
+        return;
     }
-    if (m_popoverContent) {
-        if (m_popoverContent->implicitWidth() > 0 && m_popoverContent->implicitHeight() > 0)
-            size = QSizeF(m_popoverContent->implicitWidth(), m_popoverContent->implicitHeight());
-        m_popoverContent->setParentItem(m_popover->contentItem());
-        m_popoverContent->setPosition(m_popover->bodyRect().topLeft());
-        m_popoverContent->setSize(size);
-        connect(m_popover.get(), &Brannox::PopoverWindow::layoutChanged, m_popoverContent.get(),
-                [this] { m_popoverContent->setPosition(m_popover->bodyRect().topLeft()); });
-    }
-    m_popover->setContentSize(size);
+    m_popover->setCompositingManager(&m_env.compositing);
+    m_popover->setTitle(QStringLiteral("Options"));
+    m_popover->setAnchorItem(m_content.get());
     connect(m_popover.get(), &Brannox::PopoverWindow::dismissed, this,
             &WidgetWindowController::popoverDidClose, Qt::QueuedConnection);
     optionsPopoverShown = true;
@@ -492,7 +489,8 @@ void WidgetWindowController::popoverDidClose()
     optionsPopoverShown = false;
     if (!m_popover)
         return;
-    m_popoverContent.reset();
+    // The page goes with its popover; the popover itself may be in the middle of the press
+    // that closed it.
     m_popover.release()->deleteLater();
 }
 
@@ -501,17 +499,11 @@ void WidgetWindowController::repositionOptionsPopover()
     if (!m_popover || !m_content)
         return;
     m_popover->setAnchorItem(nullptr);
-    // The dots when the overlay shows them (a click on them), else the whole window.
-    QQuickItem* dots = m_content->dotsButton();
-    m_popover->setAnchorItem(dots ? dots : m_content.get());
+    m_popover->setAnchorItem(m_content.get());
 }
 
 void WidgetWindowController::hoverChanged(bool hovered)
 {
-    if (m_pointerInside != hovered) {
-        m_pointerInside = hovered;
-        applyMask();
-    }
     if (optionsPopoverShown || !m_env.preferences.hoverFocus())
         return;
     if (hovered) {

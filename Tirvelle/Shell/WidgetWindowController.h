@@ -23,6 +23,7 @@ class QVariantAnimation;
 namespace Brannox {
 class BaseWidget;
 class PopoverWindow;
+class WindowFocusStatus;
 } // namespace Brannox
 
 namespace Tirvelle {
@@ -61,6 +62,8 @@ public:
     Brannox::BaseWidget& widget() const;
     const QString& screenID() const { return m_screenID; }
     WidgetQuickWindow* window() const { return m_window.get(); }
+    /// The focus status the window's views read.
+    Brannox::WindowFocusStatus* focusStatus() const { return m_focusStatus.get(); }
     /// The window's frame in desktop coordinates, as placed (not rounded to pixels).
     QRectF frame() const { return m_frame; }
     bool isVisible() const;
@@ -126,13 +129,13 @@ private:
     std::optional<QString> m_gridScreenID;
     WidgetWindowEnvironment m_env;
     std::unique_ptr<WidgetQuickWindow> m_window;
+    /// Whether the window is key, for the views it hosts; outlives the content.
+    std::unique_ptr<Brannox::WindowFocusStatus> m_focusStatus;
     std::unique_ptr<WidgetWindowLayout> m_content;
     std::unique_ptr<QQuickItem> m_widgetView;
     std::unique_ptr<Brannox::PopoverWindow> m_popover;
-    std::unique_ptr<QQuickItem> m_popoverContent;
     std::unique_ptr<QVariantAnimation> m_animation;
     std::unique_ptr<Brannox::ClockTimer> m_hoverTimer;
-    bool m_pointerInside = false;
     QRectF m_frame;
     Brannox::WidgetWindow m_lastWindow;
     bool m_raised = false;

@@ -12,6 +12,21 @@ WidgetWindowLayout::WidgetWindowLayout(QQuickItem* parent)
 
 WidgetWindowLayout::~WidgetWindowLayout() = default;
 
+QList<QRectF> WidgetWindowLayout::dotRects(const QRectF& button)
+{
+    // Three 5-point dots 5 apart, centred in the 30 x 20 label.
+    constexpr qreal dot = 5;
+    constexpr qreal gap = 5;
+    constexpr qreal grow = 1.5;
+    const qreal left = button.center().x() - (3 * dot + 2 * gap) / 2;
+    const qreal top = button.center().y() - dot / 2;
+    QList<QRectF> dots;
+    for (int i = 0; i < 3; ++i)
+        dots.append(
+            QRectF(left + i * (dot + gap), top, dot, dot).adjusted(-grow, -grow, grow, grow));
+    return dots;
+}
+
 void WidgetWindowLayout::setWidgetHost(QQuickItem* host)
 {
     if (m_widgetHost == host)

@@ -42,6 +42,9 @@ public:
     static constexpr qreal dotsButtonWidth = 38;
     /// The card's colour where transparent pixels would come out black (no compositor).
     static QColor opaqueCardColor() { return QColor(0x2c, 0x2c, 0x2e); }
+    /// The overlay's three dots in a dots button standing at `button`, a little larger than
+    /// drawn so that they also cover the hovered (scaled) dots.
+    static QList<QRectF> dotRects(const QRectF& button);
 
     explicit WidgetWindowLayout(QQuickItem* parent = nullptr);
     ~WidgetWindowLayout() override;
@@ -52,6 +55,7 @@ public:
     QQuickItem* widgetHost() const { return m_widgetHost; }
     void setWidgetHost(QQuickItem* host);
     QQuickItem* dotsButton() const { return m_dotsButton; }
+    qreal dotsTopPadding() const { return m_dotsTopPadding; }
     void setDotsTopPadding(qreal padding);
 
     /// Puts the widget's view into the host, filling it. The caller keeps ownership.

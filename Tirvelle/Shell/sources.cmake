@@ -28,6 +28,12 @@ list(APPEND TIRVELLE_SOURCES
     Shell/WidgetListText.h Shell/WidgetListText.cpp
     Shell/WidgetType.h
     Shell/WidgetsStorage.h Shell/WidgetsStorage.cpp
+    Shell/UpdateFeed.h Shell/UpdateFeed.cpp
+    Shell/UpdateManager.h Shell/UpdateManager.cpp
+    Shell/SystemReport.h Shell/SystemReport.cpp
+    Shell/SupportContact.h Shell/SupportContact.cpp
+    Shell/RequestReviewCard.h Shell/RequestReviewCard.cpp
+    Shell/RequestReviewPlugin.h Shell/RequestReviewPlugin.cpp
     Shell/WidgetList.h Shell/WidgetList.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Svg)
@@ -54,8 +60,16 @@ list(APPEND TIRVELLE_SOURCES
     Shell/ScreenFollower.h Shell/ScreenFollower.cpp
     Shell/WidgetsScreen.h Shell/WidgetsScreen.cpp
     Shell/DesktopShell.h Shell/DesktopShell.cpp
+    Shell/PreferenceTab.h Shell/PreferenceTab.cpp
+    Shell/PreferencesRouter.h Shell/PreferencesRouter.cpp
+    Shell/PreferencesWindowController.h Shell/PreferencesWindowController.cpp
+    Shell/MenuWindowController.h Shell/MenuWindowController.cpp
+    Shell/HotKeys.h Shell/HotKeys.cpp
+    Shell/WindowManager.h Shell/WindowManager.cpp
+    Shell/AppContext.h Shell/AppContext.cpp
 )
 list(APPEND TIRVELLE_QML_FILES
     Shell/WidgetWindowContent.qml
     Shell/CoverContextView.qml
+    Shell/RequestReviewView.qml
 )

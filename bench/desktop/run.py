@@ -9,9 +9,14 @@ idle: RSS, PSS, threads and CPU are read. Prints the medians of the runs, then t
 difference to the floor and their ratio.
 
     scripts/desktop-session bench/desktop/run.py [--build DIR] [--runs 3] [--idle 10]
-                                                 [--counts 1,8,20] [--app PROGRAM] KIND
+                                                 [--counts 1,8,20] [--app PROGRAM]
+                                                 [--running] KIND
 
 --app measures another tirvelle (a copy of an earlier build, say) against the same floor.
+--running measures the ticking instead: every widget is started by a click on its start
+button, once with the kind's seconds-only display and once with its finest one, and the CPU
+(share of one core) and wake-ups (context switches of all threads) per second are read over
+the idle time, beside the idle floor.
 """
 import argparse
 import json
@@ -34,6 +39,22 @@ KINDS = {
     "stopwatch": {"type": "stopwatch", "size": "small", "duration": 0, "laps": [],
                   "showMilliseconds": True, "photoBlur": False, "photoOverlay": False,
                   "pinToTop": False},
+    "calculator": {"type": "calculator", "size": "small", "photoBlur": False,
+                   "photoOverlay": False, "pinToTop": False},
+    "stats": {"type": "stats", "size": "small", "photoBlur": False, "photoOverlay": False,
+              "pinToTop": False},
+    "timer": {"type": "timer", "size": "small", "duration": 0, "total": 0,
+              "label": "🍝 Pasta ready", "showsNotification": True, "showsConfetti": True,
+              "photoBlur": False, "photoOverlay": False, "pinToTop": False},
+}
+
+# Ticking kinds: how a running widget is started (its start button's centre, from the window's
+# bottom-right corner, at the smallest size) and its displays, from the coarsest to the finest,
+# as stored changes to its row above.
+RUNNING = {
+    "stopwatch": {"start": (-32, -32),
+                  "displays": {"seconds": {"showMilliseconds": False},
+                               "hundredths": {"showMilliseconds": True}}},
 }
 
 
@@ -51,11 +72,11 @@ def screen_id(monitor):
     return str(uuid.uuid5(DISPLAY_NAMESPACE, "output\n" + monitor)).upper()
 
 
-def stored_list(kind, count, screen):
+def stored_list(kind, count, screen, changes=None):
     widgets = []
     for i in range(count):
         column, row = divmod(i, 5)
-        widget = dict(KINDS[kind])
+        widget = dict(KINDS[kind], **(changes or {}))
         widget["positions"] = [{"screen": screen, "space": "",
                                 "origin": {"x": 15 + column * 180.2, "y": 40 + row * 180}}]
         widgets.append(widget)
@@ -74,6 +95,46 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICK
 
 
+def wake_ups(pid):
+    """Context switches of all the process's threads so far: each is a wake-up or a preemption."""
+    total = 0
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            total += (proc_value(f"{pid}/task/{task.name}", "status", "voluntary_ctxt_switches")
+                      + proc_value(f"{pid}/task/{task.name}", "status",
+                                   "nonvoluntary_ctxt_switches"))
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def visible_windows(pid):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                         capture_output=True, text=True).stdout
+    windows = []
+    for window in out.split():
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                  capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in geometry.split())
+        windows.append(tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")))
+    return windows
+
+
+def click_all(pid, count, offset):
+    """Clicks at `offset` from the bottom-right corner of each of the process's `count` largest
+    visible windows (the widgets), then moves the pointer off them."""
+    windows = sorted(visible_windows(pid), key=lambda w: w[2] * w[3], reverse=True)[:count]
+    if len(windows) < count:
+        raise SystemExit(f"{len(windows)} of {count} widget windows found to click")
+    for x, y, width, height in windows:
+        subprocess.run(["xdotool", "mousemove", str(x + width + offset[0]),
+                        str(y + height + offset[1]), "click", "1"], check=True)
+    root = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
+                          check=True).stdout.split()
+    subprocess.run(["xdotool", "mousemove", str(int(root[0]) - 1), str(int(root[1]) - 1)],
+                   check=True)
+
+
 def maps_gl_stack(pid):
     maps = Path(f"/proc/{pid}/maps").read_text()
     return any(name in maps for name in ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa"))
@@ -89,8 +150,9 @@ def frame_times(log, started_ns):
     return shown, frames
 
 
-def measure(command, env, count, idle):
-    """Starts the command, waits for `count` windows to draw, idles; one row of numbers."""
+def measure(command, env, count, idle, before_idle=None):
+    """Starts the command, waits for `count` windows to draw, idles; one row of numbers.
+    `before_idle(pid)` runs once all are drawn, before the idle time is measured."""
     with tempfile.TemporaryDirectory(prefix="tirvelle-bench-") as scratch:
         log = Path(scratch, "frames.log")
         env = dict(env, TIRVELLE_FRAME_LOG=str(log))
@@ -109,10 +171,13 @@ def measure(command, env, count, idle):
                                      "within 60 s")
                 time.sleep(0.005)
             startup_cpu = cpu_seconds(process.pid)
+            if before_idle:
+                before_idle(process.pid)
             time.sleep(2)
-            before = cpu_seconds(process.pid)
+            before, switches = cpu_seconds(process.pid), wake_ups(process.pid)
             time.sleep(idle)
             idle_cpu = (cpu_seconds(process.pid) - before) / idle * 100
+            idle_wake_ups = (wake_ups(process.pid) - switches) / idle
             pid = process.pid
             drawn = sorted(frames.values())
             return {"RSS MiB": proc_value(pid, "status", "VmRSS") / 1024,
@@ -120,6 +185,7 @@ def measure(command, env, count, idle):
                     "threads": proc_value(pid, "status", "Threads"),
                     "start CPU s": startup_cpu,
                     "idle CPU %": idle_cpu,
+                    "wake-ups/s": idle_wake_ups,
                     "first shown ms": min(shown.values()) if shown else float("nan"),
                     "first frame ms": drawn[0],
                     "all drawn ms": drawn[count - 1],
@@ -133,7 +199,7 @@ def measure(command, env, count, idle):
                 process.wait()
 
 
-def app_run(app, kind, count, screen, idle):
+def app_run(app, kind, count, screen, idle, changes=None, before_idle=None):
     with tempfile.TemporaryDirectory(prefix="tirvelle-bench-home-") as home:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config",
                    XDG_DATA_HOME=f"{home}/data", XDG_CACHE_HOME=f"{home}/cache",
@@ -142,9 +208,10 @@ def app_run(app, kind, count, screen, idle):
         config = Path(home, "config", "tirvelle")
         config.mkdir(parents=True)
         (config / "org.tirvelle.Tirvelle.json").write_text(json.dumps({"version": 1, "values": {
-            "kUserdefaultsWidgets": {"type": "string", "value": stored_list(kind, count, screen)},
+            "kUserdefaultsWidgets": {"type": "string", "value": stored_list(kind, count, screen,
+                                                                        changes)},
             "kUserDefaultsCreateDefault": {"type": "bool", "value": True}}}))
-        return measure([str(app)], env, count, idle)
+        return measure([str(app)], env, count, idle, before_idle)
 
 
 def floor_run(build, count, idle):
@@ -170,25 +237,16 @@ def cell(value):
     return f"{value:.2f}" if abs(value) < 10 else f"{value:.1f}"
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("kind", choices=sorted(KINDS))
-    parser.add_argument("--build", type=Path, default=ROOT / "build" / "release")
-    parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--idle", type=float, default=10, help="seconds of idling measured")
-    parser.add_argument("--counts", default="1,8,20")
-    parser.add_argument("--app", type=Path, help="the tirvelle to measure (default: the build's)")
-    args = parser.parse_args()
-    program = args.app or args.build / "bin" / "tirvelle"
-    if not os.environ.get("DISPLAY"):
-        raise SystemExit("run inside scripts/desktop-session")
-    for path in (program, args.build / "bin" / "desktop-floor"):
-        if not path.exists():
-            raise SystemExit(f"{path} is missing: build the release preset")
-    screen = screen_id(primary_monitor())
+def print_table(header, table):
+    widths = [max(len(str(x)) for x in col) for col in zip(header, *table)]
+    for row in [header, ["-" * w for w in widths], *table]:
+        print(" | ".join(str(v).ljust(w) for v, w in zip(row, widths)))
+    sys.stdout.flush()
 
+
+def startup_table(args, program, screen):
     table = []
-    for count in (int(c) for c in args.counts.split(",")):
+    for count in args.counts:
         apps, floors = [], []
         for _ in range(args.runs):
             floors.append(floor_run(args.build, count, args.idle))
@@ -203,12 +261,54 @@ def main():
                   ["", count, "app - floor", *map(cell, difference.values())],
                   ["", count, "app / floor", *map(cell, ratio.values())]]
         keys = list(app)
-    header = ["kind", "widgets", "", *keys]
-    widths = [max(len(str(x)) for x in col) for col in zip(header, *table)]
     print(f"medians of {args.runs} runs; idle CPU over {args.idle:g} s")
-    for row in [header, ["-" * w for w in widths], *table]:
-        print(" | ".join(str(v).ljust(w) for v, w in zip(row, widths)))
-    sys.stdout.flush()
+    print_table(["kind", "widgets", "", *keys], table)
+
+
+def running_table(args, program, screen):
+    ticking = RUNNING[args.kind]
+    keys = ("idle CPU %", "wake-ups/s")
+    table = []
+    for count in args.counts:
+        rows = {"floor (idle)": [floor_run(args.build, count, args.idle)
+                                 for _ in range(args.runs)]}
+        for display, changes in ticking["displays"].items():
+            start = lambda pid, count=count: click_all(pid, count, ticking["start"])
+            rows[f"{display}, running"] = [
+                app_run(program, args.kind, count, screen, args.idle, changes, start)
+                for _ in range(args.runs)]
+        for name, runs in rows.items():
+            row = median_row(runs)
+            table.append([args.kind if name != "floor (idle)" else "floor", count, name,
+                          *(cell(row[k]) for k in keys),
+                          *(cell(row[k] / count) for k in keys)])
+    print(f"medians of {args.runs} runs over {args.idle:g} s each; CPU in % of one core")
+    print_table(["kind", "widgets", "", "CPU %", "wake-ups/s", "CPU % per widget",
+                 "wake-ups/s per widget"], table)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("kind", choices=sorted(KINDS))
+    parser.add_argument("--build", type=Path, default=ROOT / "build" / "release")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--idle", type=float, default=10, help="seconds of idling measured")
+    parser.add_argument("--counts", default="1,8,20")
+    parser.add_argument("--app", type=Path, help="the tirvelle to measure (default: the build's)")
+    parser.add_argument("--running", action="store_true",
+                        help="measure the widgets running instead of the start")
+    args = parser.parse_args()
+    args.counts = [int(c) for c in args.counts.split(",")]
+    program = args.app or args.build / "bin" / "tirvelle"
+    if not os.environ.get("DISPLAY"):
+        raise SystemExit("run inside scripts/desktop-session")
+    if args.running and args.kind not in RUNNING:
+        raise SystemExit(f"{args.kind} does not tick")
+    for path in (program, args.build / "bin" / "desktop-floor"):
+        if not path.exists():
+            raise SystemExit(f"{path} is missing: build the release preset")
+    screen = screen_id(primary_monitor())
+    (running_table if args.running else startup_table)(args, program, screen)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 
@@ -9,8 +10,8 @@ namespace Tirvelle::Test {
 
 /// The shared backends of a program that shows views the same on every desktop (widget-host,
 /// the desktop probes): the palette's appearance, the real compositor check, key windows
-/// following the application and the real network. Installed while it lives; made after the
-/// application.
+/// following the application, the real network and the machine's statistics. Installed while
+/// it lives; made after the application.
 struct ProbeBackends
 {
     ProbeBackends()
@@ -19,12 +20,14 @@ struct ProbeBackends
         Brannox::CompositingManager::setCurrent(&compositing);
         Brannox::KeyWindowNotifier::setShared(&keyWindows);
         Brannox::NetworkReachability::setShared(&network);
+        Brannox::SystemStatistics::setShared(&systemStatistics);
     }
 
     Brannox::PaletteAppearance appearance;
     Brannox::X11CompositingManager compositing;
     Brannox::KeyWindowNotifier keyWindows{true};
     Brannox::QtNetworkReachability network;
+    Brannox::ProcSystemStatistics systemStatistics;
 };
 
 } // namespace Tirvelle::Test

@@ -2,6 +2,7 @@
 
 #include "tests/Support/FakeCompositingManager.h"
 #include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeSystemStatistics.h"
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/SystemClock.h"
@@ -44,7 +45,7 @@ void prepareApplication()
 
     // What every test gets unless it installs its own (and puts this one back afterwards):
     // settings in memory, the palette's appearance, no compositor (as offscreen), key windows
-    // following the application's focus, and a reachable network.
+    // following the application's focus, a reachable network, and a machine that reports nothing.
     Brannox::UserDefaults::setStandard(new Brannox::UserDefaults(qApp));
     Brannox::Appearance::setCurrent(new Brannox::PaletteAppearance(qApp));
     static const FakeCompositingManager compositing(false);
@@ -52,6 +53,8 @@ void prepareApplication()
     Brannox::KeyWindowNotifier::setShared(new Brannox::KeyWindowNotifier(true, qApp));
     static FakeNetworkReachability network(true);
     Brannox::NetworkReachability::setShared(&network);
+    static FakeSystemStatistics statistics;
+    Brannox::SystemStatistics::setShared(&statistics);
 }
 
 } // namespace Tirvelle::Test

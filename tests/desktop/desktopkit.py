@@ -1,9 +1,11 @@
 """Helpers for desktop tests: start the real app in a sandbox and look at it from outside."""
 
 import os
+import queue
 import re
 import subprocess
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -85,3 +87,54 @@ def parent_chain(window_id):
             return chain
         current = match.group(1)
         chain.append(current)
+
+
+class KindHost:
+    """widget-host's kind mode for one widget kind, with the latest text of each reported item,
+    each reported button's centre on the screen, and every other line it printed."""
+
+    def __init__(self, sandbox, kind, *args):
+        self.process = subprocess.Popen([str(BUILD_DIR / "bin" / "widget-host"), "kind", kind, *args],
+                                        env=sandbox.env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        self.shown = {}
+        self.buttons = {}
+        self.lines = queue.Queue()
+        self.log = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            line = line.rstrip("\n")
+            parts = line.split(" ", 2)
+            with self._lock:
+                self.log.append(line)
+                if len(parts) >= 2 and parts[1] == "button":
+                    name, _, button, x, y = line.split(" ")
+                    self.buttons[(name, button)] = (int(x), int(y))
+                elif len(parts) >= 2:
+                    self.shown[(parts[0], parts[1])] = parts[2] if len(parts) > 2 else ""
+            self.lines.put(line)
+
+    def text(self, view, item):
+        with self._lock:
+            return self.shown.get((view, item))
+
+    def printed(self, line):
+        with self._lock:
+            return line in self.log
+
+    def wait_text(self, view, item, expected, timeout=10):
+        ok = wait_for(lambda: self.text(view, item) == expected, timeout=timeout, interval=0.02)
+        if not ok:
+            raise AssertionError("%s %s shows %r, not %r" % (view, item, self.text(view, item), expected))
+
+    def click(self, view, button):
+        x, y = self.buttons[(view, button)]
+        run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)

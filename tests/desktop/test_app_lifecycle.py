@@ -75,6 +75,36 @@ class AppLifecycleTest(unittest.TestCase):
         app.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=15), 0)
 
+    def test_small_stopwatches_leave_controls_and_layouts_unloaded(self):
+        # Views that every widget window shows are plain Qt Quick items: the button and layout
+        # modules load only with a view that needs them.
+        first = self.sandbox.start()
+        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
+        first.send_signal(signal.SIGTERM)
+        self.assertEqual(first.wait(timeout=15), 0)
+        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
+        store = json.loads(path.read_text())
+        widget = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])[0]
+        self.assertEqual(widget["size"], "small")
+        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([widget] * 20)
+        path.write_text(json.dumps(store))
+
+        log = self.sandbox.root / "frames.log"
+        app = self.sandbox.start(env=dict(self.sandbox.env, TIRVELLE_FRAME_LOG=str(log)))
+
+        def drawn():
+            lines = log.read_text().splitlines() if log.exists() else []
+            return len({line.split()[2] for line in lines if line.startswith("frame ")})
+        self.assertTrue(kit.wait_for(lambda: drawn() == 20, timeout=30),
+                        "not all 20 widget windows were drawn")
+        maps = Path(f"/proc/{app.pid}/maps").read_text()
+        mapped = [library for library in ("libQt6QuickTemplates2", "libQt6QuickControls2",
+                                          "libQt6QuickLayouts", "qtquicktemplates2plugin",
+                                          "qquicklayoutsplugin") if library in maps]
+        self.assertEqual(mapped, [])
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+
     def test_sigint_ends_cleanly(self):
         app = self.sandbox.start()
         self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15))

@@ -2,16 +2,12 @@
 from outside (xdotool), read back from what the views show, and a mirrored view that shows the
 same time."""
 
-import queue
 import re
-import subprocess
-import threading
 import time
 import unittest
 
 import desktopkit as kit
 
-HOST = kit.BUILD_DIR / "bin" / "widget-host"
 TIME = re.compile(r"^(\d\d):(\d\d)(?:\.(\d\d))?$")
 
 
@@ -23,48 +19,11 @@ def seconds(text):
     return int(minutes) * 60 + int(secs) + int(hundredths or 0) / 100
 
 
-class StopwatchHost:
-    """widget-host's kind mode for the stopwatch, with the latest text of each reported item."""
+class StopwatchHost(kit.KindHost):
+    """widget-host's kind mode for the stopwatch."""
 
     def __init__(self, sandbox, *args):
-        self.process = subprocess.Popen([str(HOST), "kind", "stopwatch", *args], env=sandbox.env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        text=True)
-        self.shown = {}
-        self.buttons = {}
-        self.lines = queue.Queue()
-        self._lock = threading.Lock()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            line = line.rstrip("\n")
-            parts = line.split(" ", 2)
-            with self._lock:
-                if len(parts) >= 2 and parts[1] == "button":
-                    name, _, button, x, y = line.split(" ")
-                    self.buttons[(name, button)] = (int(x), int(y))
-                elif len(parts) >= 2:
-                    self.shown[(parts[0], parts[1])] = parts[2] if len(parts) > 2 else ""
-            self.lines.put(line)
-
-    def text(self, view, item):
-        with self._lock:
-            return self.shown.get((view, item))
-
-    def wait_text(self, view, item, expected, timeout=10):
-        ok = kit.wait_for(lambda: self.text(view, item) == expected, timeout=timeout, interval=0.02)
-        if not ok:
-            raise AssertionError("%s %s shows %r, not %r" % (view, item, self.text(view, item), expected))
-
-    def click(self, view, button):
-        x, y = self.buttons[(view, button)]
-        kit.run("xdotool", "mousemove", str(x), str(y), "click", "1")
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=10)
+        super().__init__(sandbox, "stopwatch", *args)
 
 
 class StopwatchDesktopTest(unittest.TestCase):

@@ -251,6 +251,11 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
     def test_mirror_on_all_spaces_makes_the_window_sticky(self):
         self.probe.ask("pref mirrorAllSpaces 1")
         self.assertTrue(wait_for(lambda: wmctrl_desktop(self.window) == -1))
+        # Sticky is asked for too; openbox does not support it (it keeps only the desktop).
+        supported = subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], capture_output=True,
+                                   text=True).stdout
+        if "_NET_WM_STATE_STICKY" in supported:
+            self.assertTrue(wait_for(lambda: "_NET_WM_STATE_STICKY" in net_wm_state(self.window)))
         run("wmctrl", "-s", "2")
         time.sleep(0.5)
         self.assertTrue(viewable(self.window))

@@ -145,7 +145,7 @@ std::unique_ptr<QQuickWindow> makeWindow(QQmlComponent& component, const QList<P
 } // namespace
 
 int runKind(const QString& type, std::optional<WidgetSizeType> size, bool mirror,
-            const QString& screenshot)
+            const QString& screenshot, const Brannox::Components& components)
 {
     const auto kind = Brannox::WidgetRegistry::kind(type);
     if (!kind) {
@@ -175,7 +175,8 @@ int runKind(const QString& type, std::optional<WidgetSizeType> size, bool mirror
     QList<Pane> panes{{false, QString(), {}}, {true, QStringLiteral("dark-"), {}}};
     for (Pane& pane : panes) {
         for (const WidgetSizeType each : sizes) {
-            std::unique_ptr<BaseWidget> widget = kind->makePreview(false);
+            std::unique_ptr<BaseWidget> widget =
+                components.isEmpty() ? kind->makePreview(false) : kind->make(components);
             widget->editWindow([each](Brannox::WidgetWindow& window) { window.setSizeType(each); });
             widget->setPreview(false);
             pane.widgets.append(widget.get());

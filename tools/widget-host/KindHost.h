@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brannox/Foundation/ComponentsRepresentable.h"
 #include "Brannox/Foundation/WidgetSizeType.h"
 
 #include <QString>
@@ -16,8 +17,9 @@ namespace WidgetHost {
 /// one name joined by ",", and "VIEW button NAME X Y" for the screen centre of each named item
 /// whose name ends in "Button". Views are named by size, "dark-" and "mirror-" before the
 /// size for the other panes. "ready" follows the first reports. Gives 2 for an unknown kind or
-/// a size the kind does not offer.
+/// a size the kind does not offer. With `components` every model is rebuilt from them (the
+/// kind's own keys: "soundName", "label"), as the stored list would; without, it is new.
 int runKind(const QString& type, std::optional<Brannox::WidgetSizeType> size, bool mirror,
-            const QString& screenshot);
+            const QString& screenshot, const Brannox::Components& components = {});
 
 } // namespace WidgetHost

@@ -4,38 +4,51 @@
 //   widget-host [--size WxH] [--screenshot FILE]
 //   widget-host controls-gallery [--screenshot FILE]
 //   widget-host sample-widgets [--screenshot FILE]
-//   widget-host kind TYPE [--size SIZE] [--mirror] [--screenshot FILE]
-//   widget-host background-row [--folder DIR] [--screenshot FILE]
+//   widget-host kind TYPE [--size SIZE] [--mirror] [--components JSON] [--screenshot FILE]
+//   widget-host options TYPE [--folder DIR] [--screenshot FILE]
 //
 // "kind" shows any kind of the widget registry by its stored type ("stopwatch") at every size
-// it offers, or at SIZE ("small", "medium", ...), light and dark.
+// it offers, or at SIZE ("small", "medium", ...), light and dark; with JSON, its models are
+// rebuilt from that stored form. Sounds are played and logged ("sound Glass"); notifications
+// go to the session's notification server. "options" shows the options page of a kind
+// ("simple": the page of a kind without one of its own), light and dark; with DIR, the widgets
+// show that folder's pictures behind them and the background row shows the folder.
 //
 // The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
 // dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
 // screen, so the popovers the gallery opens for it are in the picture: the toast on the light
 // side and the popover button's popover on the dark side.
 
-#include "BackgroundRowHost.h"
 #include "KindHost.h"
+#include "OptionsHost.h"
 #include "SampleWidgets.h"
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 #include "tests/Support/ProbeBackends.h"
+#include "tests/Support/RecordingSoundPlayer.h"
 
 #include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/FreedesktopNotificationCenter.h"
+#include "Brannox/Platform/LazySoundPlayer.h"
 
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TirvellePlugin)
@@ -133,6 +146,19 @@ int main(int argc, char* argv[])
     Brannox::UserDefaults settings;
     Brannox::UserDefaults::setStandard(&settings);
     const Tirvelle::Test::ProbeBackends backends;
+    // Sounds play for real and are logged ("sound Glass"), so a test can tell they were asked for.
+    Brannox::LazySoundPlayer realSounds;
+    Tirvelle::Test::RecordingSoundPlayer sounds;
+    sounds.played = [&realSounds](const QString& name) {
+        std::fputs(qPrintable(QStringLiteral("sound ") + name + QLatin1Char('\n')), stdout);
+        std::fflush(stdout);
+        realSounds.play(name);
+    };
+    Brannox::SoundPlayer::setShared(&sounds);
+    Brannox::FreedesktopNotificationCenter notifications(QDBusConnection::sessionBus(), settings);
+    Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
+    const auto uninstall =
+        qScopeGuard([] { Brannox::WidgetsContext::shared().setNotificationCenter(nullptr); });
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -140,7 +166,7 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("mode"),
-        QStringLiteral("controls-gallery, sample-widgets, background-row, kind TYPE, or nothing "
+        QStringLiteral("controls-gallery, sample-widgets, kind TYPE, options TYPE, or nothing "
                        "for a window."),
         QStringLiteral("[mode]"));
     const QCommandLineOption size(
@@ -154,11 +180,16 @@ int main(int argc, char* argv[])
     const QCommandLineOption mirror(
         QStringLiteral("mirror"),
         QStringLiteral("kind: a second window shows the largest light view's model again."));
+    const QCommandLineOption components(
+        QStringLiteral("components"),
+        QStringLiteral(
+            "kind: the models' stored form, a JSON object ({\"soundName\": \"Glass\"})."),
+        QStringLiteral("json"));
     const QCommandLineOption folder(
         QStringLiteral("folder"),
-        QStringLiteral("background-row: the stopwatch starts with this folder's pictures."),
+        QStringLiteral("options: the widgets start with this folder's pictures behind them."),
         QStringLiteral("dir"));
-    parser.addOptions({size, screenshot, mirror, folder});
+    parser.addOptions({size, screenshot, mirror, components, folder});
     parser.process(app);
 
     const QStringList modes = parser.positionalArguments();
@@ -169,11 +200,18 @@ int main(int argc, char* argv[])
             if (!only)
                 parser.showHelp(2);
         }
+        Brannox::Components stored;
+        if (parser.isSet(components)) {
+            const QJsonDocument json = QJsonDocument::fromJson(parser.value(components).toUtf8());
+            if (!json.isObject())
+                parser.showHelp(2);
+            stored = Brannox::componentsFromJson(json.object());
+        }
         return WidgetHost::runKind(modes.at(1), only, parser.isSet(mirror),
-                                   parser.value(screenshot));
+                                   parser.value(screenshot), stored);
     }
-    if (modes.size() == 1 && modes.first() == QLatin1String("background-row"))
-        return WidgetHost::runBackgroundRow(parser.value(folder), parser.value(screenshot));
+    if (modes.size() == 2 && modes.first() == QLatin1String("options"))
+        return WidgetHost::runOptions(modes.at(1), parser.value(folder), parser.value(screenshot));
     if (modes.size() == 1 && modes.first() == QLatin1String("sample-widgets"))
         return WidgetHost::runSampleWidgets(parser.value(screenshot));
     if (modes.size() > 1)

@@ -1,6 +1,7 @@
 #include "Brannox/Controls/CachedImageLoader.h"
 #include "Brannox/Controls/TextError.h"
 #include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/LoopbackServer.h"
 #include "tests/Support/QmlScene.h"
 #include "tests/Support/TestMain.h"
 
@@ -8,11 +9,10 @@
 #include <QHash>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 using Brannox::CachedImageLoader;
 using Tirvelle::Test::FakeNetworkReachability;
+using Tirvelle::Test::LoopbackServer;
 using Phase = Brannox::CachedImageLoader::Phase;
 using Failure = Brannox::CachedImageLoader::FailureReason;
 
@@ -28,82 +28,6 @@ QByteArray png(QColor color, QSize size = {8, 8})
     image.save(&buffer, "PNG");
     return data;
 }
-
-// A loopback HTTP server of fixed answers by path (the query only tells requests apart, in
-// `requests`). A held path keeps its answer back until
-// the test releases it; a path without a length answers until the connection closes.
-class LoopbackServer : public QObject
-{
-public:
-    struct Answer
-    {
-        int status = 200;
-        QByteArray contentType = "image/png";
-        QByteArray body;
-        bool held = false;
-        bool withoutLength = false;
-    };
-
-    LoopbackServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        });
-    }
-
-    QUrl url(const QString& path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
-    }
-    void answer(const QString& path, const Answer& answer) { m_answers[path] = answer; }
-    int requests(const QString& path) const { return m_requests.value(path); }
-    void release(const QString& path)
-    {
-        m_answers[path].held = false;
-        if (QPointer<QTcpSocket> socket = m_waiting.take(path))
-            send(socket, m_answers[path]);
-    }
-
-private:
-    void read(QTcpSocket* socket)
-    {
-        QByteArray& request = m_buffers[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QString target = QString::fromLatin1(request.split(' ').value(1));
-        const QString path = target.section(u'?', 0, 0);
-        request.clear();
-        ++m_requests[target];
-        const Answer answer = m_answers.value(path, Answer{404, "text/html", "<html>none</html>"});
-        if (answer.held)
-            m_waiting[path] = socket;
-        else
-            send(socket, answer);
-    }
-
-    static void send(QTcpSocket* socket, const Answer& answer)
-    {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n" +
-                          "Content-Type: " + answer.contentType + "\r\n" +
-                          "Cache-Control: max-age=3600\r\n";
-        if (answer.withoutLength)
-            head += "Connection: close\r\n";
-        else
-            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-        socket->write(head + "\r\n" + answer.body);
-        if (answer.withoutLength)
-            socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QString, Answer> m_answers;
-    QHash<QString, int> m_requests;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-    QHash<QString, QPointer<QTcpSocket>> m_waiting;
-};
 
 QRgb colorOf(const CachedImageLoader& loader)
 {

@@ -1,4 +1,6 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/System/StatsWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
@@ -57,8 +59,8 @@ private Q_SLOTS:
     void firstRunSetIsOneSmallStopwatch()
     {
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(widgets.size(), 1u);
-        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets.front().get());
+        QCOMPARE(typesOf(widgets), (QStringList{"stopwatch"}));
+        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[0].get());
         QVERIFY(stopwatch);
         QCOMPARE(stopwatch->metaObject(), &Brannox::StopwatchWidget::staticMetaObject);
         QCOMPARE(stopwatch->window().sizeType(), WidgetSizeType::small);
@@ -66,6 +68,17 @@ private Q_SLOTS:
         QVERIFY(stopwatch->window().positions().isEmpty());
         QCOMPARE(stopwatch->duration(), 0.0);
         QVERIFY(stopwatch->laps().isEmpty());
+    }
+
+    // The program list needs a child process, which a sandboxed build may not start.
+    void statsOffersLargeUnlessSandboxed()
+    {
+        const Brannox::StatsWidget stats(false);
+        QCOMPARE(stats.supportedSizeTypes(), BaseWidget::defaultSizeTypes());
+        Brannox::WidgetsContext::shared().setSandboxed(true);
+        const QList<WidgetSizeType> sandboxed = stats.supportedSizeTypes();
+        Brannox::WidgetsContext::shared().setSandboxed(false);
+        QCOMPARE(sandboxed, (QList<WidgetSizeType>{WidgetSizeType::small, WidgetSizeType::medium}));
     }
 
     void stopwatchOffersSmallMediumLarge()
@@ -148,7 +161,8 @@ private Q_SLOTS:
         QStringList gallery;
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
-        QCOMPARE(gallery, (QStringList{"second", "stopwatch", "sample", "second"}));
+        QCOMPARE(gallery, (QStringList{"second", "calculator", "stopwatch", "timer", "stats",
+                                       "sample", "second"}));
     }
 };
 

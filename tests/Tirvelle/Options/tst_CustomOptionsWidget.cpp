@@ -1,6 +1,8 @@
 #include "Tirvelle/Options/CustomOptionsWidget.h"
 
+#include "Brannox/Calculator/CalculatorWidget.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/System/StatsWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
@@ -28,6 +30,19 @@ private Q_SLOTS:
         QCOMPARE(page->useColor, true);
         QCOMPARE(page->useBackground, true);
         QCOMPARE(CustomOptionsWidget::pageFor(stopwatch), *page);
+    }
+
+    // Both show the default sections alone, with the colour and the background rows.
+    void calculatorAndStatsHaveColourAndBackgroundRows()
+    {
+        const Brannox::CalculatorWidget calculator(false);
+        const Brannox::StatsWidget stats(false);
+        for (const Brannox::BaseWidget* widget :
+             std::initializer_list<const Brannox::BaseWidget*>{&calculator, &stats}) {
+            const OptionsPage page = CustomOptionsWidget::pageFor(*widget);
+            QCOMPARE(page.useColor, true);
+            QCOMPARE(page.useBackground, true);
+        }
     }
 
     void aClassWithoutARowGetsColourButNoBackground()

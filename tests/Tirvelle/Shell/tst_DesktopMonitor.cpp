@@ -2,11 +2,13 @@
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "tests/Support/FakeDesktopServer.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
 using namespace Tirvelle;
 using namespace std::chrono_literals;
 using Test::FakeDesktopServer;
+using Test::ManualClock;
 
 namespace {
 
@@ -35,6 +37,9 @@ class TestDesktopMonitor : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { m_clockScope = std::make_unique<Test::SharedClockScope>(m_clock); }
+    void cleanupTestCase() { m_clockScope.reset(); }
+
     void init()
     {
         Brannox::Sherlog::clear();
@@ -98,14 +103,15 @@ private Q_SLOTS:
 
         m_server->setScreens(after);
         Q_EMIT m_server->screenParametersChanged();
-        QTRY_COMPARE(m_events, events);
+        m_clock.advance(10ms);
+        QCOMPARE(m_events, events);
         QCOMPARE(monitor.screens(), after);
         QList<Desktop> desktops;
         for (const Screen& s : after)
             desktops.append({Screens::canonicalIdentifier(s).value(), QString(), true});
         QCOMPARE(monitor.desktops(), desktops);
         // Nothing more while the poll runs on with an unchanged list.
-        QTest::qWait(100);
+        m_clock.advance(100ms);
         QCOMPARE(m_events, events);
         QCOMPARE(m_sink->lines().last().level, Brannox::LogLevel::Debug);
     }
@@ -116,7 +122,7 @@ private Q_SLOTS:
         DesktopMonitor monitor(*m_server, fast());
         m_server->setScreens({kA, kC});
         Q_EMIT m_server->screenParametersChanged();
-        QTRY_COMPARE(m_sink->texts().size(), 3);
+        m_clock.advance(10ms);
         QCOMPARE(
             m_sink->texts(),
             (QStringList{u"Screen removed: Screen [id: B frame: (1920.0, 0.0, 1920.0, 1080.0)]"_qs,
@@ -137,8 +143,9 @@ private Q_SLOTS:
         record(monitor);
         m_server->setScreens({kA, kNoId});
         Q_EMIT m_server->screenParametersChanged();
-        QTRY_COMPARE(m_events, QStringList{u"appeared Projector"_qs});
-        QTest::qWait(50);
+        m_clock.advance(10ms);
+        QCOMPARE(m_events, QStringList{u"appeared Projector"_qs});
+        m_clock.advance(50ms);
         QCOMPARE(m_events, QStringList{u"appeared Projector"_qs});
         QCOMPARE(m_sink->texts(),
                  (QStringList{
@@ -159,8 +166,10 @@ private Q_SLOTS:
         docked.visibleFrame = QRectF(0, 32, 1920, 1048);
         m_server->setScreens({docked});
         Q_EMIT m_server->screenParametersChanged();
-        QTRY_COMPARE(monitor.screens(), QList<Screen>{docked});
-        QTRY_VERIFY(!monitor.isPolling());
+        m_clock.advance(10ms);
+        QCOMPARE(monitor.screens(), QList<Screen>{docked});
+        m_clock.advance(290ms);
+        QVERIFY(!monitor.isPolling());
         QCOMPARE(m_events, QStringList());
         QCOMPARE(m_sink->texts(), QStringList());
     }
@@ -172,13 +181,18 @@ private Q_SLOTS:
         record(monitor);
         monitor.checkForScreenChanges();
         QVERIFY(monitor.isPolling());
-        QTRY_VERIFY(!monitor.isPolling());
+        // 30 ticks of 10 ms.
+        m_clock.advance(290ms);
+        QVERIFY(monitor.isPolling());
+        m_clock.advance(10ms);
+        QVERIFY(!monitor.isPolling());
         // After the poll a change goes unseen until the next notification.
         m_server->setScreens({kA, kB});
-        QTest::qWait(100);
+        m_clock.advance(100ms);
         QCOMPARE(m_events, QStringList());
         Q_EMIT m_server->screenParametersChanged();
-        QTRY_COMPARE(m_events.size(), 2);
+        m_clock.advance(10ms);
+        QCOMPARE(m_events.size(), 2);
     }
 
     void pollEndsAfterItsTimeoutWithoutChange()
@@ -186,8 +200,12 @@ private Q_SLOTS:
         m_server->setScreens({kA});
         DesktopMonitor monitor(*m_server, {50ms, 10ms, 100000, 100ms});
         monitor.checkForScreenChanges();
-        // 100000 ticks would take 1000 s; the time-out ends the poll instead.
-        QTRY_VERIFY_WITH_TIMEOUT(!monitor.isPolling(), 5000);
+        // 100000 ticks would take 1000 s; the time-out, counted from the first list read at
+        // the first tick, ends the poll instead.
+        m_clock.advance(109ms);
+        QVERIFY(monitor.isPolling());
+        m_clock.advance(1ms);
+        QVERIFY(!monitor.isPolling());
     }
 
     void burstOfNotificationsIsThrottled()
@@ -201,12 +219,18 @@ private Q_SLOTS:
             Q_EMIT m_server->screenParametersChanged();
         // The first notification is delivered at once...
         QVERIFY(monitor.isPolling());
-        QTRY_COMPARE(m_events.size(), 2);
-        QTRY_VERIFY(!monitor.isPolling());
+        m_clock.advance(5ms);
+        QCOMPARE(m_events.size(), 2);
+        m_clock.advance(95ms);
+        QVERIFY(!monitor.isPolling());
         // ...the rest of the burst once, at the end of the interval, as a fresh poll.
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.isPolling(), 2000);
-        QTRY_VERIFY(!monitor.isPolling());
-        QTest::qWait(800);
+        m_clock.advance(499ms);
+        QVERIFY(!monitor.isPolling());
+        m_clock.advance(1ms);
+        QVERIFY(monitor.isPolling());
+        m_clock.advance(100ms);
+        QVERIFY(!monitor.isPolling());
+        m_clock.advance(800ms);
         QVERIFY(!monitor.isPolling());
         QCOMPARE(m_events.size(), 2);
     }
@@ -217,13 +241,14 @@ private Q_SLOTS:
         DesktopMonitor monitor(*m_server, {10ms, 10ms, 30, 60s});
         record(monitor);
         monitor.checkForScreenChanges();
-        QTest::qWait(200);
+        m_clock.advance(200ms);
         QVERIFY(monitor.isPolling());
         // Restarted from tick zero, the new poll outlives the old one's 300 ms.
         monitor.checkForScreenChanges();
-        QTest::qWait(200);
+        m_clock.advance(299ms);
         QVERIFY(monitor.isPolling());
-        QTRY_VERIFY(!monitor.isPolling());
+        m_clock.advance(1ms);
+        QVERIFY(!monitor.isPolling());
     }
 
     void listenerMayRestartThePoll()
@@ -235,9 +260,10 @@ private Q_SLOTS:
                 [&monitor] { monitor.checkForScreenChanges(); });
         m_server->setScreens({kA, kB});
         Q_EMIT m_server->screenParametersChanged();
-        QTRY_COMPARE(m_events.size(), 2);
+        m_clock.advance(10ms);
+        QCOMPARE(m_events.size(), 2);
         QVERIFY(monitor.isPolling());
-        QTest::qWait(100);
+        m_clock.advance(100ms);
         QCOMPARE(m_events.size(), 2);
     }
 
@@ -251,7 +277,7 @@ private Q_SLOTS:
         monitor.reset();
         m_server->setScreens({kA, kB});
         Q_EMIT m_server->screenParametersChanged();
-        QTest::qWait(100);
+        m_clock.advance(100ms);
         QCOMPARE(m_events, QStringList());
     }
 
@@ -264,7 +290,7 @@ private Q_SLOTS:
         Q_EMIT m_server->activeSpaceChanged();
         m_server->setVirtualDesktops(VirtualDesktops{3, 0});
         Q_EMIT m_server->activeSpaceChanged();
-        QTest::qWait(100);
+        m_clock.advance(100ms);
         QCOMPARE(m_events, QStringList());
         QVERIFY(!monitor.isPolling());
     }
@@ -288,6 +314,8 @@ private:
                 [this](const Desktop& d) { m_events.append(u"removed "_qs + d.description()); });
     }
 
+    ManualClock m_clock;
+    std::unique_ptr<Test::SharedClockScope> m_clockScope;
     std::unique_ptr<FakeDesktopServer> m_server;
     std::shared_ptr<Test::FakeLogSink> m_sink;
     QStringList m_events;

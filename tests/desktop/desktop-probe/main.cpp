@@ -13,6 +13,7 @@
 //   dock X Y W H BOTTOM START END             a dock window with a bottom strut
 //   quit
 
+#include "Brannox/Foundation/SystemClock.h"
 #include "Tirvelle/Platform/XcbDesktopServer.h"
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "Tirvelle/Shell/Screens.h"
@@ -255,6 +256,8 @@ private:
 
 int main(int argc, char* argv[])
 {
+    Brannox::SystemClock clock;
+    Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
     auto server = XcbDesktopServer::create();
     if (!server) {

@@ -133,11 +133,11 @@ int main(int argc, char* argv[])
     Brannox::UserDefaults::setStandard(&settings);
     Tirvelle::Test::ProbeBackends backends;
     XdgAutostartLaunchAtLogin launchAtLogin;
-    DesktopShell shell(**server, backends.compositing, launchAtLogin, [] {
+    Preferences preferences(launchAtLogin);
+    DesktopShell shell(**server, backends.compositing, preferences, [] {
         return WidgetsScreen::HiddenWidgetsAnswer{true, false};
     });
     WidgetsScreen& screen = shell.widgetsScreen();
-    Preferences& preferences = shell.preferences();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {

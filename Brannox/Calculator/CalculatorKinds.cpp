@@ -1,0 +1,17 @@
+#include "Brannox/Calculator/CalculatorWidget.h"
+#include "Brannox/Foundation/WidgetFamilies.h"
+
+namespace Brannox {
+
+// The calculator. Its type text is stored and never changes; places count in the whole
+// first-run set and the whole gallery.
+QList<WidgetKind> calculatorKinds()
+{
+    WidgetKind calculator = WidgetKind::of<CalculatorWidget>(
+        CalculatorWidget::type,
+        QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Calculator/CalculatorWidgetView.qml")));
+    calculator.gallery = {{.place = 2}};
+    return {calculator};
+}
+
+} // namespace Brannox

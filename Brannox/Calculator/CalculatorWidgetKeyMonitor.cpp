@@ -1,0 +1,85 @@
+#include "Brannox/Calculator/CalculatorWidgetKeyMonitor.h"
+
+#include <QKeyEvent>
+
+namespace Brannox {
+
+CalculatorWidgetKeyMonitor::~CalculatorWidgetKeyMonitor()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+void CalculatorWidgetKeyMonitor::setWindow(QWindow* window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+    Q_EMIT windowChanged();
+}
+
+void CalculatorWidgetKeyMonitor::setKeyWindow(bool isKeyWindow)
+{
+    if (m_isKeyWindow == isKeyWindow)
+        return;
+    m_isKeyWindow = isKeyWindow;
+    Q_EMIT isKeyWindowChanged();
+}
+
+QString CalculatorWidgetKeyMonitor::keyFor(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return QString(QChar(u'0' + (key - Qt::Key_0)));
+    switch (key) {
+    case Qt::Key_Period:
+        return QStringLiteral(".");
+    case Qt::Key_Plus:
+        return QStringLiteral("+");
+    case Qt::Key_Minus:
+        return QStringLiteral("-");
+    case Qt::Key_Percent:
+        return QStringLiteral("%");
+    case Qt::Key_ParenLeft:
+        return QStringLiteral("(");
+    case Qt::Key_ParenRight:
+        return QStringLiteral(")");
+    case Qt::Key_Equal:
+        return QStringLiteral("=");
+    case Qt::Key_Asterisk:
+        return QStringLiteral("×");
+    case Qt::Key_Slash:
+        return QStringLiteral("÷");
+    case Qt::Key_Backspace:
+        return QStringLiteral("⌫");
+    case Qt::Key_Comma:
+        return QStringLiteral(".");
+    case Qt::Key_Clear:
+        return QStringLiteral("x");
+    // The keypad's Enter is not Return and stays unused.
+    case Qt::Key_Return:
+        return QStringLiteral("=");
+    case Qt::Key_C:
+        // Only a lower-case "c": Shift or Caps Lock give "C", which is not used.
+        return event.text() == u"c" ? QStringLiteral("x") : QString();
+    default:
+        return {};
+    }
+}
+
+bool CalculatorWidgetKeyMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched != m_window || !m_isKeyWindow)
+        return false;
+    const QString key = keyFor(*static_cast<QKeyEvent*>(event));
+    if (key.isEmpty())
+        return false;
+    Q_EMIT keyPressed(key);
+    return true;
+}
+
+} // namespace Brannox

@@ -1,0 +1,54 @@
+#include "Brannox/Platform/LazySoundPlayer.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace Brannox {
+
+namespace {
+
+// The folder libBrannox was loaded from: the backend is installed beside it.
+QString frameworkDirectory()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&SoundPlayer::setShared), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+} // namespace
+
+LazySoundPlayer::~LazySoundPlayer()
+{
+    // The backend's code lives in the library: destroy it before the library can go.
+    m_backend.reset();
+}
+
+void LazySoundPlayer::play(const QString& name)
+{
+    if (SoundPlayer* player = backend())
+        player->play(name);
+}
+
+SoundPlayer* LazySoundPlayer::backend()
+{
+    if (m_tried)
+        return m_backend.get();
+    m_tried = true;
+    m_library.setFileName(
+        QDir(frameworkDirectory()).filePath(QStringLiteral("BrannoxSoundEffects")));
+    using Make = SoundPlayer* (*)(QObject*);
+    const auto make = reinterpret_cast<Make>(m_library.resolve("brannoxMakeSoundPlayer"));
+    if (!make) {
+        Sherlog::warning(QStringLiteral("No sounds: ") + m_library.errorString());
+        return nullptr;
+    }
+    m_backend.reset(make(nullptr));
+    return m_backend.get();
+}
+
+} // namespace Brannox

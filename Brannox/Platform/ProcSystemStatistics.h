@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Brannox/Platform/SystemStatistics.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+namespace Brannox {
+
+/// The Linux backend: /proc/stat and /proc/meminfo, statvfs of "/", the processes under /proc
+/// owned by the user, and "/bin/ps -A -o pid,pcpu,pmem" started with an argument list (no
+/// shell; procps refuses the BSD form "A").
+class ProcSystemStatistics : public SystemStatistics
+{
+    Q_OBJECT
+
+public:
+    /// `procRoot` and `ps` are for tests; the defaults are the system's.
+    explicit ProcSystemStatistics(QString procRoot = QStringLiteral("/proc"),
+                                  QString ps = QStringLiteral("/bin/ps"),
+                                  QObject* parent = nullptr);
+    ~ProcSystemStatistics() override;
+
+    std::optional<QByteArray> processorTimes() override;
+    std::optional<QByteArray> memoryInfo() override;
+    std::optional<VolumeCapacity> startVolumeCapacity() override;
+    QList<Process> userProcesses() override;
+    bool listProcesses(std::function<void(std::optional<QByteArray>)> done) override;
+
+    static QStringList listingArguments();
+
+private:
+    std::optional<QByteArray> read(const QString& name) const;
+
+    QString m_procRoot;
+    QString m_ps;
+    std::unique_ptr<QProcess> m_listing;
+};
+
+} // namespace Brannox

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace Brannox {
+
+/// What the statistics sampler reads of the machine: the kernel's processor and memory
+/// counters as text, the start volume's capacity, the user's processes and a process listing
+/// with shares. The composition root installs the Linux backend (`ProcSystemStatistics`),
+/// tests a fake. Used on the main thread; nothing here blocks.
+class SystemStatistics : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct VolumeCapacity
+    {
+        /// Bytes.
+        double total = 0;
+        /// Bytes an ordinary user may still write.
+        double available = 0;
+    };
+
+    struct Process
+    {
+        qint64 pid = 0;
+        QString name;
+    };
+
+    using QObject::QObject;
+
+    /// The text of /proc/stat; none when it cannot be read.
+    virtual std::optional<QByteArray> processorTimes() = 0;
+    /// The text of /proc/meminfo; none when it cannot be read.
+    virtual std::optional<QByteArray> memoryInfo() = 0;
+    virtual std::optional<VolumeCapacity> startVolumeCapacity() = 0;
+    /// The running processes of the user, in process order.
+    virtual QList<Process> userProcesses() = 0;
+    /// Starts the process listing ("pid pcpu pmem" rows after a heading) and calls `done` with
+    /// its output once it ended well, or with none when it could not start or failed. At most
+    /// one runs at a time: false (and no call) while one is under way.
+    virtual bool listProcesses(std::function<void(std::optional<QByteArray>)> done) = 0;
+
+    /// The installed instance; without one the process stops (a wiring fault).
+    static SystemStatistics& shared();
+    /// Not owned; returns the one it replaces.
+    static SystemStatistics* setShared(SystemStatistics* statistics);
+};
+
+} // namespace Brannox

@@ -1,0 +1,224 @@
+#include "Brannox/System/Stats.h"
+
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/System/ByteCountText.h"
+#include "Brannox/System/RunningAppsModel.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Brannox {
+
+namespace {
+
+/// A share as a whole percentage: rounded up, and 0 for what is not a number. The bounds keep
+/// the conversion defined.
+int wholePercentUp(double share)
+{
+    if (std::isnan(share))
+        return 0;
+    return int(std::ceil(std::clamp(share, -1e6, 1e6)));
+}
+
+std::optional<double> meminfoBytes(QByteArrayView meminfo, QByteArrayView key)
+{
+    for (const QByteArray& line : meminfo.toByteArray().split('\n')) {
+        if (!line.startsWith(key) || line.size() <= key.size() || line.at(key.size()) != ':')
+            continue;
+        const QList<QByteArray> fields = line.mid(key.size() + 1).simplified().split(' ');
+        bool ok = false;
+        const double kibibytes = double(fields.value(0).toULongLong(&ok));
+        if (!ok)
+            return std::nullopt;
+        return kibibytes * 1024;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Stats::Use::Use(Stats* stats)
+    : m_stats(stats)
+{}
+
+Stats::Use::~Use()
+{
+    if (m_stats)
+        m_stats->release();
+}
+
+Stats::Stats(SystemStatistics* system, QObject* parent)
+    : QObject(parent)
+    , m_system(system)
+    , m_appsModel(std::make_unique<RunningAppsModel>())
+{}
+
+Stats::~Stats() = default;
+
+SystemStatistics& Stats::system() const
+{
+    return m_system ? *m_system : SystemStatistics::shared();
+}
+
+Stats& Stats::shared()
+{
+    static Stats* stats = new Stats();
+    return *stats;
+}
+
+std::unique_ptr<Stats::Use> Stats::use()
+{
+    if (m_useCount++ == 0)
+        start();
+    return std::unique_ptr<Use>(new Use(this));
+}
+
+void Stats::release()
+{
+    if (--m_useCount == 0)
+        stop();
+}
+
+void Stats::start()
+{
+    updateCPULoading();
+    updateRAMUsage();
+    updateHDUsage();
+    updateApps();
+    Clock& clock = Clock::shared();
+    m_timers.push_back(clock.startRepeating(processorInterval, [this] { updateCPULoading(); }));
+    m_timers.push_back(clock.startRepeating(memoryInterval, [this] { updateRAMUsage(); }));
+    m_timers.push_back(clock.startRepeating(volumeInterval, [this] { updateHDUsage(); }));
+    m_timers.push_back(clock.startRepeating(appsInterval, [this] { updateApps(); }));
+}
+
+void Stats::stop()
+{
+    m_timers.clear();
+}
+
+void Stats::updateCPULoading()
+{
+    const auto stat = system().processorTimes();
+    const auto ticks = stat ? ProcessorLoad::parse(*stat) : std::nullopt;
+    if (!ticks)
+        return;
+    const auto shares = m_processor.sample(*ticks);
+    if (!shares)
+        return;
+    const int loading = 100 - shares->idle;
+    if (loading == m_cpuLoading)
+        return;
+    m_cpuLoading = loading;
+    Q_EMIT cpuLoadingChanged();
+}
+
+void Stats::updateRAMUsage()
+{
+    const auto meminfo = system().memoryInfo();
+    const auto usage = meminfo ? memoryUsage(*meminfo) : std::nullopt;
+    if (!usage || *usage == m_ramUsage)
+        return;
+    m_ramUsage = *usage;
+    Q_EMIT ramUsageChanged();
+}
+
+void Stats::updateHDUsage()
+{
+    const auto capacity = system().startVolumeCapacity();
+    const auto usage = capacity ? volumeUsage(*capacity) : std::nullopt;
+    if (!usage || *usage == m_hdUsage)
+        return;
+    m_hdUsage = *usage;
+    Q_EMIT hdUsageChanged();
+}
+
+void Stats::updateApps()
+{
+    // A sandboxed build starts no child process.
+    if (WidgetsContext::shared().isSandboxed())
+        return;
+    const QPointer<Stats> alive(this);
+    system().listProcesses([this, alive](std::optional<QByteArray> output) {
+        if (!alive || !output)
+            return;
+        // Output that is not UTF-8 is no listing.
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        [[maybe_unused]] const QString text = decoder.decode(*output);
+        if (decoder.hasError())
+            return;
+        setApps(runningApps(parseListing(*output), system().userProcesses()));
+    });
+}
+
+void Stats::setApps(QList<RunningApp> apps)
+{
+    if (apps == m_apps)
+        return;
+    m_apps = std::move(apps);
+    m_appsModel->setApps(m_apps);
+    Q_EMIT appsChanged();
+}
+
+std::optional<Usage> Stats::memoryUsage(QByteArrayView meminfo)
+{
+    const auto total = meminfoBytes(meminfo, "MemTotal");
+    const auto available = meminfoBytes(meminfo, "MemAvailable");
+    if (!total || !available || *total <= 0)
+        return std::nullopt;
+    const double used = std::max(0.0, *total - *available);
+    return Usage{wholePercentUp(100 * used / *total),
+                 ByteCountText::usedOfTotal(used, *total, ByteCountText::memory)};
+}
+
+std::optional<Usage> Stats::volumeUsage(const SystemStatistics::VolumeCapacity& capacity)
+{
+    if (!(capacity.total > 0) || !std::isfinite(capacity.total) ||
+        !std::isfinite(capacity.available))
+        return std::nullopt;
+    const double used = std::max(0.0, capacity.total - capacity.available);
+    return Usage{int(std::trunc(std::min(used * 100 / capacity.total, 100.0))),
+                 ByteCountText::usedOfTotal(used, capacity.total, ByteCountText::file)};
+}
+
+QList<Stats::Entry> Stats::parseListing(QByteArrayView listing)
+{
+    QList<Entry> entries;
+    const QList<QByteArray> lines = listing.toByteArray().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QList<QByteArray> pieces = lines[i].split(' ');
+        pieces.removeIf([](const QByteArray& piece) { return piece.isEmpty(); });
+        if (pieces.size() != 3)
+            continue;
+        bool pidOk = false;
+        bool cpuOk = false;
+        bool ramOk = false;
+        const qint64 pid = pieces[0].toLongLong(&pidOk);
+        const double cpu = pieces[1].toDouble(&cpuOk);
+        const double ram = pieces[2].toDouble(&ramOk);
+        if (pidOk && cpuOk && ramOk)
+            entries.append({pid, cpu, ram});
+    }
+    return entries;
+}
+
+QList<RunningApp> Stats::runningApps(const QList<Entry>& entries,
+                                     const QList<SystemStatistics::Process>& processes)
+{
+    QList<RunningApp> apps;
+    apps.reserve(processes.size());
+    for (const SystemStatistics::Process& process : processes) {
+        RunningApp app{.pid = process.pid, .name = process.name};
+        const auto entry = std::ranges::find(entries, process.pid, &Entry::pid);
+        if (entry != entries.end()) {
+            app.cpu = wholePercentUp(entry->cpu);
+            app.ram = wholePercentUp(entry->ram);
+        }
+        apps.append(std::move(app));
+    }
+    return apps;
+}
+
+} // namespace Brannox

@@ -1,0 +1,16 @@
+#include "Brannox/Foundation/WidgetFamilies.h"
+#include "Brannox/System/StatsWidget.h"
+
+namespace Brannox {
+
+// The system statistics. Its type text is stored and never changes; places count in the whole
+// gallery.
+QList<WidgetKind> systemKinds()
+{
+    WidgetKind stats = WidgetKind::of<StatsWidget>(
+        StatsWidget::type, QUrl(QStringLiteral("qrc:/qt/qml/Brannox/System/StatsWidgetView.qml")));
+    stats.gallery = {{.place = 14}};
+    return {stats};
+}
+
+} // namespace Brannox

@@ -1,0 +1,318 @@
+#include "Brannox/Time/TimerWidget.h"
+
+#include "Brannox/Controls/ConfettiWindow.h"
+#include "Brannox/Controls/ModalWindow.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/SoundPlayer.h"
+#include "Brannox/Time/TimerTime.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Brannox {
+
+QString TimerWidget::defaultLabel()
+{
+    return QStringLiteral("🍝 Pasta ready");
+}
+
+const QStringList& TimerWidget::soundNames()
+{
+    static const QStringList names{
+        QStringLiteral("Basso"),     QStringLiteral("Blow"),  QStringLiteral("Bottle"),
+        QStringLiteral("Frog"),      QStringLiteral("Funk"),  QStringLiteral("Glass"),
+        QStringLiteral("Hero"),      QStringLiteral("Morse"), QStringLiteral("Ping"),
+        QStringLiteral("Pop"),       QStringLiteral("Purr"),  QStringLiteral("Sosumi"),
+        QStringLiteral("Submarine"), QStringLiteral("Tink"),
+    };
+    return names;
+}
+
+TimerWidget::TimerWidget(bool forPreview, QObject* parent)
+    : BaseWidget(forPreview, parent)
+    , m_label(defaultLabel())
+{
+    if (forPreview) {
+        m_duration = 568;
+        m_total = 600;
+        m_state = State::timer;
+    }
+    updateTexts();
+}
+
+TimerWidget::TimerWidget(const Components& components, QObject* parent)
+    : BaseWidget(components, parent)
+    , m_duration(componentDouble(components.value(durationKey)).value_or(0))
+    , m_total(componentDouble(components.value(totalKey)).value_or(0))
+    , m_soundName(componentString(components.value(soundNameKey)))
+    , m_label(componentString(components.value(labelKey)).value_or(defaultLabel()))
+    , m_showsNotification(componentBool(components.value(showsNotificationKey)).value_or(true))
+    , m_showsConfetti(componentBool(components.value(showsConfettiKey)).value_or(true))
+    , m_state(m_duration > 0 ? State::timer : State::input)
+{
+    updateTexts();
+}
+
+TimerWidget::~TimerWidget() = default;
+
+QString TimerWidget::title() const
+{
+    return QStringLiteral("Timer");
+}
+
+QString TimerWidget::subtitle() const
+{
+    return QCoreApplication::translate("TimerWidget",
+                                       "Ideal for short-term reminders—exams, meetings, and more. "
+                                       "Time it right, every time!");
+}
+
+Components TimerWidget::components() const
+{
+    Components own{
+        {durationKey, runningDuration()},
+        {totalKey, m_total},
+        {labelKey, m_label},
+        {showsNotificationKey, m_showsNotification},
+        {showsConfettiKey, m_showsConfetti},
+    };
+    if (m_soundName)
+        own.insert(soundNameKey, *m_soundName);
+    return appending(BaseWidget::components(), own);
+}
+
+double TimerWidget::runningDuration() const
+{
+    if (!m_isTimerRunning)
+        return m_duration;
+    return m_duration - m_lastTime.msecsTo(Clock::shared().now()) / 1000.0;
+}
+
+void TimerWidget::setDuration(double seconds)
+{
+    if (assignDuration(seconds))
+        publish();
+}
+
+void TimerWidget::setTotal(double seconds)
+{
+    if (assignTotal(seconds))
+        publish();
+}
+
+bool TimerWidget::assignDuration(double seconds)
+{
+    if (m_duration == seconds)
+        return false;
+    m_duration = seconds;
+    Q_EMIT durationChanged();
+    updateTexts();
+    return true;
+}
+
+bool TimerWidget::assignTotal(double seconds)
+{
+    if (m_total == seconds)
+        return false;
+    m_total = seconds;
+    Q_EMIT totalChanged();
+    updateTexts();
+    return true;
+}
+
+void TimerWidget::setSoundName(std::optional<QString> name)
+{
+    setPublished(this, m_soundName, std::move(name), &TimerWidget::soundNameChanged);
+}
+
+void TimerWidget::setSoundNameText(const QString& name)
+{
+    setSoundName(name.isEmpty() ? std::nullopt : std::optional<QString>(name));
+}
+
+void TimerWidget::setLabel(const QString& label)
+{
+    setPublished(this, m_label, label, &TimerWidget::labelChanged);
+}
+
+void TimerWidget::setShowsNotification(bool shows)
+{
+    setPublished(this, m_showsNotification, shows, &TimerWidget::showsNotificationChanged);
+}
+
+void TimerWidget::setShowsConfetti(bool shows)
+{
+    setPublished(this, m_showsConfetti, shows, &TimerWidget::showsConfettiChanged);
+}
+
+void TimerWidget::start(double seconds)
+{
+    setTotal(seconds);
+    setDuration(seconds);
+}
+
+void TimerWidget::reset()
+{
+    setDuration(0);
+    setTotal(0);
+}
+
+void TimerWidget::playSoundIfNeeded()
+{
+    // The player knows only its own names; anything else plays nothing.
+    if (m_soundName && soundNames().contains(*m_soundName))
+        SoundPlayer::shared().play(*m_soundName);
+}
+
+QString TimerWidget::stateText() const
+{
+    switch (m_state) {
+    case State::input:
+        return QStringLiteral("input");
+    case State::timer:
+        return QStringLiteral("timer");
+    case State::ready:
+        return QStringLiteral("ready");
+    }
+    return {};
+}
+
+double TimerWidget::progress() const
+{
+    const double value = percent();
+    if (!std::isfinite(value))
+        return 0;
+    return std::clamp(value, 0.0, 1.0);
+}
+
+void TimerWidget::run(int seconds)
+{
+    if (seconds <= 0)
+        return;
+    setTotal(seconds);
+    setDuration(seconds);
+    startTicking();
+}
+
+void TimerWidget::startTicking()
+{
+    m_lastTime = Clock::shared().now();
+    setTimerRunning(true);
+    setState(State::timer);
+    scheduleTick();
+}
+
+void TimerWidget::stopTicking()
+{
+    if (!m_isTimerRunning)
+        return;
+    tick();
+    if (!m_isTimerRunning)
+        return;
+    m_tick.reset();
+    setTimerRunning(false);
+    // The time it paused at is worth keeping; the ticks before were not saved.
+    publish();
+}
+
+void TimerWidget::cancel()
+{
+    switch (m_state) {
+    case State::input:
+        return;
+    case State::timer:
+        setState(State::input);
+        m_tick.reset();
+        setTimerRunning(false);
+        setDuration(0);
+        setTotal(0);
+        return;
+    case State::ready:
+        setState(State::input);
+        return;
+    }
+}
+
+void TimerWidget::tick()
+{
+    if (!m_isTimerRunning)
+        return;
+    const QDateTime now = Clock::shared().now();
+    const double elapsed = m_lastTime.msecsTo(now) / 1000.0;
+    m_lastTime = now;
+    // Ticks are not saved: the stored time follows at a pause, at the end and with every save.
+    assignDuration(m_duration - elapsed);
+    if (m_duration < 0)
+        endRun();
+    else
+        scheduleTick();
+}
+
+void TimerWidget::scheduleTick()
+{
+    const std::chrono::duration<double> delay(TimerTime::untilNextChange(m_duration));
+    m_tick = Clock::shared().startSingleShot(std::chrono::duration_cast<Clock::Duration>(delay),
+                                             [this] { tick(); });
+}
+
+void TimerWidget::endRun()
+{
+    m_tick.reset();
+    setTimerRunning(false);
+    publish();
+    setState(State::ready);
+    playSoundIfNeeded();
+    postNotificationIfNeeded();
+    if (m_showsConfetti)
+        ConfettiWindow::shared().show();
+}
+
+void TimerWidget::postNotificationIfNeeded()
+{
+    if (!m_showsNotification)
+        return;
+    NotificationRequest request;
+    request.identifier = notificationIdentifier;
+    request.content.title = m_label;
+    request.content.body = QStringLiteral("Your time is done");
+    request.content.sound = NotificationSound::defaultSound();
+    request.trigger = NotificationTrigger::timeInterval(1.0, false);
+    WidgetsContext::shared().addAsync(request);
+}
+
+void TimerWidget::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+void TimerWidget::setTimerRunning(bool running)
+{
+    // Not stored: a relaunch always comes back paused.
+    if (m_isTimerRunning == running)
+        return;
+    m_isTimerRunning = running;
+    Q_EMIT isTimerRunningChanged();
+}
+
+void TimerWidget::updateTexts()
+{
+    // Views repaint only when what they show changes: once a second while running.
+    QString time = TimerTime::formatted(m_duration);
+    if (time != m_timeText) {
+        m_timeText = std::move(time);
+        Q_EMIT timeTextChanged();
+    }
+    QString total = TimerTime::formatted(m_total);
+    if (total != m_totalText) {
+        m_totalText = std::move(total);
+        Q_EMIT totalTextChanged();
+    }
+    Q_EMIT progressChanged();
+}
+
+} // namespace Brannox

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Brannox/Foundation/Error.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QSslConfiguration>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace Brannox {
+
+class NetworkReachability;
+
+/// What came back for one request: the HTTP status and body, or the transport's error (then
+/// the status is 0).
+struct NetworkReply
+{
+    int status = 0;
+    QByteArray body;
+    std::optional<Error> error;
+};
+
+/// The framework's HTTP client for the weather and location services, on the main thread:
+/// every request goes out with a 60-second transfer time-out and the session's TLS
+/// configuration (the system's trust store unless one is set; tests trust their own
+/// certificate this way, never by turning verification off).
+class NetworkSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTimeoutMilliseconds = 60'000;
+
+    /// `reachability` is not owned and must outlive the session.
+    explicit NetworkSession(NetworkReachability& reachability, QObject* parent = nullptr);
+    ~NetworkSession() override;
+
+    /// Made on first use with `NetworkReachability::shared()`, unless one was installed.
+    static NetworkSession& shared();
+    /// Not owned; returns the one it replaces.
+    static NetworkSession* setShared(NetworkSession* session);
+
+    void setSslConfiguration(const QSslConfiguration& configuration);
+
+    /// The wait every request goes through first: returns once the network is reachable,
+    /// never times out, never fails.
+    void waitForInternet(QObject* context, std::function<void()> reached);
+
+    /// Sends at once (no wait). `verb` is "GET" or "POST"; the body goes with a POST.
+    void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
+              QObject* context, std::function<void(NetworkReply)> done);
+
+private:
+    NetworkReachability& m_reachability;
+    QNetworkAccessManager* m_manager;
+    std::optional<QSslConfiguration> m_sslConfiguration;
+};
+
+} // namespace Brannox

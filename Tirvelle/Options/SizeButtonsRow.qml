@@ -1,0 +1,35 @@
+import QtQuick
+import Brannox
+import Tirvelle
+
+// "Size": one round button per size the kind takes. Choosing one keeps the widget's top edge
+// where it is on every screen.
+ListRow {
+    id: row
+
+    required property BaseWidget widget
+
+    title: "Size"
+
+    Row {
+        spacing: 12
+
+        Repeater {
+            model: OptionsContext.sizeTypes(row.widget)
+
+            RoundButtonStyle {
+                required property string modelData
+                objectName: "size-" + modelData
+                width: 22
+                height: 22
+                color: "gray"
+                text: OptionsContext.sizeLabel(modelData)
+                isSelected: row.widget.sizeType === modelData
+
+                TapHandler {
+                    onTapped: OptionsContext.chooseSize(row.widget, parent.modelData)
+                }
+            }
+        }
+    }
+}

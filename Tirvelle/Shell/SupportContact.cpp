@@ -1,0 +1,73 @@
+#include "Tirvelle/Shell/SupportContact.h"
+
+#include "Tirvelle/Shell/SystemReport.h"
+#include "Tirvelle/Shell/UpdateManager.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Tirvelle {
+
+SupportContact::SupportContact(Environment environment)
+    : m_environment(std::move(environment))
+{
+    if (!m_environment.askUpdate)
+        m_environment.askUpdate = askWithMessageBox;
+}
+
+void SupportContact::contactSupport()
+{
+    if (m_environment.updates && m_environment.updates->availableVersion()) {
+        switch (m_environment.askUpdate()) {
+        case UpdateAnswer::cancel:
+            return;
+        case UpdateAnswer::update:
+            m_environment.updates->openDownloadPage();
+            return;
+        case UpdateAnswer::contactUs:
+            break;
+        }
+    }
+    const QString body = m_environment.report ? m_environment.report().text() : QString();
+    composeSupportMail(kAddress, kSubject, body);
+}
+
+void SupportContact::composeSupportMail(const QString& address, const QString& subject,
+                                        const QString& body)
+{
+    const std::optional<QUrl> url = mailUrl(address, subject, body);
+    if (url && m_environment.openUrl)
+        m_environment.openUrl(*url);
+}
+
+std::optional<QUrl> SupportContact::mailUrl(const QString& address, const QString& subject,
+                                            const QString& body)
+{
+    const QByteArray text = "mailto:" + QUrl::toPercentEncoding(address, "@") +
+                            "?subject=" + QUrl::toPercentEncoding(subject) +
+                            "&body=" + QUrl::toPercentEncoding(body);
+    const QUrl url = QUrl::fromEncoded(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+SupportContact::UpdateAnswer SupportContact::askWithMessageBox()
+{
+    QMessageBox box;
+    box.setText(QStringLiteral("Update available!"));
+    box.setInformativeText(QStringLiteral(
+        "Hey, there’s an update available that might solve your issue! Want to update now?"));
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* update = box.addButton(QStringLiteral("Update"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Contact Us"), QMessageBox::ActionRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    if (box.clickedButton() == update)
+        return UpdateAnswer::update;
+    if (box.clickedButton() == cancel || !box.clickedButton())
+        return UpdateAnswer::cancel;
+    return UpdateAnswer::contactUs;
+}
+
+} // namespace Tirvelle

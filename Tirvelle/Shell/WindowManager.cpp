@@ -1,0 +1,248 @@
+#include "Tirvelle/Shell/WindowManager.h"
+
+#include "Tirvelle/Platform/DesktopServer.h"
+#include "Tirvelle/Platform/HotKeyService.h"
+#include "Tirvelle/Platform/StatusItem.h"
+#include "Tirvelle/Shell/AnalyticsEvent.h"
+#include "Tirvelle/Shell/AnalyticsSink.h"
+#include "Tirvelle/Shell/AppImage.h"
+#include "Tirvelle/Shell/EventModifiers.h"
+#include "Tirvelle/Shell/HotKeys.h"
+#include "Tirvelle/Shell/MenuWindowController.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/PreferencesWindowController.h"
+
+#include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/OnDidChanged.h"
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Platform/Appearance.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+namespace Tirvelle {
+
+namespace {
+
+QIcon themeIcon(const char* name)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name));
+}
+
+} // namespace
+
+WindowManager::WindowManager(Preferences& preferences, StatusItem& statusItem,
+                             HotKeyService& hotKeys, DesktopServer* desktopServer, QObject* parent)
+    : QObject(parent)
+    , m_isWelcomeWasPresented(QStringLiteral("kUserDefaultsWelcomePresented"), false)
+    , m_preferences(preferences)
+    , m_statusItem(statusItem)
+    , m_hotKeys(hotKeys)
+    , m_desktopServer(desktopServer)
+{
+    // The installed icon where the desktop's theme has it, the built-in picture otherwise.
+    m_statusItem.setIcon(QIcon::fromTheme(QStringLiteral("org.tirvelle.Tirvelle"),
+                                          AppImage{QStringLiteral("status-icon")}.icon()));
+    m_statusItem.setToolTip(QApplication::applicationDisplayName());
+    connect(&m_statusItem, &StatusItem::clicked, this, &WindowManager::statusItemClicked);
+
+    rebuildStatusMenu(m_preferences.isWidgetsHidden());
+    connect(&m_preferences, &Preferences::isWidgetsHiddenChanged, this,
+            &WindowManager::rebuildStatusMenu);
+    Brannox::onDidChanged(
+        &m_preferences, &Preferences::widgetsColorChanged, &Preferences::widgetsColor, this,
+        [this](const auto&) { rebuildStatusMenu(m_preferences.isWidgetsHidden()); });
+    connect(&m_hotKeys, &HotKeyService::shortcutChanged, this, [this](const QString& name) {
+        if (name == HotKeys::showHideWidgets())
+            rebuildStatusMenu(m_preferences.isWidgetsHidden());
+    });
+}
+
+WindowManager::~WindowManager() = default;
+
+MenuWindowController& WindowManager::menuWindowController()
+{
+    // A tray icon has no highlight to set or clear while the panel is open.
+    if (!m_menuWindowController)
+        m_menuWindowController = std::make_unique<MenuWindowController>();
+    return *m_menuWindowController;
+}
+
+PreferencesWindowController& WindowManager::preferencesWindowController()
+{
+    if (!m_preferencesWindowController)
+        m_preferencesWindowController = std::make_unique<PreferencesWindowController>();
+    return *m_preferencesWindowController;
+}
+
+void WindowManager::toggleMenuWindow()
+{
+    menuWindowController().toggle();
+}
+
+void WindowManager::showPreferences(PreferenceTab tab)
+{
+    PreferencesWindowController& controller = preferencesWindowController();
+    controller.preferenceRouter().setHistory({tab});
+    controller.preferenceRouter().setIndex(0);
+    applyTaskbarPresence(controller.window());
+    controller.showWindow();
+    controller.centerWindow();
+    controller.window()->activateWindow();
+}
+
+void WindowManager::showWelcomeIfNeeded(double delaySeconds)
+{
+    if (m_isWelcomeWasPresented.value())
+        return;
+    m_isWelcomeWasPresented.setValue(true);
+    m_welcomeTimer = Brannox::Clock::shared().startSingleShot(
+        std::chrono::milliseconds(qRound64(delaySeconds * 1000)), [this] {
+            m_welcomeTimer.reset();
+            showWelcomeWindow();
+        });
+}
+
+void WindowManager::showWelcomeWindow()
+{
+    // The intro screens come with the settings window's work.
+    Brannox::Sherlog::info(QStringLiteral("No intro screens in this build"));
+    logAnalyticsEvent(AnalyticsEvent::activeWindow(QStringLiteral("Welcome")));
+}
+
+void WindowManager::setAvailableVersion(const std::optional<QString>& version)
+{
+    if (version == m_availableVersion)
+        return;
+    m_availableVersion = version;
+    rebuildStatusMenu(m_preferences.isWidgetsHidden());
+}
+
+std::unique_ptr<QMenu> WindowManager::makeStatusMenu(bool isWidgetsHidden)
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->setObjectName(QStringLiteral("StatusMenu"));
+    auto add = [&](const QString& title, const QIcon& icon, void (WindowManager::*action)()) {
+        QAction* item = menu->addAction(icon, title);
+        connect(item, &QAction::triggered, this, action, Qt::QueuedConnection);
+        return item;
+    };
+    if (m_availableVersion)
+        add(QStringLiteral("Update Available!"), tinted(themeIcon("system-software-update")),
+            &WindowManager::update);
+    add(QStringLiteral("Add Widgets"), themeIcon("list-add"), &WindowManager::toggleMenuWindow);
+    QAction* showHide = isWidgetsHidden
+                            ? add(QStringLiteral("Show Widgets"), tinted(themeIcon("view-visible")),
+                                  &WindowManager::showHideAppPress)
+                            : add(QStringLiteral("Hide Widgets"), themeIcon("view-hidden"),
+                                  &WindowManager::showHideAppPress);
+    if (const auto shortcut = m_hotKeys.shortcut(HotKeys::showHideWidgets()))
+        showHide->setShortcut(QKeySequence(*shortcut));
+    menu->addSeparator();
+    add(QStringLiteral("Settings"), themeIcon("preferences-system"),
+        &WindowManager::preferencesAppPress);
+    add(QStringLiteral("Contact Us"), themeIcon("mail-message-new"), &WindowManager::helpAppPress);
+    add(QStringLiteral("FAQ"), themeIcon("help-faq"), &WindowManager::faqPress);
+    menu->addSeparator();
+    QAction* quit =
+        add(QStringLiteral("Quit"), themeIcon("application-exit"), &WindowManager::quitAppPress);
+    quit->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+    return menu;
+}
+
+void WindowManager::rebuildStatusMenu(bool isWidgetsHidden)
+{
+    auto menu = makeStatusMenu(isWidgetsHidden);
+    m_statusItem.setMenu(menu.get());
+    // An open menu may be the old one; it goes once it has closed.
+    if (m_statusMenu && m_statusMenu->isVisible())
+        m_statusMenu.release()->deleteLater();
+    m_statusMenu = std::move(menu);
+}
+
+void WindowManager::statusItemClicked(Qt::KeyboardModifiers modifiers)
+{
+    if (isOnlyOptionPressed(modifiers))
+        m_statusItem.popUpMenu();
+    else
+        toggleMenuWindow();
+}
+
+void WindowManager::showHideAppPress()
+{
+    m_preferences.setIsWidgetsHidden(!m_preferences.isWidgetsHidden());
+}
+
+void WindowManager::preferencesAppPress()
+{
+    showPreferences(PreferenceTab::general);
+}
+
+void WindowManager::helpAppPress()
+{
+    Q_EMIT contactSupportRequested();
+}
+
+QUrl WindowManager::faqUrl()
+{
+    return QUrl(QStringLiteral("https://tirvelle.org/faq"));
+}
+
+void WindowManager::faqPress()
+{
+    QDesktopServices::openUrl(faqUrl());
+}
+
+void WindowManager::quitAppPress()
+{
+    QCoreApplication::quit();
+}
+
+void WindowManager::update()
+{
+    Q_EMIT updateCheckRequested();
+}
+
+void WindowManager::applyIconPlacement()
+{
+    // Linux has no per-application dock: the tray icon stays whatever the placement, so the
+    // application can always be reached; "dock" shows the windows in the task bar instead.
+    m_statusItem.setVisible(true);
+    if (m_preferencesWindowController)
+        applyTaskbarPresence(m_preferencesWindowController->window());
+}
+
+void WindowManager::applyTaskbarPresence(QWidget* window)
+{
+    if (!m_desktopServer)
+        return;
+    const bool skip = m_preferences.appIconPlacement() == AppIconPlacement::menu;
+    if (auto set = m_desktopServer->setWindowSkipsTaskbarAndPager(window->winId(), skip); !set)
+        Brannox::Sherlog::warning(set.error().text);
+}
+
+QIcon WindowManager::tinted(const QIcon& icon) const
+{
+    if (icon.isNull())
+        return icon;
+    const auto color = m_preferences.widgetsColor();
+    const QColor tint = color ? color->color() : Brannox::Appearance::current().accentColor();
+    QIcon result;
+    for (const int side : {16, 24, 32}) {
+        QPixmap pixmap = icon.pixmap(side, side);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), tint);
+        painter.end();
+        result.addPixmap(pixmap);
+    }
+    return result;
+}
+
+} // namespace Tirvelle

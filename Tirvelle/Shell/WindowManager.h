@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Tirvelle/Shell/PreferenceTab.h"
+
+#include "Brannox/Foundation/UserDefault.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QIcon;
+class QMenu;
+class QWidget;
+
+namespace Brannox {
+class ClockTimer;
+}
+
+namespace Tirvelle {
+
+class DesktopServer;
+class HotKeyService;
+class MenuWindowController;
+class Preferences;
+class PreferencesWindowController;
+class StatusItem;
+
+/// The application's front door: the tray icon and its menu, the side panel and the settings
+/// window (each made on first use and then kept), and the intro screens of the first start.
+/// A plain click on the tray icon toggles the side panel; an Alt-click or the context click
+/// shows the menu.
+class WindowManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Everything given outlives the manager; `desktopServer` may be null (no desktop).
+    WindowManager(Preferences& preferences, StatusItem& statusItem, HotKeyService& hotKeys,
+                  DesktopServer* desktopServer, QObject* parent = nullptr);
+    ~WindowManager() override;
+
+    /// Opens the side panel when it is closed, closes it when it is open.
+    void toggleMenuWindow();
+    /// The same, for the widgets' own menus ("Add Widgets").
+    void toggleSidePanel() { toggleMenuWindow(); }
+    /// Opens the settings window on `tab`, with no back or forward history.
+    void showPreferences(PreferenceTab tab);
+    /// The settings window on its general page ("General Settings").
+    void openSettings() { showPreferences(PreferenceTab::general); }
+
+    /// Shows the intro screens `delaySeconds` from now, once in the user's life.
+    void showWelcomeIfNeeded(double delaySeconds);
+    void showWelcomeWindow();
+
+    MenuWindowController& menuWindowController();
+    PreferencesWindowController& preferencesWindowController();
+    /// The menu built for the current hidden-widgets setting.
+    QMenu* statusMenu() const { return m_statusMenu.get(); }
+    std::unique_ptr<QMenu> makeStatusMenu(bool isWidgetsHidden);
+
+    /// Shows the tray icon, and puts the settings window in the task bar or takes it out, as
+    /// the icon placement says.
+    void applyIconPlacement();
+
+    /// The newer version the update checker found; the menu then offers it first.
+    std::optional<QString> availableVersion() const { return m_availableVersion; }
+    void setAvailableVersion(const std::optional<QString>& version);
+
+    // The status menu's actions.
+    void showHideAppPress();
+    void preferencesAppPress();
+    void helpAppPress();
+    void faqPress();
+    void quitAppPress();
+    void update();
+
+    static QUrl faqUrl();
+
+Q_SIGNALS:
+    /// "Contact Us": the support contact flow.
+    void contactSupportRequested();
+    /// "Update Available!": an interactive update check.
+    void updateCheckRequested();
+
+private:
+    void rebuildStatusMenu(bool isWidgetsHidden);
+    void statusItemClicked(Qt::KeyboardModifiers modifiers);
+    void applyTaskbarPresence(QWidget* window);
+    QIcon tinted(const QIcon& icon) const;
+
+    Brannox::UserDefault<bool> m_isWelcomeWasPresented;
+    Preferences& m_preferences;
+    StatusItem& m_statusItem;
+    HotKeyService& m_hotKeys;
+    DesktopServer* m_desktopServer;
+    std::unique_ptr<QMenu> m_statusMenu;
+    std::unique_ptr<MenuWindowController> m_menuWindowController;
+    std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
+    std::unique_ptr<Brannox::ClockTimer> m_welcomeTimer;
+    std::optional<QString> m_availableVersion;
+};
+
+} // namespace Tirvelle

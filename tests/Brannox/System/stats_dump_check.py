@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Compares stats-dump with the machine's own tools: memory with `free -b`, the start volume
+with `df -B1 /`, the processor load with `vmstat` over the same moment, and the program list
+with processes this script starts (an idle `sleep` and a busy python3 loop).
+
+    stats_dump_check.py STATS_DUMP
+"""
+
+import math
+import subprocess
+import sys
+import time
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def rounded_up(count, base):
+    units = ["bytes", "KB", "MB", "GB", "TB", "PB", "EB"]
+    unit, number = 0, float(count)
+    while unit + 1 < len(units) and number >= base:
+        number /= base
+        unit += 1
+    decimals = 0 if unit <= 1 else 1 if unit == 2 else 2
+    return math.ceil(round(number * 10**decimals) / 10**decimals), units[unit]
+
+
+def split_amount(text):
+    digits = "".join(c for c in text if c.isdigit())
+    return int(digits), text[len(digits):]
+
+
+def compare_usage(name, line, used, total, base, percent, tolerance):
+    value, description = int(line[1]), line[2]
+    check(abs(value - percent) <= tolerance,
+          f"{name}: {value}% against {percent}% from the tool")
+    used_text, total_text = description.split("/")
+    check(split_amount(total_text) == rounded_up(total, base),
+          f"{name}: total {total_text} against {rounded_up(total, base)}")
+    # The amount is held to the same share of the total as the percentage: memory moves by tens
+    # of megabytes between two readings a second apart (the tool's own process counts in its).
+    number, unit = split_amount(used_text)
+    low, high = rounded_up(used - total * tolerance // 100, base), rounded_up(
+        used + total * tolerance // 100, base)
+    check(unit in (low[1], high[1]) and
+          (low[1] != unit or number >= low[0] - 1) and (high[1] != unit or number <= high[0] + 1),
+          f"{name}: used {used_text} against {rounded_up(used, base)}")
+
+
+def main():
+    stats_dump = sys.argv[1]
+    sleeper = subprocess.Popen(["sleep", "60"])
+    busy = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+    try:
+        time.sleep(1.0)
+        vmstat = subprocess.Popen(["vmstat", "1", "2"], stdout=subprocess.PIPE, text=True)
+        dump = subprocess.run([stats_dump], capture_output=True, text=True, timeout=30)
+        # Memory moves by megabytes a second here: read it right after the dump, not after
+        # vmstat's two seconds.
+        free = subprocess.run(["free", "-b"], capture_output=True, text=True,
+                              check=True).stdout.splitlines()
+        vm_lines = vmstat.communicate(timeout=30)[0].splitlines()
+        df = subprocess.run(["df", "-B1", "--output=size,avail", "/"], capture_output=True,
+                            text=True, check=True).stdout.splitlines()
+    finally:
+        busy.kill()
+        sleeper.kill()
+    if dump.returncode != 0:
+        print(f"stats-dump ended with {dump.returncode}: {dump.stderr}")
+        return 1
+    lines = {}
+    apps = {}
+    for line in dump.stdout.splitlines():
+        fields = line.split(" ", 4)
+        if fields[0] == "app":
+            apps[int(fields[1])] = (int(fields[2]), int(fields[3]), fields[4] if len(fields) > 4
+                                    else "")
+        else:
+            lines[fields[0]] = fields
+
+    heading = vm_lines[1].split()
+    sample = dict(zip(heading, map(int, vm_lines[-1].split())))
+    vm_load = 100 - sample["id"] - sample.get("wa", 0)
+    # Two moments of a busy machine: near, not equal.
+    check(abs(int(lines["cpu"][1]) - vm_load) <= 25,
+          f"cpu: {lines['cpu'][1]}% against vmstat's {vm_load}%")
+
+    mem = dict(zip(["total", "used", "free", "shared", "buff/cache", "available"],
+                   map(int, free[1].split()[1:])))
+    used = mem["total"] - mem["available"]
+    compare_usage("ram", lines["ram"], used, mem["total"], 1024,
+                  math.ceil(100 * used / mem["total"]), 1)
+
+    size, avail = map(int, df[1].split())
+    compare_usage("hd", lines["hd"], size - avail, size, 1000,
+                  math.trunc((size - avail) * 100 / size), 1)
+
+    check(sleeper.pid in apps, f"sleep ({sleeper.pid}) is not listed")
+    check(busy.pid in apps, f"the busy loop ({busy.pid}) is not listed")
+    if sleeper.pid in apps:
+        # Its start-up share, rounded up, may show as 1.
+        check(apps[sleeper.pid][0] <= 1 and apps[sleeper.pid][2] == "sleep",
+              f"sleep: {apps[sleeper.pid]}")
+    if busy.pid in apps:
+        check(apps[busy.pid][0] >= 50, f"the busy loop: {apps[busy.pid]}")
+        order = list(apps)
+        check(order.index(busy.pid) < order.index(sleeper.pid),
+              "the busy loop is not listed before sleep")
+
+    for failure in failures:
+        print(failure)
+    print(dump.stdout)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,195 @@
+#include "Brannox/Platform/SystemStatistics.h"
+#include "Brannox/System/Stats.h"
+#include "Brannox/System/StatsFigures.h"
+#include "Brannox/System/StatsWidget.h"
+#include "tests/Support/FakeSystemStatistics.h"
+#include "tests/Support/ItemTree.h"
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/TestMain.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+using Brannox::StatsWidget;
+using Brannox::WidgetSizeType;
+using Tirvelle::Test::FakeSystemStatistics;
+using Tirvelle::Test::ManualClock;
+using Tirvelle::Test::SharedClockScope;
+using namespace std::chrono_literals;
+
+namespace {
+
+QSize sizeOf(WidgetSizeType size)
+{
+    switch (size) {
+    case WidgetSizeType::small:
+        return {155, 155};
+    case WidgetSizeType::medium:
+        return {330, 155};
+    default:
+        return {330, 330};
+    }
+}
+
+/// One statistics view in a window of its own, hosted as a widget window hosts it.
+class HostedView
+{
+public:
+    HostedView(QQmlEngine& engine, WidgetSizeType size)
+    {
+        m_widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
+        m_item = m_widget.makeWidgetView(engine);
+        if (!m_item)
+            return;
+        m_window.resize(sizeOf(size));
+        m_item->setParentItem(m_window.contentItem());
+        m_item->setSize(sizeOf(size));
+        m_window.show();
+        m_ready = QTest::qWaitForWindowExposed(&m_window);
+    }
+    ~HostedView() { m_item.reset(); }
+
+    bool isReady() const { return m_ready; }
+    QQuickWindow& window() { return m_window; }
+    QQuickItem* find(const char* name) const
+    {
+        return Tirvelle::Test::findItem(m_item.get(), QLatin1String(name));
+    }
+    QString text(const char* name) const
+    {
+        const QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+    QStringList texts(const char* name) const
+    {
+        QList<std::pair<double, QString>> rows;
+        for (QQuickItem* item : Tirvelle::Test::findItems(m_item.get(), QLatin1String(name))) {
+            if (item->isVisible())
+                rows.append({item->mapToScene(QPointF()).y(), item->property("text").toString()});
+        }
+        std::sort(rows.begin(), rows.end());
+        QStringList result;
+        for (const auto& row : rows)
+            result.append(row.second);
+        return result;
+    }
+
+private:
+    StatsWidget m_widget{false};
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_item;
+    bool m_ready = false;
+};
+
+} // namespace
+
+class StatsWidgetViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_system.stat = "cpu  10 0 10 80 0 0 0 0 0 0\n";
+        m_system.meminfo = "MemTotal: 2097152 kB\nMemAvailable: 1048576 kB\n";
+        m_system.volume = {{1e9, 0.25e9}};
+        m_system.processes = {{10, "editor"}, {11, "shell"}, {12, "player"}, {13, "late"}};
+        m_system.listing = "PID %CPU %MEM\n10 1.5 2.2\n11 0.0 0.1\n12 30.2 4.0\n";
+        m_previous = Brannox::SystemStatistics::setShared(&m_system);
+    }
+    void cleanupTestCase() { Brannox::SystemStatistics::setShared(m_previous); }
+
+    void figuresBySize_data()
+    {
+        QTest::addColumn<WidgetSizeType>("size");
+        QTest::addColumn<double>("ring");
+        QTest::addColumn<double>("line");
+        QTest::addColumn<QStringList>("descriptions");
+        QTest::addColumn<QStringList>("apps");
+        QTest::newRow("small") << WidgetSizeType::small << 50.0 << 5.0 << QStringList{}
+                               << QStringList{};
+        QTest::newRow("medium") << WidgetSizeType::medium << 100.0 << 10.0
+                                << QStringList{"1GB/2GB", "750MB/1GB"} << QStringList{};
+        // Most processor first; equal shares keep the user's process order.
+        QTest::newRow("large") << WidgetSizeType::large << 100.0 << 10.0
+                               << QStringList{"1GB/2GB", "750MB/1GB"}
+                               << QStringList{"player 31% 4%", "editor 2% 3%", "shell 0% 1%",
+                                              "late 0% 0%"};
+    }
+    void figuresBySize()
+    {
+        QFETCH(WidgetSizeType, size);
+        QFETCH(double, ring);
+        QFETCH(double, line);
+        QFETCH(QStringList, descriptions);
+        QFETCH(QStringList, apps);
+        ManualClock clock;
+        SharedClockScope installed(clock);
+        HostedView view(m_engine, size);
+        QVERIFY(view.isReady());
+        QCOMPARE(view.texts("cpuPercent") + view.texts("ramPercent") + view.texts("hdPercent"),
+                 (QStringList{"20", "50", "75"}));
+        QCOMPARE(view.texts("cpuName") + view.texts("ramName") + view.texts("hdName"),
+                 (QStringList{"CPU", "RAM", "HD"}));
+        QCOMPARE(view.texts("ramDescription") + view.texts("hdDescription"), descriptions);
+        QCOMPARE(view.find("rings")->width(), ring);
+        QCOMPARE(view.find("cpuRing")->property("lineWidth").toDouble(), line);
+        QCOMPARE(view.find("hdRing")->width(), ring - 6 * line);
+        QCOMPARE(view.find("ramRing")->property("value").toDouble(), 0.5);
+        QStringList rows;
+        const QStringList names = view.texts("appName");
+        const QStringList cpus = view.texts("appCpu");
+        const QStringList rams = view.texts("appRam");
+        for (qsizetype i = 0; i < names.size(); ++i)
+            rows.append(names[i] + u' ' + cpus.value(i) + u' ' + rams.value(i));
+        QTRY_COMPARE(rows.size(), apps.size());
+        QCOMPARE(rows, apps);
+    }
+
+    void percentagesStayWithinTheRing()
+    {
+        QCOMPARE(Brannox::StatsFigures::clamped(150), 100);
+        QCOMPARE(Brannox::StatsFigures::clamped(-3), 0);
+        QCOMPARE(Brannox::StatsFigures::clamped(42), 42);
+    }
+
+    // Two views share one sampler, which samples only while a view is shown.
+    void oneSamplerWhileShown()
+    {
+        ManualClock clock;
+        SharedClockScope installed(clock);
+        Brannox::Stats& stats = Brannox::Stats::shared();
+        {
+            HostedView first(m_engine, WidgetSizeType::small);
+            HostedView second(m_engine, WidgetSizeType::medium);
+            QVERIFY(first.isReady() && second.isReady());
+            QVERIFY(stats.isSampling());
+            const int reads = m_system.processorReads;
+            clock.advance(15s);
+            QCOMPARE(m_system.processorReads - reads, 10);
+            first.window().hide();
+            QVERIFY(stats.isSampling());
+            second.window().hide();
+            QVERIFY(!stats.isSampling());
+            const int hidden = m_system.processorReads;
+            clock.advance(15s);
+            QCOMPARE(m_system.processorReads, hidden);
+            second.window().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&second.window()));
+            QVERIFY(stats.isSampling());
+        }
+        QVERIFY(!stats.isSampling());
+    }
+
+private:
+    QQmlEngine m_engine;
+    FakeSystemStatistics m_system;
+    Brannox::SystemStatistics* m_previous = nullptr;
+};
+
+TIRVELLE_TEST_MAIN(StatsWidgetViewTest)
+#include "tst_StatsWidgetView.moc"

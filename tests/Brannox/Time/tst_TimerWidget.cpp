@@ -1,0 +1,310 @@
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Time/TimerWidget.h"
+#include "tests/Support/FakeNotificationCenter.h"
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/RecordingSoundPlayer.h"
+#include "tests/Support/TestMain.h"
+
+#include <QSignalSpy>
+
+#include <cmath>
+
+using Brannox::Components;
+using Brannox::TimerWidget;
+using Tirvelle::Test::FakeNotificationCenter;
+using Tirvelle::Test::ManualClock;
+using Tirvelle::Test::RecordingSoundPlayer;
+using namespace std::chrono_literals;
+
+class TestTimerWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    ManualClock m_clock;
+    std::unique_ptr<Tirvelle::Test::SharedClockScope> m_clockScope;
+    RecordingSoundPlayer m_sounds;
+    std::unique_ptr<Tirvelle::Test::SharedSoundPlayerScope> m_soundScope;
+    FakeNotificationCenter m_center;
+
+    // A quiet run: no confetti window in these tests.
+    static std::unique_ptr<TimerWidget> quietTimer()
+    {
+        auto timer = std::make_unique<TimerWidget>(false);
+        timer->setShowsConfetti(false);
+        return timer;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_clockScope = std::make_unique<Tirvelle::Test::SharedClockScope>(m_clock);
+        m_soundScope = std::make_unique<Tirvelle::Test::SharedSoundPlayerScope>(m_sounds);
+        m_sounds.names.clear();
+        m_center.added.clear();
+        Brannox::WidgetsContext::shared().setNotificationCenter(&m_center);
+    }
+    void cleanup()
+    {
+        Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+        m_soundScope.reset();
+        m_clockScope.reset();
+    }
+
+    void emptyDictionaryGivesDefaults()
+    {
+        const TimerWidget timer(Components{});
+        QCOMPARE(timer.duration(), 0.0);
+        QCOMPARE(timer.total(), 0.0);
+        QCOMPARE(timer.soundName(), std::nullopt);
+        QCOMPARE(timer.label(), QStringLiteral("🍝 Pasta ready"));
+        QVERIFY(timer.showsNotification());
+        QVERIFY(timer.showsConfetti());
+        QCOMPARE(timer.state(), TimerWidget::State::input);
+    }
+
+    void mistypedKeysGiveDefaults()
+    {
+        const TimerWidget timer(Components{
+            {"duration", "120"}, {"showsConfetti", "no"}, {"label", 42}, {"soundName", 7}});
+        QCOMPARE(timer.duration(), 0.0);
+        QVERIFY(timer.showsConfetti());
+        QCOMPARE(timer.label(), QStringLiteral("🍝 Pasta ready"));
+        QCOMPARE(timer.soundName(), std::nullopt);
+    }
+
+    void soundNameIsWrittenOnlyWhenSet()
+    {
+        TimerWidget timer(false);
+        QVERIFY(!timer.components().contains("soundName"));
+        timer.setSoundName(QStringLiteral("Glass"));
+        const Components components = timer.components();
+        QCOMPARE(components.value("soundName"), QVariant(QStringLiteral("Glass")));
+        QCOMPARE(TimerWidget(components).soundName(), QStringLiteral("Glass"));
+    }
+
+    void roundTripKeepsEverything()
+    {
+        TimerWidget timer(false);
+        timer.setDuration(42.5);
+        timer.setTotal(90);
+        timer.setLabel(QStringLiteral("Tea"));
+        timer.setShowsNotification(false);
+        timer.setShowsConfetti(false);
+        timer.setSoundName(QStringLiteral("Tink"));
+        timer.editWindow([](Brannox::WidgetWindow& window) {
+            window.setSizeType(Brannox::WidgetSizeType::large);
+        });
+        const Components components = timer.components();
+        const TimerWidget back(components);
+        QCOMPARE(back.duration(), 42.5);
+        QCOMPARE(back.total(), 90.0);
+        QCOMPARE(back.label(), QStringLiteral("Tea"));
+        QCOMPARE(back.showsNotification(), false);
+        QCOMPARE(back.showsConfetti(), false);
+        QCOMPARE(back.soundName(), QStringLiteral("Tink"));
+        QCOMPARE(back.window().sizeType(), Brannox::WidgetSizeType::large);
+        QCOMPARE(back.components(), components);
+        // A stored run comes back paused on its screen.
+        QCOMPARE(back.state(), TimerWidget::State::timer);
+        QVERIFY(!back.isTimerRunning());
+        QCOMPARE(back.timeText(), QStringLiteral("0:43"));
+    }
+
+    void previewShowsATenMinuteRunAndItsCopyIsFresh()
+    {
+        const TimerWidget preview(true);
+        QCOMPARE(preview.duration(), 568.0);
+        QCOMPARE(preview.total(), 600.0);
+        const auto copy = preview.realCopy();
+        auto* timer = qobject_cast<TimerWidget*>(copy.get());
+        QVERIFY(timer);
+        QCOMPARE(timer->duration(), 0.0);
+        QCOMPARE(timer->total(), 0.0);
+    }
+
+    void percentOfNoTotalIsNotFinite()
+    {
+        const TimerWidget timer(false);
+        QVERIFY(!std::isfinite(timer.percent()));
+        QCOMPARE(timer.progress(), 0.0);
+    }
+
+    void soundNames()
+    {
+        QCOMPARE(TimerWidget::soundNames().size(), 14);
+        QCOMPARE(TimerWidget::soundNames().first(), QStringLiteral("Basso"));
+        QCOMPARE(TimerWidget::soundNames().last(), QStringLiteral("Tink"));
+    }
+
+    void playSoundIfNeeded()
+    {
+        TimerWidget timer(false);
+        timer.playSoundIfNeeded();
+        timer.setSoundName(QStringLiteral("../../etc/passwd"));
+        timer.playSoundIfNeeded();
+        QCOMPARE(m_sounds.names, QStringList());
+        timer.setSoundName(QStringLiteral("Glass"));
+        timer.playSoundIfNeeded();
+        QCOMPARE(m_sounds.names, QStringList{QStringLiteral("Glass")});
+    }
+
+    // 90 s: 1:30 at once, 0:00 for the last 0.2 s, then the end, with its sound and
+    // notification once each.
+    void aRunEndsOnce()
+    {
+        auto timer = quietTimer();
+        timer->setSoundName(QStringLiteral("Ping"));
+        QSignalSpy texts(timer.get(), &TimerWidget::timeTextChanged);
+        timer->run(90);
+        QCOMPARE(timer->state(), TimerWidget::State::timer);
+        QVERIFY(timer->isTimerRunning());
+        QCOMPARE(timer->timeText(), QStringLiteral("1:30"));
+        m_clock.advance(790ms);
+        QCOMPARE(timer->timeText(), QStringLiteral("1:30"));
+        m_clock.advance(20ms);
+        QCOMPARE(timer->timeText(), QStringLiteral("1:29"));
+        m_clock.advance(89090ms);
+        QCOMPARE(timer->timeText(), QStringLiteral("0:00"));
+        QCOMPARE(timer->state(), TimerWidget::State::timer);
+        m_clock.advance(200ms);
+        QCOMPARE(timer->state(), TimerWidget::State::ready);
+        QVERIFY(!timer->isTimerRunning());
+        QVERIFY(timer->duration() < 0);
+        QCOMPARE(timer->total(), 90.0);
+        QCOMPARE(timer->timeText(), QStringLiteral("0:00"));
+        // Each shown second once: 1:29 ... 0:00.
+        QCOMPARE(texts.size(), 1 + 90);
+        QCOMPARE(m_sounds.names, QStringList{QStringLiteral("Ping")});
+        QTRY_COMPARE(m_center.added.size(), 1);
+        const Brannox::NotificationRequest request = m_center.added.first();
+        QVERIFY(request.identifier.endsWith(QLatin1String("-timer")));
+        QCOMPARE(request.content.title, QStringLiteral("🍝 Pasta ready"));
+        QCOMPARE(request.content.body, QStringLiteral("Your time is done"));
+        QCOMPARE(request.trigger.interval(), 1.0);
+        // Stopped: no timer left and nothing more happens.
+        QCOMPARE(m_clock.pendingTimers(), 0u);
+        m_clock.advance(60s);
+        QCOMPARE(m_sounds.names.size(), 1);
+        QCOMPARE(m_center.added.size(), 1);
+    }
+
+    void runningWakesOnlyWhenTheTextChanges()
+    {
+        auto timer = quietTimer();
+        timer->run(600);
+        const quint64 before = m_clock.firedCount();
+        m_clock.advance(60s);
+        QVERIFY2(m_clock.firedCount() - before <= 61,
+                 qPrintable(QString::number(m_clock.firedCount() - before)));
+        timer->stopTicking();
+        QCOMPARE(m_clock.pendingTimers(), 0u);
+    }
+
+    void noNotificationWhenSwitchedOff()
+    {
+        auto timer = quietTimer();
+        timer->setShowsNotification(false);
+        timer->run(1);
+        m_clock.advance(2s);
+        QCOMPARE(timer->state(), TimerWidget::State::ready);
+        QTest::qWait(20);
+        QCOMPARE(m_center.added.size(), 0);
+        QCOMPARE(m_sounds.names, QStringList());
+    }
+
+    void aPauseIsNotCounted()
+    {
+        auto timer = quietTimer();
+        timer->run(60);
+        m_clock.advance(10500ms);
+        timer->stopTicking();
+        QCOMPARE(timer->duration(), 49.5);
+        QCOMPARE(timer->timeText(), QStringLiteral("0:50"));
+        m_clock.advance(10s);
+        QCOMPARE(timer->duration(), 49.5);
+        timer->startTicking();
+        m_clock.advance(500ms);
+        QCOMPARE(timer->timeText(), QStringLiteral("0:49"));
+        QCOMPARE(timer->components().value("duration").toDouble(), 49.0);
+    }
+
+    // Sleep stops the steady clock but not the wall clock: the whole stretch counts.
+    void sleepCountsWhole()
+    {
+        auto timer = quietTimer();
+        timer->run(600);
+        m_clock.advance(1s);
+        m_clock.setNow(m_clock.now().addSecs(300));
+        m_clock.advance(1s);
+        // As of the tick at 1.801 s, 300 s of sleep included.
+        QVERIFY(qAbs(timer->duration() - (600 - 1.801 - 300)) < 1e-6);
+        QCOMPARE(timer->timeText(), QStringLiteral("4:58"));
+    }
+
+    // The run ended while the machine slept: the time reads 0:00, never "-4:-59".
+    void endingInSleepReadsZero()
+    {
+        auto timer = quietTimer();
+        timer->run(10);
+        m_clock.setNow(m_clock.now().addSecs(310));
+        m_clock.advance(1s);
+        QCOMPARE(timer->state(), TimerWidget::State::ready);
+        QVERIFY(timer->duration() < -300);
+        QCOMPARE(timer->timeText(), QStringLiteral("0:00"));
+    }
+
+    void cancelDropsTheRun()
+    {
+        auto timer = quietTimer();
+        timer->run(60);
+        m_clock.advance(5s);
+        timer->cancel();
+        QCOMPARE(timer->state(), TimerWidget::State::input);
+        QVERIFY(!timer->isTimerRunning());
+        QCOMPARE(timer->duration(), 0.0);
+        QCOMPARE(timer->total(), 0.0);
+        QCOMPARE(m_clock.pendingTimers(), 0u);
+        QCOMPARE(TimerWidget(timer->components()).state(), TimerWidget::State::input);
+    }
+
+    void cancelOnTheReadyScreenKeepsTheModel()
+    {
+        auto timer = quietTimer();
+        timer->run(1);
+        m_clock.advance(2s);
+        const double ended = timer->duration();
+        timer->cancel();
+        QCOMPARE(timer->state(), TimerWidget::State::input);
+        QCOMPARE(timer->duration(), ended);
+        QCOMPARE(timer->total(), 1.0);
+    }
+
+    // A stored remaining time of 1e300 is shown held, keeps its stored value, and runs.
+    void hugeStoredDurationIsHeldForShowing()
+    {
+        TimerWidget timer(Components{{"duration", 1e300}, {"total", 1e300}});
+        QCOMPARE(timer.timeText(), QStringLiteral("277777:46:40"));
+        QCOMPARE(timer.components().value("duration").toDouble(), 1e300);
+        timer.setShowsConfetti(false);
+        timer.startTicking();
+        m_clock.advance(3s);
+        QCOMPARE(timer.state(), TimerWidget::State::timer);
+        QCOMPARE(timer.progress(), 1.0);
+        timer.stopTicking();
+    }
+
+    void ticksAreNotSavedButAPauseIs()
+    {
+        auto timer = quietTimer();
+        timer->run(60);
+        QSignalSpy saves(timer.get(), &TimerWidget::changed);
+        m_clock.advance(5s);
+        QCOMPARE(saves.size(), 0);
+        timer->stopTicking();
+        QCOMPARE(saves.size(), 1);
+    }
+};
+
+TIRVELLE_TEST_MAIN(TestTimerWidget)
+#include "tst_TimerWidget.moc"

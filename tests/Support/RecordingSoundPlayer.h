@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Brannox/Platform/SoundPlayer.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace Tirvelle::Test {
+
+/// A sound player that plays nothing and records the names asked for, in order (CI has no
+/// sound device). `played` may also tell someone at once, as widget-host's log does. It adds
+/// no signals of its own, so tests need not moc this header.
+class RecordingSoundPlayer : public Brannox::SoundPlayer
+{
+public:
+    using Brannox::SoundPlayer::SoundPlayer;
+
+    QStringList names;
+    std::function<void(const QString&)> played;
+
+    void play(const QString& name) override
+    {
+        names.append(name);
+        if (played)
+            played(name);
+    }
+};
+
+/// Installs a sound player as the shared one for its lifetime.
+class SharedSoundPlayerScope
+{
+public:
+    explicit SharedSoundPlayerScope(Brannox::SoundPlayer& player)
+        : m_previous(Brannox::SoundPlayer::setShared(&player))
+    {}
+    ~SharedSoundPlayerScope() { Brannox::SoundPlayer::setShared(m_previous); }
+    SharedSoundPlayerScope(const SharedSoundPlayerScope&) = delete;
+    SharedSoundPlayerScope& operator=(const SharedSoundPlayerScope&) = delete;
+
+private:
+    Brannox::SoundPlayer* m_previous;
+};
+
+} // namespace Tirvelle::Test

@@ -1,0 +1,311 @@
+#include "Tirvelle/Options/ColorPanel.h"
+#include "Tirvelle/Options/CustomOptionsWidget.h"
+#include "Tirvelle/Options/OptionsContext.h"
+#include "Tirvelle/Shell/Preferences.h"
+
+#include "Brannox/Foundation/NotificationWidget.h"
+#include "Brannox/Foundation/PaletteColor.h"
+#include "Brannox/Foundation/WidgetColor.h"
+#include "Brannox/Time/StopwatchWidget.h"
+#include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/ItemTree.h"
+#include "tests/Support/SampleWidget.h"
+#include "tests/Support/TestMain.h"
+
+#include <QColorDialog>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TirvellePlugin)
+
+using namespace Tirvelle;
+using Test::findItem;
+
+namespace {
+
+/// One options page (or part of one) made as the popover makes it, shown in a window.
+class Page
+{
+public:
+    Page(const QUrl& url, Brannox::BaseWidget& widget, bool useColor, bool useBackground)
+        : m_context(m_preferences)
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        OptionsContext::install(m_engine, &m_context);
+        m_context.setToggleMenuWindow([this] { ++menuToggles; });
+        m_context.setShowGeneralPreferences([this] { ++settingsShown; });
+        QQmlComponent component(&m_engine, url);
+        if (!component.isReady()) {
+            QTest::qFail(qPrintable(component.errorString()), __FILE__, __LINE__);
+            return;
+        }
+        m_root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("widget"), QVariant::fromValue(&widget)},
+             {QStringLiteral("useColor"), useColor},
+             {QStringLiteral("useBackground"), useBackground}})));
+        if (!m_root) {
+            QTest::qFail(qPrintable(component.errorString()), __FILE__, __LINE__);
+            return;
+        }
+        m_window.resize(400, 700);
+        m_root->setParentItem(m_window.contentItem());
+        m_window.show();
+        m_ready = QTest::qWaitForWindowExposed(&m_window);
+    }
+    ~Page() { m_root.reset(); }
+
+    bool isReady() const { return m_ready && m_root; }
+    QQuickItem* find(const QString& name) const { return findItem(m_root.get(), name); }
+    void destroy() { m_root.reset(); }
+    bool click(const QString& name)
+    {
+        QQuickItem* item = find(name);
+        if (!item || !item->isVisible())
+            return false;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+    /// The rows and cards a user sees, in order, by object name.
+    QStringList shown() const
+    {
+        static const QStringList names{
+            u"hundredthsSwitch"_qs,    u"colorRow"_qs,  u"colorSeparator"_qs, u"backgroundRow"_qs,
+            u"backgroundSeparator"_qs, u"sizeRow"_qs,   u"sizeSeparator"_qs,  u"pinRow"_qs,
+            u"shortcutsSection"_qs,    u"deleteCell"_qs};
+        QStringList seen;
+        collect(m_root.get(), names, seen);
+        return seen;
+    }
+
+    int menuToggles = 0;
+    int settingsShown = 0;
+
+private:
+    static void collect(QQuickItem* item, const QStringList& names, QStringList& seen)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (names.contains(item->objectName()))
+            seen.append(item->objectName());
+        // Columns lay their items out in this order.
+        for (QQuickItem* child : item->childItems())
+            collect(child, names, seen);
+    }
+
+    Test::FakeLaunchAtLogin m_launchAtLogin;
+    Preferences m_preferences{m_launchAtLogin};
+    OptionsContext m_context;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    bool m_ready = false;
+};
+
+QUrl defaultSections()
+{
+    return CustomOptionsWidget::pageUrl(QStringLiteral("DefaultSections.qml"));
+}
+
+} // namespace
+
+class TestOptionsPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultSectionsShowTheFlaggedRows_data()
+    {
+        QTest::addColumn<bool>("useColor");
+        QTest::addColumn<bool>("useBackground");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList tail{u"sizeRow"_qs, u"sizeSeparator"_qs, u"pinRow"_qs,
+                               u"shortcutsSection"_qs, u"deleteCell"_qs};
+        QTest::newRow("both") << true << true
+                              << QStringList{u"colorRow"_qs, u"colorSeparator"_qs,
+                                             u"backgroundRow"_qs, u"backgroundSeparator"_qs} +
+                                     tail;
+        QTest::newRow("colour only")
+            << true << false << QStringList{u"colorRow"_qs, u"colorSeparator"_qs} + tail;
+        QTest::newRow("background only")
+            << false << true << QStringList{u"backgroundRow"_qs, u"backgroundSeparator"_qs} + tail;
+        QTest::newRow("neither") << false << false << tail;
+    }
+    void defaultSectionsShowTheFlaggedRows()
+    {
+        QFETCH(bool, useColor);
+        QFETCH(bool, useBackground);
+        QFETCH(QStringList, rows);
+        Brannox::StopwatchWidget widget(false);
+        Page page(defaultSections(), widget, useColor, useBackground);
+        QVERIFY(page.isReady());
+        QCOMPARE(page.shown(), rows);
+    }
+
+    void eachKindOpensItsPage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList tail{u"sizeRow"_qs, u"sizeSeparator"_qs, u"pinRow"_qs,
+                               u"shortcutsSection"_qs, u"deleteCell"_qs};
+        QTest::newRow("stopwatch")
+            << u"stopwatch"_qs
+            << QStringList{u"hundredthsSwitch"_qs, u"colorRow"_qs, u"colorSeparator"_qs,
+                           u"backgroundRow"_qs, u"backgroundSeparator"_qs} +
+                   tail;
+        QTest::newRow("a class without a row")
+            << u"sample"_qs << QStringList{u"colorRow"_qs, u"colorSeparator"_qs} + tail;
+        QTest::newRow("notice card")
+            << u"notification"_qs << QStringList{u"shortcutsSection"_qs, u"deleteCell"_qs};
+    }
+    void eachKindOpensItsPage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, rows);
+        std::unique_ptr<Brannox::BaseWidget> widget;
+        if (kind == u"stopwatch")
+            widget = std::make_unique<Brannox::StopwatchWidget>(false);
+        else if (kind == u"sample")
+            widget = std::make_unique<Test::SampleWidget>(false);
+        else
+            widget = std::make_unique<Brannox::NotificationWidget>(nullptr);
+        const OptionsPage options = CustomOptionsWidget::pageFor(*widget);
+        Page page(options.view, *widget, options.useColor, options.useBackground);
+        QVERIFY(page.isReady());
+        QCOMPARE(page.shown(), rows);
+    }
+
+    void theHundredthsSwitchWritesOnlyItsFlag()
+    {
+        Brannox::StopwatchWidget widget(false);
+        widget.setDuration(12.5);
+        const auto options = CustomOptionsWidget::pageFor(widget);
+        Page page(options.view, widget, options.useColor, options.useBackground);
+        QVERIFY(page.isReady());
+        QCOMPARE(page.find(u"hundredthsSwitch"_qs)->property("checked").toBool(), true);
+        QSignalSpy windowEdits(&widget, &Brannox::BaseWidget::windowChanged);
+        QSignalSpy durations(&widget, &Brannox::StopwatchWidget::durationChanged);
+        QVERIFY(page.click(u"hundredthsSwitch"_qs));
+        QCOMPARE(widget.showMilliseconds(), false);
+        QTRY_COMPARE(page.find(u"hundredthsSwitch"_qs)->property("checked").toBool(), false);
+        QCOMPARE(widget.duration(), 12.5);
+        QCOMPARE(durations.size(), 0);
+        QCOMPARE(windowEdits.size(), 0);
+    }
+
+    void sizePinDeleteAndShortcutsAct()
+    {
+        Brannox::StopwatchWidget widget(false);
+        Page page(defaultSections(), widget, true, false);
+        QVERIFY(page.isReady());
+
+        QVERIFY(page.click(u"size-large"_qs));
+        QCOMPARE(widget.window().sizeType(), Brannox::WidgetSizeType::large);
+        QTRY_VERIFY(page.find(u"size-large"_qs)->property("isSelected").toBool());
+
+        QVERIFY(page.click(u"pinToggle"_qs));
+        QVERIFY(widget.window().pinToTop());
+        QTRY_COMPARE(page.find(u"pinDisc"_qs)->property("color").value<QColor>(), widget.color());
+        QVERIFY(page.click(u"pinToggle"_qs));
+        QVERIFY(!widget.window().pinToTop());
+
+        QVERIFY(page.click(u"addWidgetsButton"_qs));
+        QVERIFY(page.click(u"generalSettingsButton"_qs));
+        QCOMPARE(page.menuToggles, 1);
+        QCOMPARE(page.settingsShown, 1);
+
+        QVERIFY(page.click(u"deleteButton"_qs));
+        QVERIFY(widget.isDeleted());
+    }
+
+    void thePinSymbolIsBlackOnAWhiteWidget()
+    {
+        Brannox::StopwatchWidget widget(false);
+        widget.editWindow([](Brannox::WidgetWindow& window) {
+            window.setColor(Brannox::WidgetColor::palette(Brannox::PaletteColor::appWhite));
+        });
+        Page page(defaultSections(), widget, true, false);
+        QVERIFY(page.isReady());
+        QCOMPARE(page.find(u"pinSymbol"_qs)->property("color").value<QColor>(), QColor(Qt::black));
+        widget.editWindow([](Brannox::WidgetWindow& window) {
+            window.setColor(Brannox::WidgetColor::palette(Brannox::PaletteColor::appRed));
+        });
+        QTRY_COMPARE(page.find(u"pinSymbol"_qs)->property("color").value<QColor>(),
+                     QColor(Qt::white));
+    }
+
+    void swatchesChooseAndNameTheColour()
+    {
+        Brannox::StopwatchWidget widget(false);
+        Page page(defaultSections(), widget, true, false);
+        QVERIFY(page.isReady());
+        QCOMPARE(page.find(u"colorName"_qs)->property("text").toString(), u"Global"_qs);
+        QVERIFY(page.find(u"globalSwatch"_qs)->property("isSelected").toBool());
+
+        QVERIFY(page.click(u"swatch-appPink"_qs));
+        QCOMPARE(widget.window().paletteColor(), std::optional(Brannox::PaletteColor::appPink));
+        QTRY_COMPARE(page.find(u"colorName"_qs)->property("text").toString(), u"Pink"_qs);
+        QVERIFY(page.find(u"swatch-appPink"_qs)->property("isSelected").toBool());
+        QVERIFY(!page.find(u"globalSwatch"_qs)->property("isSelected").toBool());
+        // The white swatch marks itself in black, the others in white.
+        QCOMPARE(page.find(u"swatch-appWhite"_qs)->property("lightAppearance").toBool(), false);
+        QCOMPARE(page.find(u"swatch-appPink"_qs)->property("lightAppearance").toBool(), true);
+
+        QVERIFY(page.click(u"globalSwatch"_qs));
+        QVERIFY(!widget.window().color());
+        QTRY_COMPARE(page.find(u"colorName"_qs)->property("text").toString(), u"Global"_qs);
+    }
+
+    void seedingNeverWritesTheColour_data()
+    {
+        QTest::addColumn<QString>("stored"); // empty: none
+        QTest::newRow("global") << QString();
+        QTest::newRow("palette") << u"appRed"_qs;
+        QTest::newRow("custom") << u"#336699"_qs;
+        QTest::newRow("custom white") << u"#FFFFFF"_qs;
+    }
+    void seedingNeverWritesTheColour()
+    {
+        QFETCH(QString, stored);
+        Brannox::StopwatchWidget widget(false);
+        widget.editWindow([&](Brannox::WidgetWindow& window) {
+            window.setColor(stored.isEmpty() ? std::nullopt
+                                             : Brannox::WidgetColor::fromRaw(stored));
+        });
+        QSignalSpy edits(&widget, &Brannox::BaseWidget::windowChanged);
+        Page page(defaultSections(), widget, true, false);
+        QVERIFY(page.isReady());
+        QQuickItem* picker = page.find(u"colorPicker"_qs);
+        QCOMPARE(edits.size(), 0);
+        const QColor seed = stored.isEmpty() ? QColor(Qt::white) : widget.window().color()->color();
+        QCOMPARE(picker->property("customColor").value<QColor>().rgb(), seed.rgb());
+
+        // The first colour the user then sets in the panel is the widget's.
+        picker->setProperty("customColor", QColor(0x12, 0x34, 0x56));
+        QCOMPARE(edits.size(), 1);
+        QVERIFY(widget.window().isCustomColor());
+        QCOMPARE(widget.window().color()->rawValue(), u"123456"_qs);
+        QTRY_COMPARE(page.find(u"colorName"_qs)->property("text").toString(), u"Custom"_qs);
+    }
+
+    void closingThePageClosesTheColourPanel()
+    {
+        Brannox::StopwatchWidget widget(false);
+        Page page(defaultSections(), widget, true, false);
+        QVERIFY(page.isReady());
+        QVERIFY(page.click(u"customSwatch"_qs));
+        QVERIFY(ColorPanel::dialog());
+        QTRY_VERIFY(ColorPanel::dialog()->isVisible());
+        ColorPanel::dialog()->setCurrentColor(QColor(0, 128, 255));
+        QVERIFY(widget.window().isCustomColor());
+        page.destroy();
+        QVERIFY(!ColorPanel::dialog()->isVisible());
+    }
+};
+
+TIRVELLE_TEST_MAIN(TestOptionsPages)
+#include "tst_OptionsPages.moc"

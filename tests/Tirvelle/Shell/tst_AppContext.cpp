@@ -1,0 +1,264 @@
+#include "Tirvelle/Shell/AppContext.h"
+
+#include "Tirvelle/Shell/Dashboard.h"
+#include "Tirvelle/Shell/HotKeys.h"
+#include "Tirvelle/Shell/MenuWindowController.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/PreferencesWindowController.h"
+#include "Tirvelle/Shell/WindowManager.h"
+
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "tests/Support/FakeAppearance.h"
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/SampleWidget.h"
+#include "tests/Support/TestMain.h"
+#include "tests/Tirvelle/Shell/AppFixture.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QWidget>
+
+using namespace Tirvelle;
+using namespace std::chrono_literals;
+using Brannox::PaletteColor;
+using Brannox::WidgetColor;
+using Brannox::WidgetsContext;
+
+namespace {
+
+const QKeyCombination kAltMetaT(Qt::AltModifier | Qt::MetaModifier, Qt::Key_T);
+
+QStringList itemTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QAction* item(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AppContextTest : public QObject
+{
+    Q_OBJECT
+
+    QColor m_originalDefault;
+
+private Q_SLOTS:
+    void init() { m_originalDefault = WidgetsContext::shared().defaultColor(); }
+    void cleanup()
+    {
+        WidgetsContext::shared().setDefaultColor(m_originalDefault);
+        WidgetsContext::shared().setSandboxed(false);
+    }
+
+    void theWidgetColourReachesTheWidgets()
+    {
+        Test::FakeAppearance appearance(Brannox::ColorScheme::light, QColor(0x12, 0x34, 0x56));
+        Test::AppFixture app;
+        AppContext context(app.services());
+        Test::SampleWidget widget(false);
+        QCOMPARE(widget.color(), QColor(0x12, 0x34, 0x56));
+
+        QSignalSpy recoloured(&widget, &Brannox::BaseWidget::colorChanged);
+        const WidgetColor green = WidgetColor::palette(PaletteColor::appGreen);
+        context.preferences().setWidgetsColor(green);
+        QTRY_COMPARE(widget.color(), green.color());
+        QCOMPARE(recoloured.count(), 1);
+        context.preferences().setWidgetsColor(green);
+        QTest::qWait(0);
+        QCOMPARE(recoloured.count(), 1);
+
+        context.preferences().setWidgetsColor(std::nullopt);
+        QTRY_COMPARE(widget.color(), QColor(0x12, 0x34, 0x56));
+        appearance.set(Brannox::ColorScheme::dark, QColor(0xAB, 0xCD, 0xEF));
+        QCOMPARE(widget.color(), QColor(0xAB, 0xCD, 0xEF));
+    }
+
+    void theSandboxFlagFollowsTheEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<bool>("sandboxed");
+        QTest::newRow("absent") << QStringList{"HOME=/home/u"} << false;
+        QTest::newRow("empty") << QStringList{"APP_SANDBOX_CONTAINER_ID="} << true;
+        QTest::newRow("set") << QStringList{"APP_SANDBOX_CONTAINER_ID=org.tirvelle"} << true;
+    }
+    void theSandboxFlagFollowsTheEnvironment()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(bool, sandboxed);
+        QProcessEnvironment environment;
+        for (const QString& variable : variables)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        Test::AppFixture app;
+        AppContext context(app.services(environment));
+        QCOMPARE(WidgetsContext::shared().isSandboxed(), sandboxed);
+    }
+
+    void theFirstLaunchTakesTheDenserGrid()
+    {
+        Test::AppFixture first;
+        AppContext context(first.services());
+        QCOMPARE(first.store.object(QStringLiteral("screenGridStyle")).toByteArray(),
+                 QByteArray("\"sonoma\""));
+
+        Test::AppFixture later;
+        later.storeLaterStart();
+        AppContext laterContext(later.services());
+        QVERIFY(!later.store.contains(QStringLiteral("screenGridStyle")));
+        QVERIFY(later.statusItem.visible);
+    }
+
+    void theStatusMenu()
+    {
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppContext context(app.services());
+        context.registerHotKeys();
+        WindowManager& manager = context.windowManager();
+        QCOMPARE(app.statusItem.menu.data(), manager.statusMenu());
+        QCOMPARE(itemTexts(*manager.statusMenu()),
+                 QStringList({"Add Widgets", "Hide Widgets", "-", "Settings", "Contact Us", "FAQ",
+                              "-", "Quit"}));
+        QCOMPARE(item(*manager.statusMenu(), "Hide Widgets")->shortcut(), QKeySequence(kAltMetaT));
+        QCOMPARE(item(*manager.statusMenu(), "Quit")->shortcut(),
+                 QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+
+        context.preferences().setIsWidgetsHidden(true);
+        QCOMPARE(itemTexts(*app.statusItem.menu).value(1), QStringLiteral("Show Widgets"));
+        manager.setAvailableVersion(QStringLiteral("2.0"));
+        QCOMPARE(itemTexts(*app.statusItem.menu).value(0), QStringLiteral("Update Available!"));
+
+        app.hotKeys.setShortcut(HotKeys::showHideWidgets(), std::nullopt);
+        QVERIFY(item(*app.statusItem.menu, "Show Widgets")->shortcut().isEmpty());
+        app.hotKeys.setShortcut(HotKeys::showHideWidgets(),
+                                QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
+        QCOMPARE(item(*app.statusItem.menu, "Show Widgets")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Y")));
+    }
+
+    void theStatusMenusItemsAct()
+    {
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppContext context(app.services());
+        WindowManager& manager = context.windowManager();
+
+        item(*manager.statusMenu(), "Hide Widgets")->trigger();
+        QTRY_VERIFY(context.preferences().isWidgetsHidden());
+        item(*manager.statusMenu(), "Show Widgets")->trigger();
+        QTRY_VERIFY(!context.preferences().isWidgetsHidden());
+
+        item(*manager.statusMenu(), "Add Widgets")->trigger();
+        QTRY_VERIFY(manager.menuWindowController().isOpen());
+
+        item(*manager.statusMenu(), "Settings")->trigger();
+        QTRY_VERIFY(manager.preferencesWindowController().window()->isVisible());
+        QCOMPARE(manager.preferencesWindowController().window()->windowTitle(), "General");
+
+        item(*manager.statusMenu(), "Contact Us")->trigger();
+        QTRY_VERIFY(app.log->texts().contains(QStringLiteral("Support contact requested")));
+        QCOMPARE(app.opened.size(), 1);
+        QVERIFY(app.opened[0].toEncoded().startsWith("mailto:support@tirvelle.org?subject="));
+    }
+
+    void clicksOnTheTrayIcon_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("plain") << Qt::KeyboardModifiers() << false;
+        QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        QTest::newRow("control") << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("alt and super") << (Qt::AltModifier | Qt::MetaModifier) << false;
+        QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+        QTest::newRow("alt on the keypad") << (Qt::AltModifier | Qt::KeypadModifier) << true;
+    }
+    void clicksOnTheTrayIcon()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, menu);
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppContext context(app.services());
+        Q_EMIT app.statusItem.clicked(modifiers);
+        QCOMPARE(app.statusItem.popUps, menu ? 1 : 0);
+        QCOMPARE(context.windowManager().menuWindowController().isOpen(), !menu);
+    }
+
+    void theHotKeysHandlers()
+    {
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppContext context(app.services());
+        context.registerHotKeys();
+        app.hotKeys.release(kAltMetaT);
+        QVERIFY(context.preferences().isWidgetsHidden());
+        app.hotKeys.release(kAltMetaT);
+        QVERIFY(!context.preferences().isWidgetsHidden());
+
+        const QKeyCombination sideMenu(Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier,
+                                       Qt::Key_W);
+        app.hotKeys.release(sideMenu);
+        QVERIFY(context.windowManager().menuWindowController().isOpen());
+        app.hotKeys.release(sideMenu);
+        QVERIFY(!context.windowManager().menuWindowController().isOpen());
+
+        app.hotKeys.release(QKeyCombination(Qt::Key_F4));
+        QVERIFY(context.widgetsScreen()->dashboard().isOpen());
+        app.hotKeys.release(QKeyCombination(Qt::Key_F4));
+        QVERIFY(!context.widgetsScreen()->dashboard().isOpen());
+
+        app.hotKeys.release(QKeyCombination(Qt::AltModifier | Qt::MetaModifier, Qt::Key_N));
+        QVERIFY(app.log->texts().contains(
+            QStringLiteral("Cannot add a notes widget: this build has no notes widget")));
+    }
+
+    void settingsOpenOnTheGeneralPageWithoutHistory()
+    {
+        Test::AppFixture app;
+        AppContext context(app.services());
+        WindowManager& manager = context.windowManager();
+        manager.showPreferences(PreferenceTab::about);
+        PreferencesWindowController& controller = manager.preferencesWindowController();
+        controller.preferenceRouter().setHistory(
+            {PreferenceTab::about, PreferenceTab::shortcuts, std::nullopt});
+        controller.preferenceRouter().setIndex(2);
+        manager.openSettings();
+        QCOMPARE(&manager.preferencesWindowController(), &controller);
+        QCOMPARE(controller.preferenceRouter().history(),
+                 QList<PreferencesRouter::Entry>{PreferenceTab::general});
+        QCOMPARE(controller.preferenceRouter().index(), 0);
+        QCOMPARE(controller.window()->windowTitle(), QStringLiteral("General"));
+    }
+
+    void theIntroScreensAreScheduledOnce()
+    {
+        Test::ManualClock clock;
+        Test::SharedClockScope scope(clock);
+        Test::AppFixture app;
+        const QString shown = QStringLiteral("No intro screens in this build");
+        {
+            AppContext context(app.services());
+            QVERIFY(app.store.object(QStringLiteral("kUserDefaultsWelcomePresented")).toBool());
+            clock.advance(999ms);
+            QVERIFY(!app.log->texts().contains(shown));
+            clock.advance(1ms);
+            QCOMPARE(app.log->texts().count(shown), 1);
+        }
+        AppContext again(app.services());
+        clock.advance(10s);
+        QCOMPARE(app.log->texts().count(shown), 1);
+    }
+};
+
+TIRVELLE_TEST_MAIN(AppContextTest)
+#include "tst_AppContext.moc"

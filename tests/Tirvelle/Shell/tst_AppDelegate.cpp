@@ -1,0 +1,205 @@
+#include "Tirvelle/Shell/AppDelegate.h"
+
+#include "Tirvelle/Shell/MenuWindowController.h"
+#include "Tirvelle/Shell/PreferencesWindowController.h"
+#include "Tirvelle/Shell/WindowManager.h"
+
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/TestMain.h"
+#include "tests/Tirvelle/Shell/AppFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QWidget>
+
+using namespace Tirvelle;
+using namespace std::chrono_literals;
+
+namespace {
+
+AppDelegate::Uptime uptimeOf(std::optional<double> seconds)
+{
+    return [seconds] { return seconds; };
+}
+
+int supportRequests(const Test::AppFixture& app)
+{
+    return int(app.log->texts().count(QStringLiteral("Support contact requested")));
+}
+
+} // namespace
+
+class AppDelegateTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bootTimeComesFromProcStat_data()
+    {
+        QTest::addColumn<QByteArray>("stat");
+        QTest::addColumn<std::optional<qint64>>("expected");
+        QTest::newRow("among other lines")
+            << QByteArray("cpu  1 2 3\nintr 5\nctxt 9\nbtime 1797247217\nprocesses 12\n")
+            << std::optional<qint64>(1797247217);
+        QTest::newRow("missing") << QByteArray("cpu 1\nctxt 2\n") << std::optional<qint64>();
+        QTest::newRow("not a number") << QByteArray("btime soon\n") << std::optional<qint64>();
+        QTest::newRow("a longer key") << QByteArray("btimes 5\n") << std::optional<qint64>();
+    }
+    void bootTimeComesFromProcStat()
+    {
+        QFETCH(QByteArray, stat);
+        QFETCH(std::optional<qint64>, expected);
+        QCOMPARE(AppDelegate::bootTime(stat), expected);
+    }
+
+    void uptimeAgreesWithTheKernel()
+    {
+        QFile file(QStringLiteral("/proc/uptime"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const double kernel = file.readLine().split(' ').value(0).toDouble();
+        const auto uptime = AppDelegate::systemUptime();
+        QVERIFY(uptime);
+        // Whole seconds of two clocks read a moment apart.
+        QVERIFY2(std::abs(*uptime - kernel) <= 2.0, qPrintable(QString::number(*uptime - kernel)));
+    }
+
+    void aFreshBootDefersTheStart_data()
+    {
+        QTest::addColumn<std::optional<double>>("uptime");
+        QTest::addColumn<bool>("deferred");
+        QTest::newRow("119 s") << std::optional(119.0) << true;
+        QTest::newRow("0 s") << std::optional(0.0) << true;
+        QTest::newRow("120 s") << std::optional(120.0) << false;
+        QTest::newRow("a day") << std::optional(86400.0) << false;
+        QTest::newRow("unknown") << std::optional<double>() << false;
+    }
+    void aFreshBootDefersTheStart()
+    {
+        QFETCH(std::optional<double>, uptime);
+        QFETCH(bool, deferred);
+        Test::ManualClock clock;
+        Test::SharedClockScope scope(clock);
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppDelegate delegate(app.services(), uptimeOf(uptime));
+        delegate.applicationDidFinishLaunching();
+        QCOMPARE(delegate.isStarted(), !deferred);
+        if (!deferred) {
+            QVERIFY(app.statusItem.visible);
+            return;
+        }
+        clock.advance(29'999ms);
+        QVERIFY(!delegate.context());
+        QVERIFY(!app.statusItem.visible);
+        QVERIFY(app.hotKeys.grabbed.isEmpty());
+        clock.advance(1ms);
+        QVERIFY(delegate.isStarted());
+        QVERIFY(app.statusItem.visible);
+        QCOMPARE(app.hotKeys.grabbed.size(), 4);
+        QCOMPARE(AppContext::current(), delegate.context());
+    }
+
+    void terminationDuringTheWaitKeepsTheStoredList()
+    {
+        Test::ManualClock clock;
+        Test::SharedClockScope scope(clock);
+        Test::AppFixture app;
+        app.storeLaterStart();
+        {
+            AppDelegate delegate(app.services(), uptimeOf(119));
+            delegate.applicationDidFinishLaunching();
+            delegate.applicationShouldHandleReopen();
+            delegate.applicationWillTerminate();
+        }
+        clock.advance(60s);
+        QCOMPARE(app.store.object(QStringLiteral("kUserdefaultsWidgets")).toString(),
+                 Test::AppFixture::storedList());
+    }
+
+    void requestsDuringTheWaitRunAfterTheStart()
+    {
+        Test::ManualClock clock;
+        Test::SharedClockScope scope(clock);
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppDelegate delegate(app.services(), uptimeOf(10));
+        delegate.applicationDidFinishLaunching();
+        delegate.applicationShouldHandleReopen();
+        delegate.openUrls({QUrl(QStringLiteral("tirvelle://contact-us"))});
+        delegate.openPreferences();
+        QCOMPARE(supportRequests(app), 0);
+        clock.advance(30s);
+        QVERIFY(delegate.context()->windowManager().menuWindowController().isOpen());
+        QCOMPARE(supportRequests(app), 1);
+        PreferencesWindowController& settings =
+            delegate.context()->windowManager().preferencesWindowController();
+        QVERIFY(settings.window()->isVisible());
+        QCOMPARE(settings.preferenceRouter().currentTab(), PreferenceTab::general);
+    }
+
+    void requestsDuringTheLaunchQuestionWaitForTheStart()
+    {
+        Test::AppFixture app;
+        app.storeLaterStart();
+        app.store.setObject(QStringLiteral("kUserdefaultsHideWidgets"), true);
+        AppDelegate* running = nullptr;
+        bool startedWhileAsked = true;
+        app.question = [&] {
+            // The question's own event loop lets a second launch's calls in.
+            startedWhileAsked = running->isStarted();
+            running->applicationShouldHandleReopen();
+            running->openUrls({QUrl(QStringLiteral("tirvelle://contact-us"))});
+            return WidgetsScreen::HiddenWidgetsAnswer{true, false};
+        };
+        AppDelegate delegate(app.services(), uptimeOf(std::nullopt));
+        running = &delegate;
+        delegate.applicationDidFinishLaunching();
+        QVERIFY(!startedWhileAsked);
+        QVERIFY(delegate.isStarted());
+        QVERIFY(delegate.context()->windowManager().menuWindowController().isOpen());
+        QCOMPARE(supportRequests(app), 1);
+    }
+
+    void reopeningTogglesTheSidePanel()
+    {
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppDelegate delegate(app.services(), uptimeOf(std::nullopt));
+        delegate.applicationDidFinishLaunching();
+        MenuWindowController& panel = delegate.context()->windowManager().menuWindowController();
+        delegate.applicationShouldHandleReopen();
+        QVERIFY(panel.isOpen());
+        delegate.applicationShouldHandleReopen();
+        QVERIFY(!panel.isOpen());
+    }
+
+    void onlyTheContactAddressDoesAnything_data()
+    {
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("contact-us") << QStringList{"tirvelle://contact-us"} << 1;
+        QTest::newRow("twice") << QStringList{"tirvelle://contact-us", "tirvelle://contact-us"}
+                               << 2;
+        QTest::newRow("another host") << QStringList{"tirvelle://other"} << 0;
+        QTest::newRow("no host") << QStringList{"tirvelle:contact-us"} << 0;
+        QTest::newRow("another scheme") << QStringList{"https://contact-us"} << 0;
+        QTest::newRow("not an address") << QStringList{"--verbose"} << 0;
+    }
+    void onlyTheContactAddressDoesAnything()
+    {
+        QFETCH(QStringList, urls);
+        QFETCH(int, requests);
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppDelegate delegate(app.services(), uptimeOf(std::nullopt));
+        delegate.applicationDidFinishLaunching();
+        QList<QUrl> addresses;
+        for (const QString& text : urls)
+            addresses.append(QUrl(text, QUrl::StrictMode));
+        delegate.openUrls(addresses);
+        QCOMPARE(supportRequests(app), requests);
+    }
+};
+
+TIRVELLE_TEST_MAIN(AppDelegateTest)
+#include "tst_AppDelegate.moc"

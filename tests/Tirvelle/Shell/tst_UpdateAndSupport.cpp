@@ -1,0 +1,328 @@
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Tirvelle/Shell/SupportContact.h"
+#include "Tirvelle/Shell/SystemReport.h"
+#include "Tirvelle/Shell/UpdateFeed.h"
+#include "Tirvelle/Shell/UpdateManager.h"
+#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNotificationCenter.h"
+#include "tests/Support/LoopbackServer.h"
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/Python.h"
+#include "tests/Support/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using Brannox::UserDefaults;
+using Brannox::WidgetsContext;
+using Tirvelle::SupportContact;
+using Tirvelle::SystemReport;
+using Tirvelle::UpdateFeed;
+using Tirvelle::UpdateManager;
+using Tirvelle::Test::FakeNetworkReachability;
+using Tirvelle::Test::FakeNotificationCenter;
+using Tirvelle::Test::LoopbackServer;
+using Tirvelle::Test::ManualClock;
+
+// The update feed, the update checker against a loopback server, and the support mail.
+class UpdateAndSupportTest : public QObject
+{
+    Q_OBJECT
+
+    LoopbackServer m_server;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<FakeNotificationCenter> m_center;
+    FakeNetworkReachability m_network;
+    ManualClock m_clock;
+    QList<QUrl> m_opened;
+
+    std::unique_ptr<UpdateManager> makeManager(const QString& path, const QString& running)
+    {
+        m_defaults->setObject(QStringLiteral("updateFeedURL"), m_server.url(path).toString());
+        return std::make_unique<UpdateManager>(
+            UpdateManager::Environment{*m_defaults, m_network, WidgetsContext::shared(), m_clock,
+                                       running, [this](const QUrl& url) { m_opened.append(url); }});
+    }
+
+    static void waitForCheck(UpdateManager& manager)
+    {
+        QSignalSpy finished(&manager, &UpdateManager::checkFinished);
+        QVERIFY(finished.wait(10'000));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_defaults = std::make_unique<UserDefaults>();
+        m_center = std::make_unique<FakeNotificationCenter>();
+        WidgetsContext::shared().setNotificationCenter(m_center.get());
+        m_network.setReachable(true);
+        m_opened.clear();
+    }
+    void cleanup()
+    {
+        // The context replays its latest answer to every new observer: leave none for ours.
+        WidgetsContext::shared().sendNotificationResponse({});
+        WidgetsContext::shared().setNotificationCenter(nullptr);
+    }
+
+    void versionsCompareByDigitRuns_data()
+    {
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("1.10 after 1.9") << "1.10"
+                                        << "1.9" << true;
+        QTest::newRow("1.9 before 1.10") << "1.9"
+                                         << "1.10" << false;
+        QTest::newRow("same") << "2.0"
+                              << "2.0" << false;
+        QTest::newRow("patch") << "2.0.1"
+                               << "2.0" << true;
+        QTest::newRow("leading zeros") << "2.010"
+                                       << "2.9" << true;
+        QTest::newRow("unknown running") << "9.9"
+                                         << "Unknown" << false;
+        QTest::newRow("empty feed") << ""
+                                    << "1.0" << false;
+    }
+    void versionsCompareByDigitRuns()
+    {
+        QFETCH(QString, candidate);
+        QFETCH(QString, running);
+        QFETCH(bool, newer);
+        QCOMPARE(UpdateFeed::isNewer(candidate, running), newer);
+    }
+
+    void feedsSplitIntoVersionAndNotes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("three lines")
+            << QByteArray("2.1\nFixes for {current} users.\nEnjoy {new}!") << "2.1"
+            << "Fixes for 2.0 users.\nEnjoy 2.1!";
+        // CR LF ends one line: no empty first note, no doubled breaks.
+        QTest::newRow("CR LF") << QByteArray("2.1\r\nOne\r\nTwo\r\n") << "2.1"
+                               << "One\nTwo\n";
+        QTest::newRow("other separators") << QByteArray("2.1\u2028a\rb\xc2\x85"
+                                                        "c")
+                                          << "2.1"
+                                          << "a\nb\nc";
+        QTest::newRow("version kept untrimmed") << QByteArray(" 2.1 \n") << " 2.1 "
+                                                << "";
+        QTest::newRow("empty") << QByteArray() << ""
+                               << "";
+    }
+    void feedsSplitIntoVersionAndNotes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, version);
+        QFETCH(QString, description);
+        const auto feed = UpdateFeed::parse(body);
+        QVERIFY(feed);
+        QCOMPARE(feed->version, version);
+        QCOMPARE(feed->description(QStringLiteral("2.0")), description);
+        QVERIFY(!UpdateFeed::parse(QByteArray("2.1\n\xff\xfe")));
+    }
+
+    void aNewerVersionIsPublishedAndNotifiedOnce()
+    {
+        m_server.answer("/feed",
+                        {200, "text/plain", "2.1\nFixes for {current} users.\nEnjoy {new}!"});
+        auto manager = makeManager("/feed", "2.0");
+        waitForCheck(*manager);
+        QCOMPARE(manager->availableVersion(), QStringLiteral("2.1"));
+        QCOMPARE(manager->updateDescription(), QStringLiteral("Fixes for 2.0 users.\nEnjoy 2.1!"));
+        QCOMPARE(m_center->added.size(), 1);
+        QCOMPARE(m_center->added[0].identifier, UpdateManager::kNotificationIdentifier);
+        QCOMPARE(m_center->added[0].content.title, QStringLiteral("Update available!"));
+        QCOMPARE(m_center->added[0].content.body, *manager->updateDescription());
+        QCOMPARE(m_defaults->object("update-notification-2.1"), QVariant(true));
+
+        // Found once: the daily firings ask nothing more.
+        const int requests = m_server.requests("/feed");
+        m_clock.advance(std::chrono::hours(24 * 3));
+        QTest::qWait(50);
+        QCOMPARE(m_server.requests("/feed"), requests);
+
+        // A restart finds the same version: published again, not notified again.
+        manager = makeManager("/feed", "2.0");
+        waitForCheck(*manager);
+        QCOMPARE(manager->availableVersion(), QStringLiteral("2.1"));
+        QCOMPARE(m_center->added.size(), 1);
+    }
+
+    void failuresChangeNothingUntilTheNextDay_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("304") << 304 << QByteArray();
+        QTest::newRow("500") << 500 << QByteArray("2.1");
+        QTest::newRow("older") << 200 << QByteArray("1.9\n");
+        QTest::newRow("not UTF-8") << 200 << QByteArray("2.1\n\xff");
+    }
+    void failuresChangeNothingUntilTheNextDay()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const QString path = QStringLiteral("/fail-") + QString::number(status) + u'-' +
+                             QString::number(qHash(body));
+        m_server.answer(path, {status, "text/plain", body});
+        auto manager = makeManager(path, "2.0");
+        waitForCheck(*manager);
+        QVERIFY(!manager->availableVersion());
+        QVERIFY(m_center->added.isEmpty());
+        QCOMPARE(m_server.requests(path), 1);
+
+        m_server.answer(path, {200, "text/plain", "2.1"});
+        QSignalSpy finished(manager.get(), &UpdateManager::checkFinished);
+        m_clock.advance(std::chrono::hours(24));
+        QVERIFY(finished.wait(10'000));
+        QCOMPARE(manager->availableVersion(), QStringLiteral("2.1"));
+    }
+
+    void theCheckWaitsForTheNetwork()
+    {
+        m_server.answer("/wait", {200, "text/plain", "3.0"});
+        m_network.setReachable(false);
+        auto manager = makeManager("/wait", "2.0");
+        QTest::qWait(50);
+        QCOMPARE(m_server.requests("/wait"), 0);
+        QSignalSpy finished(manager.get(), &UpdateManager::checkFinished);
+        m_network.setReachable(true);
+        QVERIFY(finished.wait(10'000));
+        QCOMPARE(manager->availableVersion(), QStringLiteral("3.0"));
+    }
+
+    void answeringTheNotificationOpensTheDownloadPage()
+    {
+        m_server.answer("/none", {200, "text/plain", "1.0"});
+        auto manager = makeManager("/none", "2.0");
+        waitForCheck(*manager);
+        Brannox::NotificationRequest other;
+        other.identifier = QStringLiteral("someone-else");
+        WidgetsContext::shared().sendNotificationResponse({"default", other});
+        QVERIFY(m_opened.isEmpty());
+        Brannox::NotificationRequest update;
+        update.identifier = UpdateManager::kNotificationIdentifier;
+        WidgetsContext::shared().sendNotificationResponse({"default", update});
+        QCOMPARE(m_opened, QList<QUrl>{QUrl("https://tirvelle.org/download")});
+        // A stored address that is not a web page opens nothing.
+        manager->downloadUrl().setValue(QStringLiteral("file:///etc/passwd"));
+        manager->openDownloadPage();
+        QCOMPARE(m_opened.size(), 1);
+    }
+
+    void theReportListsScreensAndEndsWithTheLog()
+    {
+        SystemReport report;
+        report.appVersion = QStringLiteral("1.2");
+        report.kernel = QStringLiteral("6.1.0-18-amd64");
+        report.distribution = SystemReport::distributionFromOsRelease(
+            "NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+        report.processor = SystemReport::processorFromCpuinfo(
+            "processor\t: 0\nmodel name\t: Example CPU @ 3.00GHz\nprocessor\t: 1\n"
+            "model name\t: Second\n");
+        report.desktops = {{"A", "1", true}, {"A", "2", false}, {"B", "", true}, {"A", "3", false}};
+        report.logReport = QStringLiteral("Error Tirvelle/X f() 1: boom [2]");
+        const QString text = report.text();
+        QVERIFY(
+            text.startsWith(QStringLiteral("Hi Quelvar Apps,\n\n\n\n\n\n\n") + QString(80, u'.')));
+        QVERIFY(text.contains(QStringLiteral("\n\nTirvelle Direct: 1.2\nLinux 6.1.0-18-amd64\n"
+                                             "Debian GNU/Linux 12 (bookworm)\n"
+                                             "CPU Example CPU @ 3.00GHz\n"
+                                             "Display 1: 3 spaces\nDisplay 2: 1 spaces\n"
+                                             "Error Tirvelle/X f() 1: boom [2]")));
+        QVERIFY(text.endsWith(report.logReport));
+
+        report.appVersion.reset();
+        report.desktops.clear();
+        report.logReport.clear();
+        QVERIFY(report.text().contains(QStringLiteral("Tirvelle Direct: ???\n")));
+        QVERIFY(report.text().endsWith(QStringLiteral("CPU Example CPU @ 3.00GHz\n\n")));
+    }
+
+    // python3's own query parser is the judge: exactly the two keys, the hostile log line whole
+    // inside the body.
+    void theMailCarriesExactlySubjectAndBody()
+    {
+        const QString body = QStringLiteral("Hi,\nlog: x&cc=evil@example.org&bcc=b@c?d=1#frag "
+                                            "100% + ünïcode\n");
+        const auto url =
+            SupportContact::mailUrl(SupportContact::kAddress, SupportContact::kSubject, body);
+        QVERIFY(url);
+        const QString script = QStringLiteral(
+            "import sys, json, urllib.parse as p\n"
+            "u = p.urlsplit(sys.argv[1])\n"
+            "print(json.dumps({'scheme': u.scheme, 'to': p.unquote(u.path), "
+            "'query': p.parse_qs(u.query, keep_blank_values=True), 'fragment': u.fragment}))\n");
+        const QString out =
+            Tirvelle::Test::runPython(script, {QString::fromLatin1(url->toEncoded())});
+        const QJsonObject parsed = QJsonDocument::fromJson(out.toUtf8()).object();
+        QVERIFY2(!parsed.isEmpty(), qPrintable(out));
+        QCOMPARE(parsed["scheme"].toString(), QStringLiteral("mailto"));
+        QCOMPARE(parsed["to"].toString(), QStringLiteral("support@tirvelle.org"));
+        QCOMPARE(parsed["fragment"].toString(), QString());
+        const QJsonObject query = parsed["query"].toObject();
+        QCOMPARE(query.keys(), (QStringList{"body", "subject"}));
+        QCOMPARE(query["subject"].toArray(), QJsonArray{"Tirvelle Support"});
+        QCOMPARE(query["body"].toArray(), QJsonArray{body});
+    }
+
+    void aKnownUpdateIsOfferedFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("mails");
+        QTest::addColumn<int>("downloads");
+        QTest::newRow("cancel") << int(SupportContact::UpdateAnswer::cancel) << 0 << 0;
+        QTest::newRow("update") << int(SupportContact::UpdateAnswer::update) << 0 << 1;
+        QTest::newRow("contact us") << int(SupportContact::UpdateAnswer::contactUs) << 1 << 0;
+    }
+    void aKnownUpdateIsOfferedFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, mails);
+        QFETCH(int, downloads);
+        m_server.answer("/offer", {200, "text/plain", "9.0"});
+        auto manager = makeManager("/offer", "2.0");
+        waitForCheck(*manager);
+        int asked = 0;
+        SupportContact contact({manager.get(),
+                                [&] {
+                                    ++asked;
+                                    return SupportContact::UpdateAnswer(answer);
+                                },
+                                [] { return SystemReport{}; },
+                                [this](const QUrl& url) { m_opened.append(url); }});
+        contact.contactSupport();
+        QCOMPARE(asked, 1);
+        QCOMPARE(std::count_if(m_opened.begin(), m_opened.end(),
+                               [](const QUrl& u) { return u.scheme() == "mailto"; }),
+                 mails);
+        QCOMPARE(std::count_if(m_opened.begin(), m_opened.end(),
+                               [](const QUrl& u) { return u.scheme() == "https"; }),
+                 downloads);
+
+        // With no update known the mail opens at once.
+        m_opened.clear();
+        SupportContact direct({nullptr,
+                               [&] {
+                                   ++asked;
+                                   return SupportContact::UpdateAnswer::cancel;
+                               },
+                               [] { return SystemReport{}; },
+                               [this](const QUrl& url) { m_opened.append(url); }});
+        direct.contactSupport();
+        QCOMPARE(asked, 1);
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(m_opened[0].toEncoded().startsWith(
+            "mailto:support@tirvelle.org?subject=Tirvelle%20Support&body="));
+    }
+};
+
+TIRVELLE_TEST_MAIN(UpdateAndSupportTest)
+#include "tst_UpdateAndSupport.moc"

@@ -1,0 +1,126 @@
+"""A stopwatch's options popover in the real application, used from outside with xdotool: it
+opens beside the widget and shows its bubble (not black, not empty), closes on a click on the
+desktop, and its rows change the view and the stored list, resize the window with its top edge
+fixed, and delete the widget. Run with and without a compositor."""
+
+import subprocess
+import time
+import unittest
+
+from desktopkit import AppSandbox, run, wait_for
+from test_widgets_desktop import stored_widgets, widget_windows, window_geometry
+
+# Where the rows of the stopwatch's page are, from the popover window's top-left corner: the
+# arrow on the left edge (10), the page's 12 of margin, cards 12 apart in a column 300 wide,
+# rows 40 high with 1-point separators, the controls 16 in from the right.
+ROW, SEPARATOR, GAP, MARGIN = 40, 1, 12, 12
+BODY_X = 10 + MARGIN
+HUNDREDTHS_SWITCH = (BODY_X + 300 - 16 - 20, MARGIN + ROW // 2)
+# The stopwatch's own card, then the colour row and the background row ("None": its segments
+# alone), each with its separator.
+SIZE_ROW_TOP = MARGIN + ROW + GAP + ROW + SEPARATOR + ROW + SEPARATOR
+SIZE_ROW_Y = SIZE_ROW_TOP + ROW // 2
+# Three buttons 22 wide, 12 apart: "S", "M", "L".
+SIZE_BUTTON_X = {"S": BODY_X + 300 - 16 - 90 + 11, "M": BODY_X + 300 - 16 - 56 + 11,
+                 "L": BODY_X + 300 - 16 - 22 + 11}
+# The pin row, the shortcuts card (two rows) and the "Delete" card.
+SHORTCUTS_HEIGHT = ROW + SEPARATOR + ROW
+DELETE = (BODY_X + 150,
+          SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP + SHORTCUTS_HEIGHT + GAP + ROW // 2)
+
+
+def popovers():
+    out = run("xdotool", "search", "--onlyvisible", "--name", "^Options", check=False).stdout
+    return out.split()
+
+
+def pixels(x, y, w, h):
+    """The screen's pixels in that rectangle as (r, g, b) tuples."""
+    data = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                           "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
+
+
+def click(x, y, button=1):
+    run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+
+class OptionsPopoverTest(unittest.TestCase):
+    def setUp(self):
+        self.sandbox = AppSandbox()
+        run("xdotool", "mousemove", "2500", "500")
+        self.process = self.sandbox.start()
+        windows = wait_for(widget_windows, timeout=20)
+        self.assertTrue(windows, "no widget window was mapped")
+        time.sleep(1.0)  # the slide from (0, 0) into the cell
+        (self.window, *_), = widget_windows()
+
+    def tearDown(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=20)
+        self.sandbox.close()
+
+    def quit(self):
+        self.process.terminate()
+        self.assertEqual(self.process.wait(timeout=20), 0)
+
+    def open_popover(self):
+        x, y, w, h = window_geometry(self.window)
+        click(x + w // 2, y + h // 2, button=3)
+        found = wait_for(popovers, timeout=10)
+        self.assertTrue(found, "no options popover was shown")
+        time.sleep(0.5)
+        return found[0]
+
+    def test_right_click_opens_the_bubble_beside_the_widget_and_the_desktop_closes_it(self):
+        x, y, w, h = window_geometry(self.window)
+        popover = self.open_popover()
+        px, py, pw, ph = window_geometry(popover)
+        self.assertEqual(px, x + w, "the popover is not at the widget's right edge")
+        self.assertLess(py, y + h)
+        self.assertGreater(py + ph, y)
+        body = pixels(px + BODY_X, py + 12, 300, ph - 24)
+        black = sum(1 for p in body if p == (0, 0, 0))
+        self.assertLess(black, len(body) // 10, "the bubble is black")
+        self.assertGreater(len(set(body)), 5, "the bubble is empty")
+
+        click(900, 700)  # the desktop of the other monitor
+        self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
+                        "a click on the desktop left the popover open")
+
+    def test_rows_change_the_view_the_size_and_the_list(self):
+        x, y, w, h = window_geometry(self.window)
+        before = pixels(x, y + 20, w, h - 20)
+        popover = self.open_popover()
+        px, py, _, _ = window_geometry(popover)
+        click(px + HUNDREDTHS_SWITCH[0], py + HUNDREDTHS_SWITCH[1])
+        self.assertTrue(wait_for(lambda: pixels(x, y + 20, w, h - 20) != before, timeout=5),
+                        "the stopwatch did not change without hundredths")
+
+        click(px + SIZE_BUTTON_X["L"], py + SIZE_ROW_Y)
+        grown = wait_for(lambda: window_geometry(self.window)[3] > h + 100 and
+                         window_geometry(self.window), timeout=5)
+        self.assertTrue(grown, "the window did not grow to the large size")
+        time.sleep(0.8)  # the slide, then the popover follows
+        nx, ny, nw, nh = window_geometry(self.window)
+        self.assertEqual((nx, ny), (x, y), "the top edge moved")
+        self.assertEqual((nw, nh), (round(165.2 * 2 + 15), round(165.2 * 2 + 15) + 20))
+
+        popover = wait_for(popovers, timeout=5)[0]
+        px, py, _, _ = window_geometry(popover)
+        click(px + DELETE[0], py + DELETE[1])
+        self.assertTrue(wait_for(lambda: not widget_windows(), timeout=5),
+                        "the widget's window stayed after Delete")
+        self.quit()
+        self.assertEqual(stored_widgets(self.sandbox), [])
+
+    def test_the_hundredths_switch_is_stored(self):
+        popover = self.open_popover()
+        px, py, _, _ = window_geometry(popover)
+        click(px + HUNDREDTHS_SWITCH[0], py + HUNDREDTHS_SWITCH[1])
+        time.sleep(0.3)
+        self.quit()
+        stored, = stored_widgets(self.sandbox)
+        self.assertEqual(stored["type"], "stopwatch")
+        self.assertIs(stored["showMilliseconds"], False)

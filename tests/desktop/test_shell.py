@@ -1,0 +1,334 @@
+"""The application shell of the real tirvelle on a private desktop: the tray icon's clicks and
+menu, the global shortcuts, a second launch, the deferred start after a fresh boot, and the
+installed application with its desktop entry and its address scheme."""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+import desktopkit as kit
+from test_app_lifecycle import tray_icon_windows
+
+SOURCE_DIR = Path(os.environ.get("TIRVELLE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+APP_ID = "org.tirvelle.Tirvelle"
+
+
+def visible_windows(name):
+    """Ids of the viewable windows with exactly this name."""
+    result = kit.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
+    return result.stdout.split()
+
+
+def widget_windows():
+    return [line.split()[0] for line in kit.run("wmctrl", "-l").stdout.splitlines()
+            if line.endswith("Stopwatch — Tirvelle")]
+
+
+def store_file(sandbox):
+    return next((sandbox.root / "config" / "tirvelle").glob("*.json"))
+
+
+def stored_list(sandbox):
+    store = json.loads(store_file(sandbox).read_text())
+    return json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+
+
+def click_tray_icon(button):
+    icon = tray_icon_windows()[0]
+    info = kit.run("xwininfo", "-id", icon).stdout
+    x = int(info.split("Absolute upper-left X:")[1].split()[0])
+    y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+    # Alternate points further apart than the double-click distance: two quick clicks on one
+    # point would make a double click, which carries no context click.
+    click_tray_icon.offset = 14 if getattr(click_tray_icon, "offset", 4) == 4 else 4
+    offset = click_tray_icon.offset
+    kit.run("xdotool", "mousemove", str(x + offset), str(y + 4), "click", str(button))
+
+
+def popup_menus():
+    """Our viewable override-redirect windows: open menus."""
+    menus = []
+    # The embedded tray icon is override-redirect too.
+    icons = set(tray_icon_windows())
+    for window in kit.windows_of_class("tirvelle"):
+        if window in icons:
+            continue
+        info = kit.run("xwininfo", "-id", window, check=False).stdout
+        if "IsViewable" in info and "Override Redirect State: yes" in info:
+            menus.append(window)
+    return menus
+
+
+def end(process):
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=15)
+    return status, process.stdout.read()
+
+
+class ShellTest(unittest.TestCase):
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        self.app = self.sandbox.start()
+        self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
+        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def test_tray_clicks(self):
+        click_tray_icon(1)
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        click_tray_icon(1)
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
+
+        click_tray_icon(3)
+        menus = kit.wait_for(popup_menus)
+        self.assertTrue(menus, "the context click showed no menu")
+        # The menu's second row is the hide/show row.
+        kit.run("xdotool", "key", "Down", "Down", "Return")
+        self.assertTrue(kit.wait_for(lambda: not widget_windows()), "the widgets stayed")
+        click_tray_icon(3)
+        self.assertTrue(kit.wait_for(popup_menus))
+        kit.run("xdotool", "key", "Down", "Down", "Return")
+        self.assertTrue(kit.wait_for(widget_windows), "the widgets did not come back")
+
+        click_tray_icon(3)
+        self.assertTrue(kit.wait_for(popup_menus))
+        kit.run("xdotool", "key", "Down", "Down", "Down", "Return")
+        self.assertTrue(kit.wait_for(lambda: visible_windows("General")), "no settings window")
+
+    def test_global_shortcuts(self):
+        kit.run("xdotool", "key", "alt+super+t")
+        # The first start may still be drawing on a loaded machine.
+        self.assertTrue(kit.wait_for(lambda: not widget_windows(), timeout=30),
+                        "alt+super+t hid nothing")
+        kit.run("xdotool", "key", "alt+super+t")
+        self.assertTrue(kit.wait_for(widget_windows), "alt+super+t showed nothing")
+
+        kit.run("xdotool", "key", "F4")
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Dashboard")), "F4: no dashboard")
+        kit.run("xdotool", "key", "F4")
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Dashboard")))
+
+        kit.run("xdotool", "key", "shift+alt+super+w")
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        kit.run("xdotool", "key", "shift+alt+super+w")
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
+
+        # Held down, the key repeats; the widgets change once, on its release.
+        kit.run("xdotool", "keydown", "alt+super+t")
+        time.sleep(1.0)
+        self.assertTrue(widget_windows(), "the widgets went before the key was released")
+        kit.run("xdotool", "keyup", "t")
+        kit.run("xdotool", "keyup", "alt+super")
+        self.assertTrue(kit.wait_for(lambda: not widget_windows()))
+        time.sleep(0.5)
+        self.assertFalse(widget_windows(), "a held key toggled more than once")
+
+        kit.run("xdotool", "key", "alt+super+n")
+        status, output = end(self.app)
+        self.assertEqual(status, 0)
+        self.assertIn("Cannot add a notes widget", output)
+
+    def test_second_launch_toggles_the_side_panel(self):
+        second = self.sandbox.start()
+        self.assertEqual(second.wait(timeout=15), 0)
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        third = self.sandbox.start()
+        self.assertEqual(third.wait(timeout=15), 0)
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
+        self.assertIsNone(self.app.poll())
+
+
+class StatusNotifierMenuTest(unittest.TestCase):
+    """With a StatusNotifierItem host, the tray menu is exported over D-Bus (dbusmenu): its rows
+    are read and clicked from outside, as a panel would."""
+
+    def setUp(self):
+        import dbus
+        self.bus = dbus.SessionBus()
+        self.watcher = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "dbusmock", "org.kde.StatusNotifierWatcher",
+             "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertTrue(kit.wait_for(
+            lambda: self.bus.name_has_owner("org.kde.StatusNotifierWatcher")), "no watcher")
+        self.mock = mock = dbus.Interface(self.bus.get_object("org.kde.StatusNotifierWatcher",
+                                                  "/StatusNotifierWatcher"),
+                              "org.freedesktop.DBus.Mock")
+        mock.AddProperty("org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered", True)
+        mock.AddProperty("org.kde.StatusNotifierWatcher", "ProtocolVersion", dbus.Int32(0))
+        mock.AddProperty("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                         dbus.Array([], signature="s"))
+        mock.AddMethod("org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem", "s", "", "")
+        mock.AddMethod("org.kde.StatusNotifierWatcher", "RegisterStatusNotifierHost", "s", "", "")
+        self.sandbox = kit.AppSandbox()
+        self.app = self.sandbox.start()
+
+    def tearDown(self):
+        self.sandbox.close()
+        self.watcher.terminate()
+        self.watcher.wait(timeout=10)
+
+    def item_service(self):
+        """The bus name the app registered its item under with the watcher."""
+        calls = [args for _, method, args in self.mock.GetCalls()
+                 if method == "RegisterStatusNotifierItem"]
+        return str(calls[-1][0]) if calls else None
+
+    def menu_rows(self, service):
+        """(id, label or "-") of the exported menu's rows, in order."""
+        menu = self.bus.get_object(service, "/MenuBar")
+        _, (_, _, children) = menu.GetLayout(0, -1, [], dbus_interface="com.canonical.dbusmenu")
+        rows = []
+        for child in children:
+            identifier, properties, _ = child
+            if properties.get("type") == "separator":
+                rows.append((int(identifier), "-"))
+            elif properties.get("visible", True):
+                rows.append((int(identifier), str(properties.get("label", ""))))
+        return rows
+
+    def click(self, service, label):
+        import dbus
+        identifier = next(i for i, text in self.menu_rows(service) if text == label)
+        self.bus.get_object(service, "/MenuBar").Event(
+            identifier, "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
+            dbus_interface="com.canonical.dbusmenu")
+
+    def test_menu_rows_and_their_actions(self):
+        service = kit.wait_for(self.item_service, timeout=15)
+        self.assertTrue(service, "no StatusNotifierItem")
+        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
+        labels = lambda: [text for _, text in self.menu_rows(service)]
+        self.assertEqual(labels(), ["Add Widgets", "Hide Widgets", "-", "Settings", "Contact Us",
+                                    "FAQ", "-", "Quit"])
+
+        self.click(service, "Hide Widgets")
+        self.assertTrue(kit.wait_for(lambda: not widget_windows()), "the widgets stayed")
+        self.assertTrue(kit.wait_for(lambda: "Show Widgets" in labels()), labels())
+        self.click(service, "Show Widgets")
+        self.assertTrue(kit.wait_for(widget_windows), "the widgets did not come back")
+
+        self.click(service, "Add Widgets")
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        self.click(service, "Settings")
+        self.assertTrue(kit.wait_for(lambda: visible_windows("General")), "no settings window")
+
+        # A plain activation of the item is the left click.
+        self.bus.get_object(service, "/StatusNotifierItem").Activate(
+            0, 0, dbus_interface="org.kde.StatusNotifierItem")
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
+
+        self.click(service, "Contact Us")
+        self.click(service, "Quit")
+        self.assertEqual(self.app.wait(timeout=15), 0)
+        self.assertIn("Support contact requested", self.app.stdout.read())
+
+
+class DeferredStartTest(unittest.TestCase):
+    """A boot moments before the 120 s limit, told by a time namespace whose boot clock stands
+    at 118 s: whole seconds of the wall clock less the whole-second boot time give 118 or 119."""
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def fresh_boot(self):
+        uptime = float(Path("/proc/uptime").read_text().split()[0])
+        offset = int(uptime) - 118
+        probe = kit.run("unshare", "--user", "--map-current-user", "--time",
+                        "--boottime", str(-offset), "cat", "/proc/uptime", check=False)
+        if probe.returncode != 0:
+            self.skipTest("no time namespaces here: " + probe.stderr.strip())
+        # The namespace holds the children of unshare: it forks, and the app is its child.
+        return ["unshare", "--user", "--map-current-user", "--time", "--boottime", str(-offset),
+                "--fork", "--kill-child=SIGTERM"]
+
+    def test_sigterm_while_waiting_keeps_the_stored_list(self):
+        first = self.sandbox.start()
+        self.assertTrue(kit.wait_for(widget_windows, timeout=20))
+        self.assertEqual(end(first)[0], 0)
+        before = store_file(self.sandbox).read_bytes()
+        self.assertEqual([w["type"] for w in stored_list(self.sandbox)], ["stopwatch"])
+
+        wrapper = self.fresh_boot()
+        app = subprocess.Popen([*wrapper, str(kit.APP)], env=self.sandbox.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.sandbox.processes.append(app)
+        child = kit.wait_for(lambda: kit.run("pgrep", "-P", str(app.pid), check=False).stdout.split())
+        self.assertTrue(child, "the app did not start")
+        self.assertTrue(kit.wait_for(lambda: Path(f"/proc/{child[0]}/task").is_dir()))
+        time.sleep(4)
+        self.assertFalse(tray_icon_windows(), "the tray icon came before the wait was over")
+        self.assertFalse(widget_windows())
+        os.kill(int(child[0]), signal.SIGTERM)
+        status = app.wait(timeout=15)
+        self.assertEqual(status, 0, app.stdout.read())
+        self.assertEqual(store_file(self.sandbox).read_bytes(), before)
+
+
+class InstalledTest(unittest.TestCase):
+    def setUp(self):
+        self.prefix = Path(tempfile.mkdtemp(prefix="tirvelle-prefix-"))
+        kit.run("cmake", "--install", str(kit.BUILD_DIR), "--prefix", str(self.prefix))
+        self.sandbox = kit.AppSandbox()
+        self.sandbox.env["PATH"] = f"{self.prefix / 'bin'}:{os.environ['PATH']}"
+        self.sandbox.env["XDG_DATA_DIRS"] = f"{self.prefix / 'share'}:/usr/local/share:/usr/share"
+
+    def tearDown(self):
+        self.sandbox.close()
+        shutil.rmtree(self.prefix)
+
+    def test_installed_files(self):
+        share = self.prefix / "share"
+        entry = share / "applications" / f"{APP_ID}.desktop"
+        kit.run("desktop-file-validate", str(entry))
+        self.assertIn("MimeType=x-scheme-handler/tirvelle;", entry.read_text().splitlines())
+        self.assertIn("Exec=tirvelle %u", entry.read_text().splitlines())
+        kit.run("appstreamcli", "validate", "--no-net", str(share / "metainfo" / f"{APP_ID}.metainfo.xml"))
+        self.assertTrue((share / "icons/hicolor/scalable/apps" / f"{APP_ID}.svg").is_file())
+        from PIL import Image
+        for size in (16, 24, 32, 48, 64, 128, 256, 512):
+            with Image.open(share / f"icons/hicolor/{size}x{size}/apps/{APP_ID}.png") as image:
+                self.assertEqual(image.size, (size, size))
+                self.assertEqual(image.getpixel((0, 0))[3], 0, "the corner is not transparent")
+        self.assertTrue((self.prefix / "bin" / "tirvelle").is_file())
+        self.assertTrue(list((self.prefix / "lib").glob("libBrannox.so*")))
+
+    def test_installed_app_takes_its_address(self):
+        app = subprocess.Popen([str(self.prefix / "bin" / "tirvelle")], env=self.sandbox.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.sandbox.processes.append(app)
+        self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
+        maps = Path(f"/proc/{app.pid}/maps").read_text()
+        self.assertIn(str(self.prefix / "lib" / "libBrannox.so"), maps)
+
+        # Our entry, and nothing of the machine's, is the scheme's handler.
+        applications = Path(self.sandbox.env["XDG_DATA_HOME"]) / "applications"
+        applications.mkdir(parents=True)
+        shutil.copy(self.prefix / "share" / "applications" / f"{APP_ID}.desktop", applications)
+        kit.run("xdg-mime", "default", f"{APP_ID}.desktop", "x-scheme-handler/tirvelle",
+                env=self.sandbox.env)
+        self.assertEqual(kit.run("xdg-mime", "query", "default", "x-scheme-handler/tirvelle",
+                                 env=self.sandbox.env).stdout.strip(), f"{APP_ID}.desktop")
+        opener = subprocess.run(["xdg-open", "tirvelle://contact-us"], env=self.sandbox.env,
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(opener.returncode, 0, opener.stderr)
+        time.sleep(1)
+        self.assertIsNone(app.poll(), "the running app ended")
+        status, output = end(app)
+        self.assertEqual(status, 0)
+        self.assertIn("Support contact requested", output)
+
+
+if __name__ == "__main__":
+    unittest.main()
