@@ -24,7 +24,8 @@ Item {
             id: picker
             objectName: "albumPicker"
             label: Component {
-                ColoredBorderedButton {
+                BorderedButton {
+                    enabled: false
                     text: {
                         const albums = root.access.albums
                         for (let i = 0; i < albums.length; ++i) {
@@ -33,7 +34,6 @@ Item {
                         }
                         return "All"
                     }
-                    tintColor: Qt.rgba(0.56, 0.56, 0.58, 0.25)
                 }
             }
             content: Component {

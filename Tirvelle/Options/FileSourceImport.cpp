@@ -14,6 +14,11 @@
 
 namespace Tirvelle {
 
+QUrl FileSourceImport::startFolder()
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
 QString FileSourceImport::pictureFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +

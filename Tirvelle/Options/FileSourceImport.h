@@ -17,10 +17,13 @@ class FileSourceImport : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    /// Where the choosers start: the user's desktop folder.
+    Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
 
 public:
     using QObject::QObject;
 
+    static QUrl startFolder();
     /// `$XDG_DATA_HOME/<application>/Photos`.
     static QString pictureFolder();
     /// Copies `path` into the picture folder; the copy's path, or none when it failed.

@@ -19,9 +19,9 @@ ListRow {
     PopoverButton {
         objectName: "browseButton"
         label: Component {
-            ColoredBorderedButton {
+            BorderedButton {
+                enabled: false
                 text: "Browse"
-                tintColor: Qt.rgba(0.56, 0.56, 0.58, 0.25)
             }
         }
         content: Component {
@@ -30,10 +30,9 @@ ListRow {
                 spacing: 4
                 Repeater {
                     model: [{ text: "File…", folder: false }, { text: "Folder…", folder: true }]
-                    ColoredBorderedButton {
+                    BorderedButton {
                         required property var modelData
                         text: modelData.text
-                        tintColor: Qt.rgba(0.56, 0.56, 0.58, 0.25)
                         onClicked: {
                             dialogLoader.chooseFolder = modelData.folder
                             dialogLoader.active = true
@@ -50,7 +49,10 @@ ListRow {
         property bool chooseFolder: false
         active: false
         source: "FileSourceDialog.qml"
-        onLoaded: item.chooseFolder = Qt.binding(() => dialogLoader.chooseFolder)
+        onLoaded: {
+            item.chooseFolder = Qt.binding(() => dialogLoader.chooseFolder)
+            item.startFolder = importer.startFolder
+        }
         Connections {
             target: dialogLoader.item
             function onChosen(url) { importer.choose(url) }

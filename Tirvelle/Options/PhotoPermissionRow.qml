@@ -49,9 +49,8 @@ ListRow {
                         SystemPreferences.performAction("photos")
                     }
                 }
-                ColoredBorderedButton {
+                BorderedButton {
                     text: "Cancel"
-                    tintColor: Qt.rgba(0.56, 0.56, 0.58, 0.25)
                     onClicked: root.isConfirmationPresented = false
                 }
             }

@@ -24,9 +24,9 @@ Item {
         objectName: "photoBrowseButton"
         onPhaseChanged: (isPresented) => { if (isPresented) picker.refresh() }
         label: Component {
-            ColoredBorderedButton {
+            BorderedButton {
+                enabled: false
                 text: "Browse"
-                tintColor: Qt.rgba(0.56, 0.56, 0.58, 0.25)
                 // While a pick loads.
                 Rectangle {
                     visible: picker.isLoading

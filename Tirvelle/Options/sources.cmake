@@ -22,6 +22,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/BackgroundPhotoRow.qml
     Options/BackgroundPhotoParametersRow.qml
     Options/FileSourceRow.qml
+    Options/BorderedButton.qml
     Options/FileSourceDialog.qml
     Options/AlbumSourceRow.qml
     Options/PhotoSourceRow.qml

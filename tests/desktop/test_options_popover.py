@@ -1,11 +1,13 @@
 """A stopwatch's options popover in the real application, used from outside with xdotool: it
 opens beside the widget and shows its bubble (not black, not empty), closes on a click on the
 desktop, and its rows change the view and the stored list, resize the window with its top edge
-fixed, and delete the widget. Run with and without a compositor."""
+fixed, and delete the widget; the background row leaves the file chooser's module unloaded.
+Run with and without a compositor."""
 
 import subprocess
 import time
 import unittest
+from pathlib import Path
 
 from desktopkit import AppSandbox, run, wait_for
 from test_widgets_desktop import stored_widgets, widget_windows, window_geometry
@@ -27,6 +29,15 @@ SIZE_BUTTON_X = {"S": BODY_X + 300 - 16 - 90 + 11, "M": BODY_X + 300 - 16 - 56 +
 SHORTCUTS_HEIGHT = ROW + SEPARATOR + ROW
 DELETE = (BODY_X + 150,
           SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP + SHORTCUTS_HEIGHT + GAP + ROW // 2)
+
+
+# What only the background row's file chooser and the video kinds need.
+LAZY_LIBRARIES = ("libQt6QuickDialogs2", "qtquickdialogs", "libQt6Multimedia")
+
+
+def mapped(pid):
+    maps = Path(f"/proc/{pid}/maps").read_text()
+    return [library for library in LAZY_LIBRARIES if library in maps]
 
 
 def popovers():
@@ -114,6 +125,11 @@ class OptionsPopoverTest(unittest.TestCase):
                         "the widget's window stayed after Delete")
         self.quit()
         self.assertEqual(stored_widgets(self.sandbox), [])
+
+    def test_the_background_row_leaves_the_file_chooser_unloaded(self):
+        self.assertEqual(mapped(self.process.pid), [])
+        self.open_popover()
+        self.assertEqual(mapped(self.process.pid), [])
 
     def test_the_hundredths_switch_is_stored(self):
         popover = self.open_popover()

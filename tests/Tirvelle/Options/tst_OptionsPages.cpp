@@ -6,6 +6,7 @@
 #include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/PaletteColor.h"
 #include "Brannox/Foundation/WidgetColor.h"
+#include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/ItemTree.h"
@@ -18,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TirvellePlugin)
@@ -304,6 +306,21 @@ private Q_SLOTS:
         QVERIFY(widget.window().isCustomColor());
         page.destroy();
         QVERIFY(!ColorPanel::dialog()->isVisible());
+    }
+
+    void theFileRowsBrowseOpensItsChoices()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Brannox::StopwatchWidget widget(false);
+        widget.editWindow([&](Brannox::WidgetWindow& window) {
+            window.setPhotoSource(std::make_shared<Brannox::LocalURLSource>(
+                Brannox::FilesSource::fromPath(folder.path())));
+        });
+        Page page(defaultSections(), widget, true, true);
+        QVERIFY(page.isReady());
+        QVERIFY(page.click(u"browseButton"_qs));
+        QTRY_VERIFY(page.find(u"browseButton"_qs)->property("isPopoverPresented").toBool());
     }
 };
 
