@@ -20,7 +20,13 @@ BODY_X = 10 + MARGIN
 HUNDREDTHS_SWITCH = (BODY_X + 300 - 16 - 20, MARGIN + ROW // 2)
 # The stopwatch's own card, then the colour row and the background row ("None": its segments
 # alone), each with its separator.
-SIZE_ROW_TOP = MARGIN + ROW + GAP + ROW + SEPARATOR + ROW + SEPARATOR
+BACKGROUND_ROW_TOP = MARGIN + ROW + GAP + ROW + SEPARATOR
+SIZE_ROW_TOP = BACKGROUND_ROW_TOP + ROW + SEPARATOR
+# The "File" segment (the segments' widths follow their texts), the "Browse" button of the
+# import row "File" adds below, and the "File…" item of the menu it opens below itself.
+FILE_SEGMENT = (BODY_X + 213, BACKGROUND_ROW_TOP + ROW // 2)
+BROWSE = (BODY_X + 300 - 16 - 31, BACKGROUND_ROW_TOP + ROW + SEPARATOR + ROW // 2)
+FILE_ITEM = (BROWSE[0] - 8, BROWSE[1] + 38)
 SIZE_ROW_Y = SIZE_ROW_TOP + ROW // 2
 # Three buttons 22 wide, 12 apart: "S", "M", "L".
 SIZE_BUTTON_X = {"S": BODY_X + 300 - 16 - 90 + 11, "M": BODY_X + 300 - 16 - 56 + 11,
@@ -130,6 +136,20 @@ class OptionsPopoverTest(unittest.TestCase):
         self.assertEqual(mapped(self.process.pid), [])
         self.open_popover()
         self.assertEqual(mapped(self.process.pid), [])
+
+    def test_the_file_chooser_opens_from_the_popover_and_keeps_it(self):
+        popover = self.open_popover()
+        px, py, _, _ = window_geometry(popover)
+        click(px + FILE_SEGMENT[0], py + FILE_SEGMENT[1])
+        time.sleep(0.3)
+        click(px + BROWSE[0], py + BROWSE[1])
+        time.sleep(0.5)
+        click(px + FILE_ITEM[0], py + FILE_ITEM[1])
+        chooser = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^Import",
+                                       check=False).stdout.split(), timeout=10)
+        self.assertTrue(chooser, "no file chooser was shown")
+        self.assertEqual(popovers(), [popover], "the options popover closed")
+        self.assertIn("libQt6QuickDialogs2", mapped(self.process.pid))
 
     def test_the_hundredths_switch_is_stored(self):
         popover = self.open_popover()
