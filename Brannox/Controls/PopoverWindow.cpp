@@ -216,13 +216,18 @@ void PopoverWindow::setPresented(bool presented)
             setTransientParent(m_anchorItem->window());
         qGuiApp->installEventFilter(this);
         show();
+        // A window manager that keeps focus from new windows stacks them below the active one:
+        // a popover opened from inside another would open behind it.
+        raise();
         requestActivate();
     } else {
         qGuiApp->removeEventFilter(this);
-        if (m_grabbed)
-            setMouseGrabEnabled(false);
-        m_grabbed = false;
+        updateGrab();
         hide();
+    }
+    for (QWindow* w = transientParent(); w; w = w->transientParent()) {
+        if (auto* popover = qobject_cast<PopoverWindow*>(w))
+            popover->updateGrab();
     }
     Q_EMIT presentedChanged();
 }
@@ -268,6 +273,26 @@ bool PopoverWindow::ownsWindow(const QWindow* window) const
     return false;
 }
 
+void PopoverWindow::updateGrab()
+{
+    // The grab sends every press to this window, so it pauses while a window opened from
+    // inside this one (a nested popover, a file chooser) is up, or that window's presses would
+    // land here and close both.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const bool ownedWindowUp = std::any_of(windows.cbegin(), windows.cend(), [this](QWindow* w) {
+        return w != this && w->isVisible() && ownsWindow(w);
+    });
+    const bool wanted = m_grabsPointer && m_presented && isExposed() && !ownedWindowUp;
+    if (wanted == m_grabbed)
+        return;
+    if (wanted) {
+        m_grabbed = setMouseGrabEnabled(true);
+    } else {
+        setMouseGrabEnabled(false);
+        m_grabbed = false;
+    }
+}
+
 bool PopoverWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -297,10 +322,9 @@ void PopoverWindow::keyPressEvent(QKeyEvent* event)
 void PopoverWindow::exposeEvent(QExposeEvent* event)
 {
     QQuickWindow::exposeEvent(event);
-    // Presses outside the application reach no event filter of ours: grab the pointer (events
-    // in the application's own windows still go to them) once the window can take the grab.
-    if (m_grabsPointer && m_presented && !m_grabbed && isExposed())
-        m_grabbed = setMouseGrabEnabled(true);
+    // Presses outside the application reach no event filter of ours: grab the pointer once the
+    // window can take the grab.
+    updateGrab();
 }
 
 void PopoverWindow::mousePressEvent(QMouseEvent* event)
@@ -319,6 +343,7 @@ void PopoverWindow::focusWindowChanged(QWindow* window)
 {
     if (!m_presented)
         return;
+    updateGrab();
     if (window == this) {
         m_wasActive = true;
         return;

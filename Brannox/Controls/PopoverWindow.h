@@ -115,6 +115,7 @@ private:
     void dismiss();
     void relayout();
     bool ownsWindow(const QWindow* window) const;
+    void updateGrab();
     void focusWindowChanged(QWindow* window);
 
     QPointer<QQuickItem> m_anchorItem;

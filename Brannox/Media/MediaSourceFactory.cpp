@@ -1,6 +1,10 @@
 #include "Brannox/Media/MediaSourceFactory.h"
 
+#include "Brannox/Media/DataSource.h"
+#include "Brannox/Media/LibraryAlbumSource.h"
+#include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Media/MediaSourceKeys.h"
+#include "Brannox/Media/RemoteURLSource.h"
 
 #include <QReadWriteLock>
 
@@ -10,10 +14,32 @@ namespace Brannox {
 
 namespace {
 
+using Decoders = std::array<MediaSourceFactory::Decoder, caseCount<MediaSourceKind>()>;
+
+// The kinds built into the framework. The built-in pictures have none yet: a stored one stays
+// in the widget's components as it was.
+Decoders builtInDecoders()
+{
+    Decoders decoders;
+    decoders[std::size_t(MediaSourceKind::url)] = [](const Components& c) -> MediaSourcePointer {
+        return RemoteURLSource::fromComponents(c);
+    };
+    decoders[std::size_t(MediaSourceKind::file)] = [](const Components& c) -> MediaSourcePointer {
+        return LocalURLSource::fromComponents(c);
+    };
+    decoders[std::size_t(MediaSourceKind::album)] = [](const Components& c) -> MediaSourcePointer {
+        return LibraryAlbumSource::fromComponents(c);
+    };
+    decoders[std::size_t(MediaSourceKind::image)] = [](const Components& c) -> MediaSourcePointer {
+        return DataSource::fromComponents(c);
+    };
+    return decoders;
+}
+
 struct Registry
 {
     QReadWriteLock lock;
-    std::array<MediaSourceFactory::Decoder, caseCount<MediaSourceKind>()> decoders;
+    Decoders decoders = builtInDecoders();
 };
 
 Registry& registry()
@@ -42,7 +68,7 @@ void MediaSourceFactory::registerKind(MediaSourceKind kind, Decoder decoder)
 
 void MediaSourceFactory::unregisterKind(MediaSourceKind kind)
 {
-    registerKind(kind, nullptr);
+    registerKind(kind, builtInDecoders()[std::size_t(kind)]);
 }
 
 MediaSourcePointer MediaSourceFactory::make(const Components& components)

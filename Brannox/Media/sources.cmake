@@ -10,4 +10,13 @@ list(APPEND BRANNOX_SOURCES
     Media/PhotoItem.h Media/PhotoItem.cpp
     Media/VideoItem.h Media/VideoItem.cpp
     Media/PlayerRepeatMode.h
+    Media/FileBookmark.h Media/FileBookmark.cpp
+    Media/FilesSource.h Media/FilesSource.cpp
+    Media/MediaTemporaryFolder.h Media/MediaTemporaryFolder.cpp
+    Media/LocalURLSource.h Media/LocalURLSource.cpp
+    Media/LibraryAsset.h
+    Media/LibraryManager.h Media/LibraryManager.cpp
+    Media/LibraryAlbumSource.h Media/LibraryAlbumSource.cpp
+    Media/RemoteURLSource.h Media/RemoteURLSource.cpp
+    Media/DataSource.h Media/DataSource.cpp
 )

@@ -3,6 +3,10 @@ list(APPEND TIRVELLE_SOURCES
     Options/CustomOptionsWidget.h Options/CustomOptionsWidget.cpp
     Options/OptionsContext.h Options/OptionsContext.cpp
     Options/ColorPanel.h Options/ColorPanel.cpp
+    Options/BackgroundPhotoRowModel.h Options/BackgroundPhotoRowModel.cpp
+    Options/FileSourceImport.h Options/FileSourceImport.cpp
+    Options/PhotoLibraryAccess.h Options/PhotoLibraryAccess.cpp
+    Options/PhotoPickerModel.h Options/PhotoPickerModel.cpp
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/OptionsPopover.qml
@@ -16,6 +20,14 @@ list(APPEND TIRVELLE_QML_FILES
     Options/ColorButtonStyle.qml
     Options/FilledCircle.qml
     Options/BackgroundPhotoRow.qml
+    Options/BackgroundPhotoParametersRow.qml
+    Options/FileSourceRow.qml
+    Options/BorderedButton.qml
+    Options/FileSourceDialog.qml
+    Options/AlbumSourceRow.qml
+    Options/PhotoSourceRow.qml
+    Options/PhotoPicker.qml
+    Options/PhotoPermissionRow.qml
     Options/SizeButtonsRow.qml
     Options/RoundButtonStyle.qml
     Options/PinToTopRow.qml

@@ -1,11 +1,13 @@
 """A stopwatch's options popover in the real application, used from outside with xdotool: it
 opens beside the widget and shows its bubble (not black, not empty), closes on a click on the
 desktop, and its rows change the view and the stored list, resize the window with its top edge
-fixed, and delete the widget. Run with and without a compositor."""
+fixed, and delete the widget; the background row leaves the file chooser's module unloaded.
+Run with and without a compositor."""
 
 import subprocess
 import time
 import unittest
+from pathlib import Path
 
 from desktopkit import AppSandbox, run, wait_for
 from test_widgets_desktop import stored_widgets, widget_windows, window_geometry
@@ -13,13 +15,35 @@ from test_widgets_desktop import stored_widgets, widget_windows, window_geometry
 # Where the rows of the stopwatch's page are, from the popover window's top-left corner: the
 # arrow on the left edge (10), the page's 12 of margin, cards 12 apart in a column 300 wide,
 # rows 40 high with 1-point separators, the controls 16 in from the right.
-BODY_X = 10 + 12
-HUNDREDTHS_SWITCH = (BODY_X + 300 - 16 - 20, 12 + 20)
-SIZE_ROW_Y = 12 + 40 + 12 + 40 + 1 + 0 + 1 + 20  # colour row, the empty background row
+ROW, SEPARATOR, GAP, MARGIN = 40, 1, 12, 12
+BODY_X = 10 + MARGIN
+HUNDREDTHS_SWITCH = (BODY_X + 300 - 16 - 20, MARGIN + ROW // 2)
+# The stopwatch's own card, then the colour row and the background row ("None": its segments
+# alone), each with its separator.
+BACKGROUND_ROW_TOP = MARGIN + ROW + GAP + ROW + SEPARATOR
+SIZE_ROW_TOP = BACKGROUND_ROW_TOP + ROW + SEPARATOR
+# The "File" segment (the segments' widths follow their texts), the "Browse" button of the
+# import row "File" adds below, and the "File…" item of the menu it opens below itself.
+FILE_SEGMENT = (BODY_X + 213, BACKGROUND_ROW_TOP + ROW // 2)
+BROWSE = (BODY_X + 300 - 16 - 31, BACKGROUND_ROW_TOP + ROW + SEPARATOR + ROW // 2)
+FILE_ITEM = (BROWSE[0] - 8, BROWSE[1] + 38)
+SIZE_ROW_Y = SIZE_ROW_TOP + ROW // 2
 # Three buttons 22 wide, 12 apart: "S", "M", "L".
 SIZE_BUTTON_X = {"S": BODY_X + 300 - 16 - 90 + 11, "M": BODY_X + 300 - 16 - 56 + 11,
                  "L": BODY_X + 300 - 16 - 22 + 11}
-DELETE = (BODY_X + 150, SIZE_ROW_Y - 20 + 40 + 1 + 40 + 12 + 81 + 12 + 20)
+# The pin row, the shortcuts card (two rows) and the "Delete" card.
+SHORTCUTS_HEIGHT = ROW + SEPARATOR + ROW
+DELETE = (BODY_X + 150,
+          SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP + SHORTCUTS_HEIGHT + GAP + ROW // 2)
+
+
+# What only the background row's file chooser and the video kinds need.
+LAZY_LIBRARIES = ("libQt6QuickDialogs2", "qtquickdialogs", "libQt6Multimedia")
+
+
+def mapped(pid):
+    maps = Path(f"/proc/{pid}/maps").read_text()
+    return [library for library in LAZY_LIBRARIES if library in maps]
 
 
 def popovers():
@@ -107,6 +131,25 @@ class OptionsPopoverTest(unittest.TestCase):
                         "the widget's window stayed after Delete")
         self.quit()
         self.assertEqual(stored_widgets(self.sandbox), [])
+
+    def test_the_background_row_leaves_the_file_chooser_unloaded(self):
+        self.assertEqual(mapped(self.process.pid), [])
+        self.open_popover()
+        self.assertEqual(mapped(self.process.pid), [])
+
+    def test_the_file_chooser_opens_from_the_popover_and_keeps_it(self):
+        popover = self.open_popover()
+        px, py, _, _ = window_geometry(popover)
+        click(px + FILE_SEGMENT[0], py + FILE_SEGMENT[1])
+        time.sleep(0.3)
+        click(px + BROWSE[0], py + BROWSE[1])
+        time.sleep(0.5)
+        click(px + FILE_ITEM[0], py + FILE_ITEM[1])
+        chooser = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^Import",
+                                       check=False).stdout.split(), timeout=10)
+        self.assertTrue(chooser, "no file chooser was shown")
+        self.assertEqual(popovers(), [popover], "the options popover closed")
+        self.assertIn("libQt6QuickDialogs2", mapped(self.process.pid))
 
     def test_the_hundredths_switch_is_stored(self):
         popover = self.open_popover()

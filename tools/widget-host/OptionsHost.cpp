@@ -7,7 +7,9 @@
 
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Media/LocalURLSource.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -62,7 +64,7 @@ Window {
 
 } // namespace
 
-int runOptions(const QString& type, const QString& screenshot)
+int runOptions(const QString& type, const QString& folder, const QString& screenshot)
 {
     // "simple": the page of a kind without one of its own, on a stopwatch.
     const bool simple = type == u"simple";
@@ -84,6 +86,12 @@ int runOptions(const QString& type, const QString& screenshot)
         models.push_back(kind->makePreview(false));
         Brannox::BaseWidget& widget = *models.back();
         widget.setPreview(false);
+        if (!folder.isEmpty()) {
+            widget.editWindow([&](Brannox::WidgetWindow& window) {
+                window.setPhotoSource(std::make_shared<Brannox::LocalURLSource>(
+                    Brannox::FilesSource::fromPath(QFileInfo(folder).absoluteFilePath())));
+            });
+        }
         const Tirvelle::OptionsPage page =
             simple ? Tirvelle::OptionsPage{Tirvelle::CustomOptionsWidget::pageUrl(
                                                QStringLiteral("SimpleWidgetOptionsView.qml")),

@@ -3,6 +3,9 @@
 #include "tests/Support/ControlledPhotoSource.h"
 #include "tests/Support/SampleWidget.h"
 
+#include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Media/LocalURLSource.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -10,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -99,8 +103,15 @@ int runSampleWidgets(const QString& screenshot)
     const std::array<QColor, 5> custom{QColor(0xFF, 0x6B, 0x00), QColor(0x7C, 0x4D, 0xFF),
                                        QColor(0x00, 0xB8, 0x94), QColor(0xE8, 0x43, 0x93),
                                        QColor(0x34, 0x98, 0xDB)};
-    const std::array<QString, 3> rows{QStringLiteral("Palette"), QStringLiteral("Custom"),
-                                      QStringLiteral("Photo")};
+    const std::array<QString, 4> rows{QStringLiteral("Palette"), QStringLiteral("Custom"),
+                                      QStringLiteral("Photo"), QStringLiteral("Folder")};
+    // The last row: stopwatches showing pictures of a folder, as a user's chosen folder would.
+    QTemporaryDir folder;
+    if (!folder.isValid() || !landscape().save(folder.filePath(QStringLiteral("a.png"))) ||
+        !landscape().mirrored(true, false).save(folder.filePath(QStringLiteral("b.png"))))
+        return 1;
+    const auto folderSource =
+        std::make_shared<LocalURLSource>(FilesSource::fromPath(folder.path()));
 
     QQuickWindow window;
     window.setTitle(QStringLiteral("widget-host: sample widgets"));
@@ -109,17 +120,27 @@ int runSampleWidgets(const QString& screenshot)
     window.resize(int(2 * margin + 3 * (side(2) + gap) + side(4)),
                   int(2 * margin + rows.size() * rowHeight + (rows.size() - 1) * gap));
 
-    std::vector<std::unique_ptr<Tirvelle::Test::SampleWidget>> widgets;
+    std::vector<std::unique_ptr<BaseWidget>> widgets;
     std::vector<std::unique_ptr<QQuickItem>> frames;
     for (size_t row = 0; row < rows.size(); ++row) {
         size_t index = 0;
         for (const WidgetSizeType size : allCases<WidgetSizeType>()) {
-            auto widget = std::make_unique<Tirvelle::Test::SampleWidget>(false);
+            std::unique_ptr<BaseWidget> widget;
+            if (row == 3) {
+                widget = WidgetRegistry::makePreview(u"stopwatch", false);
+                if (!widget || !widget->supportedSizeTypes().contains(size))
+                    continue;
+            } else {
+                auto sample = std::make_unique<Tirvelle::Test::SampleWidget>(false);
+                sample->setLabel(rows[row]);
+                widget = std::move(sample);
+            }
             widget->setPreview(false);
-            widget->setLabel(rows[row]);
             widget->editWindow([&](WidgetWindow& window) {
                 window.setSizeType(size);
-                if (row == 0)
+                if (row == 3)
+                    window.setPhotoSource(folderSource);
+                else if (row == 0)
                     window.setColor(WidgetColor::palette(palette[index]));
                 else if (row == 1)
                     window.setColor(WidgetColor::raw(custom[index]));

@@ -5,13 +5,14 @@
 //   widget-host controls-gallery [--screenshot FILE]
 //   widget-host sample-widgets [--screenshot FILE]
 //   widget-host kind TYPE [--size SIZE] [--mirror] [--components JSON] [--screenshot FILE]
-//   widget-host options TYPE [--screenshot FILE]
+//   widget-host options TYPE [--folder DIR] [--screenshot FILE]
 //
 // "kind" shows any kind of the widget registry by its stored type ("stopwatch") at every size
 // it offers, or at SIZE ("small", "medium", ...), light and dark; with JSON, its models are
 // rebuilt from that stored form. Sounds are played and logged ("sound Glass"); notifications
 // go to the session's notification server. "options" shows the options page of a kind
-// ("simple": the page of a kind without one of its own), light and dark.
+// ("simple": the page of a kind without one of its own), light and dark; with DIR, the widgets
+// show that folder's pictures behind them and the background row shows the folder.
 //
 // The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
 // dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
@@ -184,7 +185,11 @@ int main(int argc, char* argv[])
         QStringLiteral(
             "kind: the models' stored form, a JSON object ({\"soundName\": \"Glass\"})."),
         QStringLiteral("json"));
-    parser.addOptions({size, screenshot, mirror, components});
+    const QCommandLineOption folder(
+        QStringLiteral("folder"),
+        QStringLiteral("options: the widgets start with this folder's pictures behind them."),
+        QStringLiteral("dir"));
+    parser.addOptions({size, screenshot, mirror, components, folder});
     parser.process(app);
 
     const QStringList modes = parser.positionalArguments();
@@ -206,7 +211,7 @@ int main(int argc, char* argv[])
                                    parser.value(screenshot), stored);
     }
     if (modes.size() == 2 && modes.first() == QLatin1String("options"))
-        return WidgetHost::runOptions(modes.at(1), parser.value(screenshot));
+        return WidgetHost::runOptions(modes.at(1), parser.value(folder), parser.value(screenshot));
     if (modes.size() == 1 && modes.first() == QLatin1String("sample-widgets"))
         return WidgetHost::runSampleWidgets(parser.value(screenshot));
     if (modes.size() > 1)

@@ -22,8 +22,8 @@ QString describe(const MediaSourcePointer& source)
 
 } // namespace
 
-// The concrete kinds come later; fake decoders stand in for the web-address, album and
-// embedded-data kinds, and the file kind has none registered.
+// Fake decoders stand in for the web-address, album and embedded-data kinds in the rules of
+// the factory itself; the framework's own kinds are checked after them.
 class MediaSourceFactoryTest : public QObject
 {
     Q_OBJECT
@@ -47,7 +47,7 @@ private Q_SLOTS:
         QTest::newRow("named kind fails, no other is tried")
             << "{\"photoSource\": \"url\", \"url\": \"\", \"album\": \"A1\"}"
             << "none";
-        QTest::newRow("kind without a decoder")
+        QTest::newRow("named kind whose keys are missing")
             << R"({"photoSource": "file", "url": "https://example.org/a.png"})"
             << "none";
         QTest::newRow("kind in other letter case falls back")
@@ -89,12 +89,60 @@ private Q_SLOTS:
         QCOMPARE(source.components(), (Components{{"x", 1}}));
     }
 
-    void nothingIsRegisteredByTheFramework()
+    void theFrameworksKindsRoundTrip_data()
     {
-        const Components cats{{"photoSource", "cats"}};
-        const Components url{{"url", "https://example.org"}};
-        QCOMPARE(describe(makeMediaSource(cats)), "none");
-        QCOMPARE(describe(makeMediaSource(url)), "none");
+        QTest::addColumn<QString>("json");
+        QTest::newRow("web address")
+            << R"({"photoSource":"url","url":"https://example.org/a.png"})";
+        QTest::newRow("file")
+            << R"({"bookmark":"VFZCSwEvaG9tZS91L1BpY3R1cmVz","folder":true,"photoSource":"file"})";
+        QTest::newRow("another system's file reference")
+            << R"({"bookmark":"Ym9vazAAAAAAAAA=","folder":false,"photoSource":"file"})";
+        QTest::newRow("album") << R"({"album":"Trip/2024","photoSource":"album"})";
+        QTest::newRow("whole library") << R"({"photoSource":"album"})";
+        QTest::newRow("embedded picture") << R"({"photoSource":"image","psImage":"iVBORw0KGgo="})";
+    }
+
+    void theFrameworksKindsRoundTrip()
+    {
+        QFETCH(QString, json);
+        const auto source = makeMediaSource(parse(json));
+        QVERIFY(source);
+        QCOMPARE(describe(source), json);
+        QCOMPARE(describe(makeMediaSource(source->components())), json);
+    }
+
+    void theFrameworksKindsRefuse_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("a file without its folder flag")
+            << R"({"photoSource":"file","bookmark":"VFZCSwEvaG9tZQ=="})";
+        QTest::newRow("a folder flag as text")
+            << R"({"photoSource":"file","bookmark":"VFZCSwEvaG9tZQ==","folder":"yes"})";
+        QTest::newRow("a bookmark with a line break")
+            << "{\"photoSource\":\"file\",\"bookmark\":\"VFZCSwEv\\naG9tZQ==\",\"folder\":true}";
+        QTest::newRow("a bookmark with a space")
+            << R"({"photoSource":"file","bookmark":"VFZCSwEv aG9tZQ==","folder":true})";
+        QTest::newRow("embedded data that is no Base64")
+            << R"({"photoSource":"image","psImage":"***"})";
+        QTest::newRow("a local file as web address")
+            << R"({"photoSource":"url","url":"file:///etc/passwd"})";
+        QTest::newRow("built-in pictures are not built yet") << R"({"photoSource":"cats"})";
+    }
+
+    void theFrameworksKindsRefuse()
+    {
+        QFETCH(QString, json);
+        QCOMPARE(describe(makeMediaSource(parse(json))), "none");
+    }
+
+    void aFallbackFindsTheFrameworksFileKind()
+    {
+        const Components components =
+            parse(R"({"bookmark":"VFZCSwEvaG9tZQ==","folder":false,"album":"A"})");
+        const auto source = makeMediaSource(components);
+        QVERIFY(source);
+        QCOMPARE(source->kind(), MediaSourceKind::file);
     }
 };
 

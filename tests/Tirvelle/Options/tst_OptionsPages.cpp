@@ -6,6 +6,7 @@
 #include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/PaletteColor.h"
 #include "Brannox/Foundation/WidgetColor.h"
+#include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/ItemTree.h"
@@ -18,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TirvellePlugin)
@@ -304,6 +306,67 @@ private Q_SLOTS:
         QVERIFY(widget.window().isCustomColor());
         page.destroy();
         QVERIFY(!ColorPanel::dialog()->isVisible());
+    }
+
+    void stackNavigationMakesTheDetailsOnlyWhileShown()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Tirvelle
+            StackNavigationView {
+                width: 300
+                detailsTitle: "Sound"
+                mainView: Component { Item { objectName: "mainContent"; implicitHeight: 80 } }
+                detailsView: Component { Item { objectName: "detailsContent"; implicitHeight: 200 } }
+            })",
+                          QUrl(QStringLiteral("qrc:/test/Stack.qml")));
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(300, 400);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!findItem(root.get(), u"detailsContent"_qs));
+        QCOMPARE(root->implicitHeight(), 80.0);
+
+        root->setProperty("showDetails", true);
+        QVERIFY(findItem(root.get(), u"detailsContent"_qs));
+        QTRY_VERIFY(!findItem(root.get(), u"mainPage"_qs)->isVisible());
+        QCOMPARE(findItem(root.get(), u"detailsPage"_qs)->x(), 0.0);
+        QCOMPARE(findItem(root.get(), u"detailsTitle"_qs)->property("text").toString(),
+                 u"Sound"_qs);
+        QVERIFY(root->implicitHeight() > 200);
+
+        QQuickItem* back = findItem(root.get(), u"backButton"_qs);
+        QVERIFY(back);
+        QTest::mouseClick(
+            &window, Qt::LeftButton, {},
+            back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        QCOMPARE(root->property("showDetails").toBool(), false);
+        // Dropped once it has slid out; the main page is back in place.
+        QTRY_VERIFY(!findItem(root.get(), u"detailsContent"_qs));
+        QVERIFY(findItem(root.get(), u"mainPage"_qs)->isVisible());
+        QCOMPARE(findItem(root.get(), u"mainPage"_qs)->x(), 0.0);
+        QCOMPARE(root->implicitHeight(), 80.0);
+    }
+
+    void theFileRowsBrowseOpensItsChoices()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Brannox::StopwatchWidget widget(false);
+        widget.editWindow([&](Brannox::WidgetWindow& window) {
+            window.setPhotoSource(std::make_shared<Brannox::LocalURLSource>(
+                Brannox::FilesSource::fromPath(folder.path())));
+        });
+        Page page(defaultSections(), widget, true, true);
+        QVERIFY(page.isReady());
+        QVERIFY(page.click(u"browseButton"_qs));
+        QTRY_VERIFY(page.find(u"browseButton"_qs)->property("isPopoverPresented").toBool());
     }
 };
 

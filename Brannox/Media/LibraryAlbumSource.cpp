@@ -1,0 +1,153 @@
+#include "Brannox/Media/LibraryAlbumSource.h"
+
+#include "Brannox/Media/LibraryManager.h"
+#include "Brannox/Media/MediaSourceKeys.h"
+
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace Brannox {
+
+struct LibraryAlbumSource::Shared
+{
+    QMutex mutex;
+    qint64 last = 0;
+    QRandomGenerator generator;
+};
+
+namespace {
+
+bool suits(QSize size, MediaOrientation orientation)
+{
+    switch (orientation) {
+    case MediaOrientation::portrait:
+        return size.width() < size.height();
+    case MediaOrientation::landscape:
+        return size.height() < size.width();
+    case MediaOrientation::any:
+        return true;
+    }
+    return true;
+}
+
+// Library reads wait on the disk; they should not hold up the threads that draw.
+QThreadPool& libraryPool()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(2);
+        made->setThreadPriority(QThread::LowPriority);
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+LibraryAlbumSource::LibraryAlbumSource(std::optional<QString> albumIdentifier,
+                                       std::optional<quint32> seed)
+    : m_albumIdentifier(std::move(albumIdentifier))
+    , m_shared(std::make_shared<Shared>())
+{
+    m_shared->generator =
+        seed ? QRandomGenerator(*seed) : QRandomGenerator(QRandomGenerator::global()->generate());
+}
+
+std::shared_ptr<LibraryAlbumSource> LibraryAlbumSource::fromComponents(const Components& components)
+{
+    const QVariant album = components.value(MediaSourceKeys::album);
+    if (const auto identifier = componentString(album))
+        return std::make_shared<LibraryAlbumSource>(*identifier);
+    if (!album.isValid() &&
+        componentString(components.value(MediaSourceKeys::photoSource)) == QLatin1String("album"))
+        return std::make_shared<LibraryAlbumSource>(std::nullopt);
+    return nullptr;
+}
+
+Components LibraryAlbumSource::subcomponents() const
+{
+    if (m_albumIdentifier)
+        return {{MediaSourceKeys::album, *m_albumIdentifier}};
+    return {};
+}
+
+std::optional<qsizetype> LibraryAlbumSource::pick(qsizetype count, bool random,
+                                                  MediaOrientation orientation, qint64& last,
+                                                  QRandomGenerator& generator,
+                                                  const std::function<QSize(qsizetype)>& sizeOf)
+{
+    if (count <= 0)
+        return std::nullopt;
+    qsizetype start = 0;
+    if (random) {
+        start = qsizetype(generator.bounded(quint64(count)));
+        if (start == last)
+            start = qsizetype(generator.bounded(quint64(count)));
+    } else {
+        start = last + 1 < count ? qsizetype(last + 1) : 0;
+    }
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype index = (start + step) % count;
+        last = index;
+        if (orientation == MediaOrientation::any || suits(sizeOf(index), orientation))
+            return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> LibraryAlbumSource::pickFrom(const QList<LibraryAsset>& assets,
+                                                      bool random,
+                                                      MediaOrientation orientation) const
+{
+    QMutexLocker locker(&m_shared->mutex);
+    return pick(assets.size(), random, orientation, m_shared->last, m_shared->generator,
+                [&](qsizetype i) { return assets.at(i).pixelSize(); });
+}
+
+QFuture<PhotoFetch> LibraryAlbumSource::fetchImage(bool random, MediaOrientation orientation) const
+{
+    // The copy keeps the shared position alive while the task runs.
+    return QtConcurrent::run(&libraryPool(), [self = *this, random, orientation]() -> PhotoFetch {
+        for (int attempt = 0; attempt < pictureAttempts; ++attempt) {
+            QList<LibraryAsset> assets = LibraryManager::assets(self.m_albumIdentifier);
+            assets.removeIf(
+                [](const LibraryAsset& a) { return a.type != LibraryAsset::Type::picture; });
+            const auto index = self.pickFrom(assets, random, orientation);
+            if (!index)
+                continue;
+            const LibraryAsset& asset = assets.at(*index);
+            const QImage image = LibraryManager::readPicture(asset.asset.url.toLocalFile());
+            if (!image.isNull())
+                return PhotoItem::asset(image, asset.asset);
+        }
+        return std::nullopt;
+    });
+}
+
+QFuture<std::optional<VideoItem>> LibraryAlbumSource::fetchVideo(bool random,
+                                                                 bool includingLivePhoto,
+                                                                 MediaOrientation orientation) const
+{
+    return QtConcurrent::run(
+        &libraryPool(),
+        [self = *this, random, includingLivePhoto, orientation]() -> std::optional<VideoItem> {
+            if (!LibraryManager::isAuthorized())
+                return std::nullopt;
+            QList<LibraryAsset> assets = LibraryManager::assets(self.m_albumIdentifier);
+            assets.removeIf([&](const LibraryAsset& a) {
+                return !(a.type == LibraryAsset::Type::video ||
+                         (includingLivePhoto && a.isLivePhoto()));
+            });
+            const auto index = self.pickFrom(assets, random, orientation);
+            if (!index)
+                return std::nullopt;
+            const LibraryAsset& asset = assets.at(*index);
+            if (asset.type == LibraryAsset::Type::video)
+                return VideoItem::video(asset.asset.url, asset.asset);
+            return VideoItem::livePhoto(LivePhoto{asset.asset.url, asset.movie}, asset.asset);
+        });
+}
+
+} // namespace Brannox

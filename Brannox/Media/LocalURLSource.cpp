@@ -1,0 +1,218 @@
+#include "Brannox/Media/LocalURLSource.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Media/FileBookmark.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+
+namespace Brannox {
+
+struct LocalURLSource::Shared
+{
+    QMutex mutex;
+    FilesSource filesSource;
+    std::atomic<qint64> counter = 0;
+    std::atomic<bool> reportedUnresolved = false;
+};
+
+namespace {
+
+// The last picks at random of every file source in the process, one lock each.
+struct LastPath
+{
+    QMutex mutex;
+    QString path;
+};
+
+LastPath& lastImagePath()
+{
+    static LastPath last;
+    return last;
+}
+
+LastPath& lastVideoPath()
+{
+    static LastPath last;
+    return last;
+}
+
+void walkInto(const QString& folder, const QStringList& extensions, QStringList& files)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')) || !entry.exists())
+            continue;
+        if (entry.isDir()) {
+            if (!entry.isSymLink())
+                walkInto(entry.filePath(), extensions, files);
+            continue;
+        }
+        if (extensions.contains(entry.suffix().toLower()))
+            files.append(entry.filePath());
+    }
+}
+
+std::optional<PhotoItem> readPicture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QImage image = QImage::fromData(file.readAll());
+    if (image.isNull())
+        return std::nullopt;
+    return PhotoItem::file(image, QUrl::fromLocalFile(path));
+}
+
+// Uniformly among the files other than the last pick; one file is always the pick.
+std::optional<QString> chooseAvoiding(const QStringList& files, const QString& last)
+{
+    if (files.size() == 1)
+        return files.first();
+    QStringList rest = files;
+    rest.removeAll(last);
+    if (rest.isEmpty())
+        return std::nullopt;
+    return rest.at(QRandomGenerator::global()->bounded(rest.size()));
+}
+
+} // namespace
+
+const QStringList& LocalURLSource::imageFileExtensions()
+{
+    static const QStringList extensions{QStringLiteral("png"),  QStringLiteral("jpg"),
+                                        QStringLiteral("jpeg"), QStringLiteral("tiff"),
+                                        QStringLiteral("bmp"),  QStringLiteral("gif"),
+                                        QStringLiteral("pdf")};
+    return extensions;
+}
+
+const QStringList& LocalURLSource::videoFileExtensions()
+{
+    static const QStringList extensions{QStringLiteral("mp4"), QStringLiteral("mov"),
+                                        QStringLiteral("m4v"), QStringLiteral("avi"),
+                                        QStringLiteral("flv"), QStringLiteral("wmv"),
+                                        QStringLiteral("mkv"), QStringLiteral("webm")};
+    return extensions;
+}
+
+LocalURLSource::LocalURLSource(FilesSource filesSource)
+    : m_shared(std::make_shared<Shared>())
+{
+    m_shared->filesSource = std::move(filesSource);
+}
+
+std::shared_ptr<LocalURLSource> LocalURLSource::fromComponents(const Components& components)
+{
+    if (auto filesSource = FilesSource::fromComponents(components))
+        return std::make_shared<LocalURLSource>(std::move(*filesSource));
+    return nullptr;
+}
+
+FilesSource LocalURLSource::filesSource() const
+{
+    QMutexLocker locker(&m_shared->mutex);
+    return m_shared->filesSource;
+}
+
+Components LocalURLSource::subcomponents() const
+{
+    return filesSource().components();
+}
+
+std::optional<QString> LocalURLSource::resolve() const
+{
+    const auto path = FileBookmark::resolve(filesSource().bookmark);
+    if (path && QFileInfo::exists(*path))
+        return path;
+    // Once per source: a widget asks again at every appearance.
+    if (!m_shared->reportedUnresolved.exchange(true))
+        Sherlog::warning(path ? QStringLiteral("The chosen file or folder is gone")
+                              : QStringLiteral("A saved file reference from elsewhere does not "
+                                               "resolve here"));
+    return std::nullopt;
+}
+
+QStringList LocalURLSource::walk(const QString& folder, const QStringList& extensions)
+{
+    QStringList files;
+    walkInto(folder, extensions, files);
+    return files;
+}
+
+void LocalURLSource::resetLastPaths()
+{
+    for (LastPath* last : {&lastImagePath(), &lastVideoPath()}) {
+        QMutexLocker locker(&last->mutex);
+        last->path.clear();
+    }
+}
+
+QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation) const
+{
+    const std::optional<QString> resolved = resolve();
+    if (!resolved)
+        return QtFuture::makeReadyFuture(
+            PhotoFetch(std::unexpected(QStringLiteral("The file reference does not resolve"))));
+    const std::shared_ptr<Shared> shared = m_shared;
+    return QtConcurrent::run([path = *resolved, random, shared]() -> PhotoFetch {
+        if (!QFileInfo(path).isDir())
+            return readPicture(path);
+        const QStringList files = walk(path, imageFileExtensions());
+        if (files.isEmpty())
+            return std::nullopt;
+        if (!random)
+            return readPicture(files.at(shared->counter.fetch_add(1) % files.size()));
+        // The whole pick holds the lock, so random picks of all file sources take turns.
+        LastPath& last = lastImagePath();
+        QMutexLocker locker(&last.mutex);
+        for (int budget = 4; budget > 0; --budget) {
+            const auto choice = chooseAvoiding(files, last.path);
+            if (!choice)
+                return std::nullopt;
+            if (auto item = readPicture(*choice)) {
+                last.path = *choice;
+                return item;
+            }
+        }
+        return std::nullopt;
+    });
+}
+
+QFuture<std::optional<VideoItem>> LocalURLSource::fetchVideo(bool random, bool,
+                                                             MediaOrientation) const
+{
+    const std::optional<QString> resolved = resolve();
+    if (!resolved)
+        return QtFuture::makeReadyFuture(std::optional<VideoItem>());
+    const std::shared_ptr<Shared> shared = m_shared;
+    return QtConcurrent::run([path = *resolved, random, shared]() -> std::optional<VideoItem> {
+        QString chosen = path;
+        if (QFileInfo(path).isDir()) {
+            const QStringList files = walk(path, videoFileExtensions());
+            if (files.isEmpty())
+                return std::nullopt;
+            if (random) {
+                LastPath& last = lastVideoPath();
+                QMutexLocker locker(&last.mutex);
+                const auto choice = chooseAvoiding(files, last.path);
+                if (!choice)
+                    return std::nullopt;
+                last.path = chosen = *choice;
+            } else {
+                chosen = files.at(shared->counter.fetch_add(1) % files.size());
+            }
+        }
+        const QUrl url = QUrl::fromLocalFile(chosen);
+        return VideoItem::file(url, url);
+    });
+}
+
+} // namespace Brannox

@@ -1,0 +1,65 @@
+import QtQuick
+import Brannox
+
+// Chooses one album of the picture library, or all of it ("All", null).
+Item {
+    id: root
+
+    required property var access
+    property color tintColor: "white"
+    // The chosen album's identifier; null for the whole library.
+    property var album: null
+    signal albumChosen(var identifier)
+
+    implicitWidth: access.isAuthorized ? row.implicitWidth : permission.implicitWidth
+    implicitHeight: 40
+
+    ListRow {
+        id: row
+        visible: root.access.isAuthorized
+        width: root.width
+        title: "Album"
+
+        PopoverButton {
+            id: picker
+            objectName: "albumPicker"
+            label: Component {
+                BorderedButton {
+                    enabled: false
+                    text: {
+                        const albums = root.access.albums
+                        for (let i = 0; i < albums.length; ++i) {
+                            if (albums[i].identifier === root.album)
+                                return albums[i].title
+                        }
+                        return "All"
+                    }
+                }
+            }
+            content: Component {
+                Column {
+                    padding: 8
+                    spacing: 4
+                    Repeater {
+                        model: [{ identifier: null, title: "All" }].concat(root.access.albums)
+                        ColoredBorderedButton {
+                            required property var modelData
+                            text: modelData.title
+                            tintColor: modelData.identifier === root.album
+                                       ? root.tintColor : Qt.rgba(0.56, 0.56, 0.58, 0.25)
+                            onClicked: root.albumChosen(modelData.identifier)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    PhotoPermissionRow {
+        id: permission
+        visible: !root.access.isAuthorized
+        width: root.width
+        access: root.access
+        tintColor: root.tintColor
+    }
+}

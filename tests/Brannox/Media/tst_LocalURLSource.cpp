@@ -1,0 +1,191 @@
+#include "MediaTree.h"
+#include "tests/Support/TestMain.h"
+
+#include "Brannox/Media/FileBookmark.h"
+#include "Brannox/Media/LocalURLSource.h"
+#include "Brannox/Media/MediaSourceFactory.h"
+
+#include <QTemporaryDir>
+
+using namespace Brannox;
+using namespace Tirvelle::Test;
+
+namespace {
+
+LocalURLSource sourceFor(const QString& path)
+{
+    return LocalURLSource(FilesSource::fromPath(path));
+}
+
+QString fileOf(const PhotoFetch& fetch)
+{
+    if (!fetch || !*fetch)
+        return QStringLiteral("none");
+    return QFileInfo(std::get<QUrl>((*fetch)->origin()).toLocalFile()).fileName();
+}
+
+QString fetchName(const LocalURLSource& source, bool random)
+{
+    QFuture<PhotoFetch> future = source.fetchImage(random, MediaOrientation::any);
+    future.waitForFinished();
+    return fileOf(future.result());
+}
+
+QString videoName(const LocalURLSource& source, bool random)
+{
+    auto future = source.fetchVideo(random, false, MediaOrientation::any);
+    future.waitForFinished();
+    const auto item = future.result();
+    return item ? QFileInfo(item->playerUrl().toLocalFile()).fileName() : QStringLiteral("none");
+}
+
+} // namespace
+
+class LocalURLSourceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { LocalURLSource::resetLastPaths(); }
+
+    void walksDepthFirstInNameOrderWithoutFollowingLinks()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        QVERIFY(writePicture(root + "/a.png"));
+        QVERIFY(writePicture(root + "/b/c.JPG"));
+        QVERIFY(writePicture(root + "/b/d/e.jpg"));
+        QVERIFY(writePicture(root + "/b/f.bmp"));
+        QVERIFY(writePicture(root + "/g.jpeg"));
+        QVERIFY(writeBytes(root + "/h.heic", "x"));
+        QVERIFY(writeBytes(root + "/i.webp", "x"));
+        QVERIFY(writePicture(root + "/.hidden.png"));
+        QVERIFY(writePicture(root + "/.hiddenFolder/j.png"));
+        QVERIFY(writeBytes(root + "/clip.mp4", "x"));
+        // A link back to the top and one to a folder outside: neither is walked.
+        QVERIFY(QFile::link(root, root + "/b/loop"));
+        QTemporaryDir outside;
+        QVERIFY(writePicture(outside.path() + "/o.png"));
+        QVERIFY(QFile::link(outside.path(), root + "/c-outside"));
+        // A link to a file is a file.
+        QVERIFY(QFile::link(root + "/a.png", root + "/k.png"));
+
+        QStringList names;
+        for (const QString& path :
+             LocalURLSource::walk(root, LocalURLSource::imageFileExtensions()))
+            names.append(QDir(root).relativeFilePath(path));
+        QCOMPARE(names,
+                 (QStringList{"a.png", "b/c.JPG", "b/d/e.jpg", "b/f.bmp", "g.jpeg", "k.png"}));
+        QCOMPARE(LocalURLSource::walk(root, LocalURLSource::videoFileExtensions()).size(), 1);
+    }
+
+    void inTurnGoesRoundAndVideosTakeTheNextPlace()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"A.png", "B.png", "C.png"})
+            QVERIFY(writePicture(dir.filePath(name)));
+        for (const char* name : {"V1.mp4", "V2.mp4", "V3.mp4", "V4.mp4"})
+            QVERIFY(writeBytes(dir.filePath(name), "video"));
+        const LocalURLSource source = sourceFor(dir.path());
+        const LocalURLSource copy = source;
+        QCOMPARE(fetchName(source, false), "A.png");
+        QCOMPARE(fetchName(copy, false), "B.png");
+        QCOMPARE(videoName(source, false), "V3.mp4");
+        QCOMPARE(fetchName(source, false), "A.png");
+        // A new source decoded from the stored form starts again.
+        const auto decoded = LocalURLSource::fromComponents(source.subcomponents());
+        QVERIFY(decoded);
+        QCOMPARE(fetchName(*decoded, false), "A.png");
+    }
+
+    void randomAvoidsTheLastPick()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writePicture(dir.filePath("one.png")));
+        QVERIFY(writePicture(dir.filePath("two.png")));
+        const LocalURLSource source = sourceFor(dir.path());
+        const QString first = fetchName(source, true);
+        QVERIFY(first == "one.png" || first == "two.png");
+        QString previous = first;
+        for (int i = 0; i < 6; ++i) {
+            const QString next = fetchName(source, true);
+            QVERIFY(next != previous);
+            previous = next;
+        }
+    }
+
+    void aSinglePictureIsAlwaysTheOne()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writePicture(dir.filePath("only.png")));
+        const LocalURLSource folder = sourceFor(dir.path());
+        const LocalURLSource file = sourceFor(dir.filePath("only.png"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(fetchName(folder, true), "only.png");
+            QCOMPARE(fetchName(folder, false), "only.png");
+            QCOMPARE(fetchName(file, false), "only.png");
+        }
+    }
+
+    void undecodablePicturesGiveNone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("folder/broken.png"), "not a picture"));
+        QVERIFY(writeBytes(dir.filePath("notes.txt"), "text"));
+        QCOMPARE(fetchName(sourceFor(dir.filePath("folder")), true), "none");
+        QCOMPARE(fetchName(sourceFor(dir.filePath("folder")), false), "none");
+        QCOMPARE(fetchName(sourceFor(dir.filePath("notes.txt")), false), "none");
+        // An empty folder.
+        QVERIFY(QDir().mkpath(dir.filePath("empty")));
+        QCOMPARE(fetchName(sourceFor(dir.filePath("empty")), true), "none");
+        QCOMPARE(videoName(sourceFor(dir.filePath("empty")), true), "none");
+    }
+
+    void aChosenFileIsTheVideoWhateverItsName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("movie.data"), "x"));
+        QCOMPARE(videoName(sourceFor(dir.filePath("movie.data")), true), "movie.data");
+    }
+
+    void unresolvedReferencesFail_data()
+    {
+        QTest::addColumn<QByteArray>("bookmark");
+        QTest::newRow("another system's") << QByteArray("bplist00\x01\x02 some record");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("gone") << FileBookmark::make("/nonexistent/tirvelle/picture.png");
+        QTest::newRow("relative path") << QByteArray("TVBK\x01pictures/a.png");
+        QTest::newRow("newer version") << QByteArray("TVBK\x02/tmp");
+    }
+
+    void unresolvedReferencesFail()
+    {
+        QFETCH(QByteArray, bookmark);
+        const LocalURLSource source(FilesSource{bookmark, true});
+        QFuture<PhotoFetch> picture = source.fetchImage(false, MediaOrientation::any);
+        picture.waitForFinished();
+        QVERIFY(!picture.result().has_value());
+        auto video = source.fetchVideo(false, false, MediaOrientation::any);
+        video.waitForFinished();
+        QVERIFY(!video.result());
+        // Kept as it was for the next save.
+        QCOMPARE(FilesSource::fromComponents(source.subcomponents())->bookmark, bookmark);
+    }
+
+    void bookmarksRoundTrip_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "/home/user/Pictures";
+        QTest::newRow("spaces and accents") << "/home/user/Fotos de días/2024 01.jpg";
+        QTest::newRow("newline in a name") << "/tmp/a\nb.png";
+    }
+
+    void bookmarksRoundTrip()
+    {
+        QFETCH(QString, path);
+        QCOMPARE(FileBookmark::resolve(FileBookmark::make(path)), path);
+    }
+};
+
+TIRVELLE_TEST_MAIN(LocalURLSourceTest)
+#include "tst_LocalURLSource.moc"

@@ -1,0 +1,200 @@
+#include "tests/Support/SampleWidget.h"
+#include "tests/Support/TestMain.h"
+
+#include "Tirvelle/Options/BackgroundPhotoRowModel.h"
+#include "Tirvelle/Options/FileSourceImport.h"
+#include "Tirvelle/Options/PhotoPickerModel.h"
+
+#include "Brannox/Media/DataSource.h"
+#include "Brannox/Media/FileBookmark.h"
+#include "Brannox/Media/LibraryAlbumSource.h"
+#include "Brannox/Media/LibraryManager.h"
+#include "Brannox/Media/LocalURLSource.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace Brannox;
+using namespace Tirvelle;
+using Tirvelle::Test::SampleWidget;
+
+namespace {
+
+QString sha256sum(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("sha256sum"), {path});
+    if (!process.waitForFinished())
+        return {};
+    return QString::fromLatin1(process.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class BackgroundPhotoRowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void anImportedFileIsAnExactCopyUnderANewName()
+    {
+        QTemporaryDir dir;
+        const QString picked = dir.filePath("Holiday; rm -rf ~ $(x).JPG");
+        QByteArray bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes.append(char(i * 7));
+        QVERIFY(writeFile(picked, bytes));
+
+        const auto first = FileSourceImport::copyIntoPictureFolder(picked);
+        const auto second = FileSourceImport::copyIntoPictureFolder(picked);
+        QVERIFY(first && second && *first != *second);
+        for (const QString& copy : {*first, *second}) {
+            const QFileInfo info(copy);
+            QCOMPARE(info.path(), FileSourceImport::pictureFolder());
+            QVERIFY(!QUuid::fromString(info.completeBaseName()).isNull());
+            QCOMPARE(info.suffix(), "JPG");
+            QCOMPARE(sha256sum(copy), sha256sum(picked));
+        }
+    }
+
+    void onlyAPlainExtensionIsKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("none") << "picture"
+                              << "";
+        QTest::newRow("odd characters") << "picture.p$g"
+                                        << "";
+        QTest::newRow("very long") << "picture.abcdefghijklmnopqrstuvwxyz"
+                                   << "";
+        QTest::newRow("plain") << "picture.webp"
+                               << "webp";
+    }
+
+    void onlyAPlainExtensionIsKept()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(name), "x"));
+        const auto copy = FileSourceImport::copyIntoPictureFolder(dir.filePath(name));
+        QVERIFY(copy);
+        QTEST(QFileInfo(*copy).suffix(), "suffix");
+    }
+
+    void aFolderIsTakenAsItIs()
+    {
+        QTemporaryDir dir;
+        const QVariantMap keys = FileSourceImport::importPath(dir.path());
+        const auto source = FilesSource::fromComponents(keys);
+        QVERIFY(source && source->folder);
+        QCOMPARE(FileBookmark::resolve(source->bookmark), QDir(dir.path()).absolutePath());
+    }
+
+    void aNewerPickWins()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("big.png"), QByteArray(20 * 1024 * 1024, 'b')));
+        QVERIFY(QDir().mkpath(dir.filePath("folder")));
+        FileSourceImport import;
+        QSignalSpy chosen(&import, &FileSourceImport::sourceChosen);
+        import.choose(QUrl::fromLocalFile(dir.filePath("big.png")));
+        import.choose(QUrl::fromLocalFile(dir.filePath("folder")));
+        QTRY_COMPARE(chosen.size(), 1);
+        QTest::qWait(300); // the first copy has ended by now and said nothing
+        QCOMPARE(chosen.size(), 1);
+        QVERIFY(FilesSource::fromComponents(chosen.first().first().toMap())->folder);
+    }
+
+    void aNewerPhotoPickWins()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("slow.png"), QByteArray(30 * 1024 * 1024, 's')));
+        QVERIFY(writeFile(dir.filePath("quick.png"), "quick"));
+        PhotoPickerModel picker;
+        QSignalSpy loaded(&picker, &PhotoPickerModel::loaded);
+        picker.pick(QUrl::fromLocalFile(dir.filePath("slow.png")));
+        QVERIFY(picker.isLoading());
+        picker.pick(QUrl::fromLocalFile(dir.filePath("quick.png")));
+        QTRY_COMPARE(loaded.size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().first().toByteArray(), QByteArray("quick"));
+        QVERIFY(!picker.isLoading());
+        picker.pick(QUrl());
+        QCOMPARE(loaded.last().first().toByteArray(), QByteArray());
+    }
+
+    void theKindFollowsTheWindowsSource()
+    {
+        SampleWidget widget(false);
+        BackgroundPhotoRowModel model;
+        model.setWidget(&widget);
+        QCOMPARE(model.sourceType(), "None");
+
+        widget.editWindow([](WidgetWindow& w) {
+            w.setPhotoSource(std::make_shared<LibraryAlbumSource>(QStringLiteral("Trip")));
+        });
+        BackgroundPhotoRowModel albumRow;
+        albumRow.setWidget(&widget);
+        QCOMPARE(albumRow.sourceType(), "Album");
+        QCOMPARE(albumRow.albumIdentifier(), QVariant("Trip"));
+        albumRow.setAlbumIdentifier(QVariant());
+        QVERIFY(!std::dynamic_pointer_cast<const LibraryAlbumSource>(widget.window().photoSource())
+                     ->albumIdentifier());
+
+        widget.editWindow(
+            [](WidgetWindow& w) { w.setPhotoSource(std::make_shared<DataSource>("x")); });
+        BackgroundPhotoRowModel photoRow;
+        photoRow.setWidget(&widget);
+        QCOMPARE(photoRow.sourceType(), "Photo");
+    }
+
+    void choosingAKindKeepsTheBackgroundUntilAChoice()
+    {
+        SampleWidget widget(false);
+        widget.editWindow(
+            [](WidgetWindow& w) { w.setPhotoSource(std::make_shared<DataSource>("old")); });
+        BackgroundPhotoRowModel model;
+        model.setWidget(&widget);
+        QSignalSpy saved(&widget, &BaseWidget::changed);
+
+        model.setSourceType(QStringLiteral("File"));
+        QVERIFY(widget.window().photoSource());
+        QCOMPARE(saved.size(), 0);
+
+        QTemporaryDir dir;
+        model.chooseFiles(FileSourceImport::importPath(dir.path()));
+        QCOMPARE(widget.window().photoSource()->kind(), MediaSourceKind::file);
+        QCOMPARE(saved.size(), 1);
+
+        model.choosePhotoData({});
+        QCOMPARE(widget.window().photoSource()->kind(), MediaSourceKind::file);
+        model.choosePhotoData("picture");
+        const auto first = widget.window().photoSource()->id();
+        model.choosePhotoData("picture");
+        QVERIFY(widget.window().photoSource()->id() != first);
+
+        model.setPhotoBlur(true);
+        model.setPhotoOverlay(true);
+        QVERIFY(widget.window().photoBlur() && widget.window().photoOverlay());
+
+        model.setSourceType(QStringLiteral("None"));
+        QVERIFY(!widget.window().photoSource());
+        // The flags stay for the next photo.
+        QVERIFY(widget.window().photoBlur());
+    }
+
+    void theSegmentsOffered()
+    {
+        QCOMPARE(BackgroundPhotoRowModel::sourceTypes(), (QStringList{"None", "File", "Photo"}));
+    }
+};
+
+TIRVELLE_TEST_MAIN(BackgroundPhotoRowTest)
+#include "tst_BackgroundPhotoRow.moc"
