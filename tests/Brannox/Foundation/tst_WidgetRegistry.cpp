@@ -1,6 +1,7 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/System/StatsWidget.h"
+#include "Brannox/Time/ClockWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
@@ -56,16 +57,33 @@ class TestWidgetRegistry : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstRunSetIsOneSmallStopwatch()
+    // Three clocks (the user's place, Las Vegas, Milano), the calculator and the stopwatch.
+    void firstRunSet()
     {
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets), (QStringList{"stopwatch"}));
-        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[0].get());
+        QCOMPARE(typesOf(widgets),
+                 (QStringList{"clock", "clock", "clock", "calculator", "stopwatch"}));
+        QList<WidgetSizeType> sizes;
+        for (const auto& widget : widgets) {
+            sizes.append(widget->window().sizeType());
+            // Fresh real widgets otherwise: no positions yet.
+            QVERIFY(widget->window().positions().isEmpty());
+        }
+        QCOMPARE(sizes, (QList{WidgetSizeType::medium, WidgetSizeType::small, WidgetSizeType::small,
+                               WidgetSizeType::small, WidgetSizeType::small}));
+        QList<std::optional<Brannox::Location>> places;
+        for (int index = 0; index < 3; ++index) {
+            const auto* clock = qobject_cast<Brannox::ClockWidget*>(widgets[index].get());
+            QVERIFY(clock);
+            places.append(clock->location());
+            QVERIFY(!clock->showWeather());
+        }
+        QCOMPARE(places,
+                 (QList<std::optional<Brannox::Location>>{
+                     std::nullopt, Brannox::Location::lasVegas(), Brannox::Location::milano()}));
+        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[4].get());
         QVERIFY(stopwatch);
         QCOMPARE(stopwatch->metaObject(), &Brannox::StopwatchWidget::staticMetaObject);
-        QCOMPARE(stopwatch->window().sizeType(), WidgetSizeType::small);
-        // A fresh real stopwatch otherwise: no positions yet, stopped at zero.
-        QVERIFY(stopwatch->window().positions().isEmpty());
         QCOMPARE(stopwatch->duration(), 0.0);
         QVERIFY(stopwatch->laps().isEmpty());
     }
