@@ -220,14 +220,16 @@ void ClockWidget::updateWeather()
     if (!m_location)
         fetchCurrentLocation();
     const Location place = displayedLocation();
-    weatherManager().current(place).then(
-        this, [this, asked = place.coordinates](const WeatherManager::WeatherResult& result) {
-            // A late answer for a place the clock no longer shows must not appear under the
-            // new one.
-            if (!result || displayedLocation().coordinates != asked)
-                return;
-            setWeather(*result);
-        });
+    // Answers come on the main thread. Not the context form of `then`: Qt 6.4 asserts when the
+    // context is gone before the answer, and a clock may be deleted while it waits.
+    weatherManager().current(place).then([self = QPointer(this), asked = place.coordinates](
+                                             const WeatherManager::WeatherResult& result) {
+        // A late answer for a place the clock no longer shows must not appear under the
+        // new one.
+        if (!self || !result || self->displayedLocation().coordinates != asked)
+            return;
+        self->setWeather(*result);
+    });
 }
 
 void ClockWidget::fetchCurrentLocation()
@@ -235,12 +237,15 @@ void ClockWidget::fetchCurrentLocation()
     if (m_lookingUp)
         return;
     m_lookingUp = true;
-    locationManager().currentLocation().then(this, [this](const std::optional<Location>& place) {
-        m_lookingUp = false;
-        // A place chosen meanwhile stays.
-        if (place && !m_location)
-            setLocation(place);
-    });
+    locationManager().currentLocation().then(
+        [self = QPointer(this)](const std::optional<Location>& place) {
+            if (!self)
+                return;
+            self->m_lookingUp = false;
+            // A place chosen meanwhile stays.
+            if (place && !self->m_location)
+                self->setLocation(place);
+        });
 }
 
 void ClockWidget::checkMinute()

@@ -1,9 +1,17 @@
+#include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Time/ClockWidget.h"
+#include "Brannox/Weather/NetworkSession.h"
 #include "Brannox/Weather/WeatherIcon.h"
+#include "Brannox/Weather/WeatherManager.h"
+#include "tests/Brannox/Weather/WeatherReplyFixture.h"
+#include "tests/Brannox/Weather/WeatherTestAccount.h"
+#include "tests/Support/FakeNetworkReachability.h"
 #include "tests/Support/ItemTree.h"
+#include "tests/Support/LoopbackHttpsServer.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
+#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,6 +199,53 @@ private Q_SLOTS:
         widget.setWeather(Brannox::Weather{QStringLiteral("Dust"), std::nullopt});
         QTRY_VERIFY(!view.shows("weatherIconFrame"));
         widget.setShowWeather(false);
+    }
+
+    // Through the real weather request: the service's condition gives the icon, drawn beside
+    // the place. The picture is kept for a look (clock-weather.png in the test's folder).
+    void iconFromTheWeatherService()
+    {
+        Brannox::Clock::setShared(m_previousClock);
+        using namespace Tirvelle::Test;
+        WeatherTestAccount account;
+        LoopbackHttpsServer server([](const HttpRequest&) {
+            return HttpResponse{200, WeatherReplyFixture::text(WeatherReplyFixture::reply(
+                                         QDateTime::currentDateTimeUtc()))};
+        });
+        account.account.host = server.host();
+        account.store(Brannox::UserDefaults::standard());
+        FakeNetworkReachability network;
+        Brannox::NetworkSession session(network);
+        session.setSslConfiguration(LoopbackHttpsServer::clientConfiguration());
+        auto* previousSession = Brannox::NetworkSession::setShared(&session);
+        const auto restore =
+            qScopeGuard([&] { Brannox::NetworkSession::setShared(previousSession); });
+
+        Brannox::WeatherManager weather;
+        ClockWidget widget(Components{{"showWeather", true},
+                                      {"show24Time", true},
+                                      {"location", Location::milano().components()}});
+        widget.setServices(&weather, nullptr);
+        HostedClock view(m_engine, widget);
+        QVERIFY(view.isReady());
+        QTRY_COMPARE_WITH_TIMEOUT(widget.weatherIcon(), QStringLiteral("cloud.sun.fill"), 20000);
+        QCOMPARE(server.requests().size(), 1);
+        QTRY_VERIFY(view.find("weatherAnimation"));
+        QTRY_COMPARE(view.find("weatherAnimation")->property("status").toInt(), 2);
+        QTest::qWait(300);
+
+        const QImage picture = view.window().grabWindow();
+        const QQuickItem* frame = view.find("weatherIconFrame");
+        const QRect area = QRectF(frame->mapToScene(QPointF()), frame->size()).toRect();
+        const QRgb background = picture.pixel(area.right() + 20, area.center().y());
+        int drawn = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left() + 6; x <= area.right(); ++x)
+                drawn += picture.pixel(x, y) != background ? 1 : 0;
+        }
+        QVERIFY2(drawn > 100, qPrintable(QString::number(drawn)));
+        picture.save(QDir::current().filePath(QStringLiteral("clock-weather.png")));
+        widget.setDeleted(true);
     }
 
     // Every icon of the condition table has an animation that moves: two frames differ.
