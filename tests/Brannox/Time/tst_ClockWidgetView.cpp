@@ -154,9 +154,12 @@ private Q_SLOTS:
         QObject::connect(&view.window(), &QQuickWindow::frameSwapped, &view.window(),
                          [&] { ++frames; });
 
+        // A new text draws, and the software renderer may follow with one more frame a moment
+        // later; nothing draws in between.
         int framesAtTurns = 0;
         int framesBetween = 0;
         int turns = 0;
+        int lastTurn = -10;
         for (int step = 0; step < 150; ++step) {
             const QString before = widget.timeText();
             m_clock->advance(2s);
@@ -164,13 +167,15 @@ private Q_SLOTS:
             QTest::qWait(10);
             if (widget.timeText() != before) {
                 ++turns;
+                lastTurn = step;
                 QTRY_VERIFY(frames > was);
             }
-            (widget.timeText() != before ? framesAtTurns : framesBetween) += frames - was;
+            (step - lastTurn <= 2 ? framesAtTurns : framesBetween) += frames - was;
         }
         QCOMPARE(turns, 5);
         QCOMPARE(framesBetween, 0);
         QVERIFY(framesAtTurns >= turns);
+        QVERIFY2(framesAtTurns <= 2 * turns, qPrintable(QString::number(framesAtTurns)));
     }
 
     void weatherIconOnlyWithWeatherShown()
@@ -278,10 +283,10 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(player->property("status").toInt(), 2);
-        QMetaObject::invokeMethod(player.get(), "gotoAndStop", Q_ARG(QVariant, 0));
+        QMetaObject::invokeMethod(player.get(), "gotoAndStop", Q_ARG(int, 0));
         QTest::qWait(50);
         const QImage first = window.grabWindow();
-        QMetaObject::invokeMethod(player.get(), "gotoAndStop", Q_ARG(QVariant, 15));
+        QMetaObject::invokeMethod(player.get(), "gotoAndStop", Q_ARG(int, 15));
         QTest::qWait(50);
         const QImage later = window.grabWindow();
         QVERIFY(first != later);
