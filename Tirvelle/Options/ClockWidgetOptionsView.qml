@@ -21,16 +21,12 @@ StackNavigationView {
             objectName: "locationSection"
             ListRow {
                 title: qsTr("Location")
-                height: locationFace.implicitHeight
 
                 Row {
-                    id: locationFace
                     spacing: 4
                     Text {
                         objectName: "locationName"
                         anchors.verticalCenter: parent.verticalCenter
-                        topPadding: 32
-                        bottomPadding: 32
                         text: root.widget ? root.widget.locationName : ""
                         textFormat: Text.PlainText
                         font.family: Fonts.system
@@ -106,7 +102,7 @@ StackNavigationView {
                                 text: modelData.text
                                 background: Rectangle {
                                     radius: 5
-                                    color: parent.chosen ? palette.base : "transparent"
+                                    color: parent.chosen ? palette.highlight : "transparent"
                                 }
                                 contentItem: Text {
                                     id: label
@@ -116,7 +112,7 @@ StackNavigationView {
                                     verticalAlignment: Text.AlignVCenter
                                     font.family: Fonts.system
                                     font.pixelSize: 13
-                                    color: palette.windowText
+                                    color: parent.chosen ? palette.highlightedText : palette.windowText
                                 }
                                 onClicked: root.widget.show24Time = modelData.value
                             }
@@ -134,6 +130,7 @@ StackNavigationView {
     }
 
     detailsView: LocationSearchView {
+        objectName: "locationSearch"
         onSelectLocation: (location) => {
             root.widget.setLocationComponents(location)
             root.showDetails = false

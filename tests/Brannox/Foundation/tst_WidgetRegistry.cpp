@@ -168,19 +168,21 @@ private Q_SLOTS:
         added.add(second);
 
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets), (QStringList{"sample", "stopwatch", "second", "sample"}));
-        QCOMPARE(widgets[0]->window().sizeType(), WidgetSizeType::xLarge);
-        QCOMPARE(static_cast<SampleWidget&>(*widgets[0]).label(), u"set up"_qs);
-        QCOMPARE(widgets[2]->window().sizeType(), WidgetSizeType::medium);
-        QCOMPARE(widgets[3]->window().sizeType(), WidgetSizeType::large);
+        // On an equal place the kinds keep the registry's order.
+        QCOMPARE(typesOf(widgets), (QStringList{"clock", "sample", "clock", "clock", "calculator",
+                                                "stopwatch", "second", "sample"}));
+        QCOMPARE(widgets[1]->window().sizeType(), WidgetSizeType::xLarge);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[1]).label(), u"set up"_qs);
+        QCOMPARE(widgets[6]->window().sizeType(), WidgetSizeType::medium);
+        QCOMPARE(widgets[7]->window().sizeType(), WidgetSizeType::large);
         // Made for real use: not from the gallery's preview initialiser.
-        QCOMPARE(static_cast<SampleWidget&>(*widgets[3]).label(), u"Sample"_qs);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[7]).label(), u"Sample"_qs);
 
         QStringList gallery;
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
-        QCOMPARE(gallery, (QStringList{"second", "calculator", "stopwatch", "timer", "stats",
-                                       "sample", "second"}));
+        QCOMPARE(gallery, (QStringList{"clock", "second", "calculator", "stopwatch", "timer",
+                                       "stats", "sample", "second"}));
     }
 };
 
