@@ -10,6 +10,7 @@ QList<WidgetKind> calculatorKinds()
     WidgetKind calculator = WidgetKind::of<CalculatorWidget>(
         CalculatorWidget::type,
         QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Calculator/CalculatorWidgetView.qml")));
+    calculator.firstRun = {{.place = 5, .size = WidgetSizeType::small}};
     calculator.gallery = {{.place = 2}};
     return {calculator};
 }

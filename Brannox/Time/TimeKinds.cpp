@@ -1,4 +1,5 @@
 #include "Brannox/Foundation/WidgetFamilies.h"
+#include "Brannox/Time/ClockWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "Brannox/Time/TimerWidget.h"
 
@@ -27,7 +28,28 @@ QList<WidgetKind> timeKinds()
         WidgetKind::of<TimerWidget>(TimerWidget::type, view(QStringLiteral("TimerWidgetView.qml")));
     timer.gallery = {{.place = 5}};
 
-    return {stopwatch, timer};
+    // The first run's clocks: the user's own place, then two of the fallback places.
+    WidgetKind clock =
+        WidgetKind::of<ClockWidget>(ClockWidget::type, view(QStringLiteral("ClockWidgetView.qml")));
+    clock.sizes = {WidgetSizeType::small, WidgetSizeType::medium};
+    clock.firstRun = {
+        {.place = 1, .size = WidgetSizeType::medium},
+        {.place = 2,
+         .size = WidgetSizeType::small,
+         .setUp =
+             [](BaseWidget& widget) {
+                 static_cast<ClockWidget&>(widget).setLocation(Location::lasVegas());
+             }},
+        {.place = 3,
+         .size = WidgetSizeType::small,
+         .setUp =
+             [](BaseWidget& widget) {
+                 static_cast<ClockWidget&>(widget).setLocation(Location::milano());
+             }},
+    };
+    clock.gallery = {{.place = 1}};
+
+    return {stopwatch, timer, clock};
 }
 
 } // namespace Brannox

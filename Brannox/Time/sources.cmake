@@ -1,4 +1,5 @@
 list(APPEND BRANNOX_SOURCES
+    Time/ClockWidget.h Time/ClockWidget.cpp
     Time/StopwatchTime.h Time/StopwatchTime.cpp
     Time/StopwatchWidget.h Time/StopwatchWidget.cpp
     Time/TimeKinds.cpp
@@ -8,6 +9,7 @@ list(APPEND BRANNOX_SOURCES
     Time/TimerWidget.h Time/TimerWidget.cpp
 )
 list(APPEND BRANNOX_QML_FILES
+    Time/ClockWidgetView.qml
     Time/StopwatchWidgetView.qml
     Time/StopwatchButtons.qml
     Time/StopwatchTimeText.qml

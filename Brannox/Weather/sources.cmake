@@ -19,7 +19,15 @@ list(APPEND BRANNOX_SOURCES
     Weather/SharedTask.h
     Weather/WeatherManager.h Weather/WeatherManager.cpp
     Weather/LocationManager.h Weather/LocationManager.cpp
+    Weather/WeatherIcon.h Weather/WeatherIcon.cpp
 )
+list(APPEND BRANNOX_QML_FILES
+    Weather/WeatherIconView.qml
+)
+# The weather animations, named after the icon names (scripts/make-weather-icons).
+file(GLOB _weather_animations RELATIVE "${CMAKE_CURRENT_LIST_DIR}/.."
+    "${CMAKE_CURRENT_LIST_DIR}/Animations/*.json")
+list(APPEND BRANNOX_RESOURCES ${_weather_animations})
 
 # ES256 signing of the weather requests.
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)

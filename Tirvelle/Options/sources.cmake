@@ -40,3 +40,7 @@ list(APPEND TIRVELLE_QML_FILES
 list(APPEND TIRVELLE_QML_FILES
     Options/TimerOptionsView.qml
 )
+list(APPEND TIRVELLE_QML_FILES
+    Options/ClockWidgetOptionsView.qml
+    Options/LocationSearchView.qml
+)

@@ -46,6 +46,13 @@ KINDS = {
     "timer": {"type": "timer", "size": "small", "duration": 0, "total": 0,
               "label": "🍝 Pasta ready", "showsNotification": True, "showsConfetti": True,
               "photoBlur": False, "photoOverlay": False, "pinToTop": False},
+    # With a place of its own, so that no clock looks one up over the network.
+    "clock": {"type": "clock", "size": "small", "showDate": True, "showLocation": True,
+              "showWeather": False, "show24Time": False,
+              "location": {"city": "Milano", "country": "Milano, MI Italy", "countryCode": "ITA",
+                           "latitude": 45.447319, "longitude": 9.118788,
+                           "timezone": "Europe/Rome"},
+              "photoBlur": False, "photoOverlay": False, "pinToTop": False},
 }
 
 # Ticking kinds: how a running widget is started (its start button's centre, from the window's

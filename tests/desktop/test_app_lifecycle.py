@@ -84,7 +84,8 @@ class AppLifecycleTest(unittest.TestCase):
         self.assertEqual(first.wait(timeout=15), 0)
         path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
         store = json.loads(path.read_text())
-        widget = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])[0]
+        widget, = [w for w in json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+                   if w["type"] == "stopwatch"]
         self.assertEqual(widget["size"], "small")
         store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([widget] * 20)
         path.write_text(json.dumps(store))
@@ -122,7 +123,8 @@ class AppLifecycleTest(unittest.TestCase):
                     self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
                     app.send_signal(number)
                     self.assertEqual(app.wait(timeout=15), 0, app.stdout.read())
-                    self.assertEqual(stored_widget_types(sandbox), ["stopwatch"])
+                    self.assertEqual(stored_widget_types(sandbox),
+                                     ["clock", "clock", "clock", "calculator", "stopwatch"])
                 finally:
                     sandbox.close()
 

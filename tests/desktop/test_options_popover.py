@@ -10,7 +10,7 @@ import unittest
 from pathlib import Path
 
 from desktopkit import AppSandbox, run, wait_for
-from test_widgets_desktop import stored_widgets, widget_windows, window_geometry
+from test_widgets_desktop import stored_stopwatch, stored_widgets, widget_windows, window_geometry
 
 # Where the rows of the stopwatch's page are, from the popover window's top-left corner: the
 # arrow on the left edge (10), the page's 12 of margin, cards 12 apart in a column 300 wide,
@@ -130,7 +130,8 @@ class OptionsPopoverTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: not widget_windows(), timeout=5),
                         "the widget's window stayed after Delete")
         self.quit()
-        self.assertEqual(stored_widgets(self.sandbox), [])
+        self.assertEqual([w["type"] for w in stored_widgets(self.sandbox)],
+                         ["clock", "clock", "clock", "calculator"])
 
     def test_the_background_row_leaves_the_file_chooser_unloaded(self):
         self.assertEqual(mapped(self.process.pid), [])
@@ -157,6 +158,5 @@ class OptionsPopoverTest(unittest.TestCase):
         click(px + HUNDREDTHS_SWITCH[0], py + HUNDREDTHS_SWITCH[1])
         time.sleep(0.3)
         self.quit()
-        stored, = stored_widgets(self.sandbox)
-        self.assertEqual(stored["type"], "stopwatch")
+        stored = stored_stopwatch(self.sandbox)
         self.assertIs(stored["showMilliseconds"], False)

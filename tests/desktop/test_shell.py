@@ -258,7 +258,8 @@ class DeferredStartTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(widget_windows, timeout=20))
         self.assertEqual(end(first)[0], 0)
         before = store_file(self.sandbox).read_bytes()
-        self.assertEqual([w["type"] for w in stored_list(self.sandbox)], ["stopwatch"])
+        self.assertEqual([w["type"] for w in stored_list(self.sandbox)],
+                         ["clock", "clock", "clock", "calculator", "stopwatch"])
 
         wrapper = self.fresh_boot()
         app = subprocess.Popen([*wrapper, str(kit.APP)], env=self.sandbox.env,

@@ -37,6 +37,15 @@ def small_cells(screen):
     return grid_oracle.solve(case)["candidates"]["1"]
 
 
+def first_run_cells(screen):
+    """Bottom-left corners of the first-run set's footprints (a medium clock, two small clocks,
+    the calculator, the stopwatch), each placed after the one before, in desktop coordinates."""
+    case = {"frame": screen["frame"], "visible": screen["visibleFrame"], "cell": SONOMA[0],
+            "spacing": SONOMA[1], "probes": [],
+            "sequence": [[2, 1], [1, 1], [1, 1], [1, 1], [1, 1]]}
+    return grid_oracle.solve(case)["placed"]
+
+
 def nearest(screen, point):
     case = {"frame": screen["frame"], "visible": screen["visibleFrame"], "cell": SONOMA[0],
             "spacing": SONOMA[1], "probes": [point]}
@@ -64,6 +73,12 @@ def store_path(sandbox):
 def stored_widgets(sandbox):
     store = json.loads(store_path(sandbox).read_text())
     return json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+
+
+def stored_stopwatch(sandbox):
+    """The stored stopwatch of the first-run set."""
+    stopwatch, = [widget for widget in stored_widgets(sandbox) if widget["type"] == "stopwatch"]
+    return stopwatch
 
 
 def store_widgets(sandbox, widgets):
@@ -105,17 +120,33 @@ class RealAppTest(unittest.TestCase):
     def test_first_run_places_on_the_screen_under_the_mouse_and_a_restart_restores(self):
         run("xdotool", "mousemove", "2500", "500")
         process = self.launch()
-        (window, x, y, w, h), = widget_windows()
-        expected = native_top_left(small_cells(self.right)[0], SONOMA[0] + 20)
-        self.assertEqual((x, y), expected)
-        self.assertEqual((w, h), (round(SONOMA[0]), round(SONOMA[0] + 20)))
+        cells = [native_top_left(cell, SONOMA[0] + 20) for cell in first_run_cells(self.right)]
+        small = (round(SONOMA[0]), round(SONOMA[0] + 20))
+        medium = (round(2 * SONOMA[0] + SONOMA[1]), round(SONOMA[0] + 20))
+
+        def shown():
+            clocks = wait_for(lambda: len(widget_windows("Clock — Tirvelle")) == 3
+                              and widget_windows("Clock — Tirvelle"), timeout=20)
+            self.assertTrue(clocks, "the three clocks were not mapped")
+            return (sorted(tuple(window[1:]) for window in clocks),
+                    [tuple(window[1:]) for window in widget_windows("Calculator — Tirvelle")],
+                    [tuple(window[1:]) for window in widget_windows()])
+
+        expected = (sorted([(*cells[0], *medium), (*cells[1], *small), (*cells[2], *small)]),
+                    [(*cells[3], *small)], [(*cells[4], *small)])
+        self.assertEqual(shown(), expected)
         self.quit(process)
         stored = stored_widgets(self.sandbox)
-        self.assertEqual([w["type"] for w in stored], ["stopwatch"])
+        self.assertEqual([w["type"] for w in stored],
+                         ["clock", "clock", "clock", "calculator", "stopwatch"])
+        self.assertEqual([w.get("location", {}).get("city") for w in stored[:3]],
+                         [None, "Las Vegas", "Milano"])
+        self.assertEqual([w["size"] for w in stored[:3]], ["medium", "small", "small"])
 
         run("xdotool", "mousemove", "100", "100")
         process = self.launch()
-        self.assertEqual(widget_windows()[0][1:3], expected)
+        time.sleep(1.0)
+        self.assertEqual(shown(), expected)
         self.quit(process)
 
     def drag(self, window_x, window_y, to_x, to_y):
@@ -140,7 +171,7 @@ class RealAppTest(unittest.TestCase):
         cell = nearest(self.right, origin_desktop)
         self.assertEqual(widget_windows()[0][1:3], native_top_left(cell, h))
         self.quit(process)
-        position = stored_widgets(self.sandbox)[0]["positions"][0]
+        position = stored_stopwatch(self.sandbox)["positions"][0]
         relative = [cell[0] - self.right["frame"][0], cell[1] - self.right["frame"][1]]
         self.assertAlmostEqual(position["origin"]["x"], relative[0], places=3)
         self.assertAlmostEqual(position["origin"]["y"], relative[1], places=3)
@@ -154,7 +185,7 @@ class RealAppTest(unittest.TestCase):
         moved = widget_windows()[0][1:3]
         self.assertLess(moved[0], 1920)
         self.quit(process)
-        self.assertEqual(stored_widgets(self.sandbox)[0]["positions"][0]["screen"],
+        self.assertEqual(stored_stopwatch(self.sandbox)["positions"][0]["screen"],
                          self.screens[0]["id"])
         process = self.launch()
         self.assertEqual(widget_windows()[0][1:3], moved)
@@ -165,7 +196,7 @@ class RealAppTest(unittest.TestCase):
         left = self.screens[0]
         run("xdotool", "mousemove", "300", "500")
         self.quit(self.launch())
-        widgets = stored_widgets(self.sandbox)
+        widgets = [stored_stopwatch(self.sandbox)]
         widgets[0]["size"] = "medium"
         store_widgets(self.sandbox, widgets)
 
@@ -180,16 +211,16 @@ class RealAppTest(unittest.TestCase):
         self.assertEqual(widget_windows()[0][1:3], target)
         self.quit(process)
         for restart in range(2):
-            self.assertEqual(stored_widgets(self.sandbox)[0]["positions"][0]["screen"], left["id"])
+            self.assertEqual(stored_stopwatch(self.sandbox)["positions"][0]["screen"], left["id"])
             process = self.launch()
             self.assertEqual(widget_windows()[0][1:3], target, f"restart {restart + 1}")
             self.quit(process)
-        self.assertEqual(stored_widgets(self.sandbox)[0]["positions"][0]["screen"], left["id"])
+        self.assertEqual(stored_stopwatch(self.sandbox)["positions"][0]["screen"], left["id"])
 
     def test_a_quit_during_a_long_load_keeps_every_stored_widget(self):
         run("xdotool", "mousemove", "2500", "500")
         self.quit(self.launch())
-        widget = stored_widgets(self.sandbox)[0]
+        widget = stored_stopwatch(self.sandbox)
         widgets = [dict(widget, n=i) for i in range(2000)]
         store_widgets(self.sandbox, widgets)
         process = self.sandbox.start()

@@ -1,6 +1,7 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/System/StatsWidget.h"
+#include "Brannox/Time/ClockWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
@@ -56,16 +57,33 @@ class TestWidgetRegistry : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstRunSetIsOneSmallStopwatch()
+    // Three clocks (the user's place, Las Vegas, Milano), the calculator and the stopwatch.
+    void firstRunSet()
     {
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets), (QStringList{"stopwatch"}));
-        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[0].get());
+        QCOMPARE(typesOf(widgets),
+                 (QStringList{"clock", "clock", "clock", "calculator", "stopwatch"}));
+        QList<WidgetSizeType> sizes;
+        for (const auto& widget : widgets) {
+            sizes.append(widget->window().sizeType());
+            // Fresh real widgets otherwise: no positions yet.
+            QVERIFY(widget->window().positions().isEmpty());
+        }
+        QCOMPARE(sizes, (QList{WidgetSizeType::medium, WidgetSizeType::small, WidgetSizeType::small,
+                               WidgetSizeType::small, WidgetSizeType::small}));
+        QList<std::optional<Brannox::Location>> places;
+        for (int index = 0; index < 3; ++index) {
+            const auto* clock = qobject_cast<Brannox::ClockWidget*>(widgets[index].get());
+            QVERIFY(clock);
+            places.append(clock->location());
+            QVERIFY(!clock->showWeather());
+        }
+        QCOMPARE(places,
+                 (QList<std::optional<Brannox::Location>>{
+                     std::nullopt, Brannox::Location::lasVegas(), Brannox::Location::milano()}));
+        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[4].get());
         QVERIFY(stopwatch);
         QCOMPARE(stopwatch->metaObject(), &Brannox::StopwatchWidget::staticMetaObject);
-        QCOMPARE(stopwatch->window().sizeType(), WidgetSizeType::small);
-        // A fresh real stopwatch otherwise: no positions yet, stopped at zero.
-        QVERIFY(stopwatch->window().positions().isEmpty());
         QCOMPARE(stopwatch->duration(), 0.0);
         QVERIFY(stopwatch->laps().isEmpty());
     }
@@ -150,19 +168,21 @@ private Q_SLOTS:
         added.add(second);
 
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets), (QStringList{"sample", "stopwatch", "second", "sample"}));
-        QCOMPARE(widgets[0]->window().sizeType(), WidgetSizeType::xLarge);
-        QCOMPARE(static_cast<SampleWidget&>(*widgets[0]).label(), u"set up"_qs);
-        QCOMPARE(widgets[2]->window().sizeType(), WidgetSizeType::medium);
-        QCOMPARE(widgets[3]->window().sizeType(), WidgetSizeType::large);
+        // On an equal place the kinds keep the registry's order.
+        QCOMPARE(typesOf(widgets), (QStringList{"clock", "sample", "clock", "clock", "calculator",
+                                                "stopwatch", "second", "sample"}));
+        QCOMPARE(widgets[1]->window().sizeType(), WidgetSizeType::xLarge);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[1]).label(), u"set up"_qs);
+        QCOMPARE(widgets[6]->window().sizeType(), WidgetSizeType::medium);
+        QCOMPARE(widgets[7]->window().sizeType(), WidgetSizeType::large);
         // Made for real use: not from the gallery's preview initialiser.
-        QCOMPARE(static_cast<SampleWidget&>(*widgets[3]).label(), u"Sample"_qs);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[7]).label(), u"Sample"_qs);
 
         QStringList gallery;
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
-        QCOMPARE(gallery, (QStringList{"second", "calculator", "stopwatch", "timer", "stats",
-                                       "sample", "second"}));
+        QCOMPARE(gallery, (QStringList{"clock", "second", "calculator", "stopwatch", "timer",
+                                       "stats", "sample", "second"}));
     }
 };
 

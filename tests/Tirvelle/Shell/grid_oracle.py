@@ -115,7 +115,16 @@ def solve(case):
             occupied.append(found)
         fill[f"{c}x{r}"] = origins
 
+    # "sequence": footprints ([c, r]) placed one after another, as a first run does; their
+    # origins in desktop coordinates.
+    placed, taken = [], []
+    for c, r in case.get("sequence", []):
+        found = free_origin(c, r, taken)
+        taken.append(found)
+        placed.append([found[0] + fx, found[1] + fy])
+
     return {"rows": rows, "columns": columns, "positions": positions, "fill": fill,
+            "placed": placed,
             "corners": [corner(r, c) for r, c in positions], "frames": frames,
             "sizes": [size(c, r) for c, r in FOOTPRINTS],
             "candidates": candidates, "nearest": nearest}

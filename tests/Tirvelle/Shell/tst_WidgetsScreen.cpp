@@ -145,6 +145,16 @@ private Q_SLOTS:
             Brannox::WidgetKind::of<PlacementWidget>(QStringLiteral("stopwatch"), QUrl());
         kind.firstRun = Brannox::WidgetRegistry::kind(u"stopwatch")->firstRun;
         Brannox::WidgetRegistry::add(kind);
+        // The rest of the first-run set would bring real views and a place lookup over the
+        // network; the set itself is the registry's test, and the desktop's first-run test
+        // shows all of it at its cells. Here it is the stopwatch alone.
+        for (const auto& other : Brannox::WidgetRegistry::kinds()) {
+            if (other.type != u"stopwatch" && !other.firstRun.isEmpty()) {
+                Brannox::WidgetKind placesNothing = other;
+                placesNothing.firstRun.clear();
+                Brannox::WidgetRegistry::add(placesNothing);
+            }
+        }
     }
 
     void init()

@@ -22,6 +22,7 @@
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetRegistry.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -132,6 +133,15 @@ int main(int argc, char* argv[])
     Brannox::UserDefaults settings(Brannox::UserDefaults::standardFilePath());
     Brannox::UserDefaults::setStandard(&settings);
     Tirvelle::Test::ProbeBackends backends;
+    // The first run makes the stopwatch alone: these checks follow one widget through screens,
+    // Spaces and mirroring (the whole first-run set is the real app's test).
+    for (const Brannox::WidgetKind& kind : Brannox::WidgetRegistry::kinds()) {
+        if (kind.type != u"stopwatch" && !kind.firstRun.isEmpty()) {
+            Brannox::WidgetKind placesNothing = kind;
+            placesNothing.firstRun.clear();
+            Brannox::WidgetRegistry::add(placesNothing);
+        }
+    }
     XdgAutostartLaunchAtLogin launchAtLogin;
     Preferences preferences(launchAtLogin);
     DesktopShell shell(**server, backends.compositing, preferences, [] {

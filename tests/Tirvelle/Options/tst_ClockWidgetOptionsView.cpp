@@ -1,0 +1,140 @@
+#include "Brannox/Time/ClockWidget.h"
+#include "Tirvelle/Options/CustomOptionsWidget.h"
+#include "Tirvelle/Options/OptionsContext.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/ItemTree.h"
+#include "tests/Support/TestMain.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TirvellePlugin)
+
+using Brannox::ClockWidget;
+using Brannox::Location;
+using Tirvelle::Test::findItem;
+
+// The clock's page as the popover makes it: from the options table, in a window, used by
+// clicks.
+class TestClockWidgetOptionsView : public QObject
+{
+    Q_OBJECT
+
+private:
+    Tirvelle::Test::FakeLaunchAtLogin m_launchAtLogin;
+    Tirvelle::Preferences m_preferences{m_launchAtLogin};
+    Tirvelle::OptionsContext m_context{m_preferences};
+    QQmlEngine m_engine;
+
+    struct Shown
+    {
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> page;
+
+        QQuickItem* find(const char* name) const
+        {
+            return findItem(page.get(), QLatin1String(name));
+        }
+        void click(const char* name)
+        {
+            QQuickItem* item = find(name);
+            QVERIFY2(item, name);
+            const QPoint centre =
+                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+            QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
+        }
+    };
+
+    std::unique_ptr<Shown> show(ClockWidget& clock)
+    {
+        const auto page = Tirvelle::CustomOptionsWidget::optionsPage(clock);
+        if (!page)
+            return nullptr;
+        QQmlComponent component(&m_engine, page->view);
+        if (!component.isReady()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        auto shown = std::make_unique<Shown>();
+        shown->page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("widget"), QVariant::fromValue(&clock)},
+             {QStringLiteral("useColor"), page->useColor},
+             {QStringLiteral("useBackground"), page->useBackground}})));
+        if (!shown->page)
+            return nullptr;
+        shown->window.resize(400, 900);
+        shown->page->setParentItem(shown->window.contentItem());
+        shown->page->setWidth(324);
+        shown->window.show();
+        if (!QTest::qWaitForWindowExposed(&shown->window))
+            return nullptr;
+        return shown;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        Tirvelle::OptionsContext::install(m_engine, &m_context);
+    }
+
+    void theClockHasItsPageWithColourAndBackgroundRows()
+    {
+        ClockWidget clock(false);
+        const auto page = Tirvelle::CustomOptionsWidget::optionsPage(clock);
+        QVERIFY(page);
+        QCOMPARE(page->view.fileName(), QStringLiteral("ClockWidgetOptionsView.qml"));
+        QVERIFY(page->useColor);
+        QVERIFY(page->useBackground);
+    }
+
+    void switchesAndTheTimePickerWriteTheModel()
+    {
+        ClockWidget clock(Brannox::Components{{"show24Time", false}});
+        const auto shown = show(clock);
+        QVERIFY(shown);
+        // No place: an empty name before the chevron.
+        QCOMPARE(shown->find("locationName")->property("text").toString(), QString());
+
+        shown->click("showDateSwitch");
+        QTRY_COMPARE(clock.showDate(), false);
+        shown->click("showLocationSwitch");
+        QTRY_COMPARE(clock.showLocation(), false);
+        shown->click("showWeatherSwitch");
+        QTRY_COMPARE(clock.showWeather(), true);
+        shown->click("segment-24h");
+        QTRY_COMPARE(clock.show24Time(), true);
+        shown->click("segment-12h");
+        QTRY_COMPARE(clock.show24Time(), false);
+        clock.setShowWeather(false);
+    }
+
+    // The place row opens the search; a chosen place is stored, even without a time zone, and
+    // the main page comes back.
+    void aChosenPlaceIsStored()
+    {
+        ClockWidget clock(false);
+        const auto shown = show(clock);
+        QVERIFY(shown);
+        shown->click("locationName");
+        QTRY_VERIFY(shown->page->property("showDetails").toBool());
+
+        QQuickItem* search = nullptr;
+        QTRY_VERIFY((search = shown->find("locationSearch")));
+        Location place = Location::milano();
+        place.timezone.clear();
+        QMetaObject::invokeMethod(search, "selectLocation",
+                                  Q_ARG(QVariant, QVariant(place.components())));
+        QCOMPARE(clock.location(), std::optional(place));
+        QVERIFY(!shown->page->property("showDetails").toBool());
+        QTRY_COMPARE(shown->find("locationName")->property("text").toString(),
+                     QStringLiteral("Milano"));
+    }
+};
+
+TIRVELLE_TEST_MAIN(TestClockWidgetOptionsView)
+#include "tst_ClockWidgetOptionsView.moc"
