@@ -1,4 +1,5 @@
 #include "Brannox/Foundation/WidgetFamilies.h"
+#include "Brannox/Time/CountdownWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "Brannox/Time/TimerWidget.h"
 
@@ -27,7 +28,18 @@ QList<WidgetKind> timeKinds()
         WidgetKind::of<TimerWidget>(TimerWidget::type, view(QStringLiteral("TimerWidgetView.qml")));
     timer.gallery = {{.place = 5}};
 
-    return {stopwatch, timer};
+    // Not in the first-run set; two gallery cells, counting down and counting up.
+    WidgetKind countdown = WidgetKind::of<CountdownWidget>(
+        CountdownWidget::type, view(QStringLiteral("CountdownWidgetView.qml")));
+    const auto sample = [](bool isCountdown) {
+        return [isCountdown](BaseWidget& widget) {
+            static_cast<CountdownWidget&>(widget).setUpGallerySample(isCountdown);
+        };
+    };
+    countdown.gallery = {{.place = 9, .setUp = sample(true)},
+                         {.place = 10, .setUp = sample(false)}};
+
+    return {stopwatch, timer, countdown};
 }
 
 } // namespace Brannox

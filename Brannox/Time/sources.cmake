@@ -1,4 +1,6 @@
 list(APPEND BRANNOX_SOURCES
+    Time/CountdownTime.h Time/CountdownTime.cpp
+    Time/CountdownWidget.h Time/CountdownWidget.cpp
     Time/StopwatchTime.h Time/StopwatchTime.cpp
     Time/StopwatchWidget.h Time/StopwatchWidget.cpp
     Time/TimeKinds.cpp
@@ -8,6 +10,8 @@ list(APPEND BRANNOX_SOURCES
     Time/TimerWidget.h Time/TimerWidget.cpp
 )
 list(APPEND BRANNOX_QML_FILES
+    Time/CountdownWidgetView.qml
+    Time/CountdownGauge.qml
     Time/StopwatchWidgetView.qml
     Time/StopwatchButtons.qml
     Time/StopwatchTimeText.qml

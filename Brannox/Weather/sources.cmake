@@ -2,6 +2,9 @@ list(APPEND BRANNOX_SOURCES
     Weather/TemperatureType.h
     Weather/ComponentsReaders.h Weather/ComponentsReaders.cpp
     Weather/Coordinates.h Weather/Coordinates.cpp
+    Weather/GeocodedPlace.h
+    Weather/Geocoder.h Weather/Geocoder.cpp
+    Weather/OfflineGeocoder.h Weather/OfflineGeocoder.cpp
     Weather/Location.h Weather/Location.cpp
     Weather/DoubleDescription.h Weather/DoubleDescription.cpp
     Weather/HourCycle.h Weather/HourCycle.cpp
@@ -20,6 +23,12 @@ list(APPEND BRANNOX_SOURCES
     Weather/WeatherManager.h Weather/WeatherManager.cpp
     Weather/LocationManager.h Weather/LocationManager.cpp
 )
+# Made by scripts/make-places from the npm package city-timezones; its notice ships beside it.
+list(APPEND BRANNOX_RESOURCES
+    Weather/Places/places.tsv
+)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/Places/LICENSE-city-timezones.txt
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # ES256 signing of the weather requests.
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)

@@ -22,6 +22,8 @@ const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
         {QStringLiteral("stats"),
          {pageUrl(QStringLiteral("SimpleWidgetOptionsView.qml")), true, true}},
         {QStringLiteral("timer"), {pageUrl(QStringLiteral("TimerOptionsView.qml")), true, true}},
+        {QStringLiteral("countdown"),
+         {pageUrl(QStringLiteral("CountdownWidgetOptionsView.qml")), true, true}},
     };
     return pages;
 }

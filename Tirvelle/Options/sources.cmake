@@ -3,6 +3,7 @@ list(APPEND TIRVELLE_SOURCES
     Options/CustomOptionsWidget.h Options/CustomOptionsWidget.cpp
     Options/OptionsContext.h Options/OptionsContext.cpp
     Options/ColorPanel.h Options/ColorPanel.cpp
+    Options/LocationSearch.h Options/LocationSearch.cpp
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/OptionsPopover.qml
@@ -27,4 +28,9 @@ list(APPEND TIRVELLE_QML_FILES
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/TimerOptionsView.qml
+)
+list(APPEND TIRVELLE_QML_FILES
+    Options/LocationSearchView.qml
+    Options/CountdownWidgetOptionsView.qml
+    Options/CountdownDatePicker.qml
 )

@@ -46,6 +46,11 @@ KINDS = {
     "timer": {"type": "timer", "size": "small", "duration": 0, "total": 0,
               "label": "🍝 Pasta ready", "showsNotification": True, "showsConfetti": True,
               "photoBlur": False, "photoOverlay": False, "pinToTop": False},
+    # Counting up from a past date: it ticks once a second from the start.
+    "countdown": {"type": "countdown", "size": "small", "isCountdown": False,
+                  "label": "Countup", "date": 1700000000, "startDate": 1700000000,
+                  "showsNotification": True, "showsConfetti": True, "photoBlur": False,
+                  "photoOverlay": False, "pinToTop": False},
 }
 
 # Ticking kinds: how a running widget is started (its start button's centre, from the window's
