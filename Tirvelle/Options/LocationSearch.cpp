@@ -85,27 +85,38 @@ void LocationSearch::search(const QString& text)
         return;
     }
     setPending(m_pending + 1);
+    // Not `then(this, ...)`: Qt 6.4 asserts when that context is gone before the answer comes,
+    // and the page may close with a search out.
+    const QPointer<LocationSearch> self(this);
     geocoder()
         .search(text)
-        .then(this,
-              [this, generation](const Geocoder::SearchResult& result) {
-                  setPending(m_pending - 1);
-                  // A failed search keeps what is shown.
-                  if (generation == m_generation && result)
-                      setLocations(uniqueLocations(*result));
-              })
-        .onCanceled(this, [this] { setPending(m_pending - 1); });
+        .then([self, generation](const Geocoder::SearchResult& result) {
+            if (self)
+                self->finishSearch(generation, result);
+        })
+        .onCanceled([self] {
+            if (self)
+                self->finishSearch(0, std::unexpected(Error{QStringLiteral("cancelled")}));
+        });
+}
+
+void LocationSearch::finishSearch(quint64 generation, const Geocoder::SearchResult& result)
+{
+    setPending(m_pending - 1);
+    // A failed search keeps what is shown.
+    if (generation == m_generation && result)
+        setLocations(uniqueLocations(*result));
 }
 
 void LocationSearch::select(int index)
 {
     if (index < 0 || index >= m_locations.size())
         return;
-    m_locations.at(index)
-        .updatingTimeZoneIfNeeded(geocoder())
-        .then(this, [this](const Location& location) {
-            Q_EMIT locationSelected(QVariantMap(location.components()));
-        });
+    const QPointer<LocationSearch> self(this);
+    m_locations.at(index).updatingTimeZoneIfNeeded(geocoder()).then([self](const Location& place) {
+        if (self)
+            Q_EMIT self->locationSelected(QVariantMap(place.components()));
+    });
 }
 
 void LocationSearch::setLocations(QList<Location> locations)

@@ -18,7 +18,8 @@ namespace Tirvelle {
 /// text under three characters (grapheme clusters, untrimmed) clears the list instead. Places
 /// with a long name already listed are left out. When searches overlap, only the last one
 /// started is shown: an older answer arriving later is dropped. Choosing a place fills in its
-/// time zone through the geocoder when it has none, then announces it.
+/// time zone through the geocoder when it has none, then announces it. The geocoder's futures
+/// finish on this thread.
 class LocationSearch : public QObject
 {
     Q_OBJECT
@@ -64,6 +65,7 @@ Q_SIGNALS:
 private:
     Brannox::Geocoder& geocoder() const;
     void restartDebounce();
+    void finishSearch(quint64 generation, const Brannox::Geocoder::SearchResult& result);
     void setLocations(QList<Brannox::Location> locations);
     void setPending(int pending);
 

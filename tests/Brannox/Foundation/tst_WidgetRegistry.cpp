@@ -161,8 +161,8 @@ private Q_SLOTS:
         QStringList gallery;
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
-        QCOMPARE(gallery, (QStringList{"second", "calculator", "stopwatch", "timer", "stats",
-                                       "sample", "second"}));
+        QCOMPARE(gallery, (QStringList{"second", "calculator", "stopwatch", "timer", "countdown",
+                                       "countdown", "stats", "sample", "second"}));
     }
 };
 

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void searchesOnceTheTextRests()
     {
         LocationSearch search(&m_geocoder, nullptr);
-        for (const QString& text : {"R", "Ro", "Rom", "Roma", "Romag"}) {
+        for (const char* text : {"R", "Ro", "Rom", "Roma", "Romag"}) {
             search.setSearchText(text);
             m_clock.advance(299ms);
         }
@@ -170,6 +170,27 @@ private Q_SLOTS:
         QVERIFY(search.locations().isEmpty());
     }
 
+    // The page closes with a search and a zone lookup out; their answers come to nobody.
+    void answersAfterThePageClosed()
+    {
+        auto search = std::make_unique<LocationSearch>(&m_geocoder, nullptr);
+        search->setSearchText(QStringLiteral("Milan"));
+        m_clock.advance(300ms);
+        m_geocoder.searches.first().answer(QList{place("Milan", "Milan, Italy", std::nullopt)});
+        settle();
+        search->select(0);
+        search->setSearchText(QStringLiteral("Milano"));
+        m_clock.advance(300ms);
+        QCOMPARE(m_geocoder.searches.size(), 2);
+        QCOMPARE(m_geocoder.lookups.size(), 1);
+        search.reset();
+        m_geocoder.searches.last().answer(QList{place("Milano", "Milano, Italy")});
+        m_geocoder.lookups.first().answer(QStringLiteral("Europe/Rome"));
+        settle();
+        // A promise dropped unanswered cancels its search.
+        m_geocoder.searches.clear();
+    }
+
     void failedSearchKeepsTheList()
     {
         LocationSearch search(&m_geocoder, nullptr);
@@ -217,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(m_geocoder.lookups.size(), asks ? 1 : 0);
         if (asks)
             m_geocoder.lookups.takeFirst().answer(answer);
-        QVERIFY(selected.wait(1000));
+        QTRY_COMPARE(selected.size(), 1);
         const Location chosen = Location::fromComponents(selected.first().first().toMap());
         QCOMPARE(chosen.shortName, "Milan");
         QCOMPARE(chosen.longName, "Milan, Italy");
