@@ -44,6 +44,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: search.locations
             T.ScrollBar.vertical: CustomScroller {
+                visible: list.contentHeight > list.height
                 knobColor: palette.windowText
                 opacity: 0.4
             }
@@ -53,7 +54,8 @@ Item {
                 objectName: "locationRow"
                 required property var modelData
                 required property int index
-                width: ListView.view.width
+                // Clear of the scroll bar.
+                width: ListView.view.width - 12
                 height: Math.max(30, rowContent.implicitHeight)
 
                 Column {
