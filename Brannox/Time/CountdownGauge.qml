@@ -32,12 +32,17 @@ Item {
         radius: width / 2
         material: VisualEffectView.Menu
     }
-    GaugeView {
+    // No value animation: the ring moves with its number, once a second at most, and a second's
+    // animation after every tick would keep the widget drawing all the time.
+    Gauge {
         objectName: "ring"
         anchors.fill: parent
+        reverse: true
+        rotationAngle: Math.PI / 4
+        animationDuration: 0
         value: gauge.fraction
         lineWidth: gauge.lineWidth
-        foregroundColor: gauge.ringColor
+        ringColor: gauge.ringColor
         backgroundColor: Qt.rgba(gauge.textColor.r, gauge.textColor.g, gauge.textColor.b, 0.25)
     }
     Column {
