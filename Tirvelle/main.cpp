@@ -26,6 +26,7 @@
 #include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
+#include "Brannox/Weather/OfflineGeocoder.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -94,6 +95,8 @@ int main(int argc, char* argv[])
     Brannox::NetworkReachability::setShared(&network);
     Brannox::ProcSystemStatistics systemStatistics;
     Brannox::SystemStatistics::setShared(&systemStatistics);
+    Brannox::OfflineGeocoder geocoder;
+    Brannox::Geocoder::setShared(&geocoder);
 
     Brannox::SystemPreferences systemPreferences(
         std::make_shared<Brannox::DesktopSettingsTool>(),

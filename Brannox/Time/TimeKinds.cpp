@@ -1,5 +1,6 @@
 #include "Brannox/Foundation/WidgetFamilies.h"
 #include "Brannox/Time/ClockWidget.h"
+#include "Brannox/Time/CountdownWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "Brannox/Time/TimerWidget.h"
 
@@ -49,7 +50,18 @@ QList<WidgetKind> timeKinds()
     };
     clock.gallery = {{.place = 1}};
 
-    return {stopwatch, timer, clock};
+    // Not in the first-run set; two gallery cells, counting down and counting up.
+    WidgetKind countdown = WidgetKind::of<CountdownWidget>(
+        CountdownWidget::type, view(QStringLiteral("CountdownWidgetView.qml")));
+    const auto sample = [](bool isCountdown) {
+        return [isCountdown](BaseWidget& widget) {
+            static_cast<CountdownWidget&>(widget).setUpGallerySample(isCountdown);
+        };
+    };
+    countdown.gallery = {{.place = 9, .setUp = sample(true)},
+                         {.place = 10, .setUp = sample(false)}};
+
+    return {stopwatch, timer, clock, countdown};
 }
 
 } // namespace Brannox

@@ -1,5 +1,7 @@
 list(APPEND BRANNOX_SOURCES
     Time/ClockWidget.h Time/ClockWidget.cpp
+    Time/CountdownTime.h Time/CountdownTime.cpp
+    Time/CountdownWidget.h Time/CountdownWidget.cpp
     Time/StopwatchTime.h Time/StopwatchTime.cpp
     Time/StopwatchWidget.h Time/StopwatchWidget.cpp
     Time/TimeKinds.cpp
@@ -10,6 +12,8 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_QML_FILES
     Time/ClockWidgetView.qml
+    Time/CountdownWidgetView.qml
+    Time/CountdownGauge.qml
     Time/StopwatchWidgetView.qml
     Time/StopwatchButtons.qml
     Time/StopwatchTimeText.qml

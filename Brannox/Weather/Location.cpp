@@ -71,6 +71,30 @@ Location Location::fromComponents(const Components& components)
             valueString(components, timezoneKey, {})};
 }
 
+Location Location::fromGeocodedPlace(const GeocodedPlace& place)
+{
+    QString shortName = place.name;
+    if (shortName.isEmpty())
+        shortName = place.locality;
+    if (shortName.isEmpty())
+        shortName = place.country;
+    return {shortName, place.title, place.isoCountryCode, place.coordinate,
+            place.timeZone.value_or(QString())};
+}
+
+QFuture<Location> Location::updatingTimeZoneIfNeeded(Geocoder& geocoder) const
+{
+    if (!timezone.isEmpty())
+        return QtFuture::makeReadyFuture(*this);
+    return geocoder.timeZone(coordinates)
+        .then([place = *this](const std::optional<QString>& zone) mutable {
+            if (zone && !zone->isEmpty())
+                place.timezone = *zone;
+            return place;
+        })
+        .onCanceled([place = *this] { return place; });
+}
+
 const Location& Location::lasVegas()
 {
     static const Location place{QStringLiteral("Las Vegas"),

@@ -3,7 +3,9 @@
 #include "Brannox/Foundation/ComponentsRepresentable.h"
 #include "Brannox/Foundation/Error.h"
 #include "Brannox/Weather/Coordinates.h"
+#include "Brannox/Weather/Geocoder.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <expected>
@@ -32,6 +34,15 @@ struct Location
 
     Components components() const;
     static Location fromComponents(const Components& components);
+
+    /// A search answer as a place: the short name is the place's name, else its locality, else
+    /// its country; the long name is its title.
+    static Location fromGeocodedPlace(const GeocodedPlace& place);
+
+    /// This place with the time zone at its coordinates filled in when it has none; unchanged
+    /// (and nothing asked) when it has one, and unchanged when the geocoder cannot tell.
+    /// Never fails.
+    QFuture<Location> updatingTimeZoneIfNeeded(Geocoder& geocoder = Geocoder::shared()) const;
 
     static const Location& lasVegas();
     static const Location& milano();

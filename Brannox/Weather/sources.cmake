@@ -2,6 +2,9 @@ list(APPEND BRANNOX_SOURCES
     Weather/TemperatureType.h
     Weather/ComponentsReaders.h Weather/ComponentsReaders.cpp
     Weather/Coordinates.h Weather/Coordinates.cpp
+    Weather/GeocodedPlace.h
+    Weather/Geocoder.h Weather/Geocoder.cpp
+    Weather/OfflineGeocoder.h Weather/OfflineGeocoder.cpp
     Weather/Location.h Weather/Location.cpp
     Weather/DoubleDescription.h Weather/DoubleDescription.cpp
     Weather/HourCycle.h Weather/HourCycle.cpp
@@ -28,6 +31,11 @@ list(APPEND BRANNOX_QML_FILES
 file(GLOB _weather_animations RELATIVE "${CMAKE_CURRENT_LIST_DIR}/.."
     "${CMAKE_CURRENT_LIST_DIR}/Animations/*.json")
 list(APPEND BRANNOX_RESOURCES ${_weather_animations})
+# Made by scripts/make-places from the npm package city-timezones; its notice ships beside it.
+list(APPEND BRANNOX_RESOURCES
+    Weather/Places/places.tsv
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/Places/LICENSE-city-timezones.txt
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # ES256 signing of the weather requests.
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)

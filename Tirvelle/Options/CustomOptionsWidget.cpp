@@ -24,6 +24,8 @@ const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
         {QStringLiteral("timer"), {pageUrl(QStringLiteral("TimerOptionsView.qml")), true, true}},
         {QStringLiteral("clock"),
          {pageUrl(QStringLiteral("ClockWidgetOptionsView.qml")), true, true}},
+        {QStringLiteral("countdown"),
+         {pageUrl(QStringLiteral("CountdownWidgetOptionsView.qml")), true, true}},
     };
     return pages;
 }

@@ -7,6 +7,7 @@ list(APPEND TIRVELLE_SOURCES
     Options/FileSourceImport.h Options/FileSourceImport.cpp
     Options/PhotoLibraryAccess.h Options/PhotoLibraryAccess.cpp
     Options/PhotoPickerModel.h Options/PhotoPickerModel.cpp
+    Options/LocationSearch.h Options/LocationSearch.cpp
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/OptionsPopover.qml
@@ -43,4 +44,6 @@ list(APPEND TIRVELLE_QML_FILES
 list(APPEND TIRVELLE_QML_FILES
     Options/ClockWidgetOptionsView.qml
     Options/LocationSearchView.qml
+    Options/CountdownWidgetOptionsView.qml
+    Options/CountdownDatePicker.qml
 )

@@ -53,6 +53,11 @@ KINDS = {
                            "latitude": 45.447319, "longitude": 9.118788,
                            "timezone": "Europe/Rome"},
               "photoBlur": False, "photoOverlay": False, "pinToTop": False},
+    # Counting up from a past date: it ticks once a second from the start.
+    "countdown": {"type": "countdown", "size": "small", "isCountdown": False,
+                  "label": "Countup", "date": 1700000000, "startDate": 1700000000,
+                  "showsNotification": True, "showsConfetti": True, "photoBlur": False,
+                  "photoOverlay": False, "pinToTop": False},
 }
 
 # Ticking kinds: how a running widget is started (its start button's centre, from the window's

@@ -5,13 +5,14 @@
 #include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
+#include "Brannox/Weather/OfflineGeocoder.h"
 
 namespace Tirvelle::Test {
 
 /// The shared backends of a program that shows views the same on every desktop (widget-host,
 /// the desktop probes): the palette's appearance, the real compositor check, key windows
-/// following the application, the real network and the machine's statistics. Installed while
-/// it lives; made after the application.
+/// following the application, the real network, the machine's statistics and the offline
+/// geocoder. Installed while it lives; made after the application.
 struct ProbeBackends
 {
     ProbeBackends()
@@ -21,6 +22,7 @@ struct ProbeBackends
         Brannox::KeyWindowNotifier::setShared(&keyWindows);
         Brannox::NetworkReachability::setShared(&network);
         Brannox::SystemStatistics::setShared(&systemStatistics);
+        Brannox::Geocoder::setShared(&geocoder);
     }
 
     Brannox::PaletteAppearance appearance;
@@ -28,6 +30,7 @@ struct ProbeBackends
     Brannox::KeyWindowNotifier keyWindows{true};
     Brannox::QtNetworkReachability network;
     Brannox::ProcSystemStatistics systemStatistics;
+    Brannox::OfflineGeocoder geocoder;
 };
 
 } // namespace Tirvelle::Test

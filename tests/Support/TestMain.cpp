@@ -8,6 +8,7 @@
 #include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Weather/OfflineGeocoder.h"
 
 #include <QDir>
 #include <QLocale>
@@ -45,7 +46,8 @@ void prepareApplication()
 
     // What every test gets unless it installs its own (and puts this one back afterwards):
     // settings in memory, the palette's appearance, no compositor (as offscreen), key windows
-    // following the application's focus, a reachable network, and a machine that reports nothing.
+    // following the application's focus, a reachable network, a machine that reports nothing,
+    // and the offline place list.
     Brannox::UserDefaults::setStandard(new Brannox::UserDefaults(qApp));
     Brannox::Appearance::setCurrent(new Brannox::PaletteAppearance(qApp));
     static const FakeCompositingManager compositing(false);
@@ -55,6 +57,8 @@ void prepareApplication()
     Brannox::NetworkReachability::setShared(&network);
     static FakeSystemStatistics statistics;
     Brannox::SystemStatistics::setShared(&statistics);
+    static Brannox::OfflineGeocoder geocoder;
+    Brannox::Geocoder::setShared(&geocoder);
 }
 
 } // namespace Tirvelle::Test

@@ -182,7 +182,7 @@ private Q_SLOTS:
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
         QCOMPARE(gallery, (QStringList{"clock", "second", "calculator", "stopwatch", "timer",
-                                       "stats", "sample", "second"}));
+                                       "countdown", "countdown", "stats", "sample", "second"}));
     }
 };
 

@@ -1,0 +1,90 @@
+#include "Brannox/Time/CountdownWidget.h"
+#include "tests/Support/ItemTree.h"
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/TestMain.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using Brannox::CountdownWidget;
+using Brannox::WidgetSizeType;
+using namespace std::chrono_literals;
+
+// The countdown's view at each size, hosted the way a widget window hosts it.
+class CountdownWidgetViewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlEngine m_engine;
+    Tirvelle::Test::ManualClock m_clock{
+        QDateTime(QDate(2026, 6, 1), QTime(9, 0), QTimeZone::utc())};
+    Tirvelle::Test::SharedClockScope m_scope{m_clock};
+
+private Q_SLOTS:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    void gaugesBySize_data()
+    {
+        QTest::addColumn<WidgetSizeType>("size");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<double>("daysSide");
+        QTest::addColumn<double>("secondsSide");
+        QTest::addColumn<double>("labelFont");
+        QTest::newRow("small") << WidgetSizeType::small << QSize(155, 155) << 58.0 << 33.0 << 15.0;
+        QTest::newRow("medium") << WidgetSizeType::medium << QSize(330, 155) << 90.0 << 50.0
+                                << 22.0;
+        QTest::newRow("large") << WidgetSizeType::large << QSize(330, 330) << 130.0 << 75.0 << 26.0;
+    }
+
+    void gaugesBySize()
+    {
+        QFETCH(WidgetSizeType, size);
+        QFETCH(QSize, frame);
+        CountdownWidget widget(false, true);
+        widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
+        widget.setLabel(QStringLiteral("Launch"));
+        widget.setDate(m_clock.now().addSecs(2 * 86400 + 3 * 3600 + 4 * 60 + 5));
+
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view = widget.makeWidgetView(m_engine);
+        QVERIFY(view);
+        window.resize(frame);
+        view->setParentItem(window.contentItem());
+        view->setSize(frame);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto find = [&](const QString& name) {
+            return Tirvelle::Test::findItem(view.get(), name);
+        };
+        QTRY_VERIFY(find(QStringLiteral("days")));
+        QTEST(find(QStringLiteral("days"))->width(), "daysSide");
+        QTEST(find(QStringLiteral("seconds"))->width(), "secondsSide");
+        QTEST(find(QStringLiteral("label"))->property("font").value<QFont>().pixelSize() * 1.0,
+              "labelFont");
+        QStringList numbers;
+        for (QQuickItem* number : Tirvelle::Test::findItems(view.get(), QStringLiteral("number")))
+            numbers.append(number->property("text").toString());
+        QCOMPARE(numbers, (QStringList{"2", "3", "4", "5"}));
+        QCOMPARE(find(QStringLiteral("label"))->property("text").toString(), "Launch");
+        QVERIFY(!find(QStringLiteral("photoGradient"))->isVisible());
+        // Every gauge inside the widget.
+        for (const char* unit : {"days", "hours", "minutes", "seconds"}) {
+            const QRectF box = find(QLatin1String(unit))
+                                   ->mapRectToScene(QRectF(0, 0, find(QLatin1String(unit))->width(),
+                                                           find(QLatin1String(unit))->height()));
+            QVERIFY2(QRectF(QPointF(0, 0), QSizeF(frame)).contains(box), unit);
+        }
+
+        // Ticks fall just after the shown seconds turn.
+        m_clock.advance(1ms);
+        QTRY_COMPARE(find(QStringLiteral("seconds"))->property("number").toString(), "4");
+        m_clock.advance(1s);
+        QTRY_COMPARE(find(QStringLiteral("seconds"))->property("number").toString(), "3");
+    }
+};
+
+TIRVELLE_TEST_MAIN(CountdownWidgetViewTest)
+#include "tst_CountdownWidgetView.moc"
