@@ -1,6 +1,11 @@
 #pragma once
 
 #include "Tirvelle/Shell/PreferenceTab.h"
+#include "Tirvelle/SidePanel/MenuUpdateCard.h"
+#include "Tirvelle/SidePanel/MenuVisibility.h"
+#include "Tirvelle/SidePanel/WidgetsContainer.h"
+
+#include "Brannox/Foundation/BaseWidget.h"
 
 #include <QColor>
 #include <QObject>
@@ -14,18 +19,14 @@
 #include <memory>
 
 namespace Brannox {
-class BaseWidget;
 class UserDefaults;
-} // namespace Brannox
+}
 
 namespace Tirvelle {
 
 class DesktopServer;
-class MenuUpdateCard;
-class MenuVisibility;
 class Preferences;
 class UpdateManager;
-class WidgetsContainer;
 class WidgetsScreen;
 
 /// What the side panel's content works with: its visibility, the catalogue, the update card,

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "Brannox/Foundation/BaseWidget.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-
-namespace Brannox {
-class BaseWidget;
-}
 
 namespace Tirvelle {
 

@@ -92,11 +92,11 @@ class ShellTest(unittest.TestCase):
         self.sandbox.close()
 
     def test_tray_clicks(self):
-        # A dock with a strut under the tray, as desktop panels have: the side panel stands
-        # above it and leaves the tray icon free.
+        # A dock with a strut along the tray's edge, as desktop panels have: the side panel
+        # stands above it and leaves the tray icon free.
         probe = Probe()
         self.addCleanup(probe.close)
-        probe.ask("dock 0 1040 1920 40 40 0 1919")
+        probe.ask("dock 0 1040 1600 40 40 0 1599")
         click_tray_icon(1)
         self.assertTrue(kit.wait_for(side_panel_open), "no side panel")
         click_tray_icon(1)

@@ -6,6 +6,7 @@ puts the widget on the nearest cell there. Expected cells come from
 tests/Tirvelle/Shell/grid_oracle.py."""
 
 import re
+import subprocess
 import sys
 import time
 import unittest
@@ -46,8 +47,11 @@ def panel():
 def green_box(x, y, width, height):
     """(x, y) of the top-left corner of the add badge's green in that part of the screen, or
     None."""
-    out = kit.run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage",
-                  "-fill", "black", "+opaque", BADGE_GREEN, "-format", "%@", "info:-").stdout
+    shot = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                           "+repage", "png:-"], check=True, capture_output=True).stdout
+    out = subprocess.run(["convert", "png:-", "-fill", "black", "+opaque", BADGE_GREEN,
+                          "-format", "%@", "info:-"], input=shot, check=True,
+                         capture_output=True).stdout.decode()
     match = re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", out.strip())
     if not match or int(match.group(1)) >= width or int(match.group(1)) == 0:
         return None
@@ -72,8 +76,8 @@ def free_origin(screen, columns, rows, occupied):
 class SidePanelTest(unittest.TestCase):
     def setUp(self):
         self.probe = Probe()
-        # The dock under the tray: 40 px along the bottom of the left monitor.
-        self.probe.ask("dock 0 1040 1920 40 40 0 1919")
+        # A dock with a strut along the bottom of the left monitor, beside the tray.
+        self.probe.ask("dock 0 1040 1600 40 40 0 1599")
         self.assertTrue(kit.wait_for(lambda: self.probe.ask("screens")["screens"][0]
                                      ["visibleFrame"] == [0, 40, 1920, 1040]))
         self.left, self.right = self.probe.ask("screens")["screens"]
@@ -102,6 +106,9 @@ class SidePanelTest(unittest.TestCase):
         # Right monitor, no dock: the whole height at the right edge.
         self.assertEqual(self.open_with_the_hot_key(2500, 500), (3840 - PANEL_WIDTH, 0,
                                                                   PANEL_WIDTH, 1080))
+        # No gallery cell of this build plays a movie: nothing of the multimedia stack loads.
+        maps = Path(f"/proc/{self.process.pid}/maps").read_text()
+        self.assertNotIn("libQt6Multimedia", maps)
         # A press on the other monitor's desktop closes it; one inside it does not.
         kit.run("xdotool", "mousemove", "3700", "600", "click", "1")
         time.sleep(0.6)

@@ -20,24 +20,37 @@ using namespace std::chrono_literals;
 
 namespace {
 
+/// The kinds of the previews; a stand-in by the label its cell gave it.
 QStringList typesOf(const std::vector<std::unique_ptr<Brannox::BaseWidget>>& widgets)
 {
     QStringList types;
     for (const auto& widget : widgets) {
+        if (const auto* standIn = qobject_cast<const SampleWidget*>(widget.get())) {
+            types.append(standIn->label());
+            continue;
+        }
         const auto kind = Brannox::WidgetRegistry::kindOf(*widget);
         types.append(kind ? kind->type : u"?"_qs);
     }
     return types;
 }
 
-/// Registers the sample class under another kind's type for the test's life.
+Brannox::GalleryCell labelled(int place, const QString& label)
+{
+    return {.place = place, .setUp = [label](Brannox::BaseWidget& widget) {
+                static_cast<SampleWidget&>(widget).setLabel(label);
+            }};
+}
+
+/// Registers the sample class under another kind's type for the test's life; its previews are
+/// labelled with the type unless the cells say otherwise.
 struct StandIn
 {
-    explicit StandIn(const QString& type, QList<Brannox::GalleryCell> cells = {{.place = 0}})
+    explicit StandIn(const QString& type, QList<Brannox::GalleryCell> cells = {})
         : type(type)
     {
         auto kind = Brannox::WidgetKind::of<SampleWidget>(type, SampleWidget::view());
-        kind.gallery = std::move(cells);
+        kind.gallery = cells.isEmpty() ? QList{labelled(0, type)} : std::move(cells);
         Brannox::WidgetRegistry::add(kind);
     }
     ~StandIn() { Brannox::WidgetRegistry::remove(type); }
@@ -60,19 +73,11 @@ private Q_SLOTS:
         // set up by its cell.
         const StandIn clock(u"clock"_qs);
         const StandIn countdown(
-            u"countdown"_qs,
-            {{.place = 10,
-              .setUp =
-                  [](Brannox::BaseWidget& w) { static_cast<SampleWidget&>(w).setLabel(u"up"_qs); }},
-             {.place = 9, .setUp = [](Brannox::BaseWidget& w) {
-                  static_cast<SampleWidget&>(w).setLabel(u"down"_qs);
-              }}});
+            u"countdown"_qs, {labelled(10, u"counting up"_qs), labelled(9, u"counting down"_qs)});
         const auto widgets = WidgetsContainer::galleryWidgets(false);
         QCOMPARE(typesOf(widgets),
                  (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
-                              u"countdown"_qs, u"countdown"_qs, u"stats"_qs}));
-        QCOMPARE(static_cast<SampleWidget*>(widgets[4].get())->label(), u"down"_qs);
-        QCOMPARE(static_cast<SampleWidget*>(widgets[5].get())->label(), u"up"_qs);
+                              u"counting down"_qs, u"counting up"_qs, u"stats"_qs}));
         for (const auto& widget : widgets)
             QVERIFY(widget->isPreview());
     }

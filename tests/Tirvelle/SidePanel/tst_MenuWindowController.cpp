@@ -8,6 +8,7 @@
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/ScreenGridStyle.h"
+#include "Tirvelle/SidePanel/MenuUpdateCard.h"
 #include "Tirvelle/SidePanel/MenuVisibility.h"
 #include "Tirvelle/SidePanel/MenuWindowController.h"
 
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QVERIFY2(state.contains(u"layer above"_qs) && state.contains(u"all desktops"_qs) &&
                      state.contains(u"skip taskbar"_qs),
                  qPrintable(state));
-        QCOMPARE(panel.controller->contentItem()->width(), 426.0);
+        QTRY_COMPARE(panel.controller->contentItem()->width(), 426.0);
     }
 
     void aSecondOpenDuringTheWaitSlidesInOnce()
@@ -189,7 +190,34 @@ private Q_SLOTS:
         QVERIFY(visibility.isHidden());
         QVERIFY(!panel.controller->window()->isVisible());
         QVERIFY(!panel.presses.isWatching());
-        QCOMPARE(panel.controller->contentItem()->width(), 0.0);
+        QTRY_COMPARE(panel.controller->contentItem()->width(), 0.0);
+    }
+
+    void theUpdateCardsSkipFlagIsReadAtTheFirstShowing()
+    {
+        Brannox::UserDefaults::standard().setObject(u"update-card-2.1"_qs, true);
+        Brannox::UserDefaults::standard().setObject(u"update-card-2.2"_qs, true);
+        Panel panel;
+        MenuUpdateCard& card = *panel.controller->context().updateCard();
+        card.setAvailableVersion(u"2.1"_qs);
+        QVERIFY(card.isShown());
+        panel.open();
+        QVERIFY(!card.isShown());
+        panel.controller->closeMenu();
+        QTRY_VERIFY(!panel.controller->isOpen());
+
+        // Read once: a version published later meets the flag as it is by then.
+        Panel later;
+        MenuUpdateCard& laterCard = *later.controller->context().updateCard();
+        later.open();
+        laterCard.setAvailableVersion(u"2.2"_qs);
+        QVERIFY(laterCard.isShown());
+        later.controller->closeMenu();
+        QTRY_VERIFY(!later.controller->isOpen());
+        later.open();
+        QVERIFY(laterCard.isShown());
+        Brannox::UserDefaults::standard().removeObject(u"update-card-2.1"_qs);
+        Brannox::UserDefaults::standard().removeObject(u"update-card-2.2"_qs);
     }
 
     void thePanelFollowsTheGridStyleWhileOpen()
@@ -202,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(panel.controller->isAnimating());
         QTRY_VERIFY(!panel.controller->isAnimating());
         QCOMPARE(panel.frame(), QRectF(3840 - 426, 40, 426, 1040));
-        QCOMPARE(panel.controller->contentItem()->property("width").toDouble(), 426.0);
+        QTRY_COMPARE(panel.controller->contentItem()->width(), 426.0);
     }
 };
 
