@@ -146,6 +146,9 @@ private Q_SLOTS:
         clock.advance(30ms);
         panel.controller->openMenu();
         clock.advance(20ms);
+        // The slide starts 0.05 s after the first request: the second neither restarts the
+        // wait nor schedules a slide of its own.
+        QVERIFY(panel.controller->isAnimating());
         QTRY_VERIFY(!widths.isEmpty() && widths.last() > 100);
         // The second request's moment comes while the first slide runs.
         clock.advance(30ms);
