@@ -149,12 +149,11 @@ def maps_multimedia(pid):
 
 def side_panel_width(pid):
     """The width of the process's side panel window while it stands open, else None."""
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
+    out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
                           "^Side Panel$"], capture_output=True, text=True).stdout.split()
     for window in out:
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                                  capture_output=True, text=True).stdout
-        width = int(dict(line.split("=", 1) for line in geometry.split())["WIDTH"])
+        info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+        width = int(info.split("Width:")[1].split()[0])
         if width > 1:
             return width
     return None
