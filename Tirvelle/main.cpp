@@ -4,6 +4,7 @@
 #include "Tirvelle/Platform/TerminationSignals.h"
 #include "Tirvelle/Platform/XcbDesktopServer.h"
 #include "Tirvelle/Platform/XcbHotKeyService.h"
+#include "Tirvelle/Platform/XcbPointerPressMonitor.h"
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
@@ -116,10 +117,19 @@ int main(int argc, char* argv[])
         hotKeys = std::move(*service);
     else
         hotKeys = std::make_unique<Tirvelle::InertHotKeyService>(service.error().text);
+    std::unique_ptr<Tirvelle::PointerPressMonitor> pointerPresses;
+    if (auto monitor = Tirvelle::XcbPointerPressMonitor::create())
+        pointerPresses = std::move(*monitor);
+    else
+        qWarning("The side panel closes only from the tray: %s", qPrintable(monitor.error().text));
     Tirvelle::SystemTrayStatusItem statusItem;
     Tirvelle::XdgAutostartLaunchAtLogin launchAtLogin;
-    Tirvelle::AppDelegate delegate(
-        {statusItem, *hotKeys, launchAtLogin, desktopServer.get(), compositing, {}});
+    Tirvelle::AppDelegate delegate({.statusItem = statusItem,
+                                    .hotKeys = *hotKeys,
+                                    .launchAtLogin = launchAtLogin,
+                                    .desktopServer = desktopServer.get(),
+                                    .compositing = compositing,
+                                    .pointerPresses = pointerPresses.get()});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &Tirvelle::AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,

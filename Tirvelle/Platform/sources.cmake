@@ -12,9 +12,11 @@ list(APPEND TIRVELLE_SOURCES
     Platform/DesktopServer.h Platform/DesktopServer.cpp
     Platform/XcbDesktopServer.h Platform/XcbDesktopServer.cpp
     Platform/XcbDisplayScreen.h Platform/XcbDisplayScreen.cpp
+    Platform/PointerPressMonitor.h Platform/PointerPressMonitor.cpp
+    Platform/XcbPointerPressMonitor.h Platform/XcbPointerPressMonitor.cpp
 )
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(TIRVELLE_XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh)
+pkg_check_modules(TIRVELLE_XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh xcb-xinput)
 list(APPEND TIRVELLE_LINK PkgConfig::TIRVELLE_XCB)
 list(APPEND TIRVELLE_SOURCES
     Platform/LaunchAtLogin.h Platform/LaunchAtLogin.cpp

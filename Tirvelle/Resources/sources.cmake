@@ -27,3 +27,8 @@ list(APPEND TIRVELLE_RESOURCES
     Resources/Images/welcome-done.svg
     Resources/Images/welcome-next.svg
 )
+# The gallery's preview movies, made by tools/preview-media/make-preview-media.
+list(APPEND TIRVELLE_RESOURCES
+    Resources/Movies/pelvor.mov
+    Resources/Movies/tundal.mov
+)

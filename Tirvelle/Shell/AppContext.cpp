@@ -27,6 +27,7 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/Appearance.h"
+#include "Brannox/Platform/CompositingManager.h"
 #include "Brannox/Platform/NetworkReachability.h"
 
 #include <QPointer>
@@ -66,15 +67,27 @@ AppContext::AppContext(Services services, QObject* parent)
         m_shell->optionsContext().setShowGeneralPreferences(
             [windows] { windows->showPreferences(PreferenceTab::general); });
     }
+    // Its presence alone marks a sandboxed build.
+    const bool sandboxed =
+        services.environment.contains(QStringLiteral("APP_SANDBOX_CONTAINER_ID"));
+    m_windowManager->setMenuWindowEnvironment({{*m_preferences,
+                                                Brannox::UserDefaults::standard(),
+                                                services.desktopServer,
+                                                widgetsScreen(),
+                                                m_updateManager.get(),
+                                                {},
+                                                {},
+                                                sandboxed,
+                                                services.compositing.isRunning()},
+                                               m_shell ? &m_shell->engine() : nullptr,
+                                               services.pointerPresses});
     connect(m_windowManager.get(), &WindowManager::updateCheckRequested, m_updateManager.get(),
             &UpdateManager::openDownloadPage);
     connect(m_updateManager.get(), &UpdateManager::availableVersionChanged, this,
             [this] { m_windowManager->setAvailableVersion(m_updateManager->availableVersion()); });
     m_windowManager->showWelcomeIfNeeded(1.0);
 
-    // Its presence alone marks a sandboxed build.
-    Brannox::WidgetsContext::shared().setSandboxed(
-        services.environment.contains(QStringLiteral("APP_SANDBOX_CONTAINER_ID")));
+    Brannox::WidgetsContext::shared().setSandboxed(sandboxed);
     applyDefaultColor();
     Brannox::onDidChanged(m_preferences.get(), &Preferences::widgetsColorChanged,
                           &Preferences::widgetsColor, this,

@@ -25,6 +25,7 @@ class DesktopServer;
 class DesktopShell;
 class HotKeyService;
 class LaunchAtLogin;
+class PointerPressMonitor;
 class Preferences;
 class RequestReviewPlugin;
 class StatusItem;
@@ -56,6 +57,8 @@ public:
         std::function<void(const QUrl&)> openUrl = [](const QUrl& url) {
             QDesktopServices::openUrl(url);
         };
+        /// Presses outside the application, which close the side panel; none leaves it open.
+        PointerPressMonitor* pointerPresses = nullptr;
     };
 
     explicit AppContext(Services services, QObject* parent = nullptr);

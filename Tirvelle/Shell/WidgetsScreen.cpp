@@ -132,11 +132,18 @@ void WidgetsScreen::finishLoading()
 
 void WidgetsScreen::add(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts)
 {
-    if (!addWidget(widget, animationStarts) && !widgets().contains(widget))
+    if (!addWidget(widget, animationStarts, std::nullopt) && !widgets().contains(widget))
         delete widget;
 }
 
-bool WidgetsScreen::addWidget(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts)
+void WidgetsScreen::addDropped(Brannox::BaseWidget* widget, const QPointF& origin)
+{
+    if (!addWidget(widget, std::nullopt, origin) && !widgets().contains(widget))
+        delete widget;
+}
+
+bool WidgetsScreen::addWidget(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts,
+                              std::optional<QPointF> droppedAt)
 {
     const auto screen = directory().screenUnderMouse();
     const auto screenID = screen ? directory().screenIdentifier(*screen) : std::nullopt;
@@ -155,7 +162,8 @@ bool WidgetsScreen::addWidget(Brannox::BaseWidget* widget, std::optional<QPointF
         return false;
     }
     const auto grid = widget->window().gridSize();
-    const auto origin = findFreeOrigin(int(grid.columns), int(grid.rows), *desktop);
+    const auto origin = droppedAt ? droppedOrigin(*droppedAt, int(grid.rows), *screen)
+                                  : findFreeOrigin(int(grid.columns), int(grid.rows), *desktop);
     if (!origin) {
         logError(origin.error().text, "add(widget:animationStarts:)", __LINE__);
         return false;
@@ -210,6 +218,18 @@ std::expected<QPointF, Error> WidgetsScreen::findFreeOrigin(int columns, int row
                                                                        m_env.preferences)));
     }
     return ScreenGrid(*screen, metricsOf(m_env.preferences)).freeOrigin(columns, rows, occupied);
+}
+
+std::expected<QPointF, Error> WidgetsScreen::droppedOrigin(const QPointF& origin, int rows,
+                                                           const Screen& screen) const
+{
+    QPointF placed = origin;
+    if (m_env.preferences.snapGrid()) {
+        const ScreenGrid grid(screen, metricsOf(m_env.preferences));
+        if (auto snapped = ScreenGrid::nearest(grid.candidateOrigins(rows), origin))
+            placed = *snapped;
+    }
+    return placed - screen.frame.topLeft();
 }
 
 void WidgetsScreen::createDefaultWidgets()
@@ -371,7 +391,7 @@ void WidgetsScreen::gatherWidgets()
     // would lose it otherwise.
     for (Brannox::BaseWidget* widget : QList(widgets())) {
         widget->editWindow([](Brannox::WidgetWindow& window) { window.resetPositions(); });
-        addWidget(widget, std::nullopt);
+        addWidget(widget, std::nullopt, std::nullopt);
     }
 }
 

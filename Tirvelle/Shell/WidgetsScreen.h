@@ -74,6 +74,9 @@ public:
     bool isLoaded() const { return m_loaded; }
     /// Takes ownership of `widget`.
     void add(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts = {});
+    /// Adds `widget` where it was dropped: its frame's origin (desktop coordinates) on the screen
+    /// under the mouse, on the nearest grid cell when snapping is on. Takes ownership.
+    void addDropped(Brannox::BaseWidget* widget, const QPointF& origin);
     std::expected<void, Error> createContainer(Brannox::BaseWidget& widget,
                                                std::optional<QPointF> animationStarts);
     std::expected<void, Error> showWidgetIfNeeded(Brannox::BaseWidget& widget,
@@ -107,7 +110,10 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    bool addWidget(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts);
+    bool addWidget(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts,
+                   std::optional<QPointF> droppedAt);
+    std::expected<QPointF, Error> droppedOrigin(const QPointF& origin, int rows,
+                                                const Screen& screen) const;
     void finishLoading();
     void closeAllContainers();
     QList<Screen> screens() const { return m_env.monitor.screens(); }

@@ -8,13 +8,13 @@
 #include "Tirvelle/Shell/AppImage.h"
 #include "Tirvelle/Shell/EventModifiers.h"
 #include "Tirvelle/Shell/HotKeys.h"
-#include "Tirvelle/Shell/MenuWindowController.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/PreferencesWindowController.h"
 
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/OnDidChanged.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/Appearance.h"
 
 #include <QApplication>
@@ -66,11 +66,21 @@ WindowManager::WindowManager(Preferences& preferences, StatusItem& statusItem,
 
 WindowManager::~WindowManager() = default;
 
+void WindowManager::setMenuWindowEnvironment(MenuWindowController::Environment environment)
+{
+    m_menuWindowEnvironment.emplace(std::move(environment));
+}
+
 MenuWindowController& WindowManager::menuWindowController()
 {
     // A tray icon has no highlight to set or clear while the panel is open.
-    if (!m_menuWindowController)
-        m_menuWindowController = std::make_unique<MenuWindowController>();
+    if (!m_menuWindowController) {
+        auto environment = m_menuWindowEnvironment.value_or(
+            MenuWindowController::Environment{{m_preferences, Brannox::UserDefaults::standard()}});
+        environment.content.showPreferences = [this](PreferenceTab tab) { showPreferences(tab); };
+        environment.content.quit = [this] { quitAppPress(); };
+        m_menuWindowController = std::make_unique<MenuWindowController>(std::move(environment));
+    }
     return *m_menuWindowController;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tirvelle/Shell/PreferenceTab.h"
+#include "Tirvelle/SidePanel/MenuWindowController.h"
 
 #include "Brannox/Foundation/UserDefault.h"
 
@@ -23,7 +24,6 @@ namespace Tirvelle {
 
 class DesktopServer;
 class HotKeyService;
-class MenuWindowController;
 class Preferences;
 class PreferencesWindowController;
 class StatusItem;
@@ -55,6 +55,8 @@ public:
     void showWelcomeIfNeeded(double delaySeconds);
     void showWelcomeWindow();
 
+    /// What the side panel is made with on first use; without it the panel has no desktop.
+    void setMenuWindowEnvironment(MenuWindowController::Environment environment);
     MenuWindowController& menuWindowController();
     PreferencesWindowController& preferencesWindowController();
     /// The menu built for the current hidden-widgets setting.
@@ -97,6 +99,7 @@ private:
     HotKeyService& m_hotKeys;
     DesktopServer* m_desktopServer;
     std::unique_ptr<QMenu> m_statusMenu;
+    std::optional<MenuWindowController::Environment> m_menuWindowEnvironment;
     std::unique_ptr<MenuWindowController> m_menuWindowController;
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<Brannox::ClockTimer> m_welcomeTimer;

@@ -63,7 +63,6 @@ list(APPEND TIRVELLE_SOURCES
     Shell/PreferenceTab.h Shell/PreferenceTab.cpp
     Shell/PreferencesRouter.h Shell/PreferencesRouter.cpp
     Shell/PreferencesWindowController.h Shell/PreferencesWindowController.cpp
-    Shell/MenuWindowController.h Shell/MenuWindowController.cpp
     Shell/HotKeys.h Shell/HotKeys.cpp
     Shell/WindowManager.h Shell/WindowManager.cpp
     Shell/AppContext.h Shell/AppContext.cpp

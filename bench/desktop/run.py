@@ -13,6 +13,9 @@ difference to the floor and their ratio.
                                                  [--running] KIND
 
 --app measures another tirvelle (a copy of an earlier build, say) against the same floor.
+--side-panel measures the side panel instead: with the widgets drawn and idle, the memory
+before the panel opens, while it is open (opened once with its hot key, its gallery drawn) and
+after it has closed again, and whether the multimedia stack is mapped at each point.
 --running measures the ticking instead: every widget is started by a click on its start
 button, once with the kind's seconds-only display and once with its finest one, and the CPU
 (share of one core) and wake-ups (context switches of all threads) per second are read over
@@ -150,6 +153,50 @@ def click_all(pid, count, offset):
 def maps_gl_stack(pid):
     maps = Path(f"/proc/{pid}/maps").read_text()
     return any(name in maps for name in ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa"))
+
+
+def maps_multimedia(pid):
+    return "libQt6Multimedia" in Path(f"/proc/{pid}/maps").read_text()
+
+
+def side_panel_width(pid):
+    """The width of the process's side panel window while it stands open, else None."""
+    out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
+                          "^Side Panel$"], capture_output=True, text=True).stdout.split()
+    for window in out:
+        info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+        width = int(info.split("Width:")[1].split()[0])
+        if width > 1:
+            return width
+    return None
+
+
+def memory(pid):
+    return {"RSS MiB": proc_value(pid, "status", "VmRSS") / 1024,
+            "PSS MiB": proc_value(pid, "smaps_rollup", "Pss") / 1024,
+            "threads": proc_value(pid, "status", "Threads"),
+            "multimedia": maps_multimedia(pid)}
+
+
+def wait_until(predicate, what, timeout=30):
+    deadline = time.monotonic() + timeout
+    while not predicate():
+        if time.monotonic() > deadline:
+            raise SystemExit(f"{what} within {timeout} s")
+        time.sleep(0.05)
+
+
+def side_panel_points(pid, points, settle):
+    """Memory before, while and after the side panel is open, into `points`."""
+    points["before"] = memory(pid)
+    subprocess.run(["xdotool", "key", "shift+alt+super+w"], check=True)
+    wait_until(lambda: side_panel_width(pid) in (410, 426), "the side panel did not open")
+    time.sleep(settle)
+    points["open"] = memory(pid)
+    subprocess.run(["xdotool", "key", "shift+alt+super+w"], check=True)
+    wait_until(lambda: side_panel_width(pid) is None, "the side panel did not close")
+    time.sleep(settle)
+    points["closed"] = memory(pid)
 
 
 def frame_times(log, started_ns):
@@ -299,6 +346,30 @@ def running_table(args, program, screen):
                  "wake-ups/s per widget"], table)
 
 
+def side_panel_table(args, program, screen):
+    table = []
+    for count in args.counts:
+        runs = []
+        for _ in range(args.runs):
+            points = {}
+            app_run(program, args.kind, count, screen, 0.1,
+                    before_idle=lambda pid: side_panel_points(pid, points, args.idle))
+            runs.append(points)
+        floor = median_row([floor_run(args.build, count, 0.1) for _ in range(args.runs)])
+        rows = {name: median_row([run[name] for run in runs]) for name in runs[0]}
+        keys = list(rows["before"])
+        table.append(["floor", count, "", *(cell(floor[k]) for k in keys if k in floor), "no"])
+        for name, row in rows.items():
+            table.append([args.kind, count, f"panel {name}", *map(cell, row.values())])
+        for name in ("open", "closed"):
+            table.append(["", count, f"{name} - before",
+                          *(cell(rows[name][k] - rows["before"][k])
+                            if not isinstance(rows[name][k], bool) else cell(rows[name][k])
+                            for k in keys)])
+    print(f"medians of {args.runs} runs; {args.idle:g} s after each step")
+    print_table(["kind", "widgets", "", "RSS MiB", "PSS MiB", "threads", "multimedia"], table)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("kind", choices=sorted(KINDS))
@@ -309,6 +380,8 @@ def main():
     parser.add_argument("--app", type=Path, help="the tirvelle to measure (default: the build's)")
     parser.add_argument("--running", action="store_true",
                         help="measure the widgets running instead of the start")
+    parser.add_argument("--side-panel", action="store_true",
+                        help="measure the side panel opened once and closed")
     args = parser.parse_args()
     args.counts = [int(c) for c in args.counts.split(",")]
     program = args.app or args.build / "bin" / "tirvelle"
@@ -320,7 +393,9 @@ def main():
         if not path.exists():
             raise SystemExit(f"{path} is missing: build the release preset")
     screen = screen_id(primary_monitor())
-    (running_table if args.running else startup_table)(args, program, screen)
+    table = (side_panel_table if args.side_panel
+             else running_table if args.running else startup_table)
+    table(args, program, screen)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ from pathlib import Path
 
 import desktopkit as kit
 from test_app_lifecycle import tray_icon_windows
+from test_desktop_layer import Probe
 
 SOURCE_DIR = Path(os.environ.get("TIRVELLE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 APP_ID = "org.tirvelle.Tirvelle"
@@ -23,6 +24,15 @@ def visible_windows(name):
     """Ids of the viewable windows with exactly this name."""
     result = kit.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
     return result.stdout.split()
+
+
+def side_panel_open():
+    """The side panel's id once it has slid in: a toggle during the slide is dropped."""
+    for window in visible_windows("Side Panel"):
+        info = kit.run("xwininfo", "-id", window, check=False).stdout
+        if any(f"Width: {width}\n" in info for width in (410, 426)):
+            return window
+    return None
 
 
 def widget_windows():
@@ -82,8 +92,13 @@ class ShellTest(unittest.TestCase):
         self.sandbox.close()
 
     def test_tray_clicks(self):
+        # A dock with a strut along the tray's edge, as desktop panels have: the side panel
+        # stands above it and leaves the tray icon free.
+        probe = Probe()
+        self.addCleanup(probe.close)
+        probe.ask("dock 0 1040 1600 40 40 0 1599")
         click_tray_icon(1)
-        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        self.assertTrue(kit.wait_for(side_panel_open), "no side panel")
         click_tray_icon(1)
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
 
@@ -117,7 +132,7 @@ class ShellTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Dashboard")))
 
         kit.run("xdotool", "key", "shift+alt+super+w")
-        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        self.assertTrue(kit.wait_for(side_panel_open), "no side panel")
         kit.run("xdotool", "key", "shift+alt+super+w")
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
 
@@ -139,7 +154,7 @@ class ShellTest(unittest.TestCase):
     def test_second_launch_toggles_the_side_panel(self):
         second = self.sandbox.start()
         self.assertEqual(second.wait(timeout=15), 0)
-        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        self.assertTrue(kit.wait_for(side_panel_open), "no side panel")
         third = self.sandbox.start()
         self.assertEqual(third.wait(timeout=15), 0)
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
@@ -217,7 +232,7 @@ class StatusNotifierMenuTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(widget_windows), "the widgets did not come back")
 
         self.click(service, "Add Widgets")
-        self.assertTrue(kit.wait_for(lambda: visible_windows("Side Panel")), "no side panel")
+        self.assertTrue(kit.wait_for(side_panel_open), "no side panel")
         self.click(service, "Settings")
         self.assertTrue(kit.wait_for(lambda: visible_windows("General")), "no settings window")
 

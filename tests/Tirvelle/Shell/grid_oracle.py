@@ -7,6 +7,8 @@ footprint frames and candidate origins of every widget size, and the nearest can
 probe. "fill" holds, per footprint ("2x1"), the origins the free-cell search gives when a
 screen is filled one widget at a time, each result occupied before the next search, until the
 search falls back to the top-left cell (origins relative to the frame, as windows store them).
+With "occupied" ([[x, y, w, h], ...] relative to the frame) in a case, "free" holds per footprint
+the first free cell among those rectangles.
 """
 import json
 import math
@@ -123,7 +125,12 @@ def solve(case):
         taken.append(found)
         placed.append([found[0] + fx, found[1] + fy])
 
-    return {"rows": rows, "columns": columns, "positions": positions, "fill": fill,
+    # With "occupied" given (rectangles relative to the frame): the first free cell of each
+    # footprint among them.
+    free = {f"{c}x{r}": free_origin(c, r, case["occupied"])[:2]
+            for c, r in FOOTPRINTS} if "occupied" in case else {}
+
+    return {"rows": rows, "columns": columns, "positions": positions, "fill": fill, "free": free,
             "placed": placed,
             "corners": [corner(r, c) for r, c in positions], "frames": frames,
             "sizes": [size(c, r) for c, r in FOOTPRINTS],

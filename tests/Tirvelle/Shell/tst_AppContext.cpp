@@ -2,10 +2,10 @@
 
 #include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/HotKeys.h"
-#include "Tirvelle/Shell/MenuWindowController.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/PreferencesWindowController.h"
 #include "Tirvelle/Shell/WindowManager.h"
+#include "Tirvelle/SidePanel/MenuWindowController.h"
 
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "tests/Support/FakeAppearance.h"
@@ -191,7 +191,7 @@ private Q_SLOTS:
         AppContext context(app.services());
         Q_EMIT app.statusItem.clicked(modifiers);
         QCOMPARE(app.statusItem.popUps, menu ? 1 : 0);
-        QCOMPARE(context.windowManager().menuWindowController().isOpen(), !menu);
+        QTRY_COMPARE(context.windowManager().menuWindowController().isOpen(), !menu);
     }
 
     void theHotKeysHandlers()
@@ -208,9 +208,9 @@ private Q_SLOTS:
         const QKeyCombination sideMenu(Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier,
                                        Qt::Key_W);
         app.hotKeys.release(sideMenu);
-        QVERIFY(context.windowManager().menuWindowController().isOpen());
+        QTRY_VERIFY(context.windowManager().menuWindowController().isOpen());
         app.hotKeys.release(sideMenu);
-        QVERIFY(!context.windowManager().menuWindowController().isOpen());
+        QTRY_VERIFY(!context.windowManager().menuWindowController().isOpen());
 
         app.hotKeys.release(QKeyCombination(Qt::Key_F4));
         QVERIFY(context.widgetsScreen()->dashboard().isOpen());

@@ -1,8 +1,8 @@
 #include "Tirvelle/Shell/AppDelegate.h"
 
-#include "Tirvelle/Shell/MenuWindowController.h"
 #include "Tirvelle/Shell/PreferencesWindowController.h"
 #include "Tirvelle/Shell/WindowManager.h"
+#include "Tirvelle/SidePanel/MenuWindowController.h"
 
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
@@ -129,7 +129,9 @@ private Q_SLOTS:
         delegate.openPreferences();
         QCOMPARE(supportRequests(app), 0);
         clock.advance(30s);
-        QVERIFY(delegate.context()->windowManager().menuWindowController().isOpen());
+        // The panel slides in after its short wait.
+        clock.advance(std::chrono::milliseconds(MenuWindowController::openDelayMs));
+        QTRY_VERIFY(delegate.context()->windowManager().menuWindowController().isOpen());
         QCOMPARE(supportRequests(app), 1);
         PreferencesWindowController& settings =
             delegate.context()->windowManager().preferencesWindowController();
@@ -156,7 +158,7 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         QVERIFY(!startedWhileAsked);
         QVERIFY(delegate.isStarted());
-        QVERIFY(delegate.context()->windowManager().menuWindowController().isOpen());
+        QTRY_VERIFY(delegate.context()->windowManager().menuWindowController().isOpen());
         QCOMPARE(supportRequests(app), 1);
     }
 
@@ -168,9 +170,9 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         MenuWindowController& panel = delegate.context()->windowManager().menuWindowController();
         delegate.applicationShouldHandleReopen();
-        QVERIFY(panel.isOpen());
+        QTRY_VERIFY(panel.isOpen());
         delegate.applicationShouldHandleReopen();
-        QVERIFY(!panel.isOpen());
+        QTRY_VERIFY(!panel.isOpen());
     }
 
     void onlyTheContactAddressDoesAnything_data()

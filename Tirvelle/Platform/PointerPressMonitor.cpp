@@ -1,0 +1,7 @@
+#include "Tirvelle/Platform/PointerPressMonitor.h"
+
+namespace Tirvelle {
+
+PointerPressMonitor::~PointerPressMonitor() = default;
+
+} // namespace Tirvelle

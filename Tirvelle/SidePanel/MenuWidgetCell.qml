@@ -1,0 +1,236 @@
+import QtQuick
+import Brannox
+import Tirvelle
+
+// One kind of the gallery: its name and description, its size chips, and a scaled preview.
+// A click on the preview adds a widget of that kind and size (clicks closer than half a second
+// count once); dragging the preview out of the panel puts the widget where it is dropped.
+Rectangle {
+    id: root
+
+    required property BaseWidget widget
+    required property MenuContext menu
+    readonly property bool isDark: ViewExtensions.isDark(palette.window)
+    readonly property string type: menu.typeOf(widget)
+    readonly property real fullWidth: widget.columns * menu.gridCellSize
+                                      + (widget.columns - 1) * menu.gridSpacing
+    readonly property real fullHeight: widget.rows * menu.gridCellSize
+                                       + (widget.rows - 1) * menu.gridSpacing
+    // The two largest sizes are shown at less than half their size.
+    readonly property real previewScale: widget.sizeType === "xLarge"
+                                         || widget.sizeType === "xLandscapeLarge" ? 1 / 2.1 : 1
+    readonly property real previewWidth: fullWidth * previewScale
+    readonly property real previewHeight: fullHeight * previewScale
+    property bool isHovered: previewArea.containsMouse && !previewArea.dragging
+
+    height: column.implicitHeight
+    radius: 10
+    color: Qt.alpha(AppResources.color("TextReversed", isDark), 0.25)
+    antialiasing: true
+
+    Behavior on height { NumberAnimation { duration: 250 } }
+
+    TapDebounce {
+        id: debounce
+    }
+
+    Column {
+        id: column
+        width: root.width
+
+        Column {
+            x: 24
+            width: parent.width - 48
+            topPadding: 24
+            spacing: 6
+
+            Text {
+                objectName: "title"
+                width: parent.width
+                text: root.widget.title
+                textFormat: Text.PlainText
+                font.family: Fonts.system
+                font.pixelSize: 16
+                font.bold: true
+                color: palette.windowText
+            }
+            Text {
+                objectName: "subtitle"
+                width: parent.width
+                text: qsTr(root.widget.subtitle)
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Fonts.system
+                font.pixelSize: 15
+                color: Qt.alpha(palette.windowText, 0.5)
+            }
+        }
+        Item {
+            width: parent.width
+            height: 44
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                spacing: 12
+
+                Repeater {
+                    model: root.menu.sizeTypes(root.widget)
+
+                    RoundButtonStyle {
+                        required property string modelData
+                        objectName: "size-" + modelData
+                        width: 24
+                        height: 24
+                        isSelected: root.widget.sizeType === modelData
+                        color: isSelected ? AppResources.color("Text", root.isDark) : "gray"
+                        text: root.menu.sizeLabel(modelData)
+
+                        TapHandler {
+                            onTapped: root.menu.chooseSize(root.widget, parent.modelData)
+                        }
+                    }
+                }
+            }
+        }
+        Item {
+            width: parent.width
+            height: root.previewHeight + 40
+
+            Item {
+                id: preview
+                objectName: "preview"
+                anchors.centerIn: parent
+                width: root.previewWidth
+                height: root.previewHeight
+                scale: root.isHovered ? 1.05 : 1
+
+                Behavior on scale { NumberAnimation { duration: 100 } }
+
+                // The widget at its full window size, scaled into the preview.
+                Item {
+                    anchors.centerIn: parent
+                    width: root.fullWidth
+                    height: root.fullHeight
+                    scale: root.previewScale
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 21
+                        antialiasing: true
+                        color: root.menu.translucent ? Qt.alpha(root.isDark ? "#282828" : "#F0F0F0", 0.82)
+                                                     : (root.isDark ? "#3A3A3A" : "#FFFFFF")
+                    }
+                    KeyWindowModifier {
+                        anchors.fill: parent
+                        windowFocusState: WindowFocusStatus {}
+
+                        Loader {
+                            anchors.fill: parent
+                            sourceComponent: root.type === "video" ? videoPreview
+                                             : imagesOf(root.type) ? imagePreview : widgetPreview
+                        }
+                    }
+                }
+
+                // The add badge over the top-left corner.
+                Rectangle {
+                    x: -4
+                    y: -4
+                    width: plus.implicitWidth + 8
+                    height: width
+                    radius: width / 2
+                    color: "#34C759"
+                    opacity: root.isHovered ? 1 : 0
+
+                    SymbolImage {
+                        id: plus
+                        anchors.centerIn: parent
+                        name: "plus"
+                        size: 12
+                        color: "white"
+                    }
+                }
+
+                // Takes every press, so the preview's own controls never act in the gallery.
+                MouseArea {
+                    id: previewArea
+                    objectName: "previewArea"
+                    property bool dragging: false
+                    property point pressPoint
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: dragging ? Qt.ClosedHandCursor : Qt.PointingHandCursor
+                    onPressed: mouse => {
+                        pressPoint = Qt.point(mouse.x, mouse.y)
+                        dragging = false
+                    }
+                    onPositionChanged: mouse => {
+                        if (pressed && !dragging
+                                && Math.hypot(mouse.x - pressPoint.x, mouse.y - pressPoint.y) > 8)
+                            dragging = true
+                    }
+                    onReleased: mouse => {
+                        if (!dragging)
+                            return
+                        dragging = false
+                        const inWindow = mapToItem(null, mouse.x, mouse.y)
+                        const window = root.Window.window
+                        if (window && (inWindow.x < 0 || inWindow.y < 0
+                                       || inWindow.x >= window.width || inWindow.y >= window.height))
+                            root.menu.dropWidget(root.widget, Qt.point(pressPoint.x / width,
+                                                                       pressPoint.y / height))
+                    }
+                    onClicked: {
+                        if (!debounce.accept())
+                            return
+                        const topLeft = mapToGlobal(0, 0)
+                        root.menu.addWidget(root.widget, Qt.rect(topLeft.x, topLeft.y,
+                                                                 width, height))
+                    }
+                }
+            }
+        }
+    }
+
+    function imagesOf(type) {
+        switch (type) {
+        case "browser": return { "large": "browser-l", "xLarge": "browser-xl" }
+        case "chatGPT": return { "large": "chatgpt-l", "xLarge": "chatgpt-xl" }
+        case "music": return { "small": "music-widget-small", "medium": "music-widget-medium",
+                               "large": "music-widget-large" }
+        case "photos": return { "small": "3", "medium": "2", "large": "1", "xLarge": "4",
+                                "xLandscapeLarge": "4" }
+        case "tiktok": return { "large": "tiktok-l", "xLarge": "tiktok-xl" }
+        }
+        return null
+    }
+
+    Component {
+        id: widgetPreview
+        WidgetPreviewHost {
+            widget: root.widget
+        }
+    }
+    Component {
+        id: imagePreview
+        ImagePreviewView {
+            widget: root.widget
+            images: root.imagesOf(root.type)
+        }
+    }
+    Component {
+        id: videoPreview
+        // Made from its file, so the multimedia module loads with the first video preview.
+        Loader {
+            source: Qt.resolvedUrl("VideoPreviewView.qml")
+            onLoaded: {
+                item.widget = root.widget
+                item.videos = { "small": "pelvor", "medium": "pelvor", "large": "tundal",
+                                "xLarge": "tundal", "xLandscapeLarge": "tundal" }
+                item.playing = Qt.binding(() => !root.menu.menuVisibility.isHidden)
+            }
+        }
+    }
+}

@@ -1,0 +1,223 @@
+#include "Tirvelle/SidePanel/MenuWindowController.h"
+
+#include "Tirvelle/Platform/DesktopServer.h"
+#include "Tirvelle/Platform/PointerPressMonitor.h"
+#include "Tirvelle/Shell/AnalyticsEvent.h"
+#include "Tirvelle/Shell/AnalyticsSink.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/Screens.h"
+#include "Tirvelle/SidePanel/MenuVisibility.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace Tirvelle {
+
+namespace {
+
+const QUrl kContentUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/SidePanel/MenuView.qml"));
+
+QRect roundedNative(const QRectF& native)
+{
+    // X windows are at least one pixel wide; the closed panel is hidden anyway.
+    return {qRound(native.x()), qRound(native.y()), std::max(1, int(std::lround(native.width()))),
+            std::max(1, int(std::lround(native.height())))};
+}
+
+bool isOwnWindow(WId id)
+{
+    const auto windows = QGuiApplication::allWindows();
+    return std::ranges::any_of(
+        windows, [id](const QWindow* window) { return window->handle() && window->winId() == id; });
+}
+
+} // namespace
+
+MenuWindowController::MenuWindowController(Environment environment, QObject* parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+    if (!m_env.engine) {
+        m_ownEngine = std::make_unique<QQmlEngine>();
+        m_ownEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_env.engine = m_ownEngine.get();
+    }
+    m_context = std::make_unique<MenuContext>(m_env.content);
+
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->setFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_window->setTitle(QStringLiteral("Side Panel"));
+    m_window->setObjectName(QStringLiteral("SidePanel"));
+    // Opening the panel leaves the keyboard with the window the user works in.
+    m_window->setProperty("_q_showWithoutActivating", true);
+    if (m_env.content.translucent) {
+        QSurfaceFormat format = m_window->format();
+        format.setAlphaBufferSize(8);
+        m_window->setFormat(format);
+        m_window->setColor(Qt::transparent);
+    }
+
+    QQmlComponent component(m_env.engine, kContentUrl);
+    QObject* made = component.createWithInitialProperties(
+        {{QStringLiteral("menu"), QVariant::fromValue(m_context.get())}});
+    m_content.reset(qobject_cast<QQuickItem*>(made));
+    if (m_content) {
+        QQmlEngine::setObjectOwnership(m_content.get(), QQmlEngine::CppOwnership);
+        m_content->setParentItem(m_window->contentItem());
+        m_content->setHeight(m_window->height());
+        connect(m_window.get(), &QWindow::heightChanged, m_content.get(),
+                [this](int height) { m_content->setHeight(height); });
+    } else {
+        delete made;
+        Brannox::Sherlog::error(QStringLiteral("The side panel could not be made: ") +
+                                component.errorString());
+    }
+
+    if (m_env.pointerPresses)
+        connect(m_env.pointerPresses, &PointerPressMonitor::pressed, this,
+                &MenuWindowController::pointerPressed);
+    connect(&m_env.content.preferences, &Preferences::screenGridStyleChanged, this,
+            &MenuWindowController::gridStyleChanged);
+}
+
+MenuWindowController::~MenuWindowController()
+{
+    if (m_animation)
+        m_animation->stop();
+    if (m_env.pointerPresses)
+        m_env.pointerPresses->setWatching(false);
+    m_content.reset();
+}
+
+QRectF MenuWindowController::menuFrame(const std::optional<Screen>& screen, bool open, double width)
+{
+    if (!screen)
+        return {};
+    // The visible frame, not the whole screen: a panel along an edge often holds the tray
+    // icon that closes the side panel again.
+    const QRectF& visible = screen->visibleFrame;
+    if (open)
+        return {visible.right() - width, visible.top(), width, visible.height()};
+    return {visible.right() - 1, visible.top(), 0, visible.height()};
+}
+
+QRectF MenuWindowController::frameUnderMouse(bool open) const
+{
+    DesktopServer* server = m_env.content.server;
+    if (!server)
+        return {};
+    return menuFrame(Screens(*server).screenUnderMouse(), open, menuWidth());
+}
+
+void MenuWindowController::toggle()
+{
+    if (m_isOpen)
+        closeMenu();
+    else
+        openMenu();
+}
+
+void MenuWindowController::openMenu()
+{
+    // A second request during the wait would slide in twice.
+    if (m_isOpen || m_isAnimating || m_openTimer)
+        return;
+    m_openTimer =
+        Brannox::Clock::shared().startSingleShot(std::chrono::milliseconds(openDelayMs), [this] {
+            m_openTimer.reset();
+            slideIn();
+        });
+}
+
+void MenuWindowController::slideIn()
+{
+    m_isAnimating = true;
+    setFrame(frameUnderMouse(false));
+    if (DesktopServer* server = m_env.content.server; server && !m_window->isVisible()) {
+        const WId id = m_window->winId();
+        (void)server->setWindowLayer(id, WindowLayer::Above);
+        (void)server->setWindowOnAllDesktops(id, true);
+        (void)server->setWindowSkipsTaskbarAndPager(id, true);
+    }
+    m_window->show();
+    m_window->raise();
+    if (m_env.pointerPresses)
+        m_env.pointerPresses->setWatching(true);
+    m_context->menuVisibility()->setHidden(false);
+    m_context->menuVisibility()->setWillBeHidden(false);
+    animateFrame(frameUnderMouse(true), slideMs, [this] {
+        m_isOpen = true;
+        logAnalyticsEvent(AnalyticsEvent::activeWindow(QStringLiteral("Menu")));
+        Q_EMIT opened();
+    });
+}
+
+void MenuWindowController::closeMenu()
+{
+    if (!m_isOpen || m_isAnimating)
+        return;
+    m_context->menuVisibility()->setWillBeHidden(true);
+    animateFrame(frameUnderMouse(false), slideMs, [this] {
+        m_isOpen = false;
+        m_context->menuVisibility()->setHidden(true);
+        m_window->hide();
+        if (m_env.pointerPresses)
+            m_env.pointerPresses->setWatching(false);
+        Q_EMIT closed();
+    });
+}
+
+void MenuWindowController::animateFrame(const QRectF& frame, int durationMs,
+                                        std::function<void()> completion)
+{
+    m_isAnimating = true;
+    if (m_animation)
+        m_animation->stop();
+    m_animation = std::make_unique<QVariantAnimation>();
+    DesktopServer* server = m_env.content.server;
+    const QRectF from =
+        server ? server->coordinates().fromNative(QRectF(m_window->geometry())) : QRectF();
+    m_animation->setStartValue(from);
+    m_animation->setEndValue(frame);
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_animation.get(), &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setFrame(value.toRectF()); });
+    connect(m_animation.get(), &QVariantAnimation::finished, this,
+            [this, frame, completion = std::move(completion)] {
+                setFrame(frame);
+                m_isAnimating = false;
+                if (completion)
+                    completion();
+            });
+    m_animation->start();
+}
+
+void MenuWindowController::setFrame(const QRectF& frame)
+{
+    if (DesktopServer* server = m_env.content.server)
+        m_window->setGeometry(roundedNative(server->coordinates().toNative(frame)));
+}
+
+void MenuWindowController::pointerPressed(const QList<WId>& windows)
+{
+    if (std::ranges::any_of(windows, isOwnWindow))
+        return;
+    closeMenu();
+}
+
+void MenuWindowController::gridStyleChanged()
+{
+    if (m_isOpen)
+        animateFrame(frameUnderMouse(true), resizeMs, {});
+}
+
+} // namespace Tirvelle

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Brannox/Foundation/BaseWidget.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace Tirvelle {
+
+/// Shows a gallery preview's own widget view (`makeWidgetView()`), made once with the
+/// host's engine and stretched over the host. The view follows its widget by itself.
+class WidgetPreviewHost : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Brannox::BaseWidget* widget READ widget WRITE setWidget NOTIFY widgetChanged)
+    Q_PROPERTY(bool hasView READ hasView NOTIFY widgetChanged)
+
+public:
+    explicit WidgetPreviewHost(QQuickItem* parent = nullptr);
+    ~WidgetPreviewHost() override;
+
+    Brannox::BaseWidget* widget() const { return m_widget; }
+    void setWidget(Brannox::BaseWidget* widget);
+    bool hasView() const { return m_view != nullptr; }
+
+Q_SIGNALS:
+    void widgetChanged();
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void makeView();
+
+    QPointer<Brannox::BaseWidget> m_widget;
+    std::unique_ptr<QQuickItem> m_view;
+};
+
+} // namespace Tirvelle

@@ -1,0 +1,241 @@
+#include "tests/Support/FakeDesktopServer.h"
+#include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/FakePointerPressMonitor.h"
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/TestMain.h"
+
+#include "Tirvelle/Shell/AnalyticsEvent.h"
+#include "Tirvelle/Shell/AnalyticsSink.h"
+#include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/ScreenGridStyle.h"
+#include "Tirvelle/SidePanel/MenuUpdateCard.h"
+#include "Tirvelle/SidePanel/MenuVisibility.h"
+#include "Tirvelle/SidePanel/MenuWindowController.h"
+
+#include "Brannox/Foundation/UserDefaults.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Tirvelle;
+using namespace Tirvelle::Test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class RecordingSink : public AnalyticsSink
+{
+public:
+    void record(const AnalyticsEvent& event) override
+    {
+        if (event.name() == u"Active Window"_qs)
+            ++menuOpenings;
+    }
+    int menuOpenings = 0;
+};
+
+/// Two 1920x1080 screens side by side; the right one has a 40 px dock at its bottom.
+struct Panel
+{
+    Panel()
+    {
+        server.setCoordinates(DesktopCoordinates(1080));
+        server.setScreens({FakeDesktopServer::makeScreen(u"L"_qs, u"L"_qs, {0, 0, 1920, 1080}),
+                           FakeDesktopServer::makeScreen(u"R"_qs, u"R"_qs, {1920, 0, 1920, 1080},
+                                                         {1920, 40, 1920, 1040})});
+        server.setMouseLocation({2500, 500});
+        previousSinks = AnalyticsSink::installed();
+        AnalyticsSink::install({sink});
+        controller = std::make_unique<MenuWindowController>(MenuWindowController::Environment{
+            {preferences, Brannox::UserDefaults::standard(), &server}, nullptr, &presses});
+        server.addWindow(controller->window()->winId());
+    }
+    ~Panel()
+    {
+        controller.reset();
+        AnalyticsSink::install(previousSinks);
+    }
+    /// The window's frame in desktop coordinates.
+    QRectF frame() const
+    {
+        return server.coordinates().fromNative(QRectF(controller->window()->geometry()));
+    }
+    void open()
+    {
+        controller->openMenu();
+        QTRY_VERIFY(controller->isOpen());
+    }
+
+    FakeDesktopServer server;
+    FakeLaunchAtLogin launchAtLogin;
+    Preferences preferences{launchAtLogin};
+    FakePointerPressMonitor presses;
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    QList<std::shared_ptr<AnalyticsSink>> previousSinks;
+    std::unique_ptr<MenuWindowController> controller;
+};
+
+} // namespace
+
+class MenuWindowControllerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void frames_data()
+    {
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<QRectF>("visible");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QRectF>("open");
+        QTest::addColumn<QRectF>("closed");
+        QTest::newRow("no dock") << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1920, 1080) << 426.0
+                                 << QRectF(1494, 0, 426, 1080) << QRectF(1919, 0, 0, 1080);
+        QTest::newRow("dock at the bottom")
+            << QRectF(1920, 0, 1920, 1080) << QRectF(1920, 40, 1920, 1040) << 410.0
+            << QRectF(3430, 40, 410, 1040) << QRectF(3839, 40, 0, 1040);
+        QTest::newRow("panel at the top")
+            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1920, 1052) << 426.0
+            << QRectF(1494, 0, 426, 1052) << QRectF(1919, 0, 0, 1052);
+        QTest::newRow("dock on the right")
+            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1856, 1080) << 426.0
+            << QRectF(1430, 0, 426, 1080) << QRectF(1855, 0, 0, 1080);
+    }
+    void frames()
+    {
+        QFETCH(QRectF, frame);
+        QFETCH(QRectF, visible);
+        QFETCH(double, width);
+        QFETCH(QRectF, open);
+        QFETCH(QRectF, closed);
+        const auto screen = FakeDesktopServer::makeScreen(u"S"_qs, u"S"_qs, frame, visible);
+        QCOMPARE(MenuWindowController::menuFrame(screen, true, width), open);
+        QCOMPARE(MenuWindowController::menuFrame(screen, false, width), closed);
+        QCOMPARE(MenuWindowController::menuFrame(std::nullopt, true, width), QRectF());
+    }
+
+    void opensAtTheRightEdgeOfTheScreenUnderTheMouse()
+    {
+        Panel panel;
+        panel.preferences.setScreenGridStyle(ScreenGridStyle::sonoma);
+        const MenuVisibility& visibility = *panel.controller->context().menuVisibility();
+        QVERIFY(visibility.isHidden() && visibility.willBeHidden());
+        panel.open();
+        QCOMPARE(panel.frame(), QRectF(3840 - 426, 40, 426, 1040));
+        QVERIFY(panel.controller->window()->isVisible());
+        QVERIFY(!visibility.isHidden() && !visibility.willBeHidden());
+        QCOMPARE(panel.sink->menuOpenings, 1);
+        const QString state = panel.server.windowOperations().join(u", "_qs);
+        QVERIFY2(state.contains(u"layer above"_qs) && state.contains(u"all desktops"_qs) &&
+                     state.contains(u"skip taskbar"_qs),
+                 qPrintable(state));
+        QTRY_COMPARE(panel.controller->contentItem()->width(), 426.0);
+    }
+
+    void aSecondOpenDuringTheWaitSlidesInOnce()
+    {
+        ManualClock clock;
+        SharedClockScope scope(clock);
+        Panel panel;
+        QList<int> widths;
+        connect(panel.controller->window(), &QWindow::widthChanged, this,
+                [&](int width) { widths.append(width); });
+        panel.controller->openMenu();
+        clock.advance(30ms);
+        panel.controller->openMenu();
+        clock.advance(20ms);
+        // The slide starts 0.05 s after the first request: the second neither restarts the
+        // wait nor schedules a slide of its own.
+        QVERIFY(panel.controller->isAnimating());
+        QTRY_VERIFY(!widths.isEmpty() && widths.last() > 100);
+        // The second request's moment comes while the first slide runs.
+        clock.advance(30ms);
+        QTRY_VERIFY(panel.controller->isOpen());
+        QVERIFY2(std::ranges::is_sorted(widths), qPrintable(QString::number(widths.size())));
+        QTest::qWait(350);
+        QCOMPARE(panel.sink->menuOpenings, 1);
+    }
+
+    void requestsDuringASlideAreDropped()
+    {
+        Panel panel;
+        panel.controller->toggle();
+        QTRY_VERIFY(panel.controller->isAnimating());
+        panel.controller->toggle();
+        QTRY_VERIFY(panel.controller->isOpen());
+        QVERIFY(!panel.controller->isAnimating());
+
+        panel.controller->closeMenu();
+        QVERIFY(panel.controller->isAnimating());
+        panel.controller->openMenu();
+        panel.controller->closeMenu();
+        QTRY_VERIFY(!panel.controller->isAnimating());
+        QVERIFY(!panel.controller->isOpen());
+    }
+
+    void closesOnAPressOutsideTheApplicationOnly()
+    {
+        Panel panel;
+        QVERIFY(!panel.presses.isWatching());
+        panel.open();
+        QVERIFY(panel.presses.isWatching());
+        const WId own = panel.controller->window()->winId();
+        panel.presses.press({0x5000001, own});
+        QVERIFY(!panel.controller->isAnimating());
+        QVERIFY(panel.controller->isOpen());
+
+        panel.presses.press({0x5000001, 0x5000002});
+        QVERIFY(panel.controller->context().menuVisibility()->willBeHidden());
+        QTRY_VERIFY(!panel.controller->isOpen());
+        const MenuVisibility& visibility = *panel.controller->context().menuVisibility();
+        QVERIFY(visibility.isHidden());
+        QVERIFY(!panel.controller->window()->isVisible());
+        QVERIFY(!panel.presses.isWatching());
+        QTRY_COMPARE(panel.controller->contentItem()->width(), 0.0);
+    }
+
+    void theUpdateCardsSkipFlagIsReadAtTheFirstShowing()
+    {
+        Brannox::UserDefaults::standard().setObject(u"update-card-2.1"_qs, true);
+        Brannox::UserDefaults::standard().setObject(u"update-card-2.2"_qs, true);
+        Panel panel;
+        MenuUpdateCard& card = *panel.controller->context().updateCard();
+        card.setAvailableVersion(u"2.1"_qs);
+        QVERIFY(card.isShown());
+        panel.open();
+        QVERIFY(!card.isShown());
+        panel.controller->closeMenu();
+        QTRY_VERIFY(!panel.controller->isOpen());
+
+        // Read once: a version published later meets the flag as it is by then.
+        Panel later;
+        MenuUpdateCard& laterCard = *later.controller->context().updateCard();
+        later.open();
+        laterCard.setAvailableVersion(u"2.2"_qs);
+        QVERIFY(laterCard.isShown());
+        later.controller->closeMenu();
+        QTRY_VERIFY(!later.controller->isOpen());
+        later.open();
+        QVERIFY(laterCard.isShown());
+        Brannox::UserDefaults::standard().removeObject(u"update-card-2.1"_qs);
+        Brannox::UserDefaults::standard().removeObject(u"update-card-2.2"_qs);
+    }
+
+    void thePanelFollowsTheGridStyleWhileOpen()
+    {
+        Panel panel;
+        panel.preferences.setScreenGridStyle(ScreenGridStyle::tirvelle);
+        panel.open();
+        QCOMPARE(panel.frame().width(), 410.0);
+        panel.preferences.setScreenGridStyle(ScreenGridStyle::sonoma);
+        QVERIFY(panel.controller->isAnimating());
+        QTRY_VERIFY(!panel.controller->isAnimating());
+        QCOMPARE(panel.frame(), QRectF(3840 - 426, 40, 426, 1040));
+        QTRY_COMPARE(panel.controller->contentItem()->width(), 426.0);
+    }
+};
+
+TIRVELLE_TEST_MAIN(MenuWindowControllerTest)
+#include "tst_MenuWindowController.moc"

@@ -1,0 +1,192 @@
+"""The side panel of the real tirvelle on a private desktop (two monitors; a dock with a strut
+along the bottom of the left one, where the tray sits): where it opens and how high, closing on
+a press outside and on a second tray click, adding a widget with a double click on the
+stopwatch's cell at the first free cell, and a drag from the cell to the other monitor that
+puts the widget on the nearest cell there. Expected cells come from
+tests/Tirvelle/Shell/grid_oracle.py."""
+
+import re
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+import desktopkit as kit
+from test_desktop_layer import Probe
+from test_shell import click_tray_icon, visible_windows
+from test_widgets_desktop import stored_widgets, widget_windows
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "Tirvelle" / "Shell"))
+import grid_oracle  # noqa: E402
+
+SONOMA = (165.2, 15)
+PRIMARY_BOTTOM = 1080
+PANEL_WIDTH = 426  # the first run puts the grid on the "sonoma" style
+BADGE_GREEN = "#34C759"
+
+
+def geometry(window):
+    out = kit.run("xwininfo", "-id", window).stdout
+    value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height"))
+
+
+def panel():
+    """The side panel's geometry once it stands still at its full width, else None."""
+    windows = visible_windows("Side Panel")
+    if not windows:
+        return None
+    first = geometry(windows[0])
+    time.sleep(0.1)
+    second = geometry(windows[0])
+    return second if first == second and second[2] == PANEL_WIDTH else None
+
+
+def green_box(x, y, width, height):
+    """(x, y) of the top-left corner of the add badge's green in that part of the screen, or
+    None."""
+    shot = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                           "+repage", "png:-"], check=True, capture_output=True).stdout
+    out = subprocess.run(["convert", "png:-", "-fill", "black", "+opaque", BADGE_GREEN,
+                          "-format", "%@", "info:-"], input=shot, check=True,
+                         capture_output=True).stdout.decode()
+    match = re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", out.strip())
+    if not match or int(match.group(1)) >= width or int(match.group(1)) == 0:
+        return None
+    return x + int(match.group(3)), y + int(match.group(4))
+
+
+def grid(screen, probes=()):
+    case = {"frame": screen["frame"], "visible": screen["visibleFrame"], "cell": SONOMA[0],
+            "spacing": SONOMA[1], "probes": [list(p) for p in probes]}
+    return grid_oracle.solve(case)
+
+
+def free_origin(screen, columns, rows, occupied):
+    """The first free cell, by the oracle's own search, for a footprint among occupied ones
+    (rectangles relative to the screen's frame, as windows store them)."""
+    solved = grid_oracle.solve({"frame": screen["frame"], "visible": screen["visibleFrame"],
+                                "cell": SONOMA[0], "spacing": SONOMA[1], "probes": [],
+                                "occupied": occupied})
+    return solved["free"][f"{columns}x{rows}"]
+
+
+class SidePanelTest(unittest.TestCase):
+    def setUp(self):
+        self.probe = Probe()
+        # A dock with a strut along the bottom of the left monitor, beside the tray.
+        self.probe.ask("dock 0 1040 1600 40 40 0 1599")
+        self.assertTrue(kit.wait_for(lambda: self.probe.ask("screens")["screens"][0]
+                                     ["visibleFrame"] == [0, 40, 1920, 1040]))
+        self.left, self.right = self.probe.ask("screens")["screens"]
+        self.sandbox = kit.AppSandbox()
+        kit.run("xdotool", "mousemove", "2500", "500")
+        self.process = self.sandbox.start()
+        self.assertTrue(kit.wait_for(widget_windows, timeout=30), "no first-run widget")
+        time.sleep(1.0)  # its slide into the first cell
+
+    def tearDown(self):
+        self.sandbox.close()
+        self.probe.close()
+
+    def quit(self):
+        self.process.terminate()
+        self.assertEqual(self.process.wait(timeout=20), 0)
+
+    def open_with_the_hot_key(self, x, y):
+        kit.run("xdotool", "mousemove", str(x), str(y))
+        kit.run("xdotool", "key", "shift+alt+super+w")
+        found = kit.wait_for(panel, timeout=10)
+        self.assertTrue(found, "no side panel")
+        return found
+
+    def test_opens_on_the_screen_under_the_mouse_and_closes_outside_and_from_the_tray(self):
+        # Right monitor, no dock: the whole height at the right edge.
+        self.assertEqual(self.open_with_the_hot_key(2500, 500), (3840 - PANEL_WIDTH, 0,
+                                                                  PANEL_WIDTH, 1080))
+        # No gallery cell of this build plays a movie: nothing of the multimedia stack loads.
+        maps = Path(f"/proc/{self.process.pid}/maps").read_text()
+        self.assertNotIn("libQt6Multimedia", maps)
+        # A press on the other monitor's desktop closes it; one inside it does not.
+        kit.run("xdotool", "mousemove", "3700", "600", "click", "1")
+        time.sleep(0.6)
+        self.assertTrue(visible_windows("Side Panel"), "a press inside closed it")
+        kit.run("xdotool", "mousemove", "500", "500", "click", "1")
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")),
+                        "a press on the desktop left it open")
+
+        # The tray on the left monitor: above the dock, as high as the visible frame.
+        click_tray_icon(1)
+        found = kit.wait_for(panel, timeout=10)
+        self.assertEqual(found, (1920 - PANEL_WIDTH, 0, PANEL_WIDTH, 1040))
+        click_tray_icon(1)
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")),
+                        "a second tray click left it open")
+
+    def stopwatch_preview(self, panel_geometry):
+        """The middle of the stopwatch cell's preview: the second preview down the gallery,
+        found by its add badge, which shows over a preview's top-left corner while the pointer
+        is over it. Both previews are medium (165.2 high)."""
+        x, y, width, height = panel_geometry
+        center = x + width // 2
+        badges = []
+        for probe_y in range(y + 60, y + height - 10, 15):
+            kit.run("xdotool", "mousemove", str(center), str(probe_y))
+            time.sleep(0.08)
+            badge = green_box(x, y, width, height)
+            if badge and (not badges or abs(badge[1] - badges[-1][1]) > 20):
+                badges.append(badge)
+            if len(badges) == 2:
+                return center, badges[1][1] + 4 + round(SONOMA[0] / 2)
+        self.fail(f"previews found: {badges}")
+
+    def test_a_double_click_adds_one_widget_and_a_drag_places_one_on_the_other_monitor(self):
+        geometry_before = self.open_with_the_hot_key(2500, 500)
+        cx, cy = self.stopwatch_preview(geometry_before)
+        kit.run("xdotool", "mousemove", str(cx), str(cy), "click", "--repeat", "2", "--delay",
+                "80", "1")
+        self.assertTrue(kit.wait_for(lambda: len(widget_windows()) == 2, timeout=10),
+                        "the double click did not add exactly one widget")
+        time.sleep(1.0)
+        self.assertEqual(len(widget_windows()), 2)
+
+        # A drag to the left monitor: grabbed at the preview's middle, dropped so that the
+        # widget's middle lands on the middle of a cell there.
+        size = grid(self.left)["sizes"][1]  # medium
+        target = grid(self.left)["candidates"]["1"][8]
+        drop = (round(target[0] + size[0] / 2), round(PRIMARY_BOTTOM - (target[1] + size[1] / 2)))
+        kit.run("xdotool", "mousemove", str(cx), str(cy))
+        kit.run("xdotool", "mousedown", "1")
+        for step in range(1, 13):
+            kit.run("xdotool", "mousemove", str(cx + (drop[0] - cx) * step // 12),
+                    str(cy + (drop[1] - cy) * step // 12))
+            time.sleep(0.03)
+        kit.run("xdotool", "mouseup", "1")
+        self.assertTrue(kit.wait_for(lambda: len(widget_windows()) == 3, timeout=10),
+                        "the drag added no widget")
+        time.sleep(1.0)
+        self.quit()
+
+        widgets = stored_widgets(self.sandbox)
+        self.assertEqual([w["type"] for w in widgets], ["stopwatch"] * 3)
+        first, added, dropped = widgets
+
+        def origin(widget, screen):
+            position = widget["positions"][0]
+            self.assertEqual(position["screen"], screen["id"])
+            return [position["origin"]["x"], position["origin"]["y"]]
+
+        # The added one at the first free cell of the right monitor, beside the first-run one.
+        small = grid(self.right)["sizes"][0]
+        expected = free_origin(self.right, 2, 1, [origin(first, self.right) + small])
+        for got, want in zip(origin(added, self.right), expected):
+            self.assertAlmostEqual(got, want, places=3)
+        # The dropped one on the left monitor's cell, snapped.
+        frame = self.left["frame"]
+        for got, want in zip(origin(dropped, self.left), [target[0] - frame[0], target[1] - frame[1]]):
+            self.assertAlmostEqual(got, want, places=3)
+
+if __name__ == "__main__":
+    unittest.main()
