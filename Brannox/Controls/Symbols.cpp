@@ -23,6 +23,7 @@ constexpr auto table = std::to_array<Entry>({
     {u"autostartstop.slash", 0xe9c0},                              // motion_photos_off
     {u"backward.fill", 0xe020},                                    // fast_rewind
     {u"bell.fill", 0xe7f4},                                        // notifications
+    {u"bolt", 0xea0b},                                             // bolt
     {u"bubble.left.and.bubble.right", 0xe0bf},                     // forum
     {u"calendar.badge.plus", 0xe742},                              // edit_calendar
     {u"checklist", 0xe6b1},                                        // checklist
@@ -50,6 +51,7 @@ constexpr auto table = std::to_array<Entry>({
     {u"cloud.sun.bolt.fill", 0xebdb},                              // thunderstorm
     {u"cloud.sun.fill", 0xe3dd},                                   // filter_drama
     {u"cloud.sun.rain.fill", 0xf1ad},                              // umbrella
+    {u"command", 0xeae7},                                          // keyboard_command_key
     {u"ellipsis.circle", 0xef64},                                  // pending
     {u"eye", 0xe8f4},                                              // visibility
     {u"eye.slash", 0xe8f5},                                        // visibility_off
@@ -61,6 +63,7 @@ constexpr auto table = std::to_array<Entry>({
     {u"moon.haze.fill", 0xf03d},                                   // nightlight
     {u"moon.stars.fill", 0xef44},                                  // bedtime
     {u"music.note", 0xe405},                                       // music_note
+    {u"paintbrush", 0xe3ae},                                       // brush
     {u"pause.fill", 0xe034},                                       // pause
     {u"photo.stack", 0xe413},                                      // photo_library
     {u"pin.fill", 0xf10d},                                         // push_pin
@@ -68,6 +71,7 @@ constexpr auto table = std::to_array<Entry>({
     {u"plus", 0xe145},                                             // add
     {u"plus.circle", 0xe148},                                      // add_circle_outline
     {u"plus.circle.fill", 0xe147},                                 // add_circle
+    {u"power", 0xe8ac},                                            // power_settings_new
     {u"questionmark.app.dashed", 0xf1c0},                          // help_center
     {u"questionmark.circle", 0xe8fd},                              // help_outline
     {u"repeat", 0xe040},                                           // repeat
