@@ -2,7 +2,7 @@ import QtQuick
 import Brannox
 import Tirvelle
 
-// A confirmation over the whole window: "Are you sure?", the message, "Cancel" and the
+// A confirmation over whatever it fills (the owner gives it its parent): "Are you sure?", the message, "Cancel" and the
 // destructive button. Either button emits `closed` (the owner clears `shown`); the destructive
 // one then emits `confirmed`.
 Rectangle {
@@ -16,7 +16,6 @@ Rectangle {
     signal closed()
     signal confirmed()
 
-    parent: Window.contentItem
     anchors.fill: parent
     visible: shown
     z: 100

@@ -10,6 +10,11 @@ Item {
     property real frameWidth: 344
     property real frameHeight: 164
 
+    // Called on the card itself: the attached dismissal needs an item of the window.
+    function dismiss() {
+        ModalWindow.modalDismiss()
+    }
+
     implicitWidth: frameWidth
     implicitHeight: frameHeight
 
@@ -28,6 +33,6 @@ Item {
         anchors.margins: 10
         name: "xmark"
         size: 22
-        TapHandler { onTapped: ModalWindow.modalDismiss() }
+        TapHandler { onTapped: root.dismiss() }
     }
 }

@@ -177,6 +177,7 @@ PreferencesOptionList {
 
     ConfirmationAlert {
         objectName: "resetAlert"
+        parent: page
         shown: page.showResetingAlert
         onClosed: page.showResetingAlert = false
         message: "This will reset all widget customizations, layouts, and preferences. Heads up, this can't be undone."
@@ -185,6 +186,7 @@ PreferencesOptionList {
     }
     ConfirmationAlert {
         objectName: "gatherAlert"
+        parent: page
         shown: page.showResetingLayoutAlert
         onClosed: page.showResetingLayoutAlert = false
         message: "This will move all widgets to your current monitor, bringing off-screen ones back in view. Proceed?"

@@ -20,7 +20,7 @@ SIDEBAR_X = 100
 FIRST_ROW_Y = 84
 TOGGLE_X = 650          # the switch of the first row, 40 wide, ending at 670
 RECORDER_X = 585        # the recorder of the first shortcut, 170 wide, ending at 670
-DARK_SEGMENT_X = 596    # "Dark" of the System / Dark / Light picker ending at 670
+DARK_SEGMENT_X = 586    # "Dark" of the System / Dark / Light picker ending at 670
 
 
 def sidebar_row_y(index):

@@ -2,6 +2,7 @@
 
 #include "Brannox/Controls/ModalWindow.h"
 #include "tests/Support/FakeDesktopServer.h"
+#include "tests/Support/ItemTree.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 #include "tests/Tirvelle/Settings/SettingsFixture.h"
@@ -40,8 +41,7 @@ struct Notice : Test::SettingsFixture
 
     QQuickItem* item(const QString& name) const
     {
-        return notice.window() ? notice.window()->contentItem()->findChild<QQuickItem*>(name)
-                               : nullptr;
+        return notice.window() ? Test::findItem(notice.window()->contentItem(), name) : nullptr;
     }
 
     void click(const QString& name)

@@ -2,6 +2,7 @@
 #include "Tirvelle/Shell/PreferencesRouter.h"
 
 #include "Brannox/Controls/ModalWindow.h"
+#include "tests/Support/ItemTree.h"
 #include "tests/Support/TestMain.h"
 #include "tests/Tirvelle/Settings/SettingsFixture.h"
 
@@ -44,8 +45,7 @@ public:
             auto* quick = qobject_cast<QQuickWindow*>(window);
             if (!quick || !quick->isVisible())
                 continue;
-            const auto items = quick->contentItem()->findChildren<QQuickItem*>(name);
-            for (QQuickItem* item : items) {
+            for (QQuickItem* item : Test::findItems(quick->contentItem(), name)) {
                 if (item->isVisible())
                     return item;
             }
@@ -194,9 +194,8 @@ private Q_SLOTS:
         QCOMPARE(shown.widgetResets + shown.gathers, 0);
         QCOMPARE(shown.preferences.theme(), Theme::dark);
 
-        const auto* shownAlert = Page::find(alert);
-        auto* choice =
-            shownAlert->findChild<QQuickItem*>(confirm ? "confirmButton" : "cancelButton");
+        auto* choice = Test::findItem(Page::find(alert), confirm ? QStringLiteral("confirmButton")
+                                                                 : QStringLiteral("cancelButton"));
         QVERIFY(choice);
         QTest::mouseClick(
             choice->window(), Qt::LeftButton, {},
@@ -280,8 +279,7 @@ private Q_SLOTS:
         for (const QString& name : HotKeys::allNames())
             QVERIFY2(Page::find(QStringLiteral("recorder-") + name), qPrintable(name));
         int separators = 0;
-        for (QQuickItem* item :
-             shown.view()->findChildren<QQuickItem*>(QStringLiteral("separator")))
+        for (QQuickItem* item : Test::findItems(shown.view(), QStringLiteral("separator")))
             separators += item->isVisible();
         QCOMPARE(separators, 3);
     }
@@ -303,7 +301,7 @@ private Q_SLOTS:
         const QKeyCombination recorded(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K);
         QCOMPARE(shown.hotKeys.shortcut(name), recorded);
         QVERIFY(shown.hotKeys.grabbed.contains(recorded));
-        const auto* keys = Page::find(recorder)->findChild<QQuickItem*>(QStringLiteral("keys"));
+        const auto* keys = Test::findItem(Page::find(recorder), QStringLiteral("keys"));
         QCOMPARE(keys->property("text").toString(),
                  QKeySequence(recorded).toString(QKeySequence::NativeText));
     }
