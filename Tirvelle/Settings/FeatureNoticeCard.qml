@@ -24,7 +24,7 @@ Item {
         radius: 21
     }
     FeatureView {
-        anchors.centerIn: parent
+        anchors.fill: parent
     }
     SymbolImage {
         objectName: "closeButton"

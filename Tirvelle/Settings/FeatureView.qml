@@ -9,13 +9,13 @@ Item {
 
     readonly property bool isDark: ViewExtensions.isDark(palette.window)
 
-    implicitWidth: row.implicitWidth + 40
+    implicitWidth: 344
     implicitHeight: row.implicitHeight + 46
 
     Row {
         id: row
         x: 20
-        y: 23
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 12
 
         Item {
@@ -36,10 +36,13 @@ Item {
             }
         }
         Column {
+            width: root.width - 40 - 64 - 12
             spacing: 12
             anchors.verticalCenter: parent.verticalCenter
 
             Text {
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: "Sonoma Grid Available!"
                 textFormat: Text.PlainText
                 font.family: Fonts.system
@@ -48,6 +51,8 @@ Item {
                 color: palette.windowText
             }
             Text {
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: "Mix match native Sonoma widgets and Tirvelles."
                 textFormat: Text.PlainText
                 font.family: Fonts.system
