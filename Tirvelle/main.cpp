@@ -6,6 +6,7 @@
 #include "Tirvelle/Platform/XcbHotKeyService.h"
 #include "Tirvelle/Platform/XcbPointerPressMonitor.h"
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
+#include "Tirvelle/Settings/SettingsContext.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppDelegate.h"
 #include "Tirvelle/Shell/FirstFrameLog.h"
@@ -136,6 +137,11 @@ int main(int argc, char* argv[])
                      &Tirvelle::AppDelegate::applicationShouldHandleReopen);
     QObject::connect(&instance, &Tirvelle::SingleInstance::openUrlsRequested, &delegate,
                      &Tirvelle::AppDelegate::openUrls);
+    // A settings page this desktop lacks opens in the application's own settings.
+    QObject::connect(&systemPreferences, &Brannox::SystemPreferences::ownSettingsRequested,
+                     &delegate, [&delegate](const QString& tab) {
+                         delegate.openPreferences(Tirvelle::SettingsContext::pageForSystemTab(tab));
+                     });
     QTimer::singleShot(0, &delegate, [&delegate, urls] {
         delegate.applicationDidFinishLaunching();
         QList<QUrl> addresses;

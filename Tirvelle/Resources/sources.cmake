@@ -7,8 +7,11 @@ list(APPEND TIRVELLE_RESOURCES
     Resources/Images/2.svg
     Resources/Images/3.svg
     Resources/Images/4.svg
+    Resources/Images/QuelvarFullLogo.svg
+    Resources/Images/SettingsIcon.svg
     Resources/Images/SonomaGridBackground.svg
     Resources/Images/SonomaGridForeground.svg
+    Resources/Images/TeamAvatar.svg
     Resources/Images/Welcome01.svg
     Resources/Images/Welcome02.svg
     Resources/Images/Welcome03.svg

@@ -3,6 +3,8 @@
 #include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Platform/HotKeyService.h"
 #include "Tirvelle/Platform/StatusItem.h"
+#include "Tirvelle/Settings/FeatureNotice.h"
+#include "Tirvelle/Settings/SettingsContext.h"
 #include "Tirvelle/Shell/AppBundle.h"
 #include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/DesktopShell.h"
@@ -23,6 +25,7 @@
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/OnDidChanged.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
@@ -30,6 +33,7 @@
 #include "Brannox/Platform/CompositingManager.h"
 #include "Brannox/Platform/NetworkReachability.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace Tirvelle {
@@ -61,6 +65,23 @@ AppContext::AppContext(Services services, QObject* parent)
                                                       m_hotKeys, services.desktopServer);
     connect(m_windowManager.get(), &WindowManager::contactSupportRequested, this,
             &AppContext::contactSupport);
+    m_settingsContext = std::make_unique<SettingsContext>(SettingsContext::Environment{
+        *m_preferences, services.launchAtLogin, m_hotKeys, m_updateManager.get(), AppBundle::main(),
+        Brannox::Clock::shared().now().date().year(),
+        [this] {
+            if (WidgetsScreen* screen = widgetsScreen())
+                screen->resetWidgets();
+        },
+        [this] {
+            if (WidgetsScreen* screen = widgetsScreen())
+                screen->gatherWidgets();
+        },
+        [this] { m_updateManager->openDownloadPage(); }, [this] { contactSupport(); },
+        [this] { m_windowManager->showWelcomeWindow(); },
+        [] { Brannox::SystemPreferences::shared()->open(Brannox::PreferencesTab::notifications); },
+        [] { Brannox::SystemPreferences::shared()->open(Brannox::PreferencesTab::appearance); },
+        [] { QCoreApplication::quit(); }, services.openUrl});
+    m_windowManager->setSettingsContext(m_settingsContext.get());
     if (m_shell) {
         WindowManager* windows = m_windowManager.get();
         m_shell->optionsContext().setToggleMenuWindow([windows] { windows->toggleMenuWindow(); });
@@ -117,7 +138,9 @@ AppContext::~AppContext()
     if (g_current == this)
         g_current = nullptr;
     m_reviewPlugin.reset();
+    m_featureNotice.reset();
     m_windowManager.reset();
+    m_settingsContext.reset();
     m_shell.reset();
 }
 
@@ -193,6 +216,16 @@ void AppContext::contactSupport()
                             m_openUrl});
     Brannox::Sherlog::info(QStringLiteral("Support contact requested"));
     contact.contactSupport();
+}
+
+void AppContext::showFeatureNotice()
+{
+    if (!m_desktopServer || m_featureNotice)
+        return;
+    m_featureNotice = std::make_unique<FeatureNotice>(
+        FeatureNotice::Environment{*m_settingsContext, *m_desktopServer,
+                                   Brannox::UserDefaults::standard(), Brannox::Clock::shared()});
+    m_featureNotice->start();
 }
 
 void AppContext::installPlugins()

@@ -23,11 +23,13 @@ namespace Tirvelle {
 
 class DesktopServer;
 class DesktopShell;
+class FeatureNotice;
 class HotKeyService;
 class LaunchAtLogin;
 class PointerPressMonitor;
 class Preferences;
 class RequestReviewPlugin;
+class SettingsContext;
 class StatusItem;
 class UpdateManager;
 class WindowManager;
@@ -74,11 +76,16 @@ public:
     DesktopShell* desktopShell() { return m_shell.get(); }
     HotKeyService& hotKeys() { return m_hotKeys; }
     UpdateManager& updateManager() { return *m_updateManager; }
+    SettingsContext& settingsContext() { return *m_settingsContext; }
 
     /// Gives the four global shortcuts their handlers.
     void registerHotKeys();
     /// The support contact flow.
     void contactSupport();
+    /// Starts the wait of the grid-style notice (after the widgets are loaded); nothing
+    /// without a desktop.
+    void showFeatureNotice();
+    FeatureNotice* featureNotice() const { return m_featureNotice.get(); }
 
     /// The colour of widgets without one of their own: the chosen colour, else the desktop's
     /// accent colour.
@@ -95,6 +102,8 @@ private:
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<DesktopShell> m_shell;
     std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<SettingsContext> m_settingsContext;
+    std::unique_ptr<FeatureNotice> m_featureNotice;
     std::unique_ptr<RequestReviewPlugin> m_reviewPlugin;
     DesktopServer* m_desktopServer = nullptr;
     std::function<void(const QUrl&)> m_openUrl;

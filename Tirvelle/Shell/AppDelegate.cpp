@@ -64,6 +64,7 @@ void AppDelegate::startApplication()
     m_context->registerHotKeys();
     if (WidgetsScreen* screen = m_context->widgetsScreen())
         screen->loadOrMakeDefaultContainers();
+    m_context->showFeatureNotice();
     m_started = true;
     Q_EMIT started();
     // Requests that came meanwhile, in their order; each may queue no more.
@@ -97,9 +98,9 @@ void AppDelegate::openUrls(const QList<QUrl>& urls)
     });
 }
 
-void AppDelegate::openPreferences()
+void AppDelegate::openPreferences(PreferenceTab tab)
 {
-    whenStarted([this] { m_context->windowManager().showPreferences(PreferenceTab::general); });
+    whenStarted([this, tab] { m_context->windowManager().showPreferences(tab); });
 }
 
 void AppDelegate::applicationWillTerminate()

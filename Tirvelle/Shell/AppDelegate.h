@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tirvelle/Shell/AppContext.h"
+#include "Tirvelle/Shell/PreferenceTab.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,8 +47,8 @@ public:
     void applicationShouldHandleReopen();
     /// Addresses of the application's scheme ("tirvelle://contact-us").
     void openUrls(const QList<QUrl>& urls);
-    /// Opens the settings on the general page.
-    void openPreferences();
+    /// Opens the settings on `tab`.
+    void openPreferences(PreferenceTab tab = PreferenceTab::general);
     /// Writes the widget list at once, if one was loaded; nothing before the start.
     void applicationWillTerminate();
 

@@ -6,9 +6,13 @@
 
 #include <memory>
 
-class QWidget;
+class QQuickItem;
+class QQuickWindow;
 
 namespace Tirvelle {
+
+class SettingsContext;
+class SettingsQmlEngine;
 
 /// Owns the settings window and the router that chooses its page. The window manager makes
 /// one on first use and keeps it, so a closed window keeps its place and history.
@@ -17,11 +21,13 @@ class PreferencesWindowController : public QObject
     Q_OBJECT
 
 public:
-    explicit PreferencesWindowController(QObject* parent = nullptr);
+    explicit PreferencesWindowController(SettingsContext& context, QObject* parent = nullptr);
     ~PreferencesWindowController() override;
 
     PreferencesRouter& preferenceRouter() { return m_router; }
-    QWidget* window() const { return m_window.get(); }
+    QQuickWindow* window() const { return m_window.get(); }
+    /// The window's content: `PreferencesView`.
+    QQuickItem* view() const { return m_view.get(); }
 
     /// Shows the window, or brings it back to the front when it is open.
     void showWindow();
@@ -29,11 +35,12 @@ public:
     void centerWindow();
 
 private:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void updateTitle();
 
     PreferencesRouter m_router;
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<SettingsQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_view;
 };
 
 } // namespace Tirvelle

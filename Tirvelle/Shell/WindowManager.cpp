@@ -3,6 +3,8 @@
 #include "Tirvelle/Platform/DesktopServer.h"
 #include "Tirvelle/Platform/HotKeyService.h"
 #include "Tirvelle/Platform/StatusItem.h"
+#include "Tirvelle/Settings/IntroWindow.h"
+#include "Tirvelle/Settings/ThemedAppearance.h"
 #include "Tirvelle/Shell/AnalyticsEvent.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
 #include "Tirvelle/Shell/AppImage.h"
@@ -23,8 +25,8 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QTimer>
-#include <QWidget>
 
 namespace Tirvelle {
 
@@ -45,6 +47,7 @@ WindowManager::WindowManager(Preferences& preferences, StatusItem& statusItem,
     , m_statusItem(statusItem)
     , m_hotKeys(hotKeys)
     , m_desktopServer(desktopServer)
+    , m_appearance(ThemedAppearance::install(preferences))
 {
     // The installed icon where the desktop's theme has it, the built-in picture otherwise.
     m_statusItem.setIcon(QIcon::fromTheme(QStringLiteral("org.tirvelle.Tirvelle"),
@@ -86,8 +89,12 @@ MenuWindowController& WindowManager::menuWindowController()
 
 PreferencesWindowController& WindowManager::preferencesWindowController()
 {
-    if (!m_preferencesWindowController)
-        m_preferencesWindowController = std::make_unique<PreferencesWindowController>();
+    if (!m_preferencesWindowController) {
+        if (!m_settingsContext)
+            qFatal("The settings window needs the settings context (setSettingsContext)");
+        m_preferencesWindowController =
+            std::make_unique<PreferencesWindowController>(*m_settingsContext);
+    }
     return *m_preferencesWindowController;
 }
 
@@ -104,7 +111,7 @@ void WindowManager::showPreferences(PreferenceTab tab)
     applyTaskbarPresence(controller.window());
     controller.showWindow();
     controller.centerWindow();
-    controller.window()->activateWindow();
+    controller.window()->requestActivate();
 }
 
 void WindowManager::showWelcomeIfNeeded(double delaySeconds)
@@ -121,8 +128,14 @@ void WindowManager::showWelcomeIfNeeded(double delaySeconds)
 
 void WindowManager::showWelcomeWindow()
 {
-    // The intro screens come with the settings window's work.
-    Brannox::Sherlog::info(QStringLiteral("No intro screens in this build"));
+    if (!m_settingsContext)
+        return;
+    m_welcomeWindow = std::make_unique<IntroWindow>(*m_settingsContext, [this] {
+        // Called while the window closes: it goes once control is back in the event loop.
+        if (m_welcomeWindow)
+            m_welcomeWindow.release()->deleteLater();
+    });
+    m_welcomeWindow->show();
     logAnalyticsEvent(AnalyticsEvent::activeWindow(QStringLiteral("Welcome")));
 }
 
@@ -228,7 +241,7 @@ void WindowManager::applyIconPlacement()
         applyTaskbarPresence(m_preferencesWindowController->window());
 }
 
-void WindowManager::applyTaskbarPresence(QWidget* window)
+void WindowManager::applyTaskbarPresence(QWindow* window)
 {
     if (!m_desktopServer)
         return;

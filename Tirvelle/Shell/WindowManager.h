@@ -14,7 +14,7 @@
 
 class QIcon;
 class QMenu;
-class QWidget;
+class QWindow;
 
 namespace Brannox {
 class ClockTimer;
@@ -24,9 +24,12 @@ namespace Tirvelle {
 
 class DesktopServer;
 class HotKeyService;
+class IntroWindow;
 class Preferences;
 class PreferencesWindowController;
+class SettingsContext;
 class StatusItem;
+class ThemedAppearance;
 
 /// The application's front door: the tray icon and its menu, the side panel and the settings
 /// window (each made on first use and then kept), and the intro screens of the first start.
@@ -51,12 +54,18 @@ public:
     /// The settings window on its general page ("General Settings").
     void openSettings() { showPreferences(PreferenceTab::general); }
 
+    /// What the settings window and the intro screens show and change; set once, before either
+    /// opens.
+    void setSettingsContext(SettingsContext* context) { m_settingsContext = context; }
+
     /// Shows the intro screens `delaySeconds` from now, once in the user's life.
     void showWelcomeIfNeeded(double delaySeconds);
     void showWelcomeWindow();
 
     /// What the side panel is made with on first use; without it the panel has no desktop.
     void setMenuWindowEnvironment(MenuWindowController::Environment environment);
+    /// The open intro screens; none when closed.
+    IntroWindow* welcomeWindow() const { return m_welcomeWindow.get(); }
     MenuWindowController& menuWindowController();
     PreferencesWindowController& preferencesWindowController();
     /// The menu built for the current hidden-widgets setting.
@@ -90,7 +99,7 @@ Q_SIGNALS:
 private:
     void rebuildStatusMenu(bool isWidgetsHidden);
     void statusItemClicked(Qt::KeyboardModifiers modifiers);
-    void applyTaskbarPresence(QWidget* window);
+    void applyTaskbarPresence(QWindow* window);
     QIcon tinted(const QIcon& icon) const;
 
     Brannox::UserDefault<bool> m_isWelcomeWasPresented;
@@ -103,6 +112,10 @@ private:
     std::unique_ptr<MenuWindowController> m_menuWindowController;
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<Brannox::ClockTimer> m_welcomeTimer;
+    SettingsContext* m_settingsContext = nullptr;
+    std::unique_ptr<IntroWindow> m_welcomeWindow;
+    // The theme over the desktop's appearance, for every window of the application.
+    std::unique_ptr<ThemedAppearance> m_appearance;
     std::optional<QString> m_availableVersion;
 };
 

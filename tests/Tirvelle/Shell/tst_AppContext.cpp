@@ -1,11 +1,14 @@
 #include "Tirvelle/Shell/AppContext.h"
 
+#include "Tirvelle/Settings/IntroWindow.h"
 #include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/HotKeys.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/PreferencesWindowController.h"
 #include "Tirvelle/Shell/WindowManager.h"
 #include "Tirvelle/SidePanel/MenuWindowController.h"
+
+#include "Brannox/Controls/ModalWindow.h"
 
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "tests/Support/FakeAppearance.h"
@@ -15,8 +18,13 @@
 #include "tests/Tirvelle/Shell/AppFixture.h"
 
 #include <QMenu>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QWidget>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using namespace Tirvelle;
 using namespace std::chrono_literals;
@@ -163,7 +171,7 @@ private Q_SLOTS:
 
         item(*manager.statusMenu(), "Settings")->trigger();
         QTRY_VERIFY(manager.preferencesWindowController().window()->isVisible());
-        QCOMPARE(manager.preferencesWindowController().window()->windowTitle(), "General");
+        QCOMPARE(manager.preferencesWindowController().window()->title(), "General");
 
         item(*manager.statusMenu(), "Contact Us")->trigger();
         QTRY_VERIFY(app.log->texts().contains(QStringLiteral("Support contact requested")));
@@ -237,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(controller.preferenceRouter().history(),
                  QList<PreferencesRouter::Entry>{PreferenceTab::general});
         QCOMPARE(controller.preferenceRouter().index(), 0);
-        QCOMPARE(controller.window()->windowTitle(), QStringLiteral("General"));
+        QCOMPARE(controller.window()->title(), QStringLiteral("General"));
     }
 
     void theIntroScreensAreScheduledOnce()
@@ -245,18 +253,18 @@ private Q_SLOTS:
         Test::ManualClock clock;
         Test::SharedClockScope scope(clock);
         Test::AppFixture app;
-        const QString shown = QStringLiteral("No intro screens in this build");
         {
             AppContext context(app.services());
             QVERIFY(app.store.object(QStringLiteral("kUserDefaultsWelcomePresented")).toBool());
             clock.advance(999ms);
-            QVERIFY(!app.log->texts().contains(shown));
+            QVERIFY(!context.windowManager().welcomeWindow());
             clock.advance(1ms);
-            QCOMPARE(app.log->texts().count(shown), 1);
+            QVERIFY(context.windowManager().welcomeWindow());
+            QVERIFY(context.windowManager().welcomeWindow()->window()->isVisible());
         }
         AppContext again(app.services());
         clock.advance(10s);
-        QCOMPARE(app.log->texts().count(shown), 1);
+        QVERIFY(!again.windowManager().welcomeWindow());
     }
 };
 

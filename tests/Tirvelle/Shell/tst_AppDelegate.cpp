@@ -9,8 +9,13 @@
 #include "tests/Tirvelle/Shell/AppFixture.h"
 
 #include <QFile>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QWidget>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using namespace Tirvelle;
 using namespace std::chrono_literals;
