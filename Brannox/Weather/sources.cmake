@@ -34,6 +34,7 @@ list(APPEND BRANNOX_RESOURCES ${_weather_animations})
 # Made by scripts/make-places from the npm package city-timezones; its notice ships beside it.
 list(APPEND BRANNOX_RESOURCES
     Weather/Places/places.tsv
+)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/Places/LICENSE-city-timezones.txt
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
