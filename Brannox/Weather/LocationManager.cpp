@@ -40,8 +40,16 @@ Error incorrectFormat()
 
 LocationManager& LocationManager::shared()
 {
-    static LocationManager* instance =
-        new LocationManager(UserDefaults::standard(), QCoreApplication::instance());
+    // Made over the standard store of the moment: one installed later (a test's) gets a manager
+    // of its own, never one left over a store that is gone. An earlier one stays until the
+    // application ends, as its lookups may still be answering.
+    static LocationManager* instance = nullptr;
+    static UserDefaults* madeFor = nullptr;
+    UserDefaults& store = UserDefaults::standard();
+    if (!instance || madeFor != &store) {
+        instance = new LocationManager(store, QCoreApplication::instance());
+        madeFor = &store;
+    }
     return *instance;
 }
 

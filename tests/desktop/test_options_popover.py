@@ -143,6 +143,8 @@ class OptionsPopoverTest(unittest.TestCase):
         px, py, _, _ = window_geometry(popover)
         click(px + FILE_SEGMENT[0], py + FILE_SEGMENT[1])
         time.sleep(0.3)
+        # The import row makes the popover taller; away from the screen's top it grows both ways.
+        px, py, _, _ = window_geometry(popover)
         click(px + BROWSE[0], py + BROWSE[1])
         time.sleep(0.5)
         click(px + FILE_ITEM[0], py + FILE_ITEM[1])

@@ -126,9 +126,9 @@ class SidePanelTest(unittest.TestCase):
                         "a second tray click left it open")
 
     def stopwatch_preview(self, panel_geometry):
-        """The middle of the stopwatch cell's preview: the second preview down the gallery,
+        """The middle of the stopwatch cell's preview: the third preview down the gallery,
         found by its add badge, which shows over a preview's top-left corner while the pointer
-        is over it. Both previews are medium (165.2 high)."""
+        is over it. The stopwatch's preview is medium (165.2 high)."""
         x, y, width, height = panel_geometry
         center = x + width // 2
         badges = []
@@ -138,8 +138,8 @@ class SidePanelTest(unittest.TestCase):
             badge = green_box(x, y, width, height)
             if badge and (not badges or abs(badge[1] - badges[-1][1]) > 20):
                 badges.append(badge)
-            if len(badges) == 2:
-                return center, badges[1][1] + 4 + round(SONOMA[0] / 2)
+            if len(badges) == 3:
+                return center, badges[2][1] + 4 + round(SONOMA[0] / 2)
         self.fail(f"previews found: {badges}")
 
     def test_a_double_click_adds_one_widget_and_a_drag_places_one_on_the_other_monitor(self):
@@ -169,18 +169,19 @@ class SidePanelTest(unittest.TestCase):
         time.sleep(1.0)
         self.quit()
 
-        widgets = stored_widgets(self.sandbox)
-        self.assertEqual([w["type"] for w in widgets], ["stopwatch"] * 3)
-        first, added, dropped = widgets
+        stored = stored_widgets(self.sandbox)
+        first_run, (added, dropped) = stored[:-2], stored[-2:]
+        self.assertEqual([w["type"] for w in (added, dropped)], ["stopwatch"] * 2)
 
         def origin(widget, screen):
             position = widget["positions"][0]
             self.assertEqual(position["screen"], screen["id"])
             return [position["origin"]["x"], position["origin"]["y"]]
 
-        # The added one at the first free cell of the right monitor, beside the first-run one.
-        small = grid(self.right)["sizes"][0]
-        expected = free_origin(self.right, 2, 1, [origin(first, self.right) + small])
+        # The added one at the first free cell of the right monitor, beside the first run's.
+        sizes = {"small": grid(self.right)["sizes"][0], "medium": grid(self.right)["sizes"][1]}
+        expected = free_origin(self.right, 2, 1, [origin(w, self.right) + sizes[w["size"]]
+                                                  for w in first_run])
         for got, want in zip(origin(added, self.right), expected):
             self.assertAlmostEqual(got, want, places=3)
         # The dropped one on the left monitor's cell, snapped.

@@ -144,7 +144,7 @@ private Q_SLOTS:
     void unknownEntriesAreKeptInTheirPlace()
     {
         const QString text =
-            uR"([{"type":"clock","size":"small","location":{"name":"Oslo"}},)"
+            uR"([{"type":"radar","size":"small","location":{"name":"Oslo"}},)"
             uR"({"type":"stopwatch","label":"a"},{"type":"hologram","x":[1,2.5,null]},)"
             uR"({"type":"Stopwatch","label":"b"},{"size":"large"},{"type":7},)"
             uR"({"type":"sample","label":"c"},{"type":"stopwatch","label":"d"}])"_qs;
@@ -172,7 +172,7 @@ private Q_SLOTS:
     // Only unknown kinds: nothing to show, but the list is kept.
     void aListOfUnknownKindsOnlyIsKept()
     {
-        const QString text = uR"([{"type":"clock"},{"type":"hologram"}])"_qs;
+        const QString text = uR"([{"type":"radar"},{"type":"hologram"}])"_qs;
         m_store->setObject(kListKey, text);
         WidgetsStorage storage;
         Checked checked(storage);

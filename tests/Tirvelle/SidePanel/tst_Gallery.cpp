@@ -67,17 +67,19 @@ private Q_SLOTS:
     void theCatalogueKeepsTheGalleryOrderOfTheKindsThereAre()
     {
         const QStringList built = typesOf(WidgetsContainer::galleryWidgets(false));
-        QCOMPARE(built, (QStringList{u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs, u"stats"_qs}));
+        QCOMPARE(built, (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
+                                     u"countdown"_qs, u"countdown"_qs, u"stats"_qs}));
 
         // A kind that lands later takes its place; one with two cells gives two previews, each
         // set up by its cell.
-        const StandIn clock(u"clock"_qs);
-        const StandIn countdown(
-            u"countdown"_qs, {labelled(10, u"counting up"_qs), labelled(9, u"counting down"_qs)});
+        const StandIn alarm(u"alarm"_qs);
+        const StandIn weather(
+            u"weather"_qs, {labelled(12, u"weather later"_qs), labelled(11, u"weather first"_qs)});
         const auto widgets = WidgetsContainer::galleryWidgets(false);
         QCOMPARE(typesOf(widgets),
                  (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
-                              u"counting down"_qs, u"counting up"_qs, u"stats"_qs}));
+                              u"alarm"_qs, u"countdown"_qs, u"countdown"_qs, u"weather first"_qs,
+                              u"weather later"_qs, u"stats"_qs}));
         for (const auto& widget : widgets)
             QVERIFY(widget->isPreview());
     }
@@ -94,7 +96,7 @@ private Q_SLOTS:
     {
         WidgetsContainer container(WidgetsContainer::galleryWidgets(false));
         QSignalSpy changed(&container, &WidgetsContainer::changed);
-        Brannox::BaseWidget* stopwatch = container.widgets().at(1);
+        Brannox::BaseWidget* stopwatch = container.widgets().at(2);
         stopwatch->editWindow([](Brannox::WidgetWindow& window) {
             window.setSizeType(Brannox::WidgetSizeType::small);
         });
