@@ -4,6 +4,7 @@
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Foundation/DateFormatter.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Time/TimeIsDoneNotification.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -248,15 +249,8 @@ void CountdownWidget::end()
 
 void CountdownWidget::postNotificationIfNeeded()
 {
-    if (!m_showsNotification)
-        return;
-    NotificationRequest request;
-    request.identifier = notificationIdentifier;
-    request.content.title = m_label;
-    request.content.body = QStringLiteral("Your time is done");
-    request.content.sound = NotificationSound::defaultSound();
-    request.trigger = NotificationTrigger::timeInterval(1.0, false);
-    WidgetsContext::shared().addAsync(request);
+    if (m_showsNotification)
+        postTimeIsDoneNotification(notificationIdentifier, m_label);
 }
 
 void CountdownWidget::updateGauges()

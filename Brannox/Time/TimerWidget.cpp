@@ -4,6 +4,7 @@
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/SoundPlayer.h"
+#include "Brannox/Time/TimeIsDoneNotification.h"
 #include "Brannox/Time/TimerTime.h"
 
 #include <QCoreApplication>
@@ -271,15 +272,8 @@ void TimerWidget::endRun()
 
 void TimerWidget::postNotificationIfNeeded()
 {
-    if (!m_showsNotification)
-        return;
-    NotificationRequest request;
-    request.identifier = notificationIdentifier;
-    request.content.title = m_label;
-    request.content.body = QStringLiteral("Your time is done");
-    request.content.sound = NotificationSound::defaultSound();
-    request.trigger = NotificationTrigger::timeInterval(1.0, false);
-    WidgetsContext::shared().addAsync(request);
+    if (m_showsNotification)
+        postTimeIsDoneNotification(notificationIdentifier, m_label);
 }
 
 void TimerWidget::setState(State state)

@@ -1,0 +1,20 @@
+#include "Brannox/Time/TimeIsDoneNotification.h"
+
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/NotificationRequest.h"
+#include "Brannox/Platform/NotificationTrigger.h"
+
+namespace Brannox {
+
+void postTimeIsDoneNotification(const QString& identifier, const QString& title)
+{
+    NotificationRequest request;
+    request.identifier = identifier;
+    request.content.title = title;
+    request.content.body = QStringLiteral("Your time is done");
+    request.content.sound = NotificationSound::defaultSound();
+    request.trigger = NotificationTrigger::timeInterval(1.0, false);
+    WidgetsContext::shared().addAsync(request);
+}
+
+} // namespace Brannox
