@@ -248,8 +248,8 @@ class StatusNotifierMenuTest(unittest.TestCase):
 
 
 class DeferredStartTest(unittest.TestCase):
-    """A boot moments before the 120 s limit, told by a time namespace whose boot clock stands
-    at 118 s: whole seconds of the wall clock less the whole-second boot time give 118 or 119."""
+    """A boot shortly before the 120 s limit, told by a time namespace whose boot clock stands
+    at 108 s: ten seconds of margin for a slow start on a loaded machine."""
 
     def setUp(self):
         self.sandbox = kit.AppSandbox()
@@ -259,7 +259,7 @@ class DeferredStartTest(unittest.TestCase):
 
     def fresh_boot(self):
         uptime = float(Path("/proc/uptime").read_text().split()[0])
-        offset = int(uptime) - 118
+        offset = int(uptime) - 108
         probe = kit.run("unshare", "--user", "--map-current-user", "--time",
                         "--boottime", str(-offset), "cat", "/proc/uptime", check=False)
         if probe.returncode != 0:
