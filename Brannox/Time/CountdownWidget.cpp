@@ -4,8 +4,11 @@
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Foundation/DateFormatter.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Media/DataSource.h"
+#include "Brannox/Resources/ImageResource.h"
 #include "Brannox/Time/TimeIsDoneNotification.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -31,6 +34,20 @@ double secondsSince1970(const QDateTime& date)
 QTimeZone calendarZone()
 {
     return QTimeZone::systemTimeZone();
+}
+
+// The mode's own picture as encoded data, empty when it cannot be encoded.
+QByteArray samplePicture(bool isCountdown)
+{
+    const ImageResource resource{isCountdown ? QStringLiteral("countdown")
+                                             : QStringLiteral("countup")};
+    if (!resource.exists())
+        qFatal("The framework's image %s is missing", qPrintable(resource.name));
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly) || !resource.image().save(&buffer, "PNG"))
+        return {};
+    return data;
 }
 
 } // namespace
@@ -119,6 +136,12 @@ void CountdownWidget::setUpGallerySample(bool isCountdown)
         Q_EMIT isCountdownChanged();
         publish();
     }
+    const QByteArray picture = samplePicture(isCountdown);
+    if (picture.isEmpty())
+        return;
+    editWindow([&picture](WidgetWindow& window) {
+        window.setPhotoSource(std::make_shared<DataSource>(picture));
+    });
     const QTimeZone zone = calendarZone();
     const QDateTime now = Clock::shared().now();
     if (isCountdown) {

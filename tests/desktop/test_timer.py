@@ -1,6 +1,7 @@
 """The timer on a real desktop: a 3 s run entered by clicks in widget-host's kind mode ends with
-its sound, a notification at the session's notification server and the confetti window; and
-QtMultimedia and the animation module stay out of a process until a timer needs them."""
+its sound, a notification at the session's notification server and the confetti window;
+QtMultimedia and the animation module stay out of a process until a timer needs them; and the
+real app's options popover of a stored timer changes its sound in the stored list."""
 
 import json
 import signal
@@ -25,6 +26,33 @@ def notify_calls():
                   "--object-path", "/org/freedesktop/Notifications",
                   "--method", "org.freedesktop.DBus.Mock.GetMethodCalls", "Notify", check=False).stdout
     return out
+
+
+def widget_titles():
+    return [line for line in kit.run("wmctrl", "-l").stdout.splitlines()
+            if line.endswith(" — Tirvelle")]
+
+
+def store_one_timer(sandbox, timer):
+    """Lets a first run place the default set, then stores only `timer`, at the first widget's
+    place."""
+    first = sandbox.start()
+    if not kit.wait_for(widget_titles, timeout=20):
+        raise AssertionError("no widget window")
+    first.send_signal(signal.SIGTERM)
+    if first.wait(timeout=15) != 0:
+        raise AssertionError("the first run did not end cleanly")
+    path = next((sandbox.root / "config" / "tirvelle").glob("*.json"))
+    store = json.loads(path.read_text())
+    widgets = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+    store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps(
+        [dict(timer, positions=widgets[0]["positions"])])
+    path.write_text(json.dumps(store))
+    return path
+
+
+def stored_list(path):
+    return json.loads(json.loads(path.read_text())["values"]["kUserdefaultsWidgets"]["value"])
 
 
 def confetti_windows():
@@ -87,31 +115,94 @@ class TimerAppTest(unittest.TestCase):
     def tearDown(self):
         self.sandbox.close()
 
-    def widget_titles(self):
-        return [line for line in kit.run("wmctrl", "-l").stdout.splitlines()
-                if line.endswith(" — Tirvelle")]
-
     def test_a_stored_timer_loads_no_sound_or_animation_module(self):
-        # The first run places the default set; its first widget's place is given to a timer.
-        first = self.sandbox.start()
-        self.assertTrue(kit.wait_for(self.widget_titles, timeout=20), "no widget window")
-        first.send_signal(signal.SIGTERM)
-        self.assertEqual(first.wait(timeout=15), 0)
-        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
-        store = json.loads(path.read_text())
-        widgets = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
-        timer = {"type": "timer", "size": "small", "duration": 120, "total": 600,
-                 "soundName": "Glass", "positions": widgets[0]["positions"]}
-        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([timer])
-        path.write_text(json.dumps(store))
-
+        store_one_timer(self.sandbox, {"type": "timer", "size": "small", "duration": 120,
+                                       "total": 600, "soundName": "Glass"})
         app = self.sandbox.start()
-        timers = lambda: [t for t in self.widget_titles() if t.endswith("Timer — Tirvelle")]
-        self.assertTrue(kit.wait_for(timers, timeout=20), self.widget_titles())
+        timers = lambda: [t for t in widget_titles() if t.endswith("Timer — Tirvelle")]
+        self.assertTrue(kit.wait_for(timers, timeout=20), widget_titles())
         time.sleep(0.5)
         self.assertEqual(mapped(app.pid), [])
         app.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=15), 0)
+
+
+# The timer's page in the options popover, from the popover window's top-left corner: the arrow
+# on its left edge (10), the page's 12 of margin, a card 300 wide of rows 40 high with 1-point
+# separators: "Label", then "Sound", whose button (the name and a chevron) ends 16 in from the
+# right. The sound menu lists "None" and then the sounds, 24 high each.
+ROW, SEPARATOR, MARGIN, BODY_X = 40, 1, 12, 10 + 12
+SOUND_CHEVRON = (BODY_X + 300 - 16 - 7, MARGIN + ROW + SEPARATOR + ROW // 2)
+MENU_ITEM, MENU_ARROW = 24, 10
+SOUNDS = ["None", "Basso", "Blow", "Bottle", "Frog", "Funk", "Glass", "Hero", "Morse", "Ping",
+          "Pop", "Purr", "Sosumi", "Submarine", "Tink"]
+
+
+def app_windows(pid):
+    """The app's mapped windows (xdotool ids), as a set."""
+    out = kit.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False).stdout
+    return set(out.split())
+
+
+def geometry(window):
+    out = kit.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def click(x, y, button=1):
+    kit.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+
+class TimerOptionsTest(unittest.TestCase):
+    """The real app: a stored timer's options popover, opened from the widget, changes its sound,
+    and the stored list holds the new name."""
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        kit.run("xdotool", "mousemove", "2500", "500")
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def test_the_sound_chosen_in_the_popover_is_stored(self):
+        path = store_one_timer(self.sandbox, {"type": "timer", "size": "small",
+                                              "soundName": "Glass", "label": "Tea"})
+        app = self.sandbox.start()
+        timer = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
+                                      if line.endswith("Timer — Tirvelle")], timeout=20)
+        self.assertTrue(timer, widget_titles())
+        time.sleep(1.0)  # the slide from (0, 0) into the cell
+        x, y, w, h = geometry(timer[0])
+        before = app_windows(app.pid)
+        click(x + w // 2, y + h // 2, button=3)
+        popover = kit.wait_for(lambda: kit.run("xdotool", "search", "--onlyvisible", "--name",
+                                               "^Options$", check=False).stdout.split(),
+                               timeout=10)
+        self.assertTrue(popover, "no options popover was shown")
+        time.sleep(0.5)
+        px, py, _, _ = geometry(popover[0])
+        self.assertEqual(px, x + w, "the popover is not at the widget's right edge")
+
+        opened = app_windows(app.pid) | before
+        click(px + SOUND_CHEVRON[0], py + SOUND_CHEVRON[1])
+        menu = kit.wait_for(lambda: list(app_windows(app.pid) - opened), timeout=5)
+        self.assertTrue(menu, "the sound menu did not open")
+        time.sleep(0.3)
+        mx, my, mw, mh = geometry(menu[0])
+        self.assertEqual(mh, len(SOUNDS) * MENU_ITEM + MENU_ARROW)
+        # Below the button the arrow is on top, above it at the bottom.
+        top = my + MENU_ARROW if my > py + SOUND_CHEVRON[1] else my
+        click(mx + mw // 2, top + SOUNDS.index("Submarine") * MENU_ITEM + MENU_ITEM // 2)
+        self.assertTrue(kit.wait_for(lambda: menu[0] not in app_windows(app.pid), timeout=5),
+                        "the sound menu stayed open")
+
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+        stored, = stored_list(path)
+        self.assertEqual(stored["type"], "timer")
+        self.assertEqual(stored["soundName"], "Submarine")
+        self.assertEqual(stored["label"], "Tea")
 
 
 if __name__ == "__main__":

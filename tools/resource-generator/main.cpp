@@ -1,6 +1,7 @@
-// Draws the framework's named images: symbols as SVG written here, and the sixteen built-in
-// cat pictures rendered from the cat glyphs of Noto Color Emoji on coloured backgrounds (the
-// font's licence notice is copied beside them). The named colours are data, in Colors.json.
+// Draws the framework's named images: symbols as SVG written here, the countdown's two
+// pictures, and the sixteen built-in cat pictures rendered from the cat glyphs of Noto Color Emoji
+// on coloured backgrounds (the font's licence notice is copied beside them). The named colours are
+// data, in Colors.json.
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
+
+#include <cmath>
 
 namespace {
 
@@ -24,15 +27,6 @@ QString symbol(const QString& body)
                           "stroke-width=\"1.8\" stroke-linecap=\"round\" "
                           "stroke-linejoin=\"round\">\n%1\n</svg>\n")
         .arg(body);
-}
-
-QString hourglass(bool up)
-{
-    const QString arrow = up ? QStringLiteral("M19 14v-7m-2.5 2.5L19 7l2.5 2.5")
-                             : QStringLiteral("M19 7v7m-2.5-2.5L19 14l2.5-2.5");
-    return symbol(QStringLiteral("<path d=\"M4 3h10M4 21h10M5 3c0 5 4 6 4 9s-4 4-4 9M13 3c0 "
-                                 "5-4 6-4 9s4 4 4 9\"/>\n<path d=\"M7 19h4\"/>\n<path d=\"%1\"/>")
-                      .arg(arrow));
 }
 
 // A calculator's keys: `columns` x `rows` rounded keys, the right column in the accent shape.
@@ -95,8 +89,6 @@ QList<std::pair<QString, QString>> svgImages()
                 "6.1-.8z\"/>")},
         {"calculator-keyboard-small", keyboard(4, 5)},
         {"calculator-keyboard-large", keyboard(7, 5)},
-        {"countdown", hourglass(false)},
-        {"countup", hourglass(true)},
         {"dragger", symbol("<path d=\"M9 6h.01M15 6h.01M9 12h.01M15 12h.01M9 18h.01M15 18h.01\" "
                            "stroke-width=\"3\"/>")},
     };
@@ -138,6 +130,67 @@ QImage drawCat(const Cat& cat, const QFont& font)
     return image;
 }
 
+// The countdown's gallery backgrounds, shown under the widget's texts and rings: a night sky
+// with fireworks for New Year, a quiet dawn over hills for the count-up's meditation days.
+QImage drawCountdownPicture(bool up)
+{
+    const int side = 400;
+    QImage image(side, side, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, side);
+    if (up) {
+        sky.setColorAt(0, QColor("#F6D1B8"));
+        sky.setColorAt(0.55, QColor("#F9E7C9"));
+        sky.setColorAt(1, QColor("#FDF4E3"));
+        painter.fillRect(image.rect(), sky);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor("#FFB37A"));
+        painter.drawEllipse(QPointF(side * 0.62, side * 0.62), 46, 46);
+        const QList<std::pair<QColor, double>> hills = {
+            {QColor("#C9B8A6"), 0.66}, {QColor("#A8B79A"), 0.76}, {QColor("#8FA386"), 0.86}};
+        for (const auto& [color, top] : hills) {
+            QPainterPath hill;
+            hill.moveTo(0, side);
+            hill.lineTo(0, side * top);
+            hill.cubicTo(side * 0.3, side * (top - 0.09), side * 0.6, side * (top + 0.07), side,
+                         side * (top - 0.04));
+            hill.lineTo(side, side);
+            hill.closeSubpath();
+            painter.setBrush(color);
+            painter.drawPath(hill);
+        }
+        return image;
+    }
+    sky.setColorAt(0, QColor("#0B1030"));
+    sky.setColorAt(0.6, QColor("#1C2459"));
+    sky.setColorAt(1, QColor("#3A2E6E"));
+    painter.fillRect(image.rect(), sky);
+    struct Burst
+    {
+        QPointF centre;
+        double radius;
+        QColor color;
+    };
+    const QList<Burst> bursts = {{{side * 0.28, side * 0.58}, 62, QColor("#FFC94D")},
+                                 {{side * 0.72, side * 0.48}, 74, QColor("#FF6FA8")},
+                                 {{side * 0.52, side * 0.80}, 44, QColor("#6FE3FF")}};
+    for (const Burst& burst : bursts) {
+        const int rays = 18;
+        for (int ray = 0; ray < rays; ++ray) {
+            const double angle = 2 * M_PI * ray / rays;
+            const QPointF direction(std::cos(angle), std::sin(angle));
+            painter.setPen(QPen(burst.color, 3, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(burst.centre + direction * burst.radius * 0.35,
+                             burst.centre + direction * burst.radius);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(burst.color.lighter(130));
+            painter.drawEllipse(burst.centre + direction * burst.radius * 1.12, 2.5, 2.5);
+        }
+    }
+    return image;
+}
+
 bool write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -163,6 +216,12 @@ int main(int argc, char* argv[])
 
     for (const auto& [name, svg] : svgImages()) {
         if (!write(images.filePath(name + ".svg"), svg.toUtf8()))
+            return 1;
+    }
+
+    for (const bool up : {false, true}) {
+        const QString name = up ? QStringLiteral("countup") : QStringLiteral("countdown");
+        if (!drawCountdownPicture(up).save(images.filePath(name + ".png")))
             return 1;
     }
 

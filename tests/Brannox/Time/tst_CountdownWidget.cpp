@@ -4,6 +4,8 @@
 
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Media/DataSource.h"
+#include "Brannox/Resources/ImageResource.h"
 #include "Brannox/Time/CountdownWidget.h"
 
 #include <QSignalSpy>
@@ -164,6 +166,17 @@ private Q_SLOTS:
                 [](WidgetWindow& window) { window.setSizeType(WidgetSizeType::large); });
             const bool isCountdown = cell == 0;
             QCOMPARE(static_cast<CountdownWidget&>(*preview).isCountdown(), isCountdown);
+            // The preview stands on its mode's picture, carried as embedded data.
+            const auto* picture =
+                dynamic_cast<const DataSource*>(preview->window().photoSource().get());
+            QVERIFY(picture);
+            const QImage shown = QImage::fromData(picture->data());
+            const QImage resource =
+                ImageResource{isCountdown ? QStringLiteral("countdown") : QStringLiteral("countup")}
+                    .image();
+            QVERIFY(!resource.isNull());
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                     resource.convertToFormat(QImage::Format_ARGB32));
             const auto copy = preview->realCopy();
             const auto& real = static_cast<const CountdownWidget&>(*copy);
             QCOMPARE(real.isCountdown(), isCountdown);

@@ -1,3 +1,4 @@
+#include "Brannox/Resources/ImageResource.h"
 #include "Brannox/Time/CountdownWidget.h"
 #include "tests/Support/ItemTree.h"
 #include "tests/Support/ManualClock.h"
@@ -21,6 +22,21 @@ private:
     Tirvelle::Test::ManualClock m_clock{
         QDateTime(QDate(2026, 6, 1), QTime(9, 0), QTimeZone::utc())};
     Tirvelle::Test::SharedClockScope m_scope{m_clock};
+
+    // The widget's frame, as its window hosts it, filling a shown window of that size.
+    std::unique_ptr<QQuickItem> show(CountdownWidget& widget, QQuickWindow& window, QSize frame)
+    {
+        std::unique_ptr<QQuickItem> view = widget.makeWidgetView(m_engine);
+        if (!view)
+            return nullptr;
+        window.resize(frame);
+        view->setParentItem(window.contentItem());
+        view->setSize(frame);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        return view;
+    }
 
 private Q_SLOTS:
     void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
@@ -48,13 +64,8 @@ private Q_SLOTS:
         widget.setDate(m_clock.now().addSecs(2 * 86400 + 3 * 3600 + 4 * 60 + 5));
 
         QQuickWindow window;
-        std::unique_ptr<QQuickItem> view = widget.makeWidgetView(m_engine);
+        const std::unique_ptr<QQuickItem> view = show(widget, window, frame);
         QVERIFY(view);
-        window.resize(frame);
-        view->setParentItem(window.contentItem());
-        view->setSize(frame);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         const auto find = [&](const QString& name) {
             return Tirvelle::Test::findItem(view.get(), name);
@@ -83,6 +94,49 @@ private Q_SLOTS:
         QTRY_COMPARE(find(QStringLiteral("seconds"))->property("number").toString(), "4");
         m_clock.advance(1s);
         QTRY_COMPARE(find(QStringLiteral("seconds"))->property("number").toString(), "3");
+    }
+
+    // The gallery's samples show their picture behind the shade that keeps the texts readable.
+    void gallerySamplesShowTheirPicture_data()
+    {
+        QTest::addColumn<bool>("isCountdown");
+        QTest::newRow("countdown") << true;
+        QTest::newRow("count-up") << false;
+    }
+
+    void gallerySamplesShowTheirPicture()
+    {
+        QFETCH(bool, isCountdown);
+        CountdownWidget widget(true, isCountdown);
+        widget.editWindow(
+            [](Brannox::WidgetWindow& window) { window.setSizeType(WidgetSizeType::small); });
+
+        QQuickWindow window;
+        const std::unique_ptr<QQuickItem> view = show(widget, window, QSize(155, 155));
+        QVERIFY(view);
+
+        const auto find = [&](const QString& name) {
+            return Tirvelle::Test::findItem(view.get(), name);
+        };
+        QQuickItem* background = find(QStringLiteral("photoBackground"));
+        QVERIFY(background);
+        QVERIFY(background->isVisible());
+        QVERIFY(!find(QStringLiteral("autoDarkMode"))->isVisible());
+        QTRY_COMPARE(background->property("status").toInt(), 1 /* Image.Ready */);
+        QTRY_VERIFY(find(QStringLiteral("photoGradient")));
+        QVERIFY(find(QStringLiteral("photoGradient"))->isVisible());
+        QCOMPARE(find(QStringLiteral("photoGradient"))->height(), 53.0);
+        // The picture fills the square frame: its corner is the picture's corner.
+        const QImage picture = Brannox::ImageResource{isCountdown ? QStringLiteral("countdown")
+                                                                  : QStringLiteral("countup")}
+                                   .image();
+        const QColor expected = picture.pixelColor(picture.width() - 8, picture.height() - 8);
+        const QImage shown = window.grabWindow();
+        const QColor corner = shown.pixelColor(shown.width() - 3, shown.height() - 3);
+        const int distance = std::abs(corner.red() - expected.red()) +
+                             std::abs(corner.green() - expected.green()) +
+                             std::abs(corner.blue() - expected.blue());
+        QVERIFY2(distance < 24, qPrintable(corner.name() + " " + expected.name()));
     }
 };
 

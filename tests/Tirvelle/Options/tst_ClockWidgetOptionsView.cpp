@@ -1,13 +1,9 @@
 #include "Brannox/Time/ClockWidget.h"
 #include "Tirvelle/Options/CustomOptionsWidget.h"
-#include "Tirvelle/Options/OptionsContext.h"
-#include "Tirvelle/Shell/Preferences.h"
-#include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/ItemTree.h"
+#include "tests/Support/OptionsPageHarness.h"
 #include "tests/Support/TestMain.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -25,10 +21,7 @@ class TestClockWidgetOptionsView : public QObject
     Q_OBJECT
 
 private:
-    Tirvelle::Test::FakeLaunchAtLogin m_launchAtLogin;
-    Tirvelle::Preferences m_preferences{m_launchAtLogin};
-    Tirvelle::OptionsContext m_context{m_preferences};
-    QQmlEngine m_engine;
+    Tirvelle::Test::OptionsPageHarness m_harness;
 
     struct Shown
     {
@@ -51,19 +44,8 @@ private:
 
     std::unique_ptr<Shown> show(ClockWidget& clock)
     {
-        const auto page = Tirvelle::CustomOptionsWidget::optionsPage(clock);
-        if (!page)
-            return nullptr;
-        QQmlComponent component(&m_engine, page->view);
-        if (!component.isReady()) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return nullptr;
-        }
         auto shown = std::make_unique<Shown>();
-        shown->page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("widget"), QVariant::fromValue(&clock)},
-             {QStringLiteral("useColor"), page->useColor},
-             {QStringLiteral("useBackground"), page->useBackground}})));
+        shown->page = m_harness.makePage(clock);
         if (!shown->page)
             return nullptr;
         shown->window.resize(400, 900);
@@ -76,12 +58,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        Tirvelle::OptionsContext::install(m_engine, &m_context);
-    }
-
     void theClockHasItsPageWithColourAndBackgroundRows()
     {
         ClockWidget clock(false);

@@ -1,13 +1,10 @@
 #include "Brannox/Time/CountdownWidget.h"
 #include "Brannox/Weather/Location.h"
-#include "Tirvelle/Options/CustomOptionsWidget.h"
-#include "Tirvelle/Options/OptionsContext.h"
-#include "Tirvelle/Shell/Preferences.h"
-#include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/ItemTree.h"
+#include "tests/Support/OptionsPageHarness.h"
 #include "tests/Support/TestMain.h"
 
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -16,6 +13,8 @@
 Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using Brannox::CountdownWidget;
+using Tirvelle::Test::findItem;
+using Tirvelle::Test::findItems;
 
 // The countdown's options page as the popover makes it, and the place search page with the
 // offline geocoder, both in real windows.
@@ -24,56 +23,9 @@ class CountdownOptionsAndPlacesTest : public QObject
     Q_OBJECT
 
 private:
-    Tirvelle::Test::FakeLaunchAtLogin m_launchAtLogin;
-    Tirvelle::Preferences m_preferences{m_launchAtLogin};
-    Tirvelle::OptionsContext m_context{m_preferences};
-    QQmlEngine m_engine;
-
-    std::unique_ptr<QQuickItem> makePage(CountdownWidget& widget)
-    {
-        const auto page = Tirvelle::CustomOptionsWidget::optionsPage(widget);
-        if (!page)
-            return nullptr;
-        QQmlComponent component(&m_engine, page->view);
-        if (!component.isReady()) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return nullptr;
-        }
-        return std::unique_ptr<QQuickItem>(
-            qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-                {{QStringLiteral("widget"), QVariant::fromValue(&widget)},
-                 {QStringLiteral("useColor"), page->useColor},
-                 {QStringLiteral("useBackground"), page->useBackground}})));
-    }
-
-    static QQuickItem* find(QQuickItem* root, const QString& name)
-    {
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-
-    static QList<QQuickItem*> findAll(QQuickItem* root, const QString& name)
-    {
-        QList<QQuickItem*> found;
-        if (root->objectName() == name)
-            found.append(root);
-        for (QQuickItem* child : root->childItems())
-            found.append(findAll(child, name));
-        return found;
-    }
+    Tirvelle::Test::OptionsPageHarness m_harness;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        Tirvelle::OptionsContext::install(m_engine, &m_context);
-    }
-
     void rowsFollowTheMode_data()
     {
         QTest::addColumn<bool>("isCountdown");
@@ -87,14 +39,14 @@ private Q_SLOTS:
         QFETCH(bool, isCountdown);
         CountdownWidget widget(false, isCountdown);
         QQuickWindow window;
-        const auto page = makePage(widget);
+        const auto page = m_harness.makePage(widget);
         QVERIFY(page);
         page->setParentItem(window.contentItem());
-        QQuickItem* dateRow = find(page.get(), QStringLiteral("dateRow"));
+        QQuickItem* dateRow = findItem(page.get(), QStringLiteral("dateRow"));
         QVERIFY(dateRow);
         QTEST(dateRow->property("title").toString(), "dateTitle");
-        QQuickItem* notification = find(page.get(), QStringLiteral("notificationSwitch"));
-        QQuickItem* confetti = find(page.get(), QStringLiteral("confettiSwitch"));
+        QQuickItem* notification = findItem(page.get(), QStringLiteral("notificationSwitch"));
+        QQuickItem* confetti = findItem(page.get(), QStringLiteral("confettiSwitch"));
         QVERIFY(notification && confetti);
         QCOMPARE(notification->parentItem()->isVisible(), isCountdown);
         QCOMPARE(confetti->parentItem()->isVisible(), isCountdown);
@@ -105,14 +57,14 @@ private Q_SLOTS:
     {
         CountdownWidget widget(false, true);
         QQuickWindow window;
-        const auto page = makePage(widget);
+        const auto page = m_harness.makePage(widget);
         QVERIFY(page);
         page->setParentItem(window.contentItem());
         window.resize(340, 500);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QQuickItem* year = find(page.get(), QStringLiteral("yearField"));
+        QQuickItem* year = findItem(page.get(), QStringLiteral("yearField"));
         QVERIFY(year);
         const QDateTime now = QDateTime::currentDateTime();
         QCOMPARE(year->property("text").toString(), QString::number(now.date().year()));
@@ -132,7 +84,8 @@ private Q_SLOTS:
     void placeSearchFindsAndHandsOnAPlace()
     {
         QQmlComponent component(
-            &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Options/LocationSearchView.qml")));
+            &m_harness.engine(),
+            QUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Options/LocationSearchView.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.create()));
         QVERIFY(page);
@@ -143,21 +96,21 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QQuickItem* field = find(page.get(), QStringLiteral("searchField"));
+        QQuickItem* field = findItem(page.get(), QStringLiteral("searchField"));
         QVERIFY(field);
         field->setProperty("query", QStringLiteral("Las Veg"));
-        QTRY_VERIFY(findAll(page.get(), QStringLiteral("locationName")).size() >= 2);
-        const auto names = findAll(page.get(), QStringLiteral("locationName"));
+        QTRY_VERIFY(findItems(page.get(), QStringLiteral("locationName")).size() >= 2);
+        const auto names = findItems(page.get(), QStringLiteral("locationName"));
         QCOMPARE(names.first()->property("text").toString(),
                  "Las Vegas, Nevada, United States of America");
-        QVERIFY(!find(page.get(), QStringLiteral("loadingIndicator"))->isVisible());
+        QVERIFY(!findItem(page.get(), QStringLiteral("loadingIndicator"))->isVisible());
 
         const QString shot = qEnvironmentVariable("PLACE_SEARCH_SCREENSHOT");
         if (!shot.isEmpty())
             QVERIFY(window.grabWindow().save(shot));
 
         QSignalSpy selected(page.get(), SIGNAL(selectLocation(QVariant)));
-        const auto rows = findAll(page.get(), QStringLiteral("locationRow"));
+        const auto rows = findItems(page.get(), QStringLiteral("locationRow"));
         const QPointF centre = rows.first()->mapToScene(
             QPointF(rows.first()->width() / 2, rows.first()->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
@@ -170,7 +123,7 @@ private Q_SLOTS:
 
         // Two characters empty the list.
         field->setProperty("query", QStringLiteral("La"));
-        QTRY_VERIFY(findAll(page.get(), QStringLiteral("locationName")).isEmpty());
+        QTRY_VERIFY(findItems(page.get(), QStringLiteral("locationName")).isEmpty());
     }
 };
 

@@ -1,13 +1,10 @@
 #include "Brannox/Time/TimerWidget.h"
 #include "Tirvelle/Options/CustomOptionsWidget.h"
-#include "Tirvelle/Options/OptionsContext.h"
-#include "Tirvelle/Shell/Preferences.h"
-#include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/ItemTree.h"
+#include "tests/Support/OptionsPageHarness.h"
 #include "tests/Support/RecordingSoundPlayer.h"
 #include "tests/Support/TestMain.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -15,6 +12,7 @@
 Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using Brannox::TimerWidget;
+using Tirvelle::Test::findItem;
 
 // The timer's page as the popover makes it: from the options table, with the page contract.
 class TestTimerOptionsView : public QObject
@@ -22,60 +20,22 @@ class TestTimerOptionsView : public QObject
     Q_OBJECT
 
 private:
-    Tirvelle::Test::FakeLaunchAtLogin m_launchAtLogin;
-    Tirvelle::Preferences m_preferences{m_launchAtLogin};
-    Tirvelle::OptionsContext m_context{m_preferences};
-    QQmlEngine m_engine;
+    Tirvelle::Test::OptionsPageHarness m_harness;
     Tirvelle::Test::RecordingSoundPlayer m_sounds;
-
-    std::unique_ptr<QQuickItem> makePage(TimerWidget& timer)
-    {
-        const auto page = Tirvelle::CustomOptionsWidget::optionsPage(timer);
-        if (!page)
-            return nullptr;
-        QQmlComponent component(&m_engine, page->view);
-        if (!component.isReady()) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return nullptr;
-        }
-        return std::unique_ptr<QQuickItem>(
-            qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-                {{QStringLiteral("widget"), QVariant::fromValue(&timer)},
-                 {QStringLiteral("useColor"), page->useColor},
-                 {QStringLiteral("useBackground"), page->useBackground}})));
-    }
 
     // The sound list lives in its popover's own window.
     static QQuickItem* findAnywhere(QQuickItem* page, const QString& name)
     {
-        if (QQuickItem* found = find(page, name))
+        if (QQuickItem* found = findItem(page, name))
             return found;
         for (auto* window : page->findChildren<QQuickWindow*>()) {
-            if (QQuickItem* found = find(window->contentItem(), name))
-                return found;
-        }
-        return nullptr;
-    }
-
-    static QQuickItem* find(QQuickItem* root, const QString& name)
-    {
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = find(child, name))
+            if (QQuickItem* found = findItem(window->contentItem(), name))
                 return found;
         }
         return nullptr;
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        // The page ends with the default sections, which edit through the options context.
-        Tirvelle::OptionsContext::install(m_engine, &m_context);
-    }
-
     void theTimerHasItsPageWithColourAndBackgroundRows()
     {
         const TimerWidget timer(false);
@@ -92,7 +52,7 @@ private Q_SLOTS:
         Tirvelle::Test::SharedSoundPlayerScope installed(m_sounds);
         TimerWidget timer(false);
         QQuickWindow window;
-        const auto page = makePage(timer);
+        const auto page = m_harness.makePage(timer);
         QVERIFY(page);
         page->setParentItem(window.contentItem());
 
@@ -108,14 +68,14 @@ private Q_SLOTS:
         QTRY_COMPARE(m_sounds.names, QStringList{QStringLiteral("Glass")});
         QVERIFY(glass->property("chosen").toBool());
         QVERIFY(!none->property("chosen").toBool());
-        QCOMPARE(find(page.get(), QStringLiteral("soundButton"))->property("text").toString(),
+        QCOMPARE(findItem(page.get(), QStringLiteral("soundButton"))->property("text").toString(),
                  QStringLiteral("Glass"));
 
         QMetaObject::invokeMethod(none, "clicked");
         QCOMPARE(timer.soundName(), std::nullopt);
         QTest::qWait(50);
         QCOMPARE(m_sounds.names.size(), 1);
-        QCOMPARE(find(page.get(), QStringLiteral("soundButton"))->property("text").toString(),
+        QCOMPARE(findItem(page.get(), QStringLiteral("soundButton"))->property("text").toString(),
                  QStringLiteral("None"));
     }
 
@@ -123,14 +83,14 @@ private Q_SLOTS:
     {
         TimerWidget timer(false);
         QQuickWindow window;
-        const auto page = makePage(timer);
+        const auto page = m_harness.makePage(timer);
         QVERIFY(page);
         page->setParentItem(window.contentItem());
         window.resize(320, 400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QQuickItem* label = find(page.get(), QStringLiteral("labelField"));
+        QQuickItem* label = findItem(page.get(), QStringLiteral("labelField"));
         label->forceActiveFocus();
         QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&window, Qt::Key_Backspace);
@@ -140,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(timer.label(), QStringLiteral("Tea"));
 
         for (const char* name : {"notificationSwitch", "confettiSwitch"}) {
-            QQuickItem* toggle = find(page.get(), QLatin1String(name));
+            QQuickItem* toggle = findItem(page.get(), QLatin1String(name));
             QVERIFY(toggle->property("checked").toBool());
             QTest::mouseClick(
                 &window, Qt::LeftButton, Qt::NoModifier,
