@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@ Gauge::Gauge(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(&m_valueAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& strokeEnd) { setStrokeEnd(strokeEnd.toReal()); });
     connect(&m_colorAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& c) {
         m_drawnRingColor = c.value<QColor>();
         update();
@@ -39,11 +38,41 @@ void Gauge::setValue(qreal value)
         setStrokeEnd(drawnFraction(m_value));
         return;
     }
-    m_valueAnimation.stop();
-    m_valueAnimation.setStartValue(m_strokeEnd);
-    m_valueAnimation.setEndValue(drawnFraction(m_value));
-    m_valueAnimation.setDuration(int(std::lround(m_animationDuration * 1000)));
-    m_valueAnimation.start();
+    m_valueSteps.reset();
+    const qreal target = drawnFraction(m_value);
+    m_stepCount = animationSteps(m_strokeEnd, target);
+    if (m_stepCount <= 1) {
+        setStrokeEnd(target);
+        return;
+    }
+    m_animatedFrom = m_strokeEnd;
+    m_stepsDone = 0;
+    const std::chrono::duration<double> duration(m_animationDuration);
+    m_valueSteps = Clock::shared().startRepeating(
+        std::chrono::duration_cast<Clock::Duration>(duration / m_stepCount), [this] { step(); });
+}
+
+int Gauge::animationSteps(qreal from, qreal to) const
+{
+    // A frame that moves the arc's end by less than a pixel shows nothing new.
+    const qreal side = std::min(width(), height()) - m_lineWidth;
+    if (m_animationDuration <= 0 || side <= 0)
+        return 0;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal pixels = std::abs(to - from) * M_PI * side * ratio;
+    return int(std::min(std::ceil(pixels), std::ceil(m_animationDuration * 60)));
+}
+
+void Gauge::step()
+{
+    ++m_stepsDone;
+    const qreal target = drawnFraction(m_value);
+    if (m_stepsDone >= m_stepCount) {
+        m_valueSteps.reset();
+        setStrokeEnd(target);
+        return;
+    }
+    setStrokeEnd(m_animatedFrom + (target - m_animatedFrom) * m_stepsDone / m_stepCount);
 }
 
 void Gauge::setLineWidth(qreal lineWidth)
@@ -132,7 +161,7 @@ void Gauge::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 
 void Gauge::rebuild()
 {
-    m_valueAnimation.stop();
+    m_valueSteps.reset();
     m_colorAnimation.stop();
     m_drawnRingColor = m_ringColor;
     setStrokeEnd(drawnFraction(m_value));

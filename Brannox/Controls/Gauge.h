@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Brannox/Foundation/Clock.h"
+
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 namespace Brannox {
 
@@ -12,8 +16,11 @@ namespace Brannox {
 /// right (-45 degrees) and grows counter-clockwise; `reverse` mirrors it top to bottom and
 /// `rotationAngle` (radians) then turns it counter-clockwise.
 ///
-/// Changing `value` animates the arc from where it is drawn now; changing `ringColor` fades the
-/// ring's colour over a second. A change of size, `lineWidth`, `backgroundColor`, `reverse` or
+/// Changing `value` animates the arc from where it is drawn now, linearly over
+/// `animationDuration`, in steps of about a pixel of arc (at most 60 a second): a ring that
+/// moves a few pixels repaints a few times, and a change of less than a pixel is drawn at once.
+/// The steps run on the shared `Clock`. Changing `ringColor` fades the ring's colour over a
+/// second. A change of size, `lineWidth`, `backgroundColor`, `reverse` or
 /// `rotationAngle` rebuilds the rings: running animations stop and the rings show the current
 /// values at once.
 class Gauge : public QQuickPaintedItem
@@ -81,6 +88,10 @@ protected:
 private:
     void rebuild();
     void setStrokeEnd(qreal strokeEnd);
+    /// How many steps an animation from `from` to `to` takes: about one per pixel of arc, at
+    /// most 60 a second; 1 or fewer is drawn at once.
+    int animationSteps(qreal from, qreal to) const;
+    void step();
 
     qreal m_value = 0;
     qreal m_lineWidth = 15;
@@ -92,7 +103,10 @@ private:
     qreal m_animationDuration = 0.25;
     qreal m_strokeEnd = 0;
     QColor m_drawnRingColor = m_ringColor;
-    QVariantAnimation m_valueAnimation;
+    std::unique_ptr<ClockTimer> m_valueSteps;
+    qreal m_animatedFrom = 0;
+    int m_stepsDone = 0;
+    int m_stepCount = 0;
     QVariantAnimation m_colorAnimation;
 };
 

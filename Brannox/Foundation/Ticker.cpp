@@ -13,6 +13,9 @@ struct Ticker::Subscription::Group
     Clock::Duration period;
     /// Steady time, in nanoseconds, of one tick of the rhythm.
     Clock::Duration phase;
+    /// How much later than its anchor's rhythm the rhythm ticks for its most delayed subscriber.
+    Clock::Duration lateness{0};
+    Clock::SteadyTime lastTick = Clock::SteadyTime::min();
     struct Subscriber
     {
         /// Its anchor: no tick before it.
@@ -56,39 +59,82 @@ std::unique_ptr<Ticker::Subscription> Ticker::subscribe(Cadence cadence, std::fu
     // A free cadence joins whatever rhythm of its period already runs.
     Key key{period.count(), -1};
     Clock::Duration phase = m_clock.steadyNow().time_since_epoch() % period;
+    std::shared_ptr<Subscription::Group> group;
     if (cadence.anchor) {
         phase = cadence.anchor->time_since_epoch() % period;
         if (phase < Clock::Duration::zero())
             phase += period;
-        key.second = phase.count();
+        group = joinableGroup(period, phase);
+        key.second = group ? group->key.second : m_nextGroup++;
+    } else {
+        const auto found = m_groups.find(key);
+        if (found != m_groups.end())
+            group = found->second;
     }
     const Clock::SteadyTime from = cadence.anchor.value_or(Clock::SteadyTime::min());
-    auto& group = m_groups[key];
+    const bool joined = group != nullptr;
     if (!group) {
         group = std::make_shared<Subscription::Group>();
         group->ticker = this;
         group->key = key;
         group->period = period;
         group->phase = phase;
-        arm(*group, from);
+        m_groups[key] = group;
     }
     const quint64 id = m_nextId++;
     group->subscribers.emplace(id,
                                Subscription::Group::Subscriber{
                                    from, std::make_shared<std::function<void()>>(std::move(tick))});
+    if (!joined || cadence.anchor) {
+        // The first tick any subscriber is owed; a moved rhythm or an earlier anchor changes it.
+        Clock::SteadyTime earliest = Clock::SteadyTime::max();
+        for (const auto& entry : group->subscribers)
+            earliest = std::min(earliest, entry.second.from);
+        // A tick due right now is still owed to those already there.
+        arm(*group, earliest, joined && group->lastTick < m_clock.steadyNow());
+    }
     return std::unique_ptr<Subscription>(new Subscription(group, id));
 }
 
-void Ticker::arm(Subscription::Group& group, Clock::SteadyTime from)
+std::shared_ptr<Ticker::Subscription::Group> Ticker::joinableGroup(Clock::Duration period,
+                                                                   Clock::Duration phase)
 {
-    // The first tick of the rhythm after now, and not before `from` (which is on the rhythm).
+    const auto later = [period](Clock::Duration from, Clock::Duration to) {
+        const Clock::Duration difference = (to - from) % period;
+        return difference < Clock::Duration::zero() ? difference + period : difference;
+    };
+    const Clock::Duration allowed = slack(period);
+    for (auto it = m_groups.lower_bound({period.count(), 0});
+         it != m_groups.end() && it->first.first == period.count(); ++it) {
+        Subscription::Group& group = *it->second;
+        // Ticking with the group as it is: late by this much.
+        const Clock::Duration behind = later(phase, group.phase);
+        if (behind <= allowed) {
+            group.lateness = std::max(group.lateness, behind);
+            return it->second;
+        }
+        // The group moved later to this anchor: its others late by this much more.
+        const Clock::Duration ahead = later(group.phase, phase);
+        if (group.lateness + ahead <= allowed) {
+            group.lateness += ahead;
+            group.phase = phase;
+            return it->second;
+        }
+    }
+    return nullptr;
+}
+
+void Ticker::arm(Subscription::Group& group, Clock::SteadyTime from, bool includingNow)
+{
+    // The first tick of the rhythm after now (or at now) and at or after `from`.
     const Clock::SteadyTime now = m_clock.steadyNow();
-    Clock::Duration since = (now.time_since_epoch() - group.phase) % group.period;
+    const Clock::Duration ahead = from > now ? from - now : Clock::Duration::zero();
+    Clock::Duration since = (now.time_since_epoch() + ahead - group.phase) % group.period;
     if (since < Clock::Duration::zero())
         since += group.period;
-    Clock::Duration wait = group.period - since;
-    if (from > now)
-        wait = std::max(wait, from - now);
+    const bool onTick =
+        since == Clock::Duration::zero() && (ahead > Clock::Duration::zero() || includingNow);
+    const Clock::Duration wait = ahead + (onTick ? Clock::Duration::zero() : group.period - since);
     const Key key = group.key;
     group.timer = m_clock.startSingleShot(wait, [this, key] { fire(key); });
 }
@@ -101,6 +147,7 @@ void Ticker::fire(const Key& key)
     const std::shared_ptr<Subscription::Group> group = found->second;
     arm(*group, Clock::SteadyTime::min());
     const Clock::SteadyTime now = m_clock.steadyNow();
+    group->lastTick = now;
     // Subscribers may end their own or others' subscriptions, or start new ones, while called.
     std::vector<std::pair<quint64, Subscription::Group::Subscriber>> called(
         group->subscribers.begin(), group->subscribers.end());

@@ -21,9 +21,9 @@ public:
     struct Cadence
     {
         Clock::Duration period;
-        /// Ticks fall on `anchor` + k x `period`, the first at the anchor or, when it has
-        /// passed, at the next one after now. None: any phase will do, and the cadence is
-        /// shared by every subscriber of the same period.
+        /// Ticks fall on `anchor` + k x `period` (or up to `slack` later, see above), the first
+        /// at the anchor or, when it has passed, at the next one after now. None: any phase will
+        /// do, and the cadence is shared by every subscriber of the same period.
         std::optional<Clock::SteadyTime> anchor;
     };
 
@@ -44,6 +44,9 @@ public:
         quint64 m_id;
     };
 
+    /// How late a tick of an anchored cadence may come to share a timer: 5 % of the period.
+    static Clock::Duration slack(Clock::Duration period) { return period / 20; }
+
     explicit Ticker(Clock& clock);
     ~Ticker();
     Ticker(const Ticker&) = delete;
@@ -60,15 +63,20 @@ public:
     std::size_t timerCount() const { return m_groups.size(); }
 
 private:
-    using Key = std::pair<Clock::Duration::rep, Clock::Duration::rep>;
+    /// The period and, for an anchored cadence, a number of its own (-1: the free cadence).
+    using Key = std::pair<Clock::Duration::rep, qint64>;
 
+    /// The group of `period` that an anchor of `phase` may join, moving it later if needed.
+    std::shared_ptr<Subscription::Group> joinableGroup(Clock::Duration period,
+                                                       Clock::Duration phase);
     void fire(const Key& key);
-    void arm(Subscription::Group& group, Clock::SteadyTime from);
+    void arm(Subscription::Group& group, Clock::SteadyTime from, bool includingNow = false);
     void drop(const Key& key);
 
     Clock& m_clock;
     std::map<Key, std::shared_ptr<Subscription::Group>> m_groups;
     quint64 m_nextId = 1;
+    qint64 m_nextGroup = 0;
 };
 
 } // namespace Brannox

@@ -22,6 +22,7 @@ button, once with the kind's seconds-only display and once with its finest one, 
 the idle time, beside the idle floor.
 """
 import argparse
+import base64
 import json
 import os
 import statistics
@@ -70,6 +71,9 @@ RUNNING = {
     "stopwatch": {"start": (-32, -32),
                   "displays": {"seconds": {"showMilliseconds": False},
                                "hundredths": {"showMilliseconds": True}}},
+    # Ten minutes set and paused: its main button resumes the run.
+    "timer": {"start": (-32, -32),
+              "displays": {"seconds": {"duration": 600, "total": 600}}},
 }
 
 
@@ -266,10 +270,15 @@ def app_run(app, kind, count, screen, idle, changes=None, before_idle=None):
         os.makedirs(f"{home}/runtime", mode=0o700)
         config = Path(home, "config", "tirvelle")
         config.mkdir(parents=True)
+        # A returning user's store: the welcome and the feature notice were seen before, so
+        # their windows (and what they load) stay out of the figures.
+        shown = base64.b64encode(json.dumps(["sonoma-grid"]).encode()).decode()
         (config / "org.tirvelle.Tirvelle.json").write_text(json.dumps({"version": 1, "values": {
             "kUserdefaultsWidgets": {"type": "string", "value": stored_list(kind, count, screen,
                                                                         changes)},
-            "kUserDefaultsCreateDefault": {"type": "bool", "value": True}}}))
+            "kUserDefaultsCreateDefault": {"type": "bool", "value": True},
+            "kUserDefaultsWelcomePresented": {"type": "bool", "value": True},
+            "shownFeatureIDs": {"type": "data", "value": shown}}}))
         return measure([str(app)], env, count, idle, before_idle)
 
 

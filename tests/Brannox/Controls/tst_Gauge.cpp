@@ -1,4 +1,5 @@
 #include "Brannox/Controls/Gauge.h"
+#include "tests/Support/ManualClock.h"
 #include "tests/Support/Python.h"
 #include "tests/Support/PythonOracle.h"
 #include "tests/Support/QmlScene.h"
@@ -188,6 +189,43 @@ private Q_SLOTS:
         QTRY_VERIFY(gauge->strokeEnd() < 0.75);
         scene->find(QStringLiteral("view"))->setWidth(90);
         QCOMPARE(gauge->strokeEnd(), 0.2);
+    }
+
+    // A change moves the arc in even steps of about a pixel (the ring's centre line is
+    // pi x 88 points long), at most 60 in its second; less than a pixel is drawn at once.
+    void valueStepsByPixels_data()
+    {
+        QTest::addColumn<qreal>("from");
+        QTest::addColumn<qreal>("to");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("half a pixel") << 0.5 << 0.502 << 1;
+        QTest::newRow("2.8 pixels") << 0.5 << 0.51 << 3;
+        QTest::newRow("2.8 pixels back") << 0.51 << 0.5 << 3;
+        QTest::newRow("221 pixels") << 0.0 << 0.8 << 60;
+    }
+
+    void valueStepsByPixels()
+    {
+        QFETCH(qreal, from);
+        QFETCH(qreal, to);
+        QFETCH(int, steps);
+        using namespace std::chrono_literals;
+        Tirvelle::Test::ManualClock clock;
+        Tirvelle::Test::SharedClockScope installed(clock);
+        std::unique_ptr<QmlScene> scene(makeScene(from));
+        QVERIFY(scene->isReady());
+        Gauge* gauge = gaugeOf(*scene);
+        QList<qreal> drawn;
+        connect(gauge, &Gauge::strokeEndChanged, this, [&] { drawn << gauge->strokeEnd(); });
+        gauge->setValue(to);
+        if (steps == 1)
+            QCOMPARE(drawn, QList<qreal>{to});
+        clock.advance(1s);
+        QCOMPARE(drawn.size(), steps);
+        QCOMPARE(drawn.last(), to);
+        for (int i = 1; i < steps; ++i)
+            QVERIFY(qAbs(drawn[i] - drawn[i - 1] - (to - from) / steps) < 1e-9);
+        QCOMPARE(clock.pendingTimers(), std::size_t(0));
     }
 
     // Narrower than high: circles of diameter width - line width, centred vertically.

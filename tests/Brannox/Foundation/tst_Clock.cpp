@@ -161,6 +161,43 @@ private Q_SLOTS:
         QCOMPARE(clock.pendingTimers(), std::size_t(0));
     }
 
+    // Anchors of one period within 5 % of it of each other share a timer, whichever comes
+    // first: each ticks at the latest of its group's anchors, never before its own anchor and at
+    // most 50 ms after it; an anchor too far from every group gets a timer of its own, and an
+    // anchor a period or more ahead is not ticked before it.
+    void tickerGroupsNearbyAnchors()
+    {
+        ManualClock clock;
+        Ticker& ticker = clock.ticker();
+        QCOMPARE(Ticker::slack(1s), Clock::Duration(50ms));
+        const QList<qint64> anchors{100, 130, 170, 90, 1300, 1340, 2125};
+        QList<QList<qint64>> ticks(anchors.size());
+        std::vector<std::unique_ptr<Ticker::Subscription>> subscriptions;
+        for (qsizetype i = 0; i < anchors.size(); ++i) {
+            subscriptions.push_back(
+                ticker.subscribe({1s, clock.steadyNow() + std::chrono::milliseconds(anchors[i])},
+                                 [&, i] { ticks[i] << ms(clock); }));
+        }
+        // 90, 100 and 130 tick at 130; 170 alone (40 after 130 would make 100 late by 70);
+        // 1300 and 1340 at 340 a period on; 2125 with 130, from its own anchor on.
+        QCOMPARE(ticker.timerCount(), std::size_t(3));
+        clock.advance(3s);
+        QCOMPARE(ticks[0], (QList<qint64>{130, 1130, 2130}));
+        QCOMPARE(ticks[1], ticks[0]);
+        QCOMPARE(ticks[3], ticks[0]);
+        QCOMPARE(ticks[2], (QList<qint64>{170, 1170, 2170}));
+        QCOMPARE(ticks[4], (QList<qint64>{1340, 2340}));
+        QCOMPARE(ticks[5], ticks[4]);
+        QCOMPARE(ticks[6], (QList<qint64>{2130}));
+        for (qsizetype i = 0; i < anchors.size(); ++i) {
+            QVERIFY2(ticks[i].first() >= anchors[i] && ticks[i].first() <= anchors[i] + 50,
+                     qPrintable(QString::number(anchors[i])));
+        }
+        subscriptions.clear();
+        QCOMPARE(ticker.timerCount(), std::size_t(0));
+        QCOMPARE(clock.pendingTimers(), std::size_t(0));
+    }
+
     // A subscriber may end its own subscription, or another's, from its tick.
     void tickerSubscribersEndWhileTicking()
     {

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+#include <cmath>
+
 #include <limits>
 
 using Brannox::Components;
@@ -309,7 +311,8 @@ private Q_SLOTS:
     }
 
     // However many stopwatches run, those that show hundredths share one timer, and those that
-    // show seconds wake once a second each (one timer for those whose seconds turn together).
+    // show seconds share one timer among those whose seconds turn within 50 ms of each other:
+    // started 37 ms apart, two by two.
     void runningStopwatchesShareTheTicker()
     {
         ManualClock clock;
@@ -324,10 +327,16 @@ private Q_SLOTS:
             seconds.back()->start();
             clock.advance(37ms);
         }
-        QCOMPARE(clock.ticker().timerCount(), std::size_t(1 + 20));
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(1 + 10));
         const quint64 before = clock.firedCount();
         clock.advance(10s);
-        QCOMPARE(clock.firedCount() - before, quint64(10 * (25 + 20)));
+        QCOMPARE(clock.firedCount() - before, quint64(10 * (25 + 10)));
+        // Each shows the seconds it has run, as of at most 50 ms ago.
+        for (std::size_t i = 0; i < seconds.size(); ++i) {
+            const double ran = (10740 - 37 * double(i)) / 1000;
+            QVERIFY(seconds[i]->duration() <= ran);
+            QVERIFY(seconds[i]->duration() >= std::floor(ran - 0.05));
+        }
 
         for (auto& widget : hundredths)
             widget->stop();
