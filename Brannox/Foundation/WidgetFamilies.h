@@ -12,5 +12,6 @@ namespace Brannox {
 QList<WidgetKind> timeKinds();
 QList<WidgetKind> calculatorKinds();
 QList<WidgetKind> systemKinds();
+QList<WidgetKind> weatherKinds();
 
 } // namespace Brannox

@@ -17,6 +17,7 @@ QList<WidgetKind> builtInKinds()
     kinds += timeKinds();
     kinds += calculatorKinds();
     kinds += systemKinds();
+    kinds += weatherKinds();
     return kinds;
 }
 

@@ -80,6 +80,14 @@ QUrl WeatherIcon::source(const QString& name)
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);
 }
 
+QUrl WeatherIcon::stillSource(const QString& name, bool shadowed)
+{
+    if (resourcePath(name).isEmpty())
+        return {};
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Weather/Animations/stills/") + name +
+                (shadowed ? QStringLiteral(".shadowed.svg") : QStringLiteral(".svg")));
+}
+
 QByteArray WeatherIcon::shadowed(const QString& name)
 {
     const QString path = resourcePath(name);

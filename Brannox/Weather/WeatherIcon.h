@@ -29,6 +29,9 @@ public:
     Q_INVOKABLE static QUrl source(const QString& name);
     /// The animation with its shadow, as a data URL; empty for an empty or unknown name.
     Q_INVOKABLE static QUrl shadowedSource(const QString& name);
+    /// The animation's first frame as a picture, with or without the shadow; empty for an
+    /// empty or unknown name. Showing it needs no animation player.
+    Q_INVOKABLE static QUrl stillSource(const QString& name, bool shadowed);
     /// The shadowed animation's JSON; empty for an empty or unknown name.
     static QByteArray shadowed(const QString& name);
 

@@ -23,13 +23,20 @@ list(APPEND BRANNOX_SOURCES
     Weather/WeatherManager.h Weather/WeatherManager.cpp
     Weather/LocationManager.h Weather/LocationManager.cpp
     Weather/WeatherIcon.h Weather/WeatherIcon.cpp
+    Weather/WeatherIconReplay.h Weather/WeatherIconReplay.cpp
+    Weather/WeatherWidget.h Weather/WeatherWidget.cpp
+    Weather/WeatherKinds.cpp
 )
 list(APPEND BRANNOX_QML_FILES
     Weather/WeatherIconView.qml
+    Weather/WeatherIconItem.qml
+    Weather/WeatherWidgetView.qml
 )
-# The weather animations, named after the icon names (scripts/make-weather-icons).
+# The weather animations, named after the icon names, and their still first frames
+# (scripts/make-weather-icons).
 file(GLOB _weather_animations RELATIVE "${CMAKE_CURRENT_LIST_DIR}/.."
-    "${CMAKE_CURRENT_LIST_DIR}/Animations/*.json")
+    "${CMAKE_CURRENT_LIST_DIR}/Animations/*.json"
+    "${CMAKE_CURRENT_LIST_DIR}/Animations/stills/*.svg")
 list(APPEND BRANNOX_RESOURCES ${_weather_animations})
 # Made by scripts/make-places from the npm package city-timezones; its notice ships beside it.
 list(APPEND BRANNOX_RESOURCES

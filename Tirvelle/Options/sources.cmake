@@ -43,6 +43,7 @@ list(APPEND TIRVELLE_QML_FILES
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/ClockWidgetOptionsView.qml
+    Options/WeatherWidgetOptionsView.qml
     Options/LocationSearchView.qml
     Options/CountdownWidgetOptionsView.qml
     Options/CountdownDatePicker.qml

@@ -57,12 +57,23 @@ KINDS = {
                            "latitude": 45.447319, "longitude": 9.118788,
                            "timezone": "Europe/Rome"},
               "photoBlur": False, "photoOverlay": False, "pinToTop": False},
+    # With a place of its own and no weather service set, so that nothing is asked of the
+    # network: the sample forecast, its condition icon replayed every 30 s (small: one icon).
+    "weather": {"type": "weather", "size": "small", "temperatureType": "\u00baC",
+                "show24Time": True, "animateIcons": True,
+                "location": {"city": "Milano", "country": "Milano, MI Italy", "countryCode": "ITA",
+                             "latitude": 45.447319, "longitude": 9.118788,
+                             "timezone": "Europe/Rome"},
+                "photoBlur": False, "photoOverlay": False, "pinToTop": False},
     # Counting up from a past date: it ticks once a second from the start.
     "countdown": {"type": "countdown", "size": "small", "isCountdown": False,
                   "label": "Countup", "date": 1700000000, "startDate": 1700000000,
                   "showsNotification": True, "showsConfetti": True, "photoBlur": False,
                   "photoOverlay": False, "pinToTop": False},
 }
+
+# The weather widget with still icons: it draws only when a text changes.
+KINDS["weather-still"] = dict(KINDS["weather"], animateIcons=False)
 
 # Ticking kinds: how a running widget is started (its start button's centre, from the window's
 # bottom-right corner, at the smallest size) and its displays, from the coarsest to the finest,

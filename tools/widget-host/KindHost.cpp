@@ -145,7 +145,7 @@ std::unique_ptr<QQuickWindow> makeWindow(QQmlComponent& component, const QList<P
 } // namespace
 
 int runKind(const QString& type, std::optional<WidgetSizeType> size, bool mirror,
-            const QString& screenshot, const Brannox::Components& components)
+            const QString& screenshot, const Brannox::Components& components, int delay)
 {
     const auto kind = Brannox::WidgetRegistry::kind(type);
     if (!kind) {
@@ -205,7 +205,7 @@ int runKind(const QString& type, std::optional<WidgetSizeType> size, bool mirror
     }
 
     // Once mapped and laid out: the first reports, then the screenshot.
-    QTimer::singleShot(600, [&windows, screenshot] {
+    QTimer::singleShot(delay, [&windows, screenshot] {
         for (const auto& [window, shown] : windows) {
             for (const Pane& pane : shown) {
                 for (BaseWidget* widget : pane.widgets) {

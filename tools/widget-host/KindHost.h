@@ -19,7 +19,8 @@ namespace WidgetHost {
 /// size for the other panes. "ready" follows the first reports. Gives 2 for an unknown kind or
 /// a size the kind does not offer. With `components` every model is rebuilt from them (the
 /// kind's own keys: "soundName", "label"), as the stored list would; without, it is new.
+/// The first reports and the screenshot come `delay` milliseconds after the windows show.
 int runKind(const QString& type, std::optional<Brannox::WidgetSizeType> size, bool mirror,
-            const QString& screenshot, const Brannox::Components& components = {});
+            const QString& screenshot, const Brannox::Components& components = {}, int delay = 600);
 
 } // namespace WidgetHost

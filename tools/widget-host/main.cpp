@@ -31,6 +31,8 @@
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
 #include "Brannox/Platform/LazySoundPlayer.h"
+#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Weather/NetworkSession.h"
 
 #include <QCommandLineParser>
 #include <QDBusConnection>
@@ -46,6 +48,7 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -189,8 +192,48 @@ int main(int argc, char* argv[])
         QStringLiteral("folder"),
         QStringLiteral("options: the widgets start with this folder's pictures behind them."),
         QStringLiteral("dir"));
-    parser.addOptions({size, screenshot, mirror, components, folder});
+    const QCommandLineOption startSettings(
+        QStringLiteral("settings"),
+        QStringLiteral("Settings the run starts with, a JSON object "
+                       "({\"weatherServiceHost\": \"127.0.0.1:8443\"})."),
+        QStringLiteral("json"));
+    const QCommandLineOption trust(
+        QStringLiteral("trust"),
+        QStringLiteral("A PEM certificate the weather and place requests trust besides the "
+                       "system's, such as a loopback weather server's."),
+        QStringLiteral("file"));
+    const QCommandLineOption wait(
+        QStringLiteral("wait"),
+        QStringLiteral("kind: milliseconds from showing to the first reports and the screenshot "
+                       "(600)."),
+        QStringLiteral("ms"));
+    parser.addOptions({size, screenshot, mirror, components, folder, startSettings, trust, wait});
     parser.process(app);
+
+    if (parser.isSet(startSettings)) {
+        const QJsonDocument json = QJsonDocument::fromJson(parser.value(startSettings).toUtf8());
+        if (!json.isObject())
+            parser.showHelp(2);
+        const QJsonObject values = json.object();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            settings.setObject(it.key(), it.value().toVariant());
+    }
+    std::unique_ptr<Brannox::NetworkSession> session;
+    Brannox::NetworkSession* previousSession = nullptr;
+    if (parser.isSet(trust)) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        if (!tls.addCaCertificates(parser.value(trust))) {
+            qWarning("No certificate in %s", qPrintable(parser.value(trust)));
+            return 2;
+        }
+        session = std::make_unique<Brannox::NetworkSession>(Brannox::NetworkReachability::shared());
+        session->setSslConfiguration(tls);
+        previousSession = Brannox::NetworkSession::setShared(session.get());
+    }
+    const auto restoreSession = qScopeGuard([&session, previousSession] {
+        if (session)
+            Brannox::NetworkSession::setShared(previousSession);
+    });
 
     const QStringList modes = parser.positionalArguments();
     if (modes.size() == 2 && modes.first() == QLatin1String("kind")) {
@@ -207,8 +250,11 @@ int main(int argc, char* argv[])
                 parser.showHelp(2);
             stored = Brannox::componentsFromJson(json.object());
         }
+        const int delay = parser.isSet(wait) ? parser.value(wait).toInt() : 600;
+        if (delay <= 0)
+            parser.showHelp(2);
         return WidgetHost::runKind(modes.at(1), only, parser.isSet(mirror),
-                                   parser.value(screenshot), stored);
+                                   parser.value(screenshot), stored, delay);
     }
     if (modes.size() == 2 && modes.first() == QLatin1String("options"))
         return WidgetHost::runOptions(modes.at(1), parser.value(folder), parser.value(screenshot));

@@ -1,0 +1,55 @@
+#include "Brannox/Weather/WeatherIconReplay.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace Brannox {
+
+WeatherIconReplay::WeatherIconReplay(QObject* parent)
+    : QObject(parent)
+    , m_playAnimations(slotCount, false)
+{}
+
+WeatherIconReplay::~WeatherIconReplay() = default;
+
+void WeatherIconReplay::setRunning(bool running)
+{
+    if (running == this->running())
+        return;
+    if (running)
+        m_replays = Clock::shared().startRepeating(period, [this] { replay(); });
+    else
+        m_replays.reset();
+    Q_EMIT runningChanged();
+    if (running)
+        replay();
+}
+
+void WeatherIconReplay::replay()
+{
+    if (!m_animateIcons)
+        return;
+    if (m_playAnimations != QList<bool>(slotCount, false)) {
+        m_playAnimations.fill(false);
+        Q_EMIT playAnimationsChanged();
+    }
+    // After the current turn, so that the views first see every icon still and begin their
+    // animations afresh.
+    QMetaObject::invokeMethod(this, &WeatherIconReplay::scheduleSlots, Qt::QueuedConnection);
+}
+
+void WeatherIconReplay::scheduleSlots()
+{
+    std::erase_if(m_steps, [](const auto& step) { return !step->isActive(); });
+    for (int slot = 0; slot < slotCount; ++slot) {
+        m_steps.push_back(Clock::shared().startSingleShot(slot * slotDelay, [this, slot] {
+            if (m_playAnimations.at(slot))
+                return;
+            m_playAnimations[slot] = true;
+            Q_EMIT playAnimationsChanged();
+        }));
+    }
+}
+
+} // namespace Brannox

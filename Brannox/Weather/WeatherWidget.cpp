@@ -1,0 +1,366 @@
+#include "Brannox/Weather/WeatherWidget.h"
+
+#include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/DateFormatter.h"
+#include "Brannox/Foundation/TemperatureText.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Weather/HourCycle.h"
+#include "Brannox/Weather/LocationManager.h"
+#include "Brannox/Weather/WeatherKitAPI.h"
+#include "Brannox/Weather/WeatherManager.h"
+#include "Brannox/Weather/WeatherServiceAccount.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace Brannox {
+
+namespace {
+
+std::optional<Location> locationFromComponents(const QVariant& value)
+{
+    if (const auto components = componentMap(value))
+        return Location::fromComponents(*components);
+    return std::nullopt;
+}
+
+std::optional<Forecast> forecastFromComponents(const QVariant& value)
+{
+    if (const auto components = componentMap(value))
+        return Forecast::fromComponents(*components);
+    return std::nullopt;
+}
+
+std::optional<Coordinates> coordinatesOf(const std::optional<Location>& location)
+{
+    return location ? std::optional(location->coordinates) : std::nullopt;
+}
+
+qint64 minuteOf(const QDateTime& time)
+{
+    // Every zone in use today is offset by whole minutes, so minutes since 1970 turn when the
+    // calendar's minute does.
+    const qint64 milliseconds = time.toMSecsSinceEpoch();
+    return milliseconds >= 0 ? milliseconds / 60'000 : (milliseconds - 59'999) / 60'000;
+}
+
+// The wall-clock moment in `zone`; in a repeated hour the earlier one, as a calendar builds it.
+QDateTime wallClock(const QDate& date, const QTime& time, const QTimeZone& zone)
+{
+    const QDateTime made(date, time, zone);
+    const QDateTime earlier = made.addSecs(-3600);
+    if (earlier.toTimeZone(zone).date() == date && earlier.toTimeZone(zone).time() == time)
+        return earlier;
+    return made;
+}
+
+template<typename Entry>
+QList<Entry> entriesFrom(const QList<Entry>& entries, const QDateTime& start, qsizetype count)
+{
+    QList<Entry> chosen;
+    for (const Entry& entry : entries) {
+        if (chosen.size() == count)
+            break;
+        if (entry.date >= start)
+            chosen.append(entry);
+    }
+    return chosen;
+}
+
+template<typename T>
+void update(WeatherWidget* self, T& member, T value, void (WeatherWidget::*signal)())
+{
+    if (member == value)
+        return;
+    member = std::move(value);
+    Q_EMIT(self->*signal)();
+}
+
+} // namespace
+
+WeatherWidget::WeatherWidget(bool forPreview, QObject* parent)
+    : BaseWidget(forPreview, parent)
+    , m_temperatureType(defaultTemperatureType())
+    , m_show24Time(is24HourClock())
+{
+    setUp();
+}
+
+WeatherWidget::WeatherWidget(const Components& components, QObject* parent)
+    : BaseWidget(components, parent)
+    , m_location(locationFromComponents(components.value(locationKey)))
+    , m_forecast(forecastFromComponents(components.value(forecastKey)))
+    , m_temperatureType(rawRepresentable(components, temperatureTypeKey, defaultTemperatureType()))
+    , m_show24Time(componentBool(components.value(show24TimeKey)).value_or(is24HourClock()))
+    , m_animateIcons(componentBool(components.value(animateIconsKey)).value_or(true))
+{
+    setUp();
+}
+
+WeatherWidget::~WeatherWidget() = default;
+
+void WeatherWidget::setUp()
+{
+    if (m_location)
+        WidgetsContext::shared().addWeatherWidgetCoordinates(m_location->coordinates);
+    connect(this, &BaseWidget::isDeletedChanged, this, [this] {
+        if (isDeleted() && m_location)
+            WidgetsContext::shared().removeWeatherWidgetCoordinates(m_location->coordinates);
+    });
+    m_now = Clock::shared().now();
+    updateTexts();
+}
+
+TemperatureType WeatherWidget::defaultTemperatureType(const QLocale& locale)
+{
+    // The unit the locale measures in, not how a formatter happens to print 0 degrees: that
+    // text differs by language ("0 °C" in German) and gave most of Europe Fahrenheit.
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? TemperatureType::fahrenheit
+                                                                   : TemperatureType::celsius;
+}
+
+QString WeatherWidget::title() const
+{
+    return QCoreApplication::translate("WeatherWidget", "Weather");
+}
+
+QString WeatherWidget::subtitle() const
+{
+    const QString text = QCoreApplication::translate(
+        "WeatherWidget", "Stay informed about the current weather and forecast for any location. "
+                         "Powered by \uF8FF Weather. ");
+    // The attribution page lives with the weather service the settings name.
+    const QString host = WeatherServiceAccount::current().host;
+    if (host.isEmpty())
+        return text.trimmed();
+    return text +
+           QStringLiteral("[%1](https://%2/legal-attribution.html).")
+               .arg(QCoreApplication::translate("WeatherWidget", "Other data sources"), host);
+}
+
+QString WeatherWidget::shortSubtitle() const
+{
+    return QCoreApplication::translate(
+        "WeatherWidget", "Stay informed about the current weather and forecast for any location.");
+}
+
+Components WeatherWidget::components() const
+{
+    Components components =
+        appending(BaseWidget::components(), Components{
+                                                {temperatureTypeKey, toRaw(m_temperatureType)},
+                                                {show24TimeKey, m_show24Time},
+                                                {animateIconsKey, m_animateIcons},
+                                            });
+    if (m_location)
+        components.insert(locationKey, m_location->components());
+    if (m_forecast)
+        components.insert(forecastKey, m_forecast->components());
+    return components;
+}
+
+void WeatherWidget::setLocation(std::optional<Location> location)
+{
+    if (m_location == location)
+        return;
+    // The register must hear of the place still stored, so this comes before the change.
+    WidgetsContext::shared().replaceWeatherWidgetCoordinates(coordinatesOf(m_location),
+                                                             coordinatesOf(location));
+    if (!setPublished(this, m_location, std::move(location), &WeatherWidget::locationChanged))
+        return;
+    updateTexts();
+    if (m_shownViews > 0) {
+        // After every observer of the change has seen it, as a view's own event would be.
+        QMetaObject::invokeMethod(this, &WeatherWidget::refresh, Qt::QueuedConnection);
+    }
+}
+
+void WeatherWidget::setLocationComponents(const QVariantMap& components)
+{
+    setLocation(Location::fromComponents(components));
+}
+
+void WeatherWidget::setForecast(std::optional<Forecast> forecast)
+{
+    if (setPublished(this, m_forecast, std::move(forecast), &WeatherWidget::forecastChanged))
+        updateTexts();
+}
+
+void WeatherWidget::setTemperatureType(TemperatureType type)
+{
+    if (setPublished(this, m_temperatureType, type, &WeatherWidget::temperatureTypeChanged))
+        updateTexts();
+}
+
+void WeatherWidget::setTemperatureTypeText(const QString& text)
+{
+    if (const auto type = fromRaw<TemperatureType>(text))
+        setTemperatureType(*type);
+}
+
+void WeatherWidget::setShow24Time(bool show)
+{
+    if (setPublished(this, m_show24Time, show, &WeatherWidget::show24TimeChanged))
+        updateTexts();
+}
+
+void WeatherWidget::setAnimateIcons(bool animate)
+{
+    setPublished(this, m_animateIcons, animate, &WeatherWidget::animateIconsChanged);
+}
+
+Forecast WeatherWidget::displayedForecast() const
+{
+    return m_forecast ? *m_forecast : Forecast::preview(m_location.value_or(Location::lasVegas()));
+}
+
+QTimeZone WeatherWidget::locationTimeZone() const
+{
+    if (m_location && WeatherKitAPI::isKnownTimeZone(m_location->timezone))
+        return QTimeZone(m_location->timezone.toUtf8());
+    return QTimeZone::systemTimeZone();
+}
+
+QString WeatherWidget::locationName() const
+{
+    return m_location ? m_location->shortName : QString();
+}
+
+QList<HourForecast> WeatherWidget::hourlyForecasts(const QList<HourForecast>& hours,
+                                                   const QDateTime& now,
+                                                   const QTimeZone& machineZone)
+{
+    const QDateTime local = now.toTimeZone(machineZone);
+    const QDateTime start = wallClock(local.date(), QTime(local.time().hour(), 0), machineZone);
+    return entriesFrom(hours, start, hourCount);
+}
+
+QList<DayForecast> WeatherWidget::dailyForecasts(const QList<DayForecast>& days,
+                                                 const QDateTime& now, const QTimeZone& machineZone)
+{
+    const QDateTime local = now.toTimeZone(machineZone);
+    return entriesFrom(days, local.date().startOfDay(machineZone), dayCount);
+}
+
+void WeatherWidget::viewShown()
+{
+    if (++m_shownViews > 1)
+        return;
+    checkMinute();
+    m_minuteChecks = Clock::shared().ticker().subscribe({minuteCheckPeriod, std::nullopt},
+                                                        [this] { checkMinute(); });
+    m_refreshes = Clock::shared().ticker().subscribe({forecastRefreshPeriod, std::nullopt},
+                                                     [this] { refresh(); });
+    refresh();
+}
+
+void WeatherWidget::viewHidden()
+{
+    if (m_shownViews == 0 || --m_shownViews > 0)
+        return;
+    m_minuteChecks.reset();
+    m_refreshes.reset();
+}
+
+void WeatherWidget::refresh()
+{
+    if (!m_location) {
+        lookUpLocation();
+        return;
+    }
+    // Answers come on the main thread. Not the context form of `then`: Qt 6.4 asserts when the
+    // context is gone before the answer, and a widget may be deleted while it waits.
+    weatherManager()
+        .forecast(*m_location)
+        .then([self = QPointer(this),
+               asked = m_location->coordinates](const WeatherManager::ForecastResult& result) {
+            // A late answer for a place the widget no longer has must not appear under the
+            // new one.
+            if (!self || !result || coordinatesOf(self->m_location) != asked)
+                return;
+            self->setForecast(*result);
+        });
+}
+
+void WeatherWidget::lookUpLocation()
+{
+    if (m_lookingUp)
+        return;
+    m_lookingUp = true;
+    locationManager().currentLocation().then(
+        [self = QPointer(this)](const std::optional<Location>& place) {
+            if (!self)
+                return;
+            self->m_lookingUp = false;
+            // A place chosen meanwhile stays.
+            if (place && !self->m_location)
+                self->setLocation(place);
+        });
+}
+
+void WeatherWidget::checkMinute()
+{
+    const QDateTime now = Clock::shared().now();
+    if (minuteOf(now) == minuteOf(m_now))
+        return;
+    m_now = now;
+    updateTexts();
+}
+
+void WeatherWidget::updateTexts()
+{
+    const Forecast shown = displayedForecast();
+    const auto temperature = [this](double celsius) {
+        return formatTemperature(celsius, m_temperatureType);
+    };
+    update(this, m_placeText, shown.locationName, &WeatherWidget::placeTextChanged);
+    update(this, m_temperatureText, temperature(shown.temperature),
+           &WeatherWidget::temperatureTextChanged);
+    update(this, m_conditionText, shown.condition, &WeatherWidget::conditionTextChanged);
+    update(this, m_highLowText,
+           QStringLiteral("H:") + temperature(shown.temperatureMax) + QStringLiteral("  L:") +
+               temperature(shown.temperatureMin),
+           &WeatherWidget::highLowTextChanged);
+    update(this, m_conditionIcon, shown.icon.value_or(QString()),
+           &WeatherWidget::conditionIconChanged);
+
+    const QTimeZone machineZone = QTimeZone::systemTimeZone();
+    const QTimeZone placeZone = locationTimeZone();
+    const DateFormatter hourFormat(m_show24Time ? QStringLiteral("HH") : QStringLiteral("ha"),
+                                   placeZone, m_show24Time);
+    QVariantList hours;
+    for (const HourForecast& hour : hourlyForecasts(shown.hours, m_now, machineZone)) {
+        hours.append(QVariantMap{{QStringLiteral("label"), hourFormat.string(hour.date)},
+                                 {QStringLiteral("icon"), hour.icon.value_or(QString())},
+                                 {QStringLiteral("temperature"), temperature(hour.temperature)}});
+    }
+    update(this, m_hourEntries, std::move(hours), &WeatherWidget::hourEntriesChanged);
+
+    const DateFormatter dayFormat(QStringLiteral("EEEE"), placeZone, m_show24Time);
+    QVariantList days;
+    for (const DayForecast& day : dailyForecasts(shown.days, m_now, machineZone)) {
+        days.append(QVariantMap{{QStringLiteral("weekday"), dayFormat.string(day.date)},
+                                {QStringLiteral("icon"), day.icon.value_or(QString())},
+                                {QStringLiteral("high"), temperature(day.temperatureMax)},
+                                {QStringLiteral("low"), temperature(day.temperatureMin)}});
+    }
+    update(this, m_dayEntries, std::move(days), &WeatherWidget::dayEntriesChanged);
+}
+
+void WeatherWidget::setServices(WeatherManager* weather, LocationManager* location)
+{
+    m_weatherManager = weather;
+    m_locationManager = location;
+}
+
+WeatherManager& WeatherWidget::weatherManager() const
+{
+    return m_weatherManager ? *m_weatherManager : WeatherManager::shared();
+}
+
+LocationManager& WeatherWidget::locationManager() const
+{
+    return m_locationManager ? *m_locationManager : LocationManager::shared();
+}
+
+} // namespace Brannox
