@@ -2,7 +2,7 @@ import QtQuick
 import Brannox
 
 // The ring gauge as the widget views use it: the ring starts at twelve o'clock and grows
-// clockwise, and a change of value runs for a second.
+// clockwise, and a change of value runs for `animationDuration` seconds (one by default).
 Item {
     id: view
 
@@ -10,6 +10,7 @@ Item {
     property real lineWidth: 15
     property color foregroundColor: "green"
     property color backgroundColor: "transparent"
+    property real animationDuration: 1.0
 
     implicitWidth: 100
     implicitHeight: 100
@@ -19,7 +20,7 @@ Item {
         anchors.fill: parent
         reverse: true
         rotationAngle: Math.PI / 4
-        animationDuration: 1.0
+        animationDuration: view.animationDuration
         ringColor: view.foregroundColor
         backgroundColor: view.backgroundColor
         lineWidth: view.lineWidth

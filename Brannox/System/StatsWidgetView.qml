@@ -37,6 +37,8 @@ Item {
             height: view.compact ? rings.height + 4 + figureColumn.height
                                  : Math.max(rings.height, figureColumn.height)
 
+            // The rings move with each sample, without animating in between: a second's
+            // animation after every 1.5 s sample would keep the widget drawing most of the time.
             Item {
                 id: rings
                 objectName: "rings"
@@ -52,6 +54,7 @@ Item {
                     lineWidth: view.lineWidth
                     foregroundColor: view.widgetColor
                     backgroundColor: Resources.color("GaugeBackground", view.dark)
+                    animationDuration: 0
                 }
                 GaugeView {
                     objectName: "ramRing"
@@ -61,6 +64,7 @@ Item {
                     lineWidth: view.lineWidth
                     foregroundColor: view.widgetColor
                     backgroundColor: Resources.color("GaugeBackground", view.dark)
+                    animationDuration: 0
                 }
                 GaugeView {
                     objectName: "hdRing"
@@ -70,6 +74,7 @@ Item {
                     lineWidth: view.lineWidth
                     foregroundColor: view.widgetColor
                     backgroundColor: Resources.color("GaugeBackground", view.dark)
+                    animationDuration: 0
                 }
             }
 

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -183,6 +184,28 @@ private Q_SLOTS:
             QVERIFY(stats.isSampling());
         }
         QVERIFY(!stats.isSampling());
+    }
+
+    // A new sample moves the rings at once, in one repaint, not in a second's animation.
+    void ringsMoveAtOnceWithEachSample()
+    {
+        ManualClock clock;
+        SharedClockScope installed(clock);
+        HostedView view(m_engine, WidgetSizeType::small);
+        QVERIFY(view.isReady());
+        auto* gauge = Tirvelle::Test::findItem(view.find("cpuRing"), QLatin1String("gauge"));
+        QVERIFY(gauge);
+        const double before = gauge->property("strokeEnd").toDouble();
+        QSignalSpy drawn(gauge, SIGNAL(strokeEndChanged()));
+        const auto stat = m_system.stat;
+        m_system.stat = "cpu  70 0 10 100 0 0 0 0 0 0\n";
+        clock.advance(1500ms);
+        const double value = view.find("cpuRing")->property("value").toDouble();
+        QVERIFY(value != before);
+        QCOMPARE(gauge->property("strokeEnd").toDouble(), value);
+        clock.advance(1400ms);
+        QCOMPARE(drawn.count(), 1);
+        m_system.stat = stat;
     }
 
 private:

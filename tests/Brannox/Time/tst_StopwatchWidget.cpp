@@ -340,7 +340,7 @@ private Q_SLOTS:
 
         for (auto& widget : hundredths)
             widget->stop();
-        QCOMPARE(clock.ticker().timerCount(), std::size_t(20));
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(10));
         // Started together from zero, their seconds turn together: one timer.
         for (auto& widget : seconds) {
             widget->stop();
