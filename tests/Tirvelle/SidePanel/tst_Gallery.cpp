@@ -74,13 +74,13 @@ private Q_SLOTS:
         // A kind that lands later takes its place; one with two cells gives two previews, each
         // set up by its cell.
         const StandIn alarm(u"alarm"_qs);
-        const StandIn tikTok(u"tikTok"_qs,
-                             {labelled(12, u"tikTok later"_qs), labelled(11, u"tikTok first"_qs)});
+        const StandIn tiktok(u"tiktok"_qs,
+                             {labelled(12, u"tiktok later"_qs), labelled(11, u"tiktok first"_qs)});
         const auto widgets = WidgetsContainer::galleryWidgets(false);
         QCOMPARE(typesOf(widgets),
                  (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
-                              u"alarm"_qs, u"countdown"_qs, u"countdown"_qs, u"tikTok first"_qs,
-                              u"tikTok later"_qs, u"weather"_qs, u"stats"_qs}));
+                              u"alarm"_qs, u"countdown"_qs, u"countdown"_qs, u"tiktok first"_qs,
+                              u"tiktok later"_qs, u"weather"_qs, u"stats"_qs}));
         for (const auto& widget : widgets)
             QVERIFY(widget->isPreview());
     }
