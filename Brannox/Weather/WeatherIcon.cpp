@@ -11,32 +11,54 @@ namespace {
 
 QJsonValue withShadows(const QJsonValue& value);
 
-// A group's paints apply to the shapes listed before them, and later items draw beneath
-// earlier ones: an outline listed after a paint lies under it, and shows only around its edge.
+QJsonObject still(const QJsonValue& value)
+{
+    return QJsonObject{{QStringLiteral("a"), 0}, {QStringLiteral("k"), value}};
+}
+
+// The group's outline: its shapes stroked in translucent black, each paint's width and the
+// shadow's on both sides, in place of its paints.
+QJsonObject shadowOf(const QJsonObject& group)
+{
+    QJsonArray items;
+    for (const QJsonValue& value : group.value(QLatin1String("it")).toArray()) {
+        const QJsonObject item = value.toObject();
+        const QString type = item.value(QLatin1String("ty")).toString();
+        if (type == QLatin1String("gr")) {
+            items.append(shadowOf(item));
+        } else if (type == QLatin1String("fl") || type == QLatin1String("st")) {
+            const double painted =
+                type == QLatin1String("st")
+                    ? item.value(QLatin1String("w")).toObject().value(QLatin1String("k")).toDouble()
+                    : 0;
+            items.append(QJsonObject{
+                {QStringLiteral("ty"), QStringLiteral("st")},
+                {QStringLiteral("c"), still(QJsonArray{0, 0, 0, WeatherIcon::shadowOpacity})},
+                {QStringLiteral("o"), still(100)},
+                {QStringLiteral("w"), still(painted + 2 * WeatherIcon::shadowWidth)},
+                {QStringLiteral("lc"), 2},
+                {QStringLiteral("lj"), 2},
+            });
+        } else {
+            items.append(item);
+        }
+    }
+    QJsonObject shadow = group;
+    shadow.insert(QLatin1String("it"), items);
+    return shadow;
+}
+
+// Later items of a list draw beneath earlier ones, so each group's outline follows it. The
+// outline is a group of its own: painted with the group, Qt Lottie draws shape by shape, and
+// the outline of one shape would cross the fill of the shapes before it.
 QJsonArray itemsWithShadows(const QJsonArray& items)
 {
     QJsonArray result;
     for (const QJsonValue& item : items) {
         const QJsonObject object = withShadows(item).toObject();
         result.append(object);
-        const QString type = object.value(QLatin1String("ty")).toString();
-        if (type != QLatin1String("fl") && type != QLatin1String("st"))
-            continue;
-        const double painted =
-            type == QLatin1String("st")
-                ? object.value(QLatin1String("w")).toObject().value(QLatin1String("k")).toDouble()
-                : 0;
-        const auto still = [](const QJsonValue& value) {
-            return QJsonObject{{QStringLiteral("a"), 0}, {QStringLiteral("k"), value}};
-        };
-        result.append(QJsonObject{
-            {QStringLiteral("ty"), QStringLiteral("st")},
-            {QStringLiteral("c"), still(QJsonArray{0, 0, 0, WeatherIcon::shadowOpacity})},
-            {QStringLiteral("o"), still(100)},
-            {QStringLiteral("w"), still(painted + 2 * WeatherIcon::shadowWidth)},
-            {QStringLiteral("lc"), 2},
-            {QStringLiteral("lj"), 2},
-        });
+        if (object.value(QLatin1String("ty")) == QLatin1String("gr"))
+            result.append(shadowOf(item.toObject()));
     }
     return result;
 }
@@ -56,9 +78,6 @@ QJsonValue withShadows(const QJsonValue& value)
         if (object.contains(key))
             object.insert(key, itemsWithShadows(object.value(key).toArray()));
     }
-    if (object.value(QLatin1String("ty")) == QLatin1String("gr"))
-        object.insert(QLatin1String("it"),
-                      itemsWithShadows(object.value(QLatin1String("it")).toArray()));
     return object;
 }
 

@@ -139,7 +139,9 @@ Item {
         Item {
             id: rows
             visible: !view.compactWidth
-            y: conditionBlock.height
+            // Below the taller side of the header; the name's side reaches 16 points into the
+            // rows at medium.
+            y: Math.max(conditionBlock.height, nameBlock.height - (view.compactHeight ? 16 : 0))
             width: content.width
             height: content.height - y
 

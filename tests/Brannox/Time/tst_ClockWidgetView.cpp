@@ -308,26 +308,28 @@ private Q_SLOTS:
         const QJsonObject animation =
             QJsonDocument::fromJson(Brannox::WeatherIcon::shadowed(QStringLiteral("cloud.fill")))
                 .object();
-        const QJsonArray items = animation.value("layers")
-                                     .toArray()
-                                     .first()
-                                     .toObject()
-                                     .value("shapes")
-                                     .toArray()
-                                     .first()
-                                     .toObject()
-                                     .value("it")
-                                     .toArray();
+        // The painted group, then its outline as a group of its own beneath it: the same
+        // shapes, the fill turned into a translucent black stroke.
+        const QJsonArray shapes =
+            animation.value("layers").toArray().first().toObject().value("shapes").toArray();
+        QCOMPARE(shapes.size(), 2);
+        const QJsonArray painted = shapes.at(0).toObject().value("it").toArray();
+        const QJsonArray outline = shapes.at(1).toObject().value("it").toArray();
+        QCOMPARE(outline.size(), painted.size());
         qsizetype fill = -1;
-        for (qsizetype index = 0; index < items.size(); ++index) {
-            if (items.at(index).toObject().value("ty") == QLatin1String("fl"))
+        for (qsizetype index = 0; index < painted.size(); ++index) {
+            if (painted.at(index).toObject().value("ty") == QLatin1String("fl"))
                 fill = index;
+            else
+                QCOMPARE(outline.at(index), painted.at(index));
         }
         QVERIFY(fill >= 0);
-        const QJsonObject shadow = items.at(fill + 1).toObject();
+        const QJsonObject shadow = outline.at(fill).toObject();
         QCOMPARE(shadow.value("ty").toString(), QStringLiteral("st"));
         QCOMPARE(shadow.value("c").toObject().value("k").toArray(),
                  (QJsonArray{0, 0, 0, Brannox::WeatherIcon::shadowOpacity}));
+        QCOMPARE(shadow.value("w").toObject().value("k").toDouble(),
+                 2 * Brannox::WeatherIcon::shadowWidth);
     }
 
 private:

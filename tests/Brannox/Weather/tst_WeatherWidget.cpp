@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using Brannox::Components;
 using Brannox::Coordinates;
 using Brannox::DayForecast;
@@ -650,8 +652,8 @@ private Q_SLOTS:
         WeatherIconReplay replay;
         QList<bool> allStill(WeatherIconReplay::slotCount, false);
         const auto playing = [&replay] {
-            return int(
-                std::count(replay.playAnimations().begin(), replay.playAnimations().end(), true));
+            const QList<bool> flags = replay.playAnimations();
+            return int(std::count(flags.begin(), flags.end(), true));
         };
         // The steps are scheduled after the current turn; the first is due at once.
         const auto nextTurn = [this] {

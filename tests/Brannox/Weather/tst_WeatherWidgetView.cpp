@@ -1,5 +1,6 @@
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Weather/NetworkSession.h"
+#include "Brannox/Weather/WeatherIcon.h"
 #include "Brannox/Weather/WeatherManager.h"
 #include "Brannox/Weather/WeatherWidget.h"
 #include "tests/Brannox/Weather/PendingForecasts.h"
@@ -14,11 +15,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSvgRenderer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using Brannox::Components;
@@ -130,6 +136,72 @@ private Q_SLOTS:
             widget.setDeleted(true);
         }
         QVERIFY(!animationModuleLoaded());
+    }
+
+    // The still pictures are the animations' first frames, as the player draws them, with and
+    // without the shadow: drawn side by side on grey, few pixels differ much.
+    void stillsAreTheFirstFrames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shadowed");
+        const QStringList files = QDir(QStringLiteral(":/qt/qml/Brannox/Weather/Animations"))
+                                      .entryList({QStringLiteral("*.json")}, QDir::Files);
+        QCOMPARE(files.size(), 28);
+        for (const QString& file : files) {
+            const QString name = file.chopped(5);
+            QTest::addRow("%s", qPrintable(name)) << name << false;
+            QTest::addRow("%s shadowed", qPrintable(name)) << name << true;
+        }
+    }
+
+    void stillsAreTheFirstFrames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shadowed);
+        const QColor grey(0x60, 0x70, 0x80);
+
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Qt.labs.lottieqt\nLottieAnimation { autoPlay: "
+                          "false }",
+                          QUrl(QStringLiteral("file:///scene/Icon.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> player(qobject_cast<QQuickItem*>(component.create()));
+        QQuickWindow window;
+        window.setColor(grey);
+        window.resize(100, 100);
+        player->setParentItem(window.contentItem());
+        player->setProperty("source", shadowed ? Brannox::WeatherIcon::shadowedSource(name)
+                                               : Brannox::WeatherIcon::source(name));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(player->property("status").toInt(), 2);
+        QMetaObject::invokeMethod(player.get(), "gotoAndStop", Q_ARG(int, 0));
+        QTest::qWait(50);
+        const QImage frame = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+
+        QImage still(frame.size(), QImage::Format_RGB32);
+        still.fill(grey);
+        QSvgRenderer svg(QStringLiteral(":/qt/qml/Brannox/Weather/Animations/stills/") + name +
+                         (shadowed ? QStringLiteral(".shadowed.svg") : QStringLiteral(".svg")));
+        QVERIFY(svg.isValid());
+        QPainter painter(&still);
+        svg.render(&painter, QRectF(QPointF(0, 0), frame.size()));
+        painter.end();
+
+        int differing = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor a = frame.pixelColor(x, y);
+                const QColor b = still.pixelColor(x, y);
+                const int difference =
+                    std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())});
+                differing += difference > 64 ? 1 : 0;
+            }
+        }
+        // Edges are smoothed differently; a shape out of place differs over hundreds.
+        QVERIFY2(differing < 150, qPrintable(QString::number(differing)));
+        player.reset();
     }
 
     // Small: the header alone, as a column. Medium: the header as a row and the hours. Large:
