@@ -23,6 +23,13 @@ Item {
         ViewExtensions.checkingInterference("white", widgetColor, "black")
     readonly property alias display: display
 
+    // The width of a key in `column` of a row `width` wide with 1-point gaps. Keys start and
+    // end on whole points: at fractional edges a gap can vanish as drawn.
+    function keyWidth(column, columns, width) {
+        const edge = i => Math.round(i * (width + 1) / columns)
+        return edge(column + 1) - edge(column) - 1
+    }
+
     CalculatorWidgetDisplay {
         id: display
     }
@@ -119,14 +126,15 @@ Item {
             columns: view.compact ? 2 : 4
             spacing: 1
             readonly property real keyHeight: view.compact ? 29.5 : 42
-            readonly property real keyWidth: (width - (columns - 1) * spacing) / columns
 
             Repeater {
                 model: ["+", "−", "×", "÷"]
                 CalculatorButtonStyle {
                     required property string modelData
+                    required property int index
                     objectName: "key " + modelData
-                    width: operators.keyWidth
+                    width: view.keyWidth(index % operators.columns, operators.columns,
+                                         operators.width)
                     height: operators.keyHeight
                     title: modelData
                     background: view.widgetColor
@@ -143,7 +151,6 @@ Item {
             width: parent.width
             columns: 4
             spacing: 1
-            readonly property real keyWidth: (width - 3 * spacing) / 4
             readonly property real keyHeight: 30
 
             Repeater {
@@ -153,7 +160,7 @@ Item {
                     required property string modelData
                     required property int index
                     objectName: "key " + modelData
-                    width: keypad.keyWidth
+                    width: view.keyWidth(index % 4, 4, keypad.width)
                     height: keypad.keyHeight
                     title: modelData
                     background: Resources.color(index % 4 === 3 ? "CalculatorSecondaryButtonBackground"

@@ -128,14 +128,17 @@ Item {
                         Item {
                             // The flexible space pushes the name to the trailing edge.
                             width: view.compact ? 0 : Math.max(0, figureRow.width - 70
-                                                                   - detail.width - name.width - 8)
+                                                                   - (detail.visible ? detail.width : 0)
+                                                                   - name.width - 8)
                             height: 1
                         }
                         Text {
                             id: detail
                             objectName: figureRow.modelData.key + "Description"
                             visible: !view.compact && text.length > 0
-                            width: visible ? implicitWidth + 4 : 0
+                            // Its own width, never bound to it: a text's layout announces its
+                            // implicit width again when its width is set.
+                            rightPadding: 4
                             // On the percentage's baseline.
                             y: percent.baselineOffset - baselineOffset
                             text: figureRow.description

@@ -29,13 +29,18 @@ Item {
 
     // Behind everything, at the top edge: a shade that keeps the texts readable on a picture.
     Rectangle {
+        id: photoGradient
         objectName: "photoGradient"
         visible: view.widget !== null && view.widget.hasPhotoBackground
         width: parent.width
         height: view.metrics.gradient
         readonly property color shade: Resources.color("TextReversed", view.isDark)
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(shade.r, shade.g, shade.b, 0.6) }
+            GradientStop {
+                position: 0
+                color: Qt.rgba(photoGradient.shade.r, photoGradient.shade.g, photoGradient.shade.b,
+                               0.6)
+            }
             GradientStop { position: 1; color: "transparent" }
         }
     }

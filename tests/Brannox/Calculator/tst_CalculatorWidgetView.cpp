@@ -248,6 +248,40 @@ private Q_SLOTS:
         }
     }
 
+    // Neighbouring keys stay one point apart as drawn, whatever the widget's width: each key's
+    // colour runs once per key along a row of the window's pixels.
+    void keysAreDrawnApart_data()
+    {
+        QTest::addColumn<WidgetSizeType>("size");
+        QTest::addColumn<QString>("firstKey");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("small operators") << WidgetSizeType::small << "+" << 2;
+        QTest::newRow("medium operators") << WidgetSizeType::medium << "+" << 4;
+        QTest::newRow("large operators") << WidgetSizeType::large << "+" << 4;
+        QTest::newRow("large digits") << WidgetSizeType::large << "7" << 3;
+    }
+    void keysAreDrawnApart()
+    {
+        QFETCH(WidgetSizeType, size);
+        QFETCH(QString, firstKey);
+        HostedView view(m_engine, size);
+        QVERIFY(view.isReady());
+        const QQuickItem* key = view.find(QStringLiteral("key ") + firstKey);
+        QVERIFY(key);
+        const QImage shot = view.window().grabWindow();
+        // Above the titles, in the key's own colour.
+        const int y = int(key->mapToScene(QPointF(0, 3)).y());
+        const QRgb colour = shot.pixel(int(key->mapToScene(QPointF(4, 0)).x()), y);
+        int runs = 0;
+        bool inside = false;
+        for (int x = 0; x < shot.width(); ++x) {
+            const bool keyColoured = shot.pixel(x, y) == colour;
+            runs += keyColoured && !inside;
+            inside = keyColoured;
+        }
+        QTEST(runs, "runs");
+    }
+
     void operatorTitlesOnAWhiteWidget_data()
     {
         QTest::addColumn<QColor>("color");

@@ -1,5 +1,8 @@
+#include "Brannox/Resources/ColorResource.h"
 #include "tests/Support/QmlScene.h"
 #include "tests/Support/TestMain.h"
+
+#include <QRegularExpression>
 
 using Tirvelle::Test::QmlScene;
 
@@ -68,6 +71,32 @@ private Q_SLOTS:
         const QRectF single = sceneRect(scene.find(QStringLiteral("single")));
         QCOMPARE(single.top() - section.bottom(), 12.0);
         QCOMPARE(single.height(), 40.0);
+    }
+
+    // The text colour follows the appearance of the window colour around the list, and picking
+    // it does not run its own binding again.
+    void textColourFollowsTheAppearance()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        QmlScene scene(R"(Item {
+            palette.window: Qt.rgba(0.93, 0.93, 0.93, 1)
+            OptionList {
+                objectName: "list"
+                width: 300
+                Text { objectName: "text"; text: "Row"; color: palette.windowText }
+            }
+        })");
+        QVERIFY(scene.isReady());
+        const QQuickItem* text = scene.find(QStringLiteral("text"));
+        const QColor light = text->property("color").value<QColor>();
+        QCOMPARE(light,
+                 Brannox::ColorResource{QStringLiteral("Text")}.color(Brannox::ColorScheme::light));
+        auto* palette = scene.root()->property("palette").value<QObject*>();
+        QVERIFY(palette);
+        palette->setProperty("window", QColor("#323232"));
+        QTRY_COMPARE(
+            text->property("color").value<QColor>(),
+            Brannox::ColorResource{QStringLiteral("Text")}.color(Brannox::ColorScheme::dark));
     }
 
     void footerWrapsBelowThePanel()

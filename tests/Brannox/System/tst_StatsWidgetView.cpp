@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <memory>
@@ -128,6 +129,8 @@ private Q_SLOTS:
         QFETCH(double, line);
         QFETCH(QStringList, descriptions);
         QFETCH(QStringList, apps);
+        // The figures' row lays itself out in one pass.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
         ManualClock clock;
         SharedClockScope installed(clock);
         HostedView view(m_engine, size);
@@ -156,6 +159,27 @@ private Q_SLOTS:
         QCOMPARE(Brannox::StatsFigures::clamped(150), 100);
         QCOMPARE(Brannox::StatsFigures::clamped(-3), 0);
         QCOMPARE(Brannox::StatsFigures::clamped(42), 42);
+    }
+
+    // A description that changes on screen moves the flexible space once, without a loop.
+    void aNewDescriptionLaysOutInOnePass()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        ManualClock clock;
+        SharedClockScope installed(clock);
+        HostedView view(m_engine, WidgetSizeType::medium);
+        QVERIFY(view.isReady());
+        QTRY_COMPARE(view.texts("ramDescription"), QStringList{"1GB/2GB"});
+        const QQuickItem* name = view.find("ramName");
+        const auto nameEnd = [name] { return name->mapToScene(QPointF(name->width(), 0)).x(); };
+        const double end = nameEnd();
+        const auto before = m_system.meminfo;
+        m_system.meminfo = "MemTotal: 25165824 kB\nMemAvailable: 23068672 kB\n";
+        clock.advance(Brannox::Stats::memoryInterval + 1500ms);
+        QTRY_COMPARE(view.texts("ramDescription"), QStringList{"2GB/24GB"});
+        m_system.meminfo = before;
+        // The name stays at the trailing edge.
+        QCOMPARE(nameEnd(), end);
     }
 
     // Two views share one sampler, which samples only while a view is shown.

@@ -137,6 +137,14 @@ private Q_SLOTS:
                              std::abs(corner.green() - expected.green()) +
                              std::abs(corner.blue() - expected.blue());
         QVERIFY2(distance < 24, qPrintable(corner.name() + " " + expected.name()));
+        // At the top edge, "TextReversed" (white when light) at 0.6 veils the picture.
+        const QColor top = picture.pixelColor(8, 0);
+        const QColor veiled = shown.pixelColor(3, 0);
+        const auto channel = [](int picture) { return qRound(0.6 * 255 + 0.4 * picture); };
+        QVERIFY2(std::abs(veiled.red() - channel(top.red())) < 12 &&
+                     std::abs(veiled.green() - channel(top.green())) < 12 &&
+                     std::abs(veiled.blue() - channel(top.blue())) < 12,
+                 qPrintable(veiled.name() + " over " + top.name()));
     }
 };
 
