@@ -26,6 +26,8 @@ const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
          {pageUrl(QStringLiteral("ClockWidgetOptionsView.qml")), true, true}},
         {QStringLiteral("countdown"),
          {pageUrl(QStringLiteral("CountdownWidgetOptionsView.qml")), true, true}},
+        {QStringLiteral("alarm"),
+         {pageUrl(QStringLiteral("AlarmWidgetOptionsView.qml")), true, true}},
     };
     return pages;
 }
