@@ -456,6 +456,7 @@ void AlarmWidget::scheduleSnooze(const NotificationRequest& request)
     // A refused snooze is dropped; the planned request is refreshed all the same.
     (void)WidgetsContext::shared().add(snooze);
     refreshPlannedRequest();
+    printPendingLater();
 }
 
 void AlarmWidget::scheduleIfActive()
@@ -502,10 +503,11 @@ void AlarmWidget::handle(const std::optional<NotificationResponse>& response)
     if (const auto last = handled.constFind(m_id); last != handled.cend() && *last == answer)
         return;
     handled.insert(m_id, answer);
-    if (response->actionIdentifier == snoozeAction)
+    if (response->actionIdentifier == snoozeAction) {
         scheduleSnooze(response->request);
-    else
-        stopRinging();
+        return;
+    }
+    stopRinging();
     printPendingLater();
 }
 

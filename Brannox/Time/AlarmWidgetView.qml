@@ -45,7 +45,8 @@ Item {
         Grid {
             objectName: "topGroup"
             columns: view.compact ? 1 : 2
-            spacing: 15
+            // The small face has no room for 15 above the switch and the details below it.
+            spacing: view.compact ? 8 : 15
 
             Column {
                 spacing: view.compact ? 0 : 5

@@ -134,7 +134,7 @@ class AlarmTest(unittest.TestCase):
         mark = len(host.log)
         kit.run("gdbus", "emit", "--session", "--object-path", "/org/freedesktop/Notifications",
                 "--signal", "org.freedesktop.Notifications.ActionInvoked",
-                str(notification_id), "'Snooze'", check=False)
+                "uint32 %d" % notification_id, "'Snooze'", check=False)
         time.sleep(1)
         self.assertIsNone(listing(host, mark))
 

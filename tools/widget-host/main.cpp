@@ -207,6 +207,14 @@ int main(int argc, char* argv[])
         QStringLiteral("file"));
     parser.addOptions({size, screenshot, mirror, components, folder, now, settingsFile});
     parser.process(app);
+    // Before the notification schedule is read: its dates are on this clock.
+    if (parser.isSet(now)) {
+        const QDateTime start = QDateTime::fromString(parser.value(now), Qt::ISODateWithMs);
+        if (!start.isValid())
+            parser.showHelp(2);
+        clock.setWallOffset(
+            std::chrono::milliseconds(QDateTime::currentDateTimeUtc().msecsTo(start)));
+    }
     if (parser.isSet(settingsFile)) {
         settings = std::make_unique<Brannox::UserDefaults>(parser.value(settingsFile));
         Brannox::UserDefaults::setStandard(settings.get());
@@ -215,13 +223,6 @@ int main(int argc, char* argv[])
     Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
     const auto uninstall =
         qScopeGuard([] { Brannox::WidgetsContext::shared().setNotificationCenter(nullptr); });
-    if (parser.isSet(now)) {
-        const QDateTime start = QDateTime::fromString(parser.value(now), Qt::ISODateWithMs);
-        if (!start.isValid())
-            parser.showHelp(2);
-        clock.setWallOffset(
-            std::chrono::milliseconds(QDateTime::currentDateTimeUtc().msecsTo(start)));
-    }
 
     const QStringList modes = parser.positionalArguments();
     Brannox::Components stored;
