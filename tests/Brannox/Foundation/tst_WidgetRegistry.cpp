@@ -181,8 +181,9 @@ private Q_SLOTS:
         QStringList gallery;
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
-        QCOMPARE(gallery, (QStringList{"clock", "second", "calculator", "stopwatch", "timer",
-                                       "countdown", "countdown", "stats", "sample", "second"}));
+        QCOMPARE(gallery,
+                 (QStringList{"clock", "second", "calculator", "stopwatch", "timer", "alarm",
+                              "countdown", "countdown", "stats", "sample", "second"}));
     }
 };
 

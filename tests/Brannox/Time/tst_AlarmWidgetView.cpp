@@ -152,6 +152,8 @@ private Q_SLOTS:
         QTRY_VERIFY(find("stopButton") && find("stopButton")->isVisible());
         QCOMPARE(find("snoozeButton")->isVisible(), snoozeAllowed);
         QCOMPARE(find("ringingLabel")->property("text").toString(), m_alarm->label());
+        // Our "alarm" animation, tinted, loads in the animation player.
+        QTRY_COMPARE(find("alarmAnimation")->property("status").toInt(), 2);
         // The panel covers the middle; the switch stays where it was.
         QVERIFY(find("switchButton")->isVisible());
         click("stopButton");

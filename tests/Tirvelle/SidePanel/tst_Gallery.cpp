@@ -68,11 +68,10 @@ private Q_SLOTS:
     {
         const QStringList built = typesOf(WidgetsContainer::galleryWidgets(false));
         QCOMPARE(built, (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
-                                     u"countdown"_qs, u"countdown"_qs, u"stats"_qs}));
+                                     u"alarm"_qs, u"countdown"_qs, u"countdown"_qs, u"stats"_qs}));
 
         // A kind that lands later takes its place; one with two cells gives two previews, each
         // set up by its cell.
-        const StandIn alarm(u"alarm"_qs);
         const StandIn weather(
             u"weather"_qs, {labelled(12, u"weather later"_qs), labelled(11, u"weather first"_qs)});
         const auto widgets = WidgetsContainer::galleryWidgets(false);
