@@ -76,7 +76,7 @@ private:
 
 QDateTime SystemClock::now() const
 {
-    return QDateTime::currentDateTimeUtc();
+    return QDateTime::currentDateTimeUtc().addMSecs(m_wallOffset.count());
 }
 
 Clock::SteadyTime SystemClock::steadyNow() const

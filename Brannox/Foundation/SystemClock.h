@@ -13,9 +13,16 @@ public:
     QDateTime now() const override;
     SteadyTime steadyNow() const override;
 
+    /// Moves the wall time by `offset` from the system's (a test tool's shifted day); the steady
+    /// time and the timers stay real.
+    void setWallOffset(std::chrono::milliseconds offset) { m_wallOffset = offset; }
+
 protected:
     std::unique_ptr<ClockTimer> start(Duration delay, Duration period,
                                       std::function<void()> fired) override;
+
+private:
+    std::chrono::milliseconds m_wallOffset{0};
 };
 
 } // namespace Brannox

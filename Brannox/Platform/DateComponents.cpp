@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <array>
 
@@ -25,6 +26,20 @@ QList<int> candidates(const std::optional<int>& part, bool largerPartGiven, int 
     for (int i = 0; i < count; ++i)
         all.append(i);
     return all;
+}
+
+// The local time on `date`. One that falls in a daylight-saving gap (02:30 on a night that
+// jumps from 02:00 to 03:00) moves forward with the clock, by the gap (to 03:30): an alarm
+// rings when the clock passes its time instead of skipping the day.
+QDateTime localTime(const QDate& date, const QTime& time)
+{
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid())
+        return local;
+    // Read as the offset in force half a day earlier, before the jump.
+    const QDateTime asUtc(date, time, Qt::UTC);
+    const int before = QTimeZone::systemTimeZone().offsetFromUtc(asUtc.addSecs(-12 * 3600));
+    return asUtc.addSecs(-before).toLocalTime();
 }
 
 } // namespace
@@ -51,8 +66,7 @@ std::optional<QDateTime> DateComponents::nextDate(const QDateTime& after) const
         for (int h : hours) {
             for (int m : minutes) {
                 for (int s : seconds) {
-                    // A time that falls in a daylight-saving gap moves forward with the clock.
-                    const QDateTime candidate(date, QTime(h, m, s), Qt::LocalTime);
+                    const QDateTime candidate = localTime(date, QTime(h, m, s));
                     if (candidate > after)
                         return candidate;
                 }

@@ -11,7 +11,8 @@ namespace Brannox {
 /// The parts of a local time that a calendar trigger matches: hour (0-23), minute, second and
 /// weekday (1 = Sunday ... 7 = Saturday). A missing part matches any value when a larger part
 /// is missing too, and 0 when a larger part is given: {hour 7} is 07:00:00 every day,
-/// {minute 5} is five past every hour, {weekday 2} is Monday at midnight.
+/// {minute 5} is five past every hour, {weekday 2} is Monday at midnight. A time that a
+/// daylight-saving jump skips moves forward by the jump.
 struct DateComponents
 {
     std::optional<int> hour;

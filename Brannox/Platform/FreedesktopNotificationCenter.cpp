@@ -22,6 +22,7 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus
                                                              QObject* parent)
     : NotificationCenter(parent)
     , m_bus(std::move(bus))
+    , m_clock(clock)
     , m_scheduler(store, clock)
 {
     connect(&m_scheduler, &NotificationScheduler::due, this,
@@ -83,6 +84,11 @@ std::expected<void, QString> FreedesktopNotificationCenter::add(const Notificati
 void FreedesktopNotificationCenter::removePendingRequests(const QStringList& identifiers)
 {
     m_scheduler.remove(identifiers);
+}
+
+void FreedesktopNotificationCenter::skipPendingOccurrence(const QString& identifier)
+{
+    m_scheduler.skip(identifier);
 }
 
 QList<NotificationRequest> FreedesktopNotificationCenter::pendingRequests() const
@@ -194,7 +200,7 @@ void FreedesktopNotificationCenter::onActionInvoked(const QDBusMessage& message)
     const auto shown = shownFor(message);
     if (shown == m_shown.cend())
         return;
-    Q_EMIT responseReceived({message.arguments().at(1).toString(), shown->request});
+    Q_EMIT responseReceived({message.arguments().at(1).toString(), shown->request, m_clock.now()});
 }
 
 void FreedesktopNotificationCenter::onNotificationClosed(const QDBusMessage& message)

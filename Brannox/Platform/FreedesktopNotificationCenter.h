@@ -37,6 +37,7 @@ public:
     std::expected<bool, QString> requestAuthorization() override;
     std::expected<void, QString> add(const NotificationRequest& request) override;
     void removePendingRequests(const QStringList& identifiers) override;
+    void skipPendingOccurrence(const QString& identifier) override;
     QList<NotificationRequest> pendingRequests() const override;
     void setCategories(const QList<NotificationCategory>& categories) override;
 
@@ -65,6 +66,7 @@ private:
     void forgetServer();
 
     QDBusConnection m_bus;
+    Clock& m_clock;
     NotificationScheduler m_scheduler;
     QMap<QString, NotificationCategory> m_categories;
     QHash<uint, Shown> m_shown;

@@ -34,6 +34,18 @@ void LazySoundPlayer::play(const QString& name)
         player->play(name);
 }
 
+void LazySoundPlayer::loop(const QString& name)
+{
+    if (SoundPlayer* player = backend())
+        player->loop(name);
+}
+
+void LazySoundPlayer::stop(const QString& name)
+{
+    if (m_backend)
+        m_backend->stop(name);
+}
+
 SoundPlayer* LazySoundPlayer::backend()
 {
     if (m_tried)

@@ -19,6 +19,9 @@ public:
     ~LazySoundPlayer() override;
 
     void play(const QString& name) override;
+    void loop(const QString& name) override;
+    /// Loads nothing: a sound never played needs no stopping.
+    void stop(const QString& name) override;
 
     /// Whether the backend has been loaded.
     bool isLoaded() const { return m_backend != nullptr; }

@@ -29,6 +29,9 @@ public:
     virtual std::expected<void, QString> add(const NotificationRequest& request) = 0;
     /// Withdraws pending requests; shown notifications stay. Unknown identifiers are ignored.
     virtual void removePendingRequests(const QStringList& identifiers) = 0;
+    /// Withdraws only the next occurrence of a pending request: a one-shot request goes, a
+    /// repeating one moves on to its following date. Unknown identifiers are ignored.
+    virtual void skipPendingOccurrence(const QString& identifier) = 0;
     /// The pending requests, the one due first first.
     virtual QList<NotificationRequest> pendingRequests() const = 0;
     /// Replaces the known categories.

@@ -64,6 +64,22 @@ void NotificationScheduler::remove(const QStringList& identifiers)
     rearm();
 }
 
+void NotificationScheduler::skip(const QString& identifier)
+{
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        return e.request.identifier == identifier;
+    });
+    if (entry == m_entries.end())
+        return;
+    if (auto next = following(entry->request.trigger, entry->fireDate, m_clock.now()))
+        entry->fireDate = *next;
+    else
+        m_entries.erase(entry);
+    sort();
+    save();
+    rearm();
+}
+
 QList<NotificationRequest> NotificationScheduler::pending() const
 {
     QList<NotificationRequest> requests;

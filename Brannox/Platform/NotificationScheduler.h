@@ -35,6 +35,9 @@ public:
 
     std::expected<void, QString> add(const NotificationRequest& request);
     void remove(const QStringList& identifiers);
+    /// Passes over the next date of a request: a one-shot one goes, a repeating one moves to
+    /// the date that follows.
+    void skip(const QString& identifier);
     /// Pending requests by fire date, earlier first (ties in the order they were added).
     QList<NotificationRequest> pending() const;
     std::optional<QDateTime> fireDate(const QString& identifier) const;

@@ -17,6 +17,11 @@ public:
 
     /// Starts the sound and returns at once.
     virtual void play(const QString& name) = 0;
+    /// Starts the sound, played again and again until `stop`; a backend that cannot loop
+    /// plays it once.
+    virtual void loop(const QString& name) { play(name); }
+    /// Stops the sound of that name, looping or not.
+    virtual void stop(const QString& name) { Q_UNUSED(name); }
 
     /// The installed instance; without one the process stops (a wiring fault).
     static SoundPlayer& shared();

@@ -26,6 +26,13 @@ constexpr std::array kSounds{
     std::pair{u"Sosumi", u":/brannox-sounds/sosumi.wav"},
     std::pair{u"Submarine", u":/brannox-sounds/submarine.wav"},
     std::pair{u"Tink", u":/brannox-sounds/tink.wav"},
+    // The alarm's, looped while it rings.
+    std::pair{u"Alert", u":/brannox-sounds/alarm-alert.wav"},
+    std::pair{u"Beacon", u":/brannox-sounds/alarm-beacon.wav"},
+    std::pair{u"Chirp", u":/brannox-sounds/alarm-chirp.wav"},
+    std::pair{u"Klaxon", u":/brannox-sounds/alarm-klaxon.wav"},
+    std::pair{u"Pulse", u":/brannox-sounds/alarm-pulse.wav"},
+    std::pair{u"Sunrise", u":/brannox-sounds/alarm-sunrise.wav"},
 };
 
 } // namespace
@@ -45,21 +52,44 @@ QString SoundEffectPlayer::resourceOf(const QString& name)
     return {};
 }
 
-void SoundEffectPlayer::play(const QString& name)
+QSoundEffect* SoundEffectPlayer::effect(const QString& name)
 {
     QSoundEffect*& effect = m_effects[name];
     if (!effect) {
         const QString resource = resourceOf(name);
         if (resource.isEmpty()) {
             m_effects.remove(name);
-            return;
+            return nullptr;
         }
         effect = new QSoundEffect(this);
         effect->setSource(QUrl(QStringLiteral("qrc") + resource));
     }
-    // Played when loaded, if it is not yet.
-    effect->stop();
-    effect->play();
+    return effect;
+}
+
+void SoundEffectPlayer::play(const QString& name)
+{
+    if (QSoundEffect* sound = effect(name)) {
+        // Played when loaded, if it is not yet.
+        sound->stop();
+        sound->setLoopCount(1);
+        sound->play();
+    }
+}
+
+void SoundEffectPlayer::loop(const QString& name)
+{
+    if (QSoundEffect* sound = effect(name)) {
+        sound->stop();
+        sound->setLoopCount(QSoundEffect::Infinite);
+        sound->play();
+    }
+}
+
+void SoundEffectPlayer::stop(const QString& name)
+{
+    if (QSoundEffect* sound = m_effects.value(name))
+        sound->stop();
 }
 
 } // namespace Brannox

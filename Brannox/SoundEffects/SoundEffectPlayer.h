@@ -21,11 +21,16 @@ public:
     ~SoundEffectPlayer() override;
 
     void play(const QString& name) override;
+    void loop(const QString& name) override;
+    void stop(const QString& name) override;
 
     /// The resource of a sound name; empty for a name that is not in the table.
     static QString resourceOf(const QString& name);
 
 private:
+    /// The loaded effect of a name; null for a name that is not in the table.
+    QSoundEffect* effect(const QString& name);
+
     QHash<QString, QSoundEffect*> m_effects;
 };
 

@@ -1,4 +1,5 @@
 #include "Brannox/Foundation/WidgetFamilies.h"
+#include "Brannox/Time/AlarmWidget.h"
 #include "Brannox/Time/ClockWidget.h"
 #include "Brannox/Time/CountdownWidget.h"
 #include "Brannox/Time/StopwatchWidget.h"
@@ -61,7 +62,13 @@ QList<WidgetKind> timeKinds()
     countdown.gallery = {{.place = 9, .setUp = sample(true)},
                          {.place = 10, .setUp = sample(false)}};
 
-    return {stopwatch, timer, clock, countdown};
+    // Not in the first-run set.
+    WidgetKind alarm =
+        WidgetKind::of<AlarmWidget>(AlarmWidget::type, view(QStringLiteral("AlarmWidgetView.qml")));
+    alarm.sizes = {WidgetSizeType::small, WidgetSizeType::medium};
+    alarm.gallery = {{.place = 8}};
+
+    return {stopwatch, timer, clock, countdown, alarm};
 }
 
 } // namespace Brannox

@@ -48,7 +48,12 @@ QJsonValue tintedValue(const QJsonValue& value, const QColor& tint)
 
 QByteArray TimerBell::tinted(const QColor& tint)
 {
-    QFile file(QStringLiteral(":/qt/qml/Brannox/Time/Animations/bell.json"));
+    return tintedAnimation(QStringLiteral(":/qt/qml/Brannox/Time/Animations/bell.json"), tint);
+}
+
+QByteArray TimerBell::tintedAnimation(const QString& resource, const QColor& tint)
+{
+    QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QJsonDocument animation = QJsonDocument::fromJson(file.readAll());

@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE static QUrl source(const QColor& tint);
     /// The animation's JSON so tinted.
     static QByteArray tinted(const QColor& tint);
+    /// Any of our white animations (a resource path) so tinted; empty when it cannot be read.
+    static QByteArray tintedAnimation(const QString& resource, const QColor& tint);
 };
 
 } // namespace Brannox

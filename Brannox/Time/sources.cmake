@@ -1,4 +1,8 @@
 list(APPEND BRANNOX_SOURCES
+    Time/AlarmAnimation.h Time/AlarmAnimation.cpp
+    Time/AlarmSounds.h Time/AlarmSounds.cpp
+    Time/AlarmTexts.h Time/AlarmTexts.cpp
+    Time/AlarmWidget.h Time/AlarmWidget.cpp
     Time/ClockWidget.h Time/ClockWidget.cpp
     Time/CountdownTime.h Time/CountdownTime.cpp
     Time/CountdownWidget.h Time/CountdownWidget.cpp
@@ -12,6 +16,8 @@ list(APPEND BRANNOX_SOURCES
     Time/TimerWidget.h Time/TimerWidget.cpp
 )
 list(APPEND BRANNOX_QML_FILES
+    Time/AlarmRingingPanel.qml
+    Time/AlarmWidgetView.qml
     Time/ClockWidgetView.qml
     Time/CountdownWidgetView.qml
     Time/CountdownGauge.qml
@@ -26,5 +32,12 @@ list(APPEND BRANNOX_QML_FILES
     Time/TimerWidgetView.qml
 )
 list(APPEND BRANNOX_RESOURCES
+    Time/Animations/alarm.json
     Time/Animations/bell.json
+    Time/AlarmSounds/Alert.aiff
+    Time/AlarmSounds/Beacon.aiff
+    Time/AlarmSounds/Chirp.aiff
+    Time/AlarmSounds/Klaxon.aiff
+    Time/AlarmSounds/Pulse.aiff
+    Time/AlarmSounds/Sunrise.aiff
 )

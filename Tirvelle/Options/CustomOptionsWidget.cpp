@@ -28,6 +28,8 @@ const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
          {pageUrl(QStringLiteral("CountdownWidgetOptionsView.qml")), true, true}},
         {QStringLiteral("weather"),
          {pageUrl(QStringLiteral("WeatherWidgetOptionsView.qml")), true, true}},
+        {QStringLiteral("alarm"),
+         {pageUrl(QStringLiteral("AlarmWidgetOptionsView.qml")), true, true}},
     };
     return pages;
 }

@@ -40,6 +40,7 @@ list(APPEND TIRVELLE_QML_FILES
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/TimerOptionsView.qml
+    Options/AlarmWidgetOptionsView.qml
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/ClockWidgetOptionsView.qml

@@ -70,6 +70,12 @@ KINDS = {
                   "label": "Countup", "date": 1700000000, "startDate": 1700000000,
                   "showsNotification": True, "showsConfetti": True, "photoBlur": False,
                   "photoOverlay": False, "pinToTop": False},
+    # Stored armed but with no request in the store, so each switches itself off a second
+    # after launch, as after a lost schedule; then nothing runs.
+    "alarm": {"type": "alarm", "size": "small", "time": 1700020800,
+              "isActive": True, "repeatWeekdays": 127, "label": "⏰ Alarm", "soundName": "Alert",
+              "isSnoozeAllowed": True, "showsConfetti": False, "photoBlur": False,
+              "photoOverlay": False, "pinToTop": False},
 }
 
 # The weather widget with still icons: it draws only when a text changes.

@@ -42,20 +42,27 @@ public:
     {
         m_pending.removeIf([&](const auto& r) { return identifiers.contains(r.identifier); });
     }
+    /// Keeps no dates: a one-shot request goes, a repeating one stays.
+    void skipPendingOccurrence(const QString& identifier) override
+    {
+        m_pending.removeIf(
+            [&](const auto& r) { return r.identifier == identifier && !r.trigger.repeats(); });
+    }
     QList<Brannox::NotificationRequest> pendingRequests() const override { return m_pending; }
     void setCategories(const QList<Brannox::NotificationCategory>& list) override
     {
         categories = list;
     }
 
-    /// The user answers a notification with an action ("default" for a click).
-    void respond(const QString& identifier, const QString& action)
+    /// The user answers a notification with an action ("default" for a click) at `date`.
+    void respond(const QString& identifier, const QString& action,
+                 const QDateTime& date = QDateTime::currentDateTimeUtc())
     {
         auto it = std::find_if(added.cbegin(), added.cend(),
                                [&](const auto& r) { return r.identifier == identifier; });
         Brannox::NotificationRequest request =
             it != added.cend() ? *it : Brannox::NotificationRequest{identifier, {}, {}};
-        Q_EMIT responseReceived({action, request});
+        Q_EMIT responseReceived({action, request, date});
     }
 
 private:

@@ -18,12 +18,29 @@ public:
 
     QStringList names;
     std::function<void(const QString&)> played;
+    /// The names asked to loop, and to stop, in order.
+    QStringList loops;
+    QStringList stops;
+    std::function<void(const QString&)> looped;
+    std::function<void(const QString&)> stopped;
 
     void play(const QString& name) override
     {
         names.append(name);
         if (played)
             played(name);
+    }
+    void loop(const QString& name) override
+    {
+        loops.append(name);
+        if (looped)
+            looped(name);
+    }
+    void stop(const QString& name) override
+    {
+        stops.append(name);
+        if (stopped)
+            stopped(name);
     }
 };
 

@@ -93,8 +93,8 @@ class KindHost:
     """widget-host's kind mode for one widget kind, with the latest text of each reported item,
     each reported button's centre on the screen, and every other line it printed."""
 
-    def __init__(self, sandbox, kind, *args):
-        self.process = subprocess.Popen([str(BUILD_DIR / "bin" / "widget-host"), "kind", kind, *args],
+    def __init__(self, sandbox, kind, *args, mode="kind"):
+        self.process = subprocess.Popen([str(BUILD_DIR / "bin" / "widget-host"), mode, kind, *args],
                                         env=sandbox.env, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, text=True)
         self.shown = {}

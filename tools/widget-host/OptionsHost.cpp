@@ -64,7 +64,8 @@ Window {
 
 } // namespace
 
-int runOptions(const QString& type, const QString& folder, const QString& screenshot)
+int runOptions(const QString& type, const QString& folder, const QString& screenshot,
+               const Brannox::Components& stored)
 {
     // "simple": the page of a kind without one of its own, on a stopwatch.
     const bool simple = type == u"simple";
@@ -83,7 +84,7 @@ int runOptions(const QString& type, const QString& folder, const QString& screen
     std::vector<std::unique_ptr<Brannox::BaseWidget>> models;
     QVariantList panes;
     for (const bool dark : {false, true}) {
-        models.push_back(kind->makePreview(false));
+        models.push_back(stored.isEmpty() ? kind->makePreview(false) : kind->make(stored));
         Brannox::BaseWidget& widget = *models.back();
         widget.setPreview(false);
         if (!folder.isEmpty()) {

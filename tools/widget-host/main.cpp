@@ -145,9 +145,10 @@ int main(int argc, char* argv[])
     Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("widget-host"));
-    // Pictures that do not depend on the desktop's settings, and no settings file written.
-    Brannox::UserDefaults settings;
-    Brannox::UserDefaults::setStandard(&settings);
+    // Pictures that do not depend on the desktop's settings, and no settings file written
+    // (unless --settings-file names one).
+    auto settings = std::make_unique<Brannox::UserDefaults>();
+    Brannox::UserDefaults::setStandard(settings.get());
     const Tirvelle::Test::ProbeBackends backends;
     // Sounds play for real and are logged ("sound Glass"), so a test can tell they were asked for.
     Brannox::LazySoundPlayer realSounds;
@@ -157,11 +158,17 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         realSounds.play(name);
     };
+    sounds.looped = [&realSounds](const QString& name) {
+        std::fputs(qPrintable(QStringLiteral("sound loop ") + name + QLatin1Char('\n')), stdout);
+        std::fflush(stdout);
+        realSounds.loop(name);
+    };
+    sounds.stopped = [&realSounds](const QString& name) {
+        std::fputs(qPrintable(QStringLiteral("sound stop ") + name + QLatin1Char('\n')), stdout);
+        std::fflush(stdout);
+        realSounds.stop(name);
+    };
     Brannox::SoundPlayer::setShared(&sounds);
-    Brannox::FreedesktopNotificationCenter notifications(QDBusConnection::sessionBus(), settings);
-    Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
-    const auto uninstall =
-        qScopeGuard([] { Brannox::WidgetsContext::shared().setNotificationCenter(nullptr); });
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -185,8 +192,8 @@ int main(int argc, char* argv[])
         QStringLiteral("kind: a second window shows the largest light view's model again."));
     const QCommandLineOption components(
         QStringLiteral("components"),
-        QStringLiteral(
-            "kind: the models' stored form, a JSON object ({\"soundName\": \"Glass\"})."),
+        QStringLiteral("kind, options: the models' stored form, a JSON object ({\"soundName\": "
+                       "\"Glass\"})."),
         QStringLiteral("json"));
     const QCommandLineOption folder(
         QStringLiteral("folder"),
@@ -207,8 +214,34 @@ int main(int argc, char* argv[])
         QStringLiteral("kind: milliseconds from showing to the first reports and the screenshot "
                        "(600)."),
         QStringLiteral("ms"));
-    parser.addOptions({size, screenshot, mirror, components, folder, startSettings, trust, wait});
+    const QCommandLineOption now(
+        QStringLiteral("now"),
+        QStringLiteral("The wall time to start from (ISO 8601, \"2024-01-06T23:54:50Z\"); it "
+                       "runs on in real time from there."),
+        QStringLiteral("time"));
+    const QCommandLineOption settingsFile(
+        QStringLiteral("settings-file"),
+        QStringLiteral("Keep the settings, the notification schedule with them, in this file."),
+        QStringLiteral("file"));
+    parser.addOptions(
+        {size, screenshot, mirror, components, folder, startSettings, trust, wait, now, settingsFile});
     parser.process(app);
+    // Before the notification schedule is read: its dates are on this clock.
+    if (parser.isSet(now)) {
+        const QDateTime start = QDateTime::fromString(parser.value(now), Qt::ISODateWithMs);
+        if (!start.isValid())
+            parser.showHelp(2);
+        clock.setWallOffset(
+            std::chrono::milliseconds(QDateTime::currentDateTimeUtc().msecsTo(start)));
+    }
+    if (parser.isSet(settingsFile)) {
+        settings = std::make_unique<Brannox::UserDefaults>(parser.value(settingsFile));
+        Brannox::UserDefaults::setStandard(settings.get());
+    }
+    Brannox::FreedesktopNotificationCenter notifications(QDBusConnection::sessionBus(), *settings);
+    Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
+    const auto uninstall =
+        qScopeGuard([] { Brannox::WidgetsContext::shared().setNotificationCenter(nullptr); });
 
     if (parser.isSet(startSettings)) {
         const QJsonDocument json = QJsonDocument::fromJson(parser.value(startSettings).toUtf8());
@@ -216,7 +249,7 @@ int main(int argc, char* argv[])
             parser.showHelp(2);
         const QJsonObject values = json.object();
         for (auto it = values.begin(); it != values.end(); ++it)
-            settings.setObject(it.key(), it.value().toVariant());
+            settings->setObject(it.key(), it.value().toVariant());
     }
     std::unique_ptr<Brannox::NetworkSession> session;
     Brannox::NetworkSession* previousSession = nullptr;
@@ -236,19 +269,19 @@ int main(int argc, char* argv[])
     });
 
     const QStringList modes = parser.positionalArguments();
+    Brannox::Components stored;
+    if (parser.isSet(components)) {
+        const QJsonDocument json = QJsonDocument::fromJson(parser.value(components).toUtf8());
+        if (!json.isObject())
+            parser.showHelp(2);
+        stored = Brannox::componentsFromJson(json.object());
+    }
     if (modes.size() == 2 && modes.first() == QLatin1String("kind")) {
         std::optional<Brannox::WidgetSizeType> only;
         if (parser.isSet(size)) {
             only = Brannox::fromRaw<Brannox::WidgetSizeType>(parser.value(size));
             if (!only)
                 parser.showHelp(2);
-        }
-        Brannox::Components stored;
-        if (parser.isSet(components)) {
-            const QJsonDocument json = QJsonDocument::fromJson(parser.value(components).toUtf8());
-            if (!json.isObject())
-                parser.showHelp(2);
-            stored = Brannox::componentsFromJson(json.object());
         }
         const int delay = parser.isSet(wait) ? parser.value(wait).toInt() : 600;
         if (delay <= 0)
@@ -257,7 +290,8 @@ int main(int argc, char* argv[])
                                    parser.value(screenshot), stored, delay);
     }
     if (modes.size() == 2 && modes.first() == QLatin1String("options"))
-        return WidgetHost::runOptions(modes.at(1), parser.value(folder), parser.value(screenshot));
+        return WidgetHost::runOptions(modes.at(1), parser.value(folder), parser.value(screenshot),
+                                      stored);
     if (modes.size() == 1 && modes.first() == QLatin1String("sample-widgets"))
         return WidgetHost::runSampleWidgets(parser.value(screenshot));
     if (modes.size() > 1)

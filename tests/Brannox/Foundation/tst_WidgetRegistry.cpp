@@ -182,8 +182,8 @@ private Q_SLOTS:
         for (const auto& [kind, cell] : WidgetRegistry::galleryCells())
             gallery.append(kind.type);
         QCOMPARE(gallery,
-                 (QStringList{"clock", "second", "calculator", "stopwatch", "timer", "countdown",
-                              "countdown", "weather", "stats", "sample", "second"}));
+                 (QStringList{"clock", "second", "calculator", "stopwatch", "timer", "alarm",
+                              "countdown", "countdown", "weather", "stats", "sample", "second"}));
     }
 };
 

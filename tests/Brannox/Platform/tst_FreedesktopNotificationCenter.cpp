@@ -1,5 +1,6 @@
 // Runs inside its own dbus-run-session (see CMakeLists.txt) against python3-dbusmock's
 // notification server.
+#include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
@@ -213,6 +214,8 @@ private Q_SLOTS:
         QCOMPARE(response.actionIdentifier, QStringLiteral("Snooze"));
         QCOMPARE(response.request.identifier, QStringLiteral("ALARM-1"));
         QCOMPARE(response.request.content.categoryIdentifier, QStringLiteral("alarm"));
+        // When it came, which tells a later answer from a replay of this one.
+        QVERIFY(qAbs(response.date.secsTo(Clock::shared().now())) < 60);
         QCOMPARE(WidgetsContext::shared().latestNotificationResponse(), response);
     }
 

@@ -3,12 +3,11 @@
 #include "Brannox/Platform/NotificationScheduler.h"
 #include "tests/Support/FakeLogSink.h"
 #include "tests/Support/ManualClock.h"
+#include "tests/Support/SystemdCalendar.h"
 #include "tests/Support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -49,25 +48,7 @@ void setZone(const QByteArray& zone)
 // systemd's own calendar arithmetic: the next elapse after `base` of `spec`, in UTC.
 QDateTime systemdNext(const QByteArray& zone, const QDateTime& base, const QString& spec)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TZ", zone);
-    env.insert("LC_ALL", "C");
-    process.setProcessEnvironment(env);
-    process.start("systemd-analyze",
-                  {"calendar", "--base-time=@" + QString::number(base.toSecsSinceEpoch()), spec});
-    process.waitForFinished(20000);
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    // "(in UTC): ..." appears unless the zone is UTC itself.
-    QRegularExpression utc(R"(\(in UTC\): \w+ (\S+ \S+) UTC)");
-    QRegularExpression local(R"(Next elapse: \w+ (\S+ \S+) UTC)");
-    auto match = utc.match(out);
-    if (!match.hasMatch())
-        match = local.match(out);
-    if (!match.hasMatch())
-        return {};
-    return QDateTime(QDate::fromString(match.captured(1).left(10), "yyyy-MM-dd"),
-                     QTime::fromString(match.captured(1).mid(11), "HH:mm:ss"), Qt::UTC);
+    return Tirvelle::Test::systemdNextElapse(zone, base, spec);
 }
 
 QString systemdSpec(const DateComponents& c)
@@ -252,6 +233,36 @@ private Q_SLOTS:
         QVERIFY(store.contains(QString(NotificationScheduler::kStoreKey)));
         NotificationScheduler again(store, clock());
         QCOMPARE(identifiers(again.pending()), QStringList({"hour", "daily"}));
+    }
+
+    // A ringing alarm passes over its own occurrence only: a weekly request moves on a week
+    // and keeps that date across a restart; a one-shot request goes.
+    void skipPassesOverOneOccurrence()
+    {
+        setZone("UTC");
+        UserDefaults store;
+        std::optional<QDateTime> first;
+        {
+            NotificationScheduler scheduler(store, clock());
+            QVERIFY(scheduler.add(
+                request("weekly", NotificationTrigger::calendar({9, 0, 2, 2}, true))));
+            QVERIFY(scheduler.add(
+                request("once", NotificationTrigger::calendar({9, 0, 2, std::nullopt}, false))));
+            first = scheduler.fireDate("weekly");
+            QVERIFY(first);
+            scheduler.skip("weekly");
+            scheduler.skip("once");
+            scheduler.skip("unknown");
+            QCOMPARE(identifiers(scheduler.pending()), QStringList{"weekly"});
+            QCOMPARE(scheduler.fireDate("weekly"), first->addDays(7));
+            // Nothing fires at the skipped occurrence.
+            QSignalSpy due(&scheduler, &NotificationScheduler::due);
+            m_clock.setNow(*first);
+            scheduler.fireDueRequests();
+            QVERIFY(due.isEmpty());
+        }
+        NotificationScheduler restarted(store, clock());
+        QCOMPARE(restarted.fireDate("weekly"), first->addDays(7));
     }
 
     void unreadableScheduleIsDropped()

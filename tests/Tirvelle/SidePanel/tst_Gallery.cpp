@@ -67,13 +67,12 @@ private Q_SLOTS:
     void theCatalogueKeepsTheGalleryOrderOfTheKindsThereAre()
     {
         const QStringList built = typesOf(WidgetsContainer::galleryWidgets(false));
-        QCOMPARE(built,
-                 (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
-                              u"countdown"_qs, u"countdown"_qs, u"weather"_qs, u"stats"_qs}));
+        QCOMPARE(built, (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
+                                     u"alarm"_qs, u"countdown"_qs, u"countdown"_qs, u"weather"_qs,
+                                     u"stats"_qs}));
 
         // A kind that lands later takes its place; one with two cells gives two previews, each
         // set up by its cell.
-        const StandIn alarm(u"alarm"_qs);
         const StandIn tiktok(u"tiktok"_qs,
                              {labelled(12, u"tiktok later"_qs), labelled(11, u"tiktok first"_qs)});
         const auto widgets = WidgetsContainer::galleryWidgets(false);

@@ -1,0 +1,85 @@
+import QtQuick
+import Qt.labs.lottieqt
+import Brannox
+
+// What covers the middle of a ringing alarm: the "alarm" animation, the label, and the snooze
+// (when allowed) and stop buttons. A file of its own so that the animation module loads only
+// when an alarm rings.
+Rectangle {
+    id: panel
+
+    property AlarmWidget widget
+    property bool compact: false
+    property color widgetColor: "white"
+
+    readonly property bool isDark: ViewExtensions.isDark(palette.window)
+    readonly property real buttonHeight: compact ? 30 : 50
+
+    width: content.width + 32
+    height: content.height + 32
+    radius: 6
+    color: {
+        const c = Resources.color("TextReversed", isDark)
+        return Qt.rgba(c.r, c.g, c.b, 0.95)
+    }
+
+    Column {
+        id: content
+        anchors.centerIn: parent
+        spacing: 8
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: panel.compact ? 30 : 40
+            height: width
+            LottieAnimation {
+                id: animation
+                objectName: "alarmAnimation"
+                transformOrigin: Item.TopLeft
+                scale: width > 0 ? Math.min(parent.width / width, parent.height / height) : 1
+                loops: LottieAnimation.Infinite
+                autoPlay: true
+                source: AlarmAnimation.source(panel.widgetColor)
+            }
+        }
+        Text {
+            objectName: "ringingLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: panel.widget ? panel.widget.label : ""
+            textFormat: Text.PlainText
+            color: Resources.color("Text", panel.isDark)
+            font.family: Fonts.system
+            font.pixelSize: 10
+            font.weight: Font.Medium
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            RoundedButtonStyle {
+                objectName: "snoozeButton"
+                visible: panel.widget ? panel.widget.isSnoozeAllowed : false
+                width: panel.buttonHeight
+                height: panel.buttonHeight
+                backgroundColor: "gray"
+                textColor: "white"
+                alternateColor: "black"
+                text: Symbols.glyph("zzz")
+                font.family: Symbols.fontFamily
+                font.pixelSize: panel.compact ? 13 : 18
+                onClicked: panel.widget.snoozeRinging()
+            }
+            RoundedButtonStyle {
+                objectName: "stopButton"
+                width: panel.buttonHeight
+                height: panel.buttonHeight
+                backgroundColor: panel.widgetColor
+                textColor: "white"
+                alternateColor: "black"
+                text: Symbols.glyph("xmark")
+                font.family: Symbols.fontFamily
+                font.pixelSize: panel.compact ? 13 : 18
+                onClicked: panel.widget.stopRinging()
+            }
+        }
+    }
+}

@@ -1,0 +1,514 @@
+#include "Brannox/Time/AlarmWidget.h"
+
+#include "Brannox/Controls/ConfettiWindow.h"
+#include "Brannox/Controls/ModalWindow.h"
+#include "Brannox/Controls/WeekCalendar.h"
+#include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/NotificationCenter.h"
+#include "Brannox/Platform/SoundPlayer.h"
+#include "Brannox/Time/AlarmTexts.h"
+#include "Brannox/Weather/HourCycle.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+#include <QUuid>
+
+#include <cmath>
+#include <cstdio>
+
+namespace Brannox {
+
+namespace {
+
+QString newIdentity()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+NotificationCenter* center()
+{
+    return WidgetsContext::shared().notificationCenter();
+}
+
+// The last answer each alarm handled, by alarm identity, for the life of the process: the
+// response stream hands its latest value to every new subscriber, and a model made again (a
+// reload) must not act on an answer a predecessor already acted on.
+struct HandledResponse
+{
+    QString identifier;
+    QString action;
+    QDateTime date;
+
+    friend bool operator==(const HandledResponse&, const HandledResponse&) = default;
+};
+
+QHash<QString, HandledResponse>& handledResponses()
+{
+    static QHash<QString, HandledResponse> handled;
+    return handled;
+}
+
+void printPendingLater()
+{
+    QMetaObject::invokeMethod(
+        &WidgetsContext::shared(), [] { AlarmWidget::printPendingRequests(); },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+QString AlarmWidget::defaultLabel()
+{
+    return QStringLiteral("⏰ Alarm");
+}
+
+QString AlarmWidget::defaultSoundName()
+{
+    return QStringLiteral("Alert");
+}
+
+AlarmWidget::AlarmWidget(bool forPreview, QObject* parent)
+    : BaseWidget(forPreview, parent)
+    , m_id(newIdentity())
+    , m_time(Clock::shared().now())
+    , m_label(defaultLabel())
+    , m_soundName(defaultSoundName())
+{
+    setUp();
+}
+
+AlarmWidget::AlarmWidget(const Components& components, QObject* parent)
+    : BaseWidget(components, parent)
+    , m_id(componentString(components.value(idKey)).value_or(newIdentity()))
+    , m_isActive(componentBool(components.value(isActiveKey)).value_or(true))
+    , m_label(componentString(components.value(labelKey)).value_or(defaultLabel()))
+    , m_soundName(componentString(components.value(soundNameKey)).value_or(defaultSoundName()))
+    , m_isSnoozeAllowed(componentBool(components.value(isSnoozeAllowedKey)).value_or(true))
+    , m_showsConfetti(componentBool(components.value(showsConfettiKey)).value_or(false))
+{
+    const auto seconds = componentDouble(components.value(timeKey));
+    m_time = seconds && std::isfinite(*seconds) && std::abs(*seconds) < 1e13
+                 ? QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000.0)), Qt::UTC)
+                 : Clock::shared().now();
+    const auto days = componentDouble(components.value(repeatWeekdaysKey));
+    if (days && std::trunc(*days) == *days && std::abs(*days) < 9e15)
+        m_repeatWeekdays = Weekdays(qint64(*days));
+    setUp();
+}
+
+AlarmWidget::~AlarmWidget()
+{
+    if (m_isRinging)
+        SoundPlayer::shared().stop(m_soundName);
+}
+
+QString AlarmWidget::title() const
+{
+    return QStringLiteral("Alarm");
+}
+
+QString AlarmWidget::subtitle() const
+{
+    return QCoreApplication::translate(
+        "AlarmWidget",
+        "Wake up or stay on schedule with our Alarm widget—your punctuality partner!");
+}
+
+QList<WidgetSizeType> AlarmWidget::supportedSizeTypes() const
+{
+    return {WidgetSizeType::small, WidgetSizeType::medium};
+}
+
+Components AlarmWidget::components() const
+{
+    const Components own{
+        {idKey, m_id},
+        {timeKey, m_time.toMSecsSinceEpoch() / 1000.0},
+        {isActiveKey, m_isActive},
+        {repeatWeekdaysKey, m_repeatWeekdays.rawValue()},
+        {labelKey, m_label},
+        {soundNameKey, m_soundName},
+        {isSnoozeAllowedKey, m_isSnoozeAllowed},
+        {showsConfettiKey, m_showsConfetti},
+    };
+    return appending(BaseWidget::components(), own);
+}
+
+void AlarmWidget::setUp()
+{
+    // Deleting the widget withdraws everything it scheduled, the snooze included.
+    connect(this, &BaseWidget::isDeletedChanged, this, [this] {
+        if (isDeleted())
+            removePendingNotifications();
+    });
+    registerNotificationCategory();
+    Clock::shared().singleShot(pendingCheckDelay, this, [this] { deactivateIfNotPending(); });
+    WidgetsContext::shared().observeNotificationResponses(
+        this, [this](const std::optional<NotificationResponse>& response) { handle(response); });
+    updateTexts();
+}
+
+void AlarmWidget::setTime(const QDateTime& time)
+{
+    if (setPublished(this, m_time, time, &AlarmWidget::timeChanged)) {
+        updateTexts();
+        scheduleIfActiveLater();
+    }
+}
+
+void AlarmWidget::setTimeOfDay(int hour, int minute)
+{
+    const QDate today = Clock::shared().now().toLocalTime().date();
+    setTime(QDateTime(today, QTime(hour, minute), Qt::LocalTime).toUTC());
+}
+
+void AlarmWidget::setActive(bool active)
+{
+    if (setPublished(this, m_isActive, active, &AlarmWidget::isActiveChanged))
+        activeChanged(active);
+}
+
+void AlarmWidget::setRepeatWeekdays(Weekdays days)
+{
+    if (setPublished(this, m_repeatWeekdays, days, &AlarmWidget::repeatWeekdaysChanged)) {
+        updateTexts();
+        scheduleIfActiveLater();
+    }
+}
+
+void AlarmWidget::setLabel(const QString& label)
+{
+    if (setPublished(this, m_label, label, &AlarmWidget::labelChanged))
+        scheduleIfActiveLater();
+}
+
+void AlarmWidget::setSoundName(const QString& name)
+{
+    if (setPublished(this, m_soundName, name, &AlarmWidget::soundNameChanged))
+        scheduleIfActiveLater();
+}
+
+void AlarmWidget::setSnoozeAllowed(bool allowed)
+{
+    setPublished(this, m_isSnoozeAllowed, allowed, &AlarmWidget::isSnoozeAllowedChanged);
+}
+
+void AlarmWidget::setShowsConfetti(bool shows)
+{
+    setPublished(this, m_showsConfetti, shows, &AlarmWidget::showsConfettiChanged);
+}
+
+void AlarmWidget::updateTexts()
+{
+    const bool is24Hour = is24HourClock();
+    QString time = AlarmTexts::timeText(m_time, is24Hour);
+    QString amPm = is24Hour ? QString() : AlarmTexts::amPmText(m_time);
+    QString repeat = AlarmTexts::repeatText(m_repeatWeekdays, WeekCalendar::current());
+    if (time == m_timeText && amPm == m_amPmText && repeat == m_repeatText)
+        return;
+    m_timeText = std::move(time);
+    m_amPmText = std::move(amPm);
+    m_repeatText = std::move(repeat);
+    Q_EMIT textsChanged();
+}
+
+// Notifications.
+
+QStringList AlarmWidget::requestIdentifiers() const
+{
+    QStringList identifiers{m_id};
+    for (int day = 0; day < 7; ++day)
+        identifiers.append(m_id + QString::number(day));
+    identifiers.append(m_id + snoozeSuffix);
+    return identifiers;
+}
+
+void AlarmWidget::scheduleNotifications()
+{
+    removePendingNotifications();
+    const NotificationContent content{QString(notificationTitle), m_label,
+                                      QString(categoryIdentifier), NotificationSound{m_soundName}};
+    const QTime local = m_time.toLocalTime().time();
+    DateComponents components{local.hour(), local.minute(), triggerSecond, std::nullopt};
+    if (m_repeatWeekdays.rawValue() != 0) {
+        for (const Weekdays day : m_repeatWeekdays.days()) {
+            const int number = day.weekdayIndex().value_or(0);
+            components.weekday = number + 1;
+            // Refused requests are simply missing; the start-up check notices.
+            (void)WidgetsContext::shared().add({m_id + QString::number(number), content,
+                                                NotificationTrigger::calendar(components, true)});
+        }
+    } else {
+        (void)WidgetsContext::shared().add(
+            {m_id, content, NotificationTrigger::calendar(components, false)});
+    }
+    printPendingLater();
+}
+
+void AlarmWidget::removePendingNotifications()
+{
+    if (NotificationCenter* notifications = center())
+        notifications->removePendingRequests(requestIdentifiers());
+}
+
+std::optional<NotificationRequest> AlarmWidget::nextPendingRequest() const
+{
+    NotificationCenter* notifications = center();
+    if (!notifications)
+        return std::nullopt;
+    std::optional<NotificationRequest> best;
+    QDateTime bestDate;
+    for (const NotificationRequest& request : notifications->pendingRequests()) {
+        if (!request.identifier.startsWith(m_id))
+            continue;
+        const auto date = request.nextTriggerDate();
+        if (!date)
+            continue;
+        if (!best || *date < bestDate) {
+            best = request;
+            bestDate = *date;
+        }
+    }
+    return best;
+}
+
+void AlarmWidget::deactivateIfNotPending()
+{
+    bool pending = false;
+    if (NotificationCenter* notifications = center()) {
+        const auto requests = notifications->pendingRequests();
+        pending = std::any_of(requests.cbegin(), requests.cend(), [this](const auto& request) {
+            return request.identifier.startsWith(m_id);
+        });
+    }
+    if (m_isActive && !pending)
+        setActive(false);
+}
+
+NotificationCategory AlarmWidget::notificationCategory()
+{
+    return {QString(categoryIdentifier),
+            {{QString(snoozeAction), QStringLiteral("Snooze"), true},
+             {QString(stopAction), QStringLiteral("Stop"), false}}};
+}
+
+void AlarmWidget::registerNotificationCategory()
+{
+    // Once per notification centre: the process has one, tests install theirs in turn.
+    static QPointer<NotificationCenter> registeredOn;
+    NotificationCenter* notifications = center();
+    if (!notifications || notifications == registeredOn)
+        return;
+    registeredOn = notifications;
+    notifications->setCategories({notificationCategory()});
+}
+
+void AlarmWidget::printPendingRequests()
+{
+    std::printf("Current Alarms\n");
+    if (NotificationCenter* notifications = center()) {
+        for (const NotificationRequest& request : notifications->pendingRequests()) {
+            if (!request.trigger.isCalendar())
+                break;
+            std::printf("%s %s\n", qPrintable(request.trigger.dateComponents().description()),
+                        qPrintable(request.identifier));
+        }
+    }
+    std::fflush(stdout);
+}
+
+DateComponents AlarmWidget::snoozeComponents(const DateComponents& components)
+{
+    DateComponents snooze = components;
+    const int minutes = components.minute.value_or(0) + snoozeMinutes;
+    int hour = components.hour.value_or(0) + minutes / 60;
+    snooze.minute = minutes % 60;
+    if (hour > 23) {
+        // Past midnight: the next day, Saturday (7) on to Sunday (1).
+        hour %= 24;
+        if (snooze.weekday)
+            snooze.weekday = *snooze.weekday % 7 + 1;
+    }
+    snooze.hour = hour;
+    return snooze;
+}
+
+// Ringing.
+
+std::optional<QDateTime> AlarmWidget::plannedDate() const
+{
+    if (!m_planned)
+        return std::nullopt;
+    return m_planned->date;
+}
+
+void AlarmWidget::viewShown()
+{
+    if (++m_shownViews > 1)
+        return;
+    printPendingLater();
+    refreshPlannedRequest();
+}
+
+void AlarmWidget::viewHidden()
+{
+    if (m_shownViews == 0 || --m_shownViews > 0)
+        return;
+    updateChecks();
+}
+
+void AlarmWidget::updateChecks()
+{
+    const bool needed = m_shownViews > 0 && m_planned;
+    if (!needed) {
+        m_checks.reset();
+        return;
+    }
+    if (!m_checks) {
+        m_checks = Clock::shared().ticker().subscribe({checkPeriod, std::nullopt},
+                                                      [this] { checkPlannedRequest(); });
+    }
+}
+
+void AlarmWidget::refreshPlannedRequest()
+{
+    const auto request = nextPendingRequest();
+    const auto date = request ? request->nextTriggerDate() : std::nullopt;
+    if (date)
+        m_planned = PlannedRequest{*request, date->addMSecs(-triggerSecond * 1000)};
+    else
+        m_planned.reset();
+    updateChecks();
+    checkPlannedRequest();
+}
+
+void AlarmWidget::checkPlannedRequest()
+{
+    if (!m_planned || m_isRinging || m_shownViews == 0)
+        return;
+    if (Clock::shared().now() >= m_planned->date)
+        ring();
+}
+
+void AlarmWidget::ring()
+{
+    if (!m_planned)
+        return;
+    // Only this occurrence: a weekly request moves on to next week and stays scheduled, so
+    // a snooze followed by a quit loses no weekday.
+    if (NotificationCenter* notifications = center())
+        notifications->skipPendingOccurrence(m_planned->request.identifier);
+    setRinging(true);
+    if (m_showsConfetti)
+        ConfettiWindow::shared().show();
+    SoundPlayer::shared().loop(m_soundName);
+}
+
+void AlarmWidget::setRinging(bool ringing)
+{
+    if (m_isRinging == ringing)
+        return;
+    m_isRinging = ringing;
+    Q_EMIT isRingingChanged();
+}
+
+void AlarmWidget::stopRinging()
+{
+    const bool wasRinging = m_isRinging;
+    setRinging(false);
+    m_planned.reset();
+    updateChecks();
+    if (wasRinging)
+        SoundPlayer::shared().stop(m_soundName);
+    if (!m_repeatWeekdays.isEmpty()) {
+        // The weekly requests stayed (only the rung occurrence was skipped); a snooze goes.
+        if (NotificationCenter* notifications = center())
+            notifications->removePendingRequests({m_id + snoozeSuffix});
+        if (m_isActive)
+            refreshPlannedRequest();
+        return;
+    }
+    setActive(false);
+}
+
+void AlarmWidget::snoozeRinging()
+{
+    if (m_isRinging)
+        SoundPlayer::shared().stop(m_soundName);
+    if (!m_planned) {
+        setRinging(false);
+        return;
+    }
+    const NotificationRequest request = m_planned->request;
+    setRinging(false);
+    scheduleSnooze(request);
+}
+
+void AlarmWidget::scheduleSnooze(const NotificationRequest& request)
+{
+    if (!request.trigger.isCalendar())
+        return;
+    const NotificationRequest snooze{
+        m_id + snoozeSuffix, request.content,
+        NotificationTrigger::calendar(snoozeComponents(request.trigger.dateComponents()), false)};
+    // A refused snooze is dropped; the planned request is refreshed all the same.
+    (void)WidgetsContext::shared().add(snooze);
+    refreshPlannedRequest();
+    printPendingLater();
+}
+
+void AlarmWidget::scheduleIfActive()
+{
+    if (!m_isActive)
+        return;
+    scheduleNotifications();
+    refreshPlannedRequest();
+}
+
+void AlarmWidget::scheduleIfActiveLater()
+{
+    // Several edits in one turn (the options' time picker) make one pass.
+    if (m_scheduleQueued)
+        return;
+    m_scheduleQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scheduleQueued = false;
+            scheduleIfActive();
+        },
+        Qt::QueuedConnection);
+}
+
+void AlarmWidget::activeChanged(bool active)
+{
+    if (active) {
+        scheduleIfActive();
+        return;
+    }
+    removePendingNotifications();
+    m_planned.reset();
+    updateChecks();
+}
+
+void AlarmWidget::handle(const std::optional<NotificationResponse>& response)
+{
+    if (!response || !response->request.identifier.startsWith(m_id))
+        return;
+    const HandledResponse answer{response->request.identifier, response->actionIdentifier,
+                                 response->date};
+    auto& handled = handledResponses();
+    if (const auto last = handled.constFind(m_id); last != handled.cend() && *last == answer)
+        return;
+    handled.insert(m_id, answer);
+    if (response->actionIdentifier == snoozeAction) {
+        scheduleSnooze(response->request);
+        return;
+    }
+    stopRinging();
+    printPendingLater();
+}
+
+} // namespace Brannox

@@ -1,0 +1,167 @@
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Time/AlarmWidget.h"
+#include "tests/Support/FakeNotificationCenter.h"
+#include "tests/Support/ItemTree.h"
+#include "tests/Support/ManualClock.h"
+#include "tests/Support/RecordingSoundPlayer.h"
+#include "tests/Support/TestMain.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <ctime>
+#include <memory>
+
+using namespace Brannox;
+using Tirvelle::Test::FakeNotificationCenter;
+using Tirvelle::Test::ManualClock;
+using Tirvelle::Test::RecordingSoundPlayer;
+using namespace std::chrono_literals;
+
+class TestAlarmWidgetView : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlEngine m_engine;
+    std::optional<ManualClock> m_clock;
+    std::unique_ptr<Tirvelle::Test::SharedClockScope> m_clockScope;
+    RecordingSoundPlayer m_sounds;
+    std::unique_ptr<Tirvelle::Test::SharedSoundPlayerScope> m_soundScope;
+    FakeNotificationCenter m_center;
+    std::unique_ptr<AlarmWidget> m_alarm;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_view;
+
+    // The alarm's view in a window, as a widget window hosts it.
+    bool show(WidgetSizeType size)
+    {
+        m_alarm->editWindow([size](WidgetWindow& window) { window.setSizeType(size); });
+        const QSize pixels = size == WidgetSizeType::small ? QSize(155, 155) : QSize(330, 155);
+        m_view = m_alarm->makeWidgetView(m_engine);
+        if (!m_view)
+            return false;
+        m_window.resize(pixels);
+        m_view->setParentItem(m_window.contentItem());
+        m_view->setSize(pixels);
+        m_window.show();
+        return QTest::qWaitForWindowExposed(&m_window);
+    }
+    QQuickItem* find(const char* name) const
+    {
+        return Tirvelle::Test::findItem(m_view.get(), QLatin1String(name));
+    }
+    QRectF place(const char* name) const
+    {
+        QQuickItem* item = find(name);
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    }
+    void click(const char* name)
+    {
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, place(name).center().toPoint());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        qputenv("TZ", "UTC");
+        tzset();
+        QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    }
+
+    void init()
+    {
+        // Monday 1 January 2024, 07:29 UTC.
+        m_clock.emplace(QDateTime(QDate(2024, 1, 1), QTime(7, 29), Qt::UTC));
+        m_clockScope = std::make_unique<Tirvelle::Test::SharedClockScope>(*m_clock);
+        m_soundScope = std::make_unique<Tirvelle::Test::SharedSoundPlayerScope>(m_sounds);
+        WidgetsContext::shared().setNotificationCenter(&m_center);
+        m_alarm = std::make_unique<AlarmWidget>(false);
+        m_alarm->setTimeOfDay(7, 30);
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        m_window.hide();
+        m_alarm.reset();
+        WidgetsContext::shared().setNotificationCenter(nullptr);
+        m_soundScope.reset();
+        m_clockScope.reset();
+    }
+
+    // Small: one column. Medium: the switch beside the time, the details side by side.
+    void arrangementBySize_data()
+    {
+        QTest::addColumn<WidgetSizeType>("size");
+        QTest::newRow("small") << WidgetSizeType::small;
+        QTest::newRow("medium") << WidgetSizeType::medium;
+    }
+    void arrangementBySize()
+    {
+        QFETCH(WidgetSizeType, size);
+        QVERIFY(show(size));
+        const QRectF time = place("timeText");
+        const QRectF toggle = place("switchButton");
+        const QRectF repeat = place("repeatText");
+        const QRectF sound = place("soundText");
+        QCOMPARE(find("timeText")->property("text").toString(), QStringLiteral("07:30"));
+        QVERIFY(!find("amPmText")->isVisible());
+        QCOMPARE(find("repeatText")->property("text").toString(), QStringLiteral("Repeat: Never"));
+        QCOMPARE(find("soundText")->property("text").toString(), QStringLiteral("Sound: Alert"));
+        if (size == WidgetSizeType::small) {
+            QVERIFY(toggle.top() >= time.bottom());
+            QVERIFY(sound.top() >= repeat.bottom());
+        } else {
+            QVERIFY(toggle.left() >= time.right());
+            QVERIFY(sound.left() >= repeat.right());
+            QCOMPARE(sound.top(), repeat.top());
+        }
+        QVERIFY(QRectF(QPointF(), m_window.size()).contains(toggle));
+        QVERIFY(QRectF(QPointF(), m_window.size()).contains(sound));
+    }
+
+    void theSwitchArmsTheAlarm()
+    {
+        QVERIFY(show(WidgetSizeType::medium));
+        m_alarm->setActive(false);
+        QTRY_COMPARE(find("switchButton")->property("text").toString(), QStringLiteral("Off"));
+        click("switchButton");
+        QVERIFY(m_alarm->isActive());
+        QVERIFY(m_alarm->nextPendingRequest());
+    }
+
+    // The panel offers stop, and snooze only when allowed; stop hides it.
+    void ringingPanel_data()
+    {
+        QTest::addColumn<bool>("snoozeAllowed");
+        QTest::newRow("snooze allowed") << true;
+        QTest::newRow("no snooze") << false;
+    }
+    void ringingPanel()
+    {
+        QFETCH(bool, snoozeAllowed);
+        m_alarm->setSnoozeAllowed(snoozeAllowed);
+        QVERIFY(show(WidgetSizeType::small));
+        m_alarm->setActive(false);
+        m_alarm->setActive(true);
+        QVERIFY(!find("stopButton"));
+        m_clock->advance(62s);
+        QVERIFY(m_alarm->isRinging());
+        QTRY_VERIFY(find("stopButton") && find("stopButton")->isVisible());
+        QCOMPARE(find("snoozeButton")->isVisible(), snoozeAllowed);
+        QCOMPARE(find("ringingLabel")->property("text").toString(), m_alarm->label());
+        // Our "alarm" animation, tinted, loads in the animation player.
+        QTRY_COMPARE(find("alarmAnimation")->property("status").toInt(), 2);
+        // The panel covers the middle; the switch stays where it was.
+        QVERIFY(find("switchButton")->isVisible());
+        click("stopButton");
+        QVERIFY(!m_alarm->isRinging());
+        QVERIFY(!m_alarm->isActive());
+        QTRY_VERIFY(!find("stopButton"));
+    }
+};
+
+TIRVELLE_TEST_MAIN(TestAlarmWidgetView)
+#include "tst_AlarmWidgetView.moc"
