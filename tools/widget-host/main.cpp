@@ -223,8 +223,8 @@ int main(int argc, char* argv[])
         QStringLiteral("settings-file"),
         QStringLiteral("Keep the settings, the notification schedule with them, in this file."),
         QStringLiteral("file"));
-    parser.addOptions(
-        {size, screenshot, mirror, components, folder, startSettings, trust, wait, now, settingsFile});
+    parser.addOptions({size, screenshot, mirror, components, folder, startSettings, trust, wait,
+                       now, settingsFile});
     parser.process(app);
     // Before the notification schedule is read: its dates are on this clock.
     if (parser.isSet(now)) {
