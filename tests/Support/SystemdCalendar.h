@@ -8,10 +8,10 @@
 namespace Tirvelle::Test {
 
 /// systemd's own calendar arithmetic, an oracle for calendar triggers: the next elapse after
-/// `base` of the calendar event `spec` ("Mon,Fri *-*-* 07:30:02") in the time zone `zone`, in
+/// `base` of the calendar event `event` ("Mon,Fri *-*-* 07:30:02") in the time zone `zone`, in
 /// UTC; invalid when systemd-analyze gives no answer.
 inline QDateTime systemdNextElapse(const QByteArray& zone, const QDateTime& base,
-                                   const QString& spec)
+                                   const QString& event)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -19,7 +19,7 @@ inline QDateTime systemdNextElapse(const QByteArray& zone, const QDateTime& base
     env.insert("LC_ALL", "C");
     process.setProcessEnvironment(env);
     process.start("systemd-analyze",
-                  {"calendar", "--base-time=@" + QString::number(base.toSecsSinceEpoch()), spec});
+                  {"calendar", "--base-time=@" + QString::number(base.toSecsSinceEpoch()), event});
     process.waitForFinished(20000);
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     // "(in UTC): ..." appears unless the zone is UTC itself.

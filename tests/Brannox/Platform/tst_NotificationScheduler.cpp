@@ -45,13 +45,13 @@ void setZone(const QByteArray& zone)
     tzset();
 }
 
-// systemd's own calendar arithmetic: the next elapse after `base` of `spec`, in UTC.
-QDateTime systemdNext(const QByteArray& zone, const QDateTime& base, const QString& spec)
+// systemd's own calendar arithmetic: the next elapse after `base` of `event`, in UTC.
+QDateTime systemdNext(const QByteArray& zone, const QDateTime& base, const QString& event)
 {
-    return Tirvelle::Test::systemdNextElapse(zone, base, spec);
+    return Tirvelle::Test::systemdNextElapse(zone, base, event);
 }
 
-QString systemdSpec(const DateComponents& c)
+QString systemdEvent(const DateComponents& c)
 {
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     auto part = [](std::optional<int> value, bool zero) {
@@ -59,10 +59,10 @@ QString systemdSpec(const DateComponents& c)
                : zero ? QStringLiteral("00")
                       : QStringLiteral("*");
     };
-    QString spec = c.weekday ? QString(days[*c.weekday - 1]) + " " : QString();
-    spec += "*-*-* " + part(c.hour, false) + ":" + part(c.minute, bool(c.hour)) + ":" +
-            part(c.second, c.hour || c.minute);
-    return spec;
+    QString event = c.weekday ? QString(days[*c.weekday - 1]) + " " : QString();
+    event += "*-*-* " + part(c.hour, false) + ":" + part(c.minute, bool(c.hour)) + ":" +
+             part(c.second, c.hour || c.minute);
+    return event;
 }
 
 } // namespace
@@ -117,8 +117,8 @@ private Q_SLOTS:
         QFETCH(qint64, base);
         QFETCH(DateComponents, components);
         const QDateTime from = QDateTime::fromSecsSinceEpoch(base, Qt::UTC);
-        const QDateTime expected = systemdNext(zone, from, systemdSpec(components));
-        QVERIFY2(expected.isValid(), qPrintable(systemdSpec(components)));
+        const QDateTime expected = systemdNext(zone, from, systemdEvent(components));
+        QVERIFY2(expected.isValid(), qPrintable(systemdEvent(components)));
         setZone(zone);
         const auto next = NotificationTrigger::calendar(components, true).nextDate(from);
         QVERIFY(next);

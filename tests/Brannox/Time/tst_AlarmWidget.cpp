@@ -42,7 +42,7 @@ QDateTime planned(const AlarmWidget& alarm)
     return alarm.plannedDate().value_or(QDateTime());
 }
 
-QString systemdSpec(int hour, int minute, qint64 days)
+QString systemdEvent(int hour, int minute, qint64 days)
 {
     static const char* names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     QStringList listed;
@@ -321,7 +321,7 @@ private Q_SLOTS:
         const auto request = alarm->nextPendingRequest();
         QVERIFY(request);
         const QDateTime expected =
-            Tirvelle::Test::systemdNextElapse(zone, base, systemdSpec(oracleHour, minute, days));
+            Tirvelle::Test::systemdNextElapse(zone, base, systemdEvent(oracleHour, minute, days));
         QVERIFY(expected.isValid());
         QCOMPARE(request->nextTriggerDate()->toUTC(), expected);
     }
