@@ -67,4 +67,10 @@ Clock* Clock::setShared(Clock* clock)
     return std::exchange(installedClock, clock);
 }
 
+qint64 Clock::minuteOf(const QDateTime& time)
+{
+    const qint64 milliseconds = time.toMSecsSinceEpoch();
+    return milliseconds >= 0 ? milliseconds / 60'000 : (milliseconds - 59'999) / 60'000;
+}
+
 } // namespace Brannox

@@ -53,6 +53,10 @@ public:
     /// The ticks of this clock, shared by everything that shows running time.
     Ticker& ticker();
 
+    /// Minutes since 1970 for a wall time. Every zone in use today is offset by whole minutes,
+    /// so this turns when any calendar's minute does.
+    static qint64 minuteOf(const QDateTime& time);
+
     /// The installed clock; none installed is a programming error and stops the program.
     static Clock& shared();
     /// Installs `clock` (not owned) and returns the one it replaces.

@@ -27,14 +27,6 @@ std::optional<Weather> weatherFromComponents(const QVariant& value)
     return std::nullopt;
 }
 
-qint64 minuteOf(const QDateTime& time)
-{
-    // Every zone in use today is offset by whole minutes, so minutes since 1970 turn when the
-    // calendar's minute does.
-    const qint64 milliseconds = time.toMSecsSinceEpoch();
-    return milliseconds >= 0 ? milliseconds / 60'000 : (milliseconds - 59'999) / 60'000;
-}
-
 } // namespace
 
 ClockWidget::ClockWidget(bool forPreview, QObject* parent)
@@ -234,24 +226,17 @@ void ClockWidget::updateWeather()
 
 void ClockWidget::fetchCurrentLocation()
 {
-    if (m_lookingUp)
-        return;
-    m_lookingUp = true;
-    locationManager().currentLocation().then(
-        [self = QPointer(this)](const std::optional<Location>& place) {
-            if (!self)
-                return;
-            self->m_lookingUp = false;
-            // A place chosen meanwhile stays.
-            if (place && !self->m_location)
-                self->setLocation(place);
-        });
+    m_locationLookup.start(locationManager(), this, [this](const Location& place) {
+        // A place chosen meanwhile stays.
+        if (!m_location)
+            setLocation(place);
+    });
 }
 
 void ClockWidget::checkMinute()
 {
     const QDateTime now = Clock::shared().now();
-    if (minuteOf(now) == minuteOf(m_now))
+    if (Clock::minuteOf(now) == Clock::minuteOf(m_now))
         return;
     m_now = now;
     updateTexts();

@@ -4,6 +4,7 @@
 #include "Brannox/Foundation/DateFormatter.h"
 #include "Brannox/Foundation/Ticker.h"
 #include "Brannox/Weather/Location.h"
+#include "Brannox/Weather/LocationLookup.h"
 #include "Brannox/Weather/Weather.h"
 
 #include <QDateTime>
@@ -149,7 +150,7 @@ private:
     QString m_dateText;
 
     int m_shownViews = 0;
-    bool m_lookingUp = false;
+    LocationLookup m_locationLookup;
     std::unique_ptr<Ticker::Subscription> m_minuteChecks;
     std::unique_ptr<Ticker::Subscription> m_weatherRefreshes;
     WeatherManager* m_weatherManager = nullptr;

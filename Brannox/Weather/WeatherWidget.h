@@ -4,6 +4,7 @@
 #include "Brannox/Foundation/Ticker.h"
 #include "Brannox/Weather/Forecast.h"
 #include "Brannox/Weather/Location.h"
+#include "Brannox/Weather/LocationLookup.h"
 #include "Brannox/Weather/TemperatureType.h"
 
 #include <QDateTime>
@@ -168,7 +169,7 @@ private:
     QVariantList m_dayEntries;
 
     int m_shownViews = 0;
-    bool m_lookingUp = false;
+    LocationLookup m_locationLookup;
     std::unique_ptr<Ticker::Subscription> m_minuteChecks;
     std::unique_ptr<Ticker::Subscription> m_refreshes;
     WeatherManager* m_weatherManager = nullptr;

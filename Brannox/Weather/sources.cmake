@@ -22,6 +22,7 @@ list(APPEND BRANNOX_SOURCES
     Weather/SharedTask.h
     Weather/WeatherManager.h Weather/WeatherManager.cpp
     Weather/LocationManager.h Weather/LocationManager.cpp
+    Weather/LocationLookup.h Weather/LocationLookup.cpp
     Weather/WeatherIcon.h Weather/WeatherIcon.cpp
     Weather/WeatherIconReplay.h Weather/WeatherIconReplay.cpp
     Weather/WeatherWidget.h Weather/WeatherWidget.cpp
