@@ -154,16 +154,50 @@ bool XcbDesktopServer::nativeEventFilter(const QByteArray& eventType, void* mess
             this, [this] { Q_EMIT screenParametersChanged(); }, Qt::QueuedConnection);
     } else if (notify->atom == ewmh._NET_CLIENT_LIST) {
         // A new client may bring a strut that leaves the summed work area as it was.
-        m_screens.reset();
+        m_clientListChanged = true;
     }
     return false;
 }
 
 QList<Screen> XcbDesktopServer::screens() const
 {
+    if (m_clientListChanged && m_screens && !clientsKeepTheScreens())
+        m_screens.reset();
+    m_clientListChanged = false;
     if (!m_screens)
         m_screens = readScreens();
     return *m_screens;
+}
+
+QList<quint32> XcbDesktopServer::readClientList() const
+{
+    QList<quint32> windows;
+    xcb_ewmh_get_windows_reply_t clients;
+    if (xcb_ewmh_get_client_list_reply(
+            &m_state->ewmh, xcb_ewmh_get_client_list(&m_state->ewmh, m_state->screenNumber),
+            &clients, nullptr)) {
+        windows = QList<quint32>(clients.windows, clients.windows + clients.windows_len);
+        xcb_ewmh_get_windows_reply_wipe(&clients);
+    }
+    return windows;
+}
+
+bool XcbDesktopServer::clientsKeepTheScreens() const
+{
+    // Each of our widget windows rewrites the client list as it is mapped: reading every
+    // client's strut again for each would cost a start with many widgets dozens of round trips.
+    const QList<quint32> list = readClientList();
+    const QSet<quint32> clients(list.begin(), list.end());
+    for (const quint32 window : clients) {
+        if (!m_screenClients.contains(window) && !ownWindow(window))
+            return false;
+    }
+    for (const quint32 window : std::as_const(m_screenClients)) {
+        if (!clients.contains(window) && m_strutClients.contains(window))
+            return false;
+    }
+    m_screenClients = clients;
+    return true;
 }
 
 QList<Screen> XcbDesktopServer::readScreens() const
@@ -180,31 +214,30 @@ QList<Screen> XcbDesktopServer::readScreens() const
 
     // Every client's strut, asked for all at once.
     QList<DockStrut> struts;
-    xcb_ewmh_get_windows_reply_t clients;
-    if (xcb_ewmh_get_client_list_reply(
-            &m_state->ewmh, xcb_ewmh_get_client_list(&m_state->ewmh, m_state->screenNumber),
-            &clients, nullptr)) {
-        QList<xcb_get_property_cookie_t> partial, full;
-        for (std::uint32_t i = 0; i < clients.windows_len; ++i) {
-            partial.append(xcb_ewmh_get_wm_strut_partial(&m_state->ewmh, clients.windows[i]));
-            full.append(xcb_ewmh_get_wm_strut(&m_state->ewmh, clients.windows[i]));
+    const QList<quint32> clients = readClientList();
+    m_screenClients = QSet<quint32>(clients.begin(), clients.end());
+    m_strutClients.clear();
+    QList<xcb_get_property_cookie_t> partial, full;
+    for (const quint32 window : clients) {
+        partial.append(xcb_ewmh_get_wm_strut_partial(&m_state->ewmh, window));
+        full.append(xcb_ewmh_get_wm_strut(&m_state->ewmh, window));
+    }
+    for (qsizetype i = 0; i < partial.size(); ++i) {
+        xcb_ewmh_wm_strut_partial_t p;
+        xcb_ewmh_get_extents_reply_t f;
+        if (xcb_ewmh_get_wm_strut_partial_reply(&m_state->ewmh, partial[i], &p, nullptr)) {
+            xcb_discard_reply(c, full[i].sequence);
+            const std::array<std::uint32_t, 12> values{
+                p.left,           p.right,         p.top,         p.bottom,      p.left_start_y,
+                p.left_end_y,     p.right_start_y, p.right_end_y, p.top_start_x, p.top_end_x,
+                p.bottom_start_x, p.bottom_end_x};
+            struts.append(DockStrut::fromPartial(values));
+            m_strutClients.insert(clients[i]);
+        } else if (xcb_ewmh_get_wm_strut_reply(&m_state->ewmh, full[i], &f, nullptr)) {
+            const std::array<std::uint32_t, 4> values{f.left, f.right, f.top, f.bottom};
+            struts.append(DockStrut::fromFull(values, rootSize));
+            m_strutClients.insert(clients[i]);
         }
-        for (qsizetype i = 0; i < partial.size(); ++i) {
-            xcb_ewmh_wm_strut_partial_t p;
-            xcb_ewmh_get_extents_reply_t f;
-            if (xcb_ewmh_get_wm_strut_partial_reply(&m_state->ewmh, partial[i], &p, nullptr)) {
-                xcb_discard_reply(c, full[i].sequence);
-                const std::array<std::uint32_t, 12> values{
-                    p.left,           p.right,         p.top,         p.bottom,      p.left_start_y,
-                    p.left_end_y,     p.right_start_y, p.right_end_y, p.top_start_x, p.top_end_x,
-                    p.bottom_start_x, p.bottom_end_x};
-                struts.append(DockStrut::fromPartial(values));
-            } else if (xcb_ewmh_get_wm_strut_reply(&m_state->ewmh, full[i], &f, nullptr)) {
-                const std::array<std::uint32_t, 4> values{f.left, f.right, f.top, f.bottom};
-                struts.append(DockStrut::fromFull(values, rootSize));
-            }
-        }
-        xcb_ewmh_get_windows_reply_wipe(&clients);
     }
 
     const DesktopCoordinates flip = coordinates();
@@ -288,14 +321,54 @@ std::expected<bool, Error> XcbDesktopServer::isManaged(WId window) const
            (state && state->type != XCB_ATOM_NONE);
 }
 
-std::expected<void, Error> XcbDesktopServer::updateWmState(WId window, const QList<quint32>& add,
-                                                           const QList<quint32>& remove)
+std::expected<void, Error> XcbDesktopServer::apply(WId window, const WindowWish& wish)
 {
     const std::expected<bool, Error> managed = isManaged(window);
     if (!managed)
         return std::unexpected(managed.error());
     xcb_ewmh_connection_t* ewmh = &m_state->ewmh;
     const auto w = xcb_window_t(window);
+
+    QList<quint32> add, remove;
+    if (wish.layer) {
+        const quint32 above = ewmh->_NET_WM_STATE_ABOVE;
+        const quint32 below = ewmh->_NET_WM_STATE_BELOW;
+        switch (*wish.layer) {
+        case WindowLayer::Below:
+            add << below;
+            remove << above;
+            break;
+        case WindowLayer::Above:
+            add << above;
+            remove << below;
+            break;
+        case WindowLayer::Normal:
+            remove << above << below;
+            break;
+        }
+    }
+    if (wish.onAllDesktops) {
+        const bool onAll = *wish.onAllDesktops;
+        if (!*managed) {
+            if (onAll)
+                xcb_ewmh_set_wm_desktop(ewmh, w, kAllDesktops);
+            else
+                xcb_delete_property(m_state->connection, w, ewmh->_NET_WM_DESKTOP);
+        }
+        std::uint32_t desktop = kAllDesktops;
+        if (!onAll) {
+            const std::optional<VirtualDesktops> desktops = virtualDesktops();
+            desktop = desktops && desktops->current ? std::uint32_t(*desktops->current) : 0;
+        }
+        xcb_ewmh_request_change_wm_desktop(ewmh, m_state->screenNumber, w, desktop,
+                                           XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+        (onAll ? add : remove) << ewmh->_NET_WM_STATE_STICKY;
+    }
+    if (wish.skipsTaskbarAndPager) {
+        const QList<quint32> atoms{ewmh->_NET_WM_STATE_SKIP_TASKBAR,
+                                   ewmh->_NET_WM_STATE_SKIP_PAGER};
+        (*wish.skipsTaskbarAndPager ? add : remove) << atoms;
+    }
 
     if (!*managed) {
         // Before the map the window manager reads the property itself.
@@ -306,9 +379,9 @@ std::expected<void, Error> XcbDesktopServer::updateWmState(WId window, const QLi
                 atoms.append(current.atoms[i]);
             xcb_ewmh_get_atoms_reply_wipe(&current);
         }
-        for (quint32 atom : remove)
+        for (quint32 atom : std::as_const(remove))
             atoms.removeAll(atom);
-        for (quint32 atom : add) {
+        for (quint32 atom : std::as_const(add)) {
             if (!atoms.contains(atom))
                 atoms.append(atom);
         }
@@ -333,20 +406,41 @@ std::expected<void, Error> XcbDesktopServer::updateWmState(WId window, const QLi
     return {};
 }
 
-XcbDesktopServer::WindowWish* XcbDesktopServer::wishFor(WId window)
+QWindow* XcbDesktopServer::ownWindow(WId window) const
 {
-    if (auto found = m_wishes.find(window); found != m_wishes.end())
-        return &*found;
     const QList<QWindow*> windows = QGuiApplication::allWindows();
-    const auto qtWindow = std::find_if(windows.begin(), windows.end(), [window](QWindow* w) {
+    const auto found = std::find_if(windows.begin(), windows.end(), [window](QWindow* w) {
         return w->handle() && w->winId() == window;
     });
-    if (qtWindow == windows.end())
-        return nullptr;
-    // Qt sends the show event before it maps the window, on the same connection.
-    (*qtWindow)->installEventFilter(this);
-    connect(*qtWindow, &QObject::destroyed, this, [this, window] { m_wishes.remove(window); });
-    return &*m_wishes.insert(window, {});
+    return found == windows.end() ? nullptr : *found;
+}
+
+std::expected<void, Error> XcbDesktopServer::setWish(WId window,
+                                                     const std::function<void(WindowWish&)>& change)
+{
+    QWindow* qtWindow = ownWindow(window);
+    const auto remember = [&] {
+        auto known = m_wishes.find(window);
+        if (known == m_wishes.end()) {
+            // Qt sends the show event before it maps the window, on the same connection.
+            qtWindow->installEventFilter(this);
+            connect(qtWindow, &QObject::destroyed, this,
+                    [this, window] { m_wishes.remove(window); });
+            known = m_wishes.insert(window, {});
+        }
+        change(*known);
+    };
+    // Not shown yet: all of it is applied at once when it is.
+    if (qtWindow && !qtWindow->isVisible()) {
+        remember();
+        return {};
+    }
+    WindowWish wish;
+    change(wish);
+    auto result = apply(window, wish);
+    if (result && qtWindow)
+        remember();
+    return result;
 }
 
 bool XcbDesktopServer::eventFilter(QObject* watched, QEvent* event)
@@ -356,85 +450,23 @@ bool XcbDesktopServer::eventFilter(QObject* watched, QEvent* event)
     const auto* window = qobject_cast<QWindow*>(watched);
     if (!window || !m_wishes.contains(window->winId()))
         return false;
-    const WId id = window->winId();
-    const WindowWish wish = m_wishes.value(id);
-    if (wish.layer)
-        (void)applyLayer(id, *wish.layer);
-    if (wish.onAllDesktops)
-        (void)applyOnAllDesktops(id, *wish.onAllDesktops);
-    if (wish.skipsTaskbarAndPager)
-        (void)applySkipsTaskbarAndPager(id, *wish.skipsTaskbarAndPager);
+    (void)apply(window->winId(), m_wishes.value(window->winId()));
     return false;
 }
 
 std::expected<void, Error> XcbDesktopServer::setWindowLayer(WId window, WindowLayer layer)
 {
-    auto result = applyLayer(window, layer);
-    if (WindowWish* wish = result ? wishFor(window) : nullptr)
-        wish->layer = layer;
-    return result;
+    return setWish(window, [layer](WindowWish& wish) { wish.layer = layer; });
 }
 
 std::expected<void, Error> XcbDesktopServer::setWindowOnAllDesktops(WId window, bool onAll)
 {
-    auto result = applyOnAllDesktops(window, onAll);
-    if (WindowWish* wish = result ? wishFor(window) : nullptr)
-        wish->onAllDesktops = onAll;
-    return result;
+    return setWish(window, [onAll](WindowWish& wish) { wish.onAllDesktops = onAll; });
 }
 
 std::expected<void, Error> XcbDesktopServer::setWindowSkipsTaskbarAndPager(WId window, bool skip)
 {
-    auto result = applySkipsTaskbarAndPager(window, skip);
-    if (WindowWish* wish = result ? wishFor(window) : nullptr)
-        wish->skipsTaskbarAndPager = skip;
-    return result;
-}
-
-std::expected<void, Error> XcbDesktopServer::applyLayer(WId window, WindowLayer layer)
-{
-    const quint32 above = m_state->ewmh._NET_WM_STATE_ABOVE;
-    const quint32 below = m_state->ewmh._NET_WM_STATE_BELOW;
-    switch (layer) {
-    case WindowLayer::Below:
-        return updateWmState(window, {below}, {above});
-    case WindowLayer::Above:
-        return updateWmState(window, {above}, {below});
-    case WindowLayer::Normal:
-        break;
-    }
-    return updateWmState(window, {}, {above, below});
-}
-
-std::expected<void, Error> XcbDesktopServer::applyOnAllDesktops(WId window, bool onAll)
-{
-    const std::expected<bool, Error> managed = isManaged(window);
-    if (!managed)
-        return std::unexpected(managed.error());
-    xcb_ewmh_connection_t* ewmh = &m_state->ewmh;
-    const auto w = xcb_window_t(window);
-    if (!*managed) {
-        if (onAll)
-            xcb_ewmh_set_wm_desktop(ewmh, w, kAllDesktops);
-        else
-            xcb_delete_property(m_state->connection, w, ewmh->_NET_WM_DESKTOP);
-    }
-    std::uint32_t desktop = kAllDesktops;
-    if (!onAll) {
-        const std::optional<VirtualDesktops> desktops = virtualDesktops();
-        desktop = desktops && desktops->current ? std::uint32_t(*desktops->current) : 0;
-    }
-    xcb_ewmh_request_change_wm_desktop(ewmh, m_state->screenNumber, w, desktop,
-                                       XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
-    const quint32 sticky = ewmh->_NET_WM_STATE_STICKY;
-    return onAll ? updateWmState(window, {sticky}, {}) : updateWmState(window, {}, {sticky});
-}
-
-std::expected<void, Error> XcbDesktopServer::applySkipsTaskbarAndPager(WId window, bool skip)
-{
-    const QList<quint32> atoms{m_state->ewmh._NET_WM_STATE_SKIP_TASKBAR,
-                               m_state->ewmh._NET_WM_STATE_SKIP_PAGER};
-    return skip ? updateWmState(window, atoms, {}) : updateWmState(window, {}, atoms);
+    return setWish(window, [skip](WindowWish& wish) { wish.skipsTaskbarAndPager = skip; });
 }
 
 std::expected<void, Error> XcbDesktopServer::raiseWindow(WId window)

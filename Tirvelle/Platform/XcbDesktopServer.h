@@ -4,10 +4,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QHash>
+#include <QSet>
+
+#include <functional>
 
 #include <memory>
 
 class QScreen;
+class QWindow;
 
 namespace Tirvelle {
 
@@ -16,11 +20,13 @@ namespace Tirvelle {
 /// Spaces are the EWMH desktops; window state and stacking go through EWMH on Qt's own xcb
 /// connection, so requests made before a window is shown reach the server before its map.
 /// The state asked for one of the application's own windows is written again each time the
-/// window is shown, since window managers drop it when a window is hidden.
+/// window is shown, since window managers drop it when a window is hidden; asked for before
+/// the window is shown, it is only written then, all at once.
 /// The screen list is read from the server once per change: it is kept until Qt reports a
-/// screen change or the window manager rewrites the client list or the work area (which it does
-/// whenever a dock's strut comes, goes or moves). The desktops are likewise read once per
-/// change of the root window's desktop count or current desktop.
+/// screen change, the window manager rewrites the work area (which it does whenever a dock's
+/// strut comes, goes or moves), or the client list gains a window not ours or loses one with a
+/// strut. The desktops are likewise read once per change of the root window's desktop count or
+/// current desktop.
 class XcbDesktopServer : public DesktopServer, private QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -64,17 +70,24 @@ private:
     std::optional<VirtualDesktops> readVirtualDesktops() const;
 
     std::expected<bool, Error> isManaged(WId window) const;
-    std::expected<void, Error> updateWmState(WId window, const QList<quint32>& add,
-                                             const QList<quint32>& remove);
+    /// Applies what `wish` holds with one question to the server whether the window is managed.
+    std::expected<void, Error> apply(WId window, const WindowWish& wish);
     std::expected<void, Error> restack(WId window, WId sibling);
-    std::expected<void, Error> applyLayer(WId window, WindowLayer layer);
-    std::expected<void, Error> applyOnAllDesktops(WId window, bool onAll);
-    std::expected<void, Error> applySkipsTaskbarAndPager(WId window, bool skip);
-    WindowWish* wishFor(WId window);
+    /// Where the window is one of ours not shown yet, `change` goes into its wish only: the
+    /// wish is applied when it is shown. Else it is applied now and kept.
+    std::expected<void, Error> setWish(WId window, const std::function<void(WindowWish&)>& change);
+    QWindow* ownWindow(WId window) const;
+    QList<quint32> readClientList() const;
+    bool clientsKeepTheScreens() const;
 
     std::unique_ptr<State> m_state;
     QHash<WId, WindowWish> m_wishes;
     mutable std::optional<QList<Screen>> m_screens;
+    // The clients the screens were read with, and those of them with a strut: a change of the
+    // client list that only adds our own windows or drops windows without a strut keeps them.
+    mutable QSet<quint32> m_screenClients;
+    mutable QSet<quint32> m_strutClients;
+    mutable bool m_clientListChanged = false;
     mutable std::optional<std::optional<VirtualDesktops>> m_desktops;
 };
 
