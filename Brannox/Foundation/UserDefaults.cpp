@@ -9,11 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 namespace Brannox {
@@ -450,14 +450,20 @@ void UserDefaults::removeStaleTemporaryFiles()
     // A save killed between writing its temporary copy and renaming it leaves that copy
     // behind: QSaveFile names it after the file plus a dot and six random letters.
     const QFileInfo store(m_filePath);
-    const QRegularExpression temporary(
-        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(store.fileName())));
-    const QDir dir = store.absoluteDir();
-    const QFileInfoList candidates =
-        dir.entryInfoList({store.fileName() + QStringLiteral(".??????")},
-                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QString prefix = store.fileName() + u'.';
+    // Compared by hand: a name filter or pattern would load the regular expression engine
+    // at every start for this alone.
+    const auto isTemporary = [&prefix](const QString& name) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            return false;
+        return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        });
+    };
+    const QFileInfoList candidates = store.absoluteDir().entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& candidate : candidates) {
-        if (!temporary.match(candidate.fileName()).hasMatch())
+        if (!isTemporary(candidate.fileName()))
             continue;
         if (QFile::remove(candidate.absoluteFilePath())) {
             Sherlog::info(QStringLiteral("Removed a stale temporary settings file"));
