@@ -80,20 +80,21 @@ void FetchProgramFeedReader::read(const QUrl& url, qint64 maxBytes, QObject* con
             state->failure = reason;
         process->kill();
     };
-    QObject::connect(process, &QProcess::readyReadStandardOutput, process,
-                     [process, state, maximumOutput, stop] {
-                         state->output += process->read(maximumOutput + 1 - state->output.size());
-                         if (state->output.size() > maximumOutput)
-                             stop(QStringLiteral("the feed is larger than its limit"));
-                     });
+    // Output beyond the frame and the cap is never kept.
+    auto take = [process, state, maximumOutput, stop] {
+        state->output += process->read(maximumOutput + 1 - state->output.size());
+        if (state->output.size() > maximumOutput)
+            stop(QStringLiteral("the feed is larger than its limit"));
+    };
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process, take);
     QObject::connect(process, &QProcess::readyReadStandardError, process, [process, state] {
         const QByteArray more = process->readAllStandardError();
         state->errors += more.first(
             qBound(qsizetype(0), kMaximumErrorBytes - state->errors.size(), more.size()));
     });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, state, finish](int exitCode, QProcess::ExitStatus exitStatus) {
-                         state->output += process->readAllStandardOutput();
+                     [state, finish, take](int exitCode, QProcess::ExitStatus exitStatus) {
+                         take();
                          if (!state->failure.isEmpty())
                              finish(std::unexpected(state->failure));
                          else if (exitStatus != QProcess::NormalExit || exitCode != 0)
