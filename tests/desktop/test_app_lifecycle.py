@@ -85,6 +85,23 @@ class AppLifecycleTest(unittest.TestCase):
     def tearDown(self):
         self.sandbox.close()
 
+    def store_stopwatches(self, count, **values):
+        """Lets a first run place the default set, then stores `count` copies of its small
+        stopwatch and the stored `values`; returns the store's path."""
+        first = self.sandbox.start()
+        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
+        first.send_signal(signal.SIGTERM)
+        self.assertEqual(first.wait(timeout=15), 0)
+        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
+        store = json.loads(path.read_text())
+        widget, = [w for w in json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+                   if w["type"] == "stopwatch"]
+        self.assertEqual(widget["size"], "small")
+        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([widget] * count)
+        store["values"].update(values)
+        path.write_text(json.dumps(store))
+        return path
+
     def test_tray_icon_second_launch_and_sigterm(self):
         first = self.sandbox.start()
         icons = kit.wait_for(tray_icon_windows, timeout=15)
@@ -122,17 +139,7 @@ class AppLifecycleTest(unittest.TestCase):
     def test_small_stopwatches_leave_controls_and_layouts_unloaded(self):
         # Views that every widget window shows are plain Qt Quick items: the button and layout
         # modules load only with a view that needs them.
-        first = self.sandbox.start()
-        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
-        first.send_signal(signal.SIGTERM)
-        self.assertEqual(first.wait(timeout=15), 0)
-        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
-        store = json.loads(path.read_text())
-        widget, = [w for w in json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
-                   if w["type"] == "stopwatch"]
-        self.assertEqual(widget["size"], "small")
-        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([widget] * 20)
-        path.write_text(json.dumps(store))
+        self.store_stopwatches(20)
 
         log = self.sandbox.root / "frames.log"
         app = self.sandbox.start(env=dict(self.sandbox.env, TIRVELLE_FRAME_LOG=str(log)))
@@ -153,19 +160,9 @@ class AppLifecycleTest(unittest.TestCase):
     def test_update_check_leaves_tls_and_gio_unloaded(self):
         # The feed is read by the fetch program: TLS, the proxy lookup and GLib's network
         # information plugin load there, never in the application.
-        first = self.sandbox.start()
-        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
-        first.send_signal(signal.SIGTERM)
-        self.assertEqual(first.wait(timeout=15), 0)
-        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
-        store = json.loads(path.read_text())
-        widget, = [w for w in json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
-                   if w["type"] == "stopwatch"]
-        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([widget])
         feed = FeedServer(b"99.0\nA test release.\n")
         self.addCleanup(feed.close)
-        store["values"]["updateFeedURL"] = {"type": "string", "value": feed.url}
-        path.write_text(json.dumps(store))
+        path = self.store_stopwatches(1, updateFeedURL={"type": "string", "value": feed.url})
 
         app = self.sandbox.start()
         self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
