@@ -40,4 +40,5 @@ list(APPEND BRANNOX_SOURCES
 list(APPEND BRANNOX_SOURCES
     Platform/SoundPlayer.h Platform/SoundPlayer.cpp
     Platform/LazySoundPlayer.h Platform/LazySoundPlayer.cpp
+    Platform/FrameworkLibrary.h Platform/FrameworkLibrary.cpp
 )

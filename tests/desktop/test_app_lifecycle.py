@@ -159,7 +159,8 @@ class AppLifecycleTest(unittest.TestCase):
 
     def test_update_check_leaves_tls_and_gio_unloaded(self):
         # The feed is read by the fetch program: TLS, the proxy lookup and GLib's network
-        # information plugin load there, never in the application.
+        # information plugin load there, never in the application; OpenSSL's libcrypto waits
+        # for a weather request's signature.
         feed = FeedServer(b"99.0\nA test release.\n")
         self.addCleanup(feed.close)
         path = self.store_stopwatches(1, updateFeedURL={"type": "string", "value": feed.url})
@@ -170,8 +171,7 @@ class AppLifecycleTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: not children_named(app.pid, "tirvelle-fetch"),
                                      timeout=20), "the fetch program did not end")
         maps = Path(f"/proc/{app.pid}/maps").read_text()
-        # libcrypto itself stays: libBrannox links it for the weather requests' signatures.
-        mapped = [library for library in ("libssl", "libgio-2.0", "libqglib",
+        mapped = [library for library in ("libssl", "libcrypto", "libgio-2.0", "libqglib",
                                           "libqopensslbackend", "libqcertonlybackend",
                                           "libqnetworkmanager") if library in maps]
         self.assertEqual(mapped, [])
