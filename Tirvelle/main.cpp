@@ -24,9 +24,9 @@
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
 #include "Brannox/Platform/LazySoundPlayer.h"
+#include "Brannox/Platform/NetworkManagerReachability.h"
 #include "Brannox/Platform/PortalAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
-#include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 #include "Brannox/Weather/OfflineGeocoder.h"
 
@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
     Brannox::CompositingManager::setCurrent(&compositing);
     Brannox::KeyWindowNotifier keyWindows(true);
     Brannox::KeyWindowNotifier::setShared(&keyWindows);
-    Brannox::QtNetworkReachability network;
+    Brannox::NetworkManagerReachability network;
     Brannox::NetworkReachability::setShared(&network);
     Brannox::ProcSystemStatistics systemStatistics;
     Brannox::SystemStatistics::setShared(&systemStatistics);

@@ -1,26 +1,9 @@
 #include "Brannox/Platform/LazySoundPlayer.h"
 
 #include "Brannox/Foundation/Sherlog.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <dlfcn.h>
+#include "Brannox/Platform/FrameworkLibrary.h"
 
 namespace Brannox {
-
-namespace {
-
-// The folder libBrannox was loaded from: the backend is installed beside it.
-QString frameworkDirectory()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&SoundPlayer::setShared), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
-} // namespace
 
 LazySoundPlayer::~LazySoundPlayer()
 {
@@ -51,8 +34,7 @@ SoundPlayer* LazySoundPlayer::backend()
     if (m_tried)
         return m_backend.get();
     m_tried = true;
-    m_library.setFileName(
-        QDir(frameworkDirectory()).filePath(QStringLiteral("BrannoxSoundEffects")));
+    m_library.setFileName(frameworkLibraryPath(QStringLiteral("BrannoxSoundEffects")));
     using Make = SoundPlayer* (*)(QObject*);
     const auto make = reinterpret_cast<Make>(m_library.resolve("brannoxMakeSoundPlayer"));
     if (!make) {

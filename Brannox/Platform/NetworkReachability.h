@@ -8,7 +8,7 @@ namespace Brannox {
 
 /// The network monitor: whether the network can be reached now, a signal when that may have
 /// changed, and the wait every download goes through before it sends. The composition root
-/// installs the Linux backend (`QtNetworkReachability`), tests a fake.
+/// installs the Linux backend (`NetworkManagerReachability`), tests a fake.
 class NetworkReachability : public QObject
 {
     Q_OBJECT

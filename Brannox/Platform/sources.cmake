@@ -35,9 +35,10 @@ list(APPEND BRANNOX_SOURCES
 list(APPEND BRANNOX_LINK Qt6::DBus)
 list(APPEND BRANNOX_SOURCES
     Platform/NetworkReachability.h Platform/NetworkReachability.cpp
-    Platform/QtNetworkReachability.h Platform/QtNetworkReachability.cpp
+    Platform/NetworkManagerReachability.h Platform/NetworkManagerReachability.cpp
 )
 list(APPEND BRANNOX_SOURCES
     Platform/SoundPlayer.h Platform/SoundPlayer.cpp
     Platform/LazySoundPlayer.h Platform/LazySoundPlayer.cpp
+    Platform/FrameworkLibrary.h Platform/FrameworkLibrary.cpp
 )

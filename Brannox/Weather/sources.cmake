@@ -45,7 +45,3 @@ list(APPEND BRANNOX_RESOURCES
 )
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/Places/LICENSE-city-timezones.txt
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# ES256 signing of the weather requests.
-find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
-list(APPEND BRANNOX_PRIVATE_LINK OpenSSL::Crypto)

@@ -15,6 +15,7 @@
 #include "Tirvelle/Shell/Screens.h"
 #include "Tirvelle/Shell/SupportContact.h"
 #include "Tirvelle/Shell/SystemReport.h"
+#include "Tirvelle/Shell/UpdateFeedReader.h"
 #include "Tirvelle/Shell/UpdateManager.h"
 #include "Tirvelle/Shell/WidgetType.h"
 #include "Tirvelle/Shell/WindowManager.h"
@@ -51,7 +52,8 @@ AppContext::AppContext(Services services, QObject* parent)
     , m_updateManager(std::make_unique<UpdateManager>(UpdateManager::Environment{
           Brannox::UserDefaults::standard(), Brannox::NetworkReachability::shared(),
           Brannox::WidgetsContext::shared(), Brannox::Clock::shared(),
-          AppBundle::main().appVersion(), services.openUrl}))
+          AppBundle::main().appVersion(), services.openUrl,
+          std::make_shared<FetchProgramFeedReader>()}))
     , m_desktopServer(services.desktopServer)
     , m_openUrl(services.openUrl)
 {

@@ -6,10 +6,6 @@
 #include "Brannox/Platform/NetworkReachability.h"
 #include "Tirvelle/Shell/UpdateFeed.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -19,7 +15,6 @@ namespace Tirvelle {
 namespace {
 
 constexpr auto kCheckInterval = 86400s;
-constexpr int kTransferTimeoutMs = 60'000;
 
 bool isWebAddress(const QUrl& url)
 {
@@ -48,15 +43,12 @@ UpdateManager::UpdateManager(Environment environment, QObject* parent)
     checkForUpdate();
 }
 
-UpdateManager::~UpdateManager()
-{
-    if (m_reply)
-        m_reply->abort();
-}
+// A read under way ends with this object (see UpdateFeedReader::read).
+UpdateManager::~UpdateManager() = default;
 
 void UpdateManager::checkForUpdate()
 {
-    if (m_availableVersion || m_reply || m_waitForNetwork)
+    if (m_availableVersion || m_reading || m_waitForNetwork)
         return;
     if (m_environment.network.isReachable()) {
         fetchUpdate();
@@ -79,31 +71,21 @@ void UpdateManager::fetchUpdate()
         Q_EMIT checkFinished();
         return;
     }
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    m_reply = m_network->get(request);
-    QNetworkReply* reply = m_reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaximumFeedBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    if (!m_environment.feedReader) {
+        Q_EMIT checkFinished();
+        return;
+    }
+    m_reading = true;
+    m_environment.feedReader->read(
+        url, kMaximumFeedBytes, this,
+        [this](const UpdateFeedReader::Result& result) { finished(result); });
 }
 
-void UpdateManager::finished(QNetworkReply* reply)
+void UpdateManager::finished(const UpdateFeedReader::Result& result)
 {
-    reply->deleteLater();
-    m_reply.clear();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status == 200) {
-        if (const auto feed = UpdateFeed::parse(reply->readAll());
+    m_reading = false;
+    if (result && result->status == 200) {
+        if (const auto feed = UpdateFeed::parse(result->body);
             feed && UpdateFeed::isNewer(feed->version, runningVersion())) {
             m_availableVersion = feed->version;
             m_updateDescription = feed->description(runningVersion());

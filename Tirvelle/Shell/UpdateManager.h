@@ -1,18 +1,15 @@
 #pragma once
 
 #include "Brannox/Foundation/UserDefault.h"
+#include "Tirvelle/Shell/UpdateFeedReader.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace Brannox {
 class Clock;
@@ -52,6 +49,8 @@ public:
         std::optional<QString> runningVersion;
         /// Opens a web address in the user's browser.
         std::function<void(const QUrl&)> openUrl;
+        /// Reads the feed; none reads nothing and every check fails.
+        std::shared_ptr<UpdateFeedReader> feedReader;
     };
 
     /// Starts the first check at once.
@@ -82,7 +81,7 @@ Q_SIGNALS:
 
 private:
     void fetchUpdate();
-    void finished(QNetworkReply* reply);
+    void finished(const UpdateFeedReader::Result& result);
     void showUpdateNotificationIfNeeded(const QString& version);
     QString runningVersion() const;
 
@@ -92,8 +91,7 @@ private:
     std::optional<QString> m_availableVersion;
     std::optional<QString> m_updateDescription;
     std::unique_ptr<Brannox::ClockTimer> m_dailyTimer;
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    QPointer<QNetworkReply> m_reply;
+    bool m_reading = false;
     QMetaObject::Connection m_waitForNetwork;
 };
 

@@ -29,6 +29,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/WidgetType.h
     Shell/WidgetsStorage.h Shell/WidgetsStorage.cpp
     Shell/UpdateFeed.h Shell/UpdateFeed.cpp
+    Shell/UpdateFeedReader.h Shell/UpdateFeedReader.cpp
     Shell/UpdateManager.h Shell/UpdateManager.cpp
     Shell/SystemReport.h Shell/SystemReport.cpp
     Shell/SupportContact.h Shell/SupportContact.cpp

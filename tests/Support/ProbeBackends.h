@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
+#include "Brannox/Platform/NetworkManagerReachability.h"
 #include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
-#include "Brannox/Platform/QtNetworkReachability.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 #include "Brannox/Weather/OfflineGeocoder.h"
 
@@ -28,7 +28,7 @@ struct ProbeBackends
     Brannox::PaletteAppearance appearance;
     Brannox::X11CompositingManager compositing;
     Brannox::KeyWindowNotifier keyWindows{true};
-    Brannox::QtNetworkReachability network;
+    Brannox::NetworkManagerReachability network;
     Brannox::ProcSystemStatistics systemStatistics;
     Brannox::OfflineGeocoder geocoder;
 };

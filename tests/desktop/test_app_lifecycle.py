@@ -4,7 +4,9 @@ import json
 import os
 import signal
 import subprocess
+import threading
 import unittest
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 import desktopkit as kit
@@ -34,12 +36,71 @@ def widget_window_titles():
             if len(line.split(None, 3)) == 4 and line.endswith(" — Tirvelle")]
 
 
+class FeedServer:
+    """A loopback HTTP update feed that counts its requests."""
+
+    def __init__(self, body):
+        self.requests = 0
+        feed = self
+
+        class Handler(BaseHTTPRequestHandler):
+            def do_GET(self):
+                feed.requests += 1
+                self.send_response(200)
+                self.send_header("Content-Type", "text/plain")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_port}/latest.txt"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def children_named(pid, name):
+    found = []
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            text = stat.read_text()
+        except OSError:
+            continue
+        comm, rest = text[text.index("(") + 1:text.rindex(")")], text[text.rindex(")") + 2:]
+        if comm == name and rest.split()[1] == str(pid):
+            found.append(stat.parent.name)
+    return found
+
+
 class AppLifecycleTest(unittest.TestCase):
     def setUp(self):
         self.sandbox = kit.AppSandbox()
 
     def tearDown(self):
         self.sandbox.close()
+
+    def store_stopwatches(self, count, **values):
+        """Lets a first run place the default set, then stores `count` copies of its small
+        stopwatch and the stored `values`; returns the store's path."""
+        first = self.sandbox.start()
+        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
+        first.send_signal(signal.SIGTERM)
+        self.assertEqual(first.wait(timeout=15), 0)
+        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
+        store = json.loads(path.read_text())
+        widget, = [w for w in json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+                   if w["type"] == "stopwatch"]
+        self.assertEqual(widget["size"], "small")
+        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([widget] * count)
+        store["values"].update(values)
+        path.write_text(json.dumps(store))
+        return path
 
     def test_tray_icon_second_launch_and_sigterm(self):
         first = self.sandbox.start()
@@ -78,17 +139,7 @@ class AppLifecycleTest(unittest.TestCase):
     def test_small_stopwatches_leave_controls_and_layouts_unloaded(self):
         # Views that every widget window shows are plain Qt Quick items: the button and layout
         # modules load only with a view that needs them.
-        first = self.sandbox.start()
-        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
-        first.send_signal(signal.SIGTERM)
-        self.assertEqual(first.wait(timeout=15), 0)
-        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
-        store = json.loads(path.read_text())
-        widget, = [w for w in json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
-                   if w["type"] == "stopwatch"]
-        self.assertEqual(widget["size"], "small")
-        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps([widget] * 20)
-        path.write_text(json.dumps(store))
+        self.store_stopwatches(20)
 
         log = self.sandbox.root / "frames.log"
         app = self.sandbox.start(env=dict(self.sandbox.env, TIRVELLE_FRAME_LOG=str(log)))
@@ -105,6 +156,30 @@ class AppLifecycleTest(unittest.TestCase):
         self.assertEqual(mapped, [])
         app.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=15), 0)
+
+    def test_update_check_leaves_tls_and_gio_unloaded(self):
+        # The feed is read by the fetch program: TLS, the proxy lookup and GLib's network
+        # information plugin load there, never in the application; OpenSSL's libcrypto waits
+        # for a weather request's signature.
+        feed = FeedServer(b"99.0\nA test release.\n")
+        self.addCleanup(feed.close)
+        path = self.store_stopwatches(1, updateFeedURL={"type": "string", "value": feed.url})
+
+        app = self.sandbox.start()
+        self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
+        self.assertTrue(kit.wait_for(lambda: feed.requests == 1, timeout=20), "no feed request")
+        self.assertTrue(kit.wait_for(lambda: not children_named(app.pid, "tirvelle-fetch"),
+                                     timeout=20), "the fetch program did not end")
+        maps = Path(f"/proc/{app.pid}/maps").read_text()
+        mapped = [library for library in ("libssl", "libcrypto", "libgio-2.0", "libqglib",
+                                          "libqopensslbackend", "libqcertonlybackend",
+                                          "libqnetworkmanager") if library in maps]
+        self.assertEqual(mapped, [])
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+        # The answer reached the application: the newer version was announced.
+        store = json.loads(path.read_text())
+        self.assertIn("update-notification-99.0", store["values"])
 
     def test_sigint_ends_cleanly(self):
         app = self.sandbox.start()

@@ -3,6 +3,7 @@
 #include "Tirvelle/Shell/SupportContact.h"
 #include "Tirvelle/Shell/SystemReport.h"
 #include "Tirvelle/Shell/UpdateFeed.h"
+#include "Tirvelle/Shell/UpdateFeedReader.h"
 #include "Tirvelle/Shell/UpdateManager.h"
 #include "tests/Support/FakeNetworkReachability.h"
 #include "tests/Support/FakeNotificationCenter.h"
@@ -11,21 +12,54 @@
 #include "tests/Support/Python.h"
 #include "tests/Support/TestMain.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <unistd.h>
+
 using Brannox::UserDefaults;
 using Brannox::WidgetsContext;
+using Tirvelle::FetchProgramFeedReader;
 using Tirvelle::SupportContact;
 using Tirvelle::SystemReport;
 using Tirvelle::UpdateFeed;
+using Tirvelle::UpdateFeedReader;
 using Tirvelle::UpdateManager;
 using Tirvelle::Test::FakeNetworkReachability;
 using Tirvelle::Test::FakeNotificationCenter;
 using Tirvelle::Test::LoopbackServer;
 using Tirvelle::Test::ManualClock;
+
+namespace {
+
+const QString kFetchProgram = QStringLiteral(TIRVELLE_FETCH);
+
+// Our children still running or not yet reaped, by name.
+QStringList childProcesses()
+{
+    QStringList names;
+    const QString parent = QString::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold spaces, so split after its ')'.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (close > 0 && rest.size() > 1 && rest[1] == parent.toLatin1())
+            names.append(
+                QString::fromUtf8(line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1)));
+    }
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(LoopbackServer::Answer)
 
 // The update feed, the update checker against a loopback server, and the support mail.
 class UpdateAndSupportTest : public QObject
@@ -44,7 +78,8 @@ class UpdateAndSupportTest : public QObject
         m_defaults->setObject(QStringLiteral("updateFeedURL"), m_server.url(path).toString());
         return std::make_unique<UpdateManager>(
             UpdateManager::Environment{*m_defaults, m_network, WidgetsContext::shared(), m_clock,
-                                       running, [this](const QUrl& url) { m_opened.append(url); }});
+                                       running, [this](const QUrl& url) { m_opened.append(url); },
+                                       std::make_shared<FetchProgramFeedReader>(kFetchProgram)});
     }
 
     static void waitForCheck(UpdateManager& manager)
@@ -196,6 +231,95 @@ private Q_SLOTS:
         m_network.setReachable(true);
         QVERIFY(finished.wait(10'000));
         QCOMPARE(manager->availableVersion(), QStringLiteral("3.0"));
+    }
+
+    // The fetch program and its reader: what reaches the update check, or why nothing does.
+    void theFeedReaderAnswersOrFails_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<LoopbackServer::Answer>("answer");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray ten("0123456789");
+        const int failed = -1;
+        QTest::newRow("exactly the limit")
+            << kFetchProgram << "/feed" << LoopbackServer::Answer{200, "text/plain", ten} << 10'000
+            << 200 << ten;
+        QTest::newRow("over the limit")
+            << kFetchProgram << "/feed" << LoopbackServer::Answer{200, "text/plain", ten + "!"}
+            << 10'000 << failed << QByteArray();
+        QTest::newRow("over the limit, no length")
+            << kFetchProgram << "/feed"
+            << LoopbackServer::Answer{200, "text/plain", ten + "!", false, true} << 10'000 << failed
+            << QByteArray();
+        QTest::newRow("server error")
+            << kFetchProgram << "/feed" << LoopbackServer::Answer{503, "text/plain", "busy"}
+            << 10'000 << 503 << QByteArray("busy");
+        QTest::newRow("plain http elsewhere")
+            << kFetchProgram << "http://tirvelle.org/feed" << LoopbackServer::Answer{} << 10'000
+            << failed << QByteArray();
+        QTest::newRow("no answer in time")
+            << kFetchProgram << "/feed" << LoopbackServer::Answer{200, "text/plain", ten, true}
+            << 300 << failed << QByteArray();
+        QTest::newRow("program missing")
+            << "/nonexistent/tirvelle-fetch"
+            << "/feed" << LoopbackServer::Answer{} << 10'000 << failed << QByteArray();
+        QTest::newRow("program not absolute")
+            << "tirvelle-fetch"
+            << "/feed" << LoopbackServer::Answer{} << 10'000 << failed << QByteArray();
+        // A program that exits 0 without the frame.
+        QTest::newRow("garbled output")
+            << "/bin/echo"
+            << "/feed" << LoopbackServer::Answer{} << 10'000 << failed << QByteArray();
+    }
+    void theFeedReaderAnswersOrFails()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, address);
+        QFETCH(LoopbackServer::Answer, answer);
+        QFETCH(int, timeoutMs);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const QString path = QStringLiteral("/reader-") +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        m_server.answer(path, answer);
+        const QUrl url = address.startsWith(u'/') ? m_server.url(path) : QUrl(address);
+        FetchProgramFeedReader reader(program, std::chrono::milliseconds(timeoutMs));
+        QObject context;
+        std::optional<UpdateFeedReader::Result> result;
+        int calls = 0;
+        reader.read(url, 10, &context, [&](UpdateFeedReader::Result answered) {
+            ++calls;
+            result = std::move(answered);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 20'000));
+        if (status < 0) {
+            QVERIFY(!*result);
+        } else {
+            if (!*result)
+                QFAIL(qPrintable(result->error()));
+            QCOMPARE((*result)->status, status);
+            QCOMPARE((*result)->body, body);
+        }
+        QTRY_COMPARE(childProcesses(), QStringList());
+        QCOMPARE(calls, 1);
+    }
+
+    // A manager that goes away mid-read ends the program and hears nothing more.
+    void aReadEndsWithItsManager()
+    {
+        m_server.answer("/held", {200, "text/plain", "3.0", true});
+        auto manager = makeManager("/held", "2.0");
+        QSignalSpy finished(manager.get(), &UpdateManager::checkFinished);
+        QVERIFY(QTest::qWaitFor([this] { return m_server.requests("/held") == 1; }, 20'000));
+        QCOMPARE(childProcesses(), QStringList{"tirvelle-fetch"});
+        manager.reset();
+        QCOMPARE(childProcesses(), QStringList());
+        m_server.release("/held");
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 0);
     }
 
     void answeringTheNotificationOpensTheDownloadPage()
