@@ -22,17 +22,21 @@ T.AbstractButton {
     scale: pressed ? 0.9 : 1
 
     background: Item {
-        // Ring: a 1-point line on a circle inset by 1 point.
-        Rectangle {
-            visible: control.stroked
-            x: 0.5
-            y: 0.5
-            width: parent.width - 1
-            height: parent.height - 1
-            radius: width / 2
-            color: "transparent"
-            border.width: 1
-            border.color: control.backgroundColor
+        // Ring: a 1-point line on a circle inset by 1 point. Rounded rectangles are made only
+        // while they show: the software scene graph keeps an image of their corners even while
+        // they are hidden.
+        Loader {
+            active: control.stroked
+            sourceComponent: Rectangle {
+                x: 0.5
+                y: 0.5
+                width: control.background.width - 1
+                height: control.background.height - 1
+                radius: width / 2
+                color: "transparent"
+                border.width: 1
+                border.color: control.backgroundColor
+            }
         }
         Rectangle {
             readonly property real inset: control.stroked ? 2 : 0
@@ -55,13 +59,15 @@ T.AbstractButton {
     }
 
     // The disabled veil over disc and label.
-    Rectangle {
-        visible: !control.enabled
+    Loader {
+        active: !control.enabled
         z: 1
-        width: control.width
-        height: control.height
-        radius: width / 2
-        color: palette.windowText
-        opacity: 0.5
+        sourceComponent: Rectangle {
+            width: control.width
+            height: control.height
+            radius: width / 2
+            color: palette.windowText
+            opacity: 0.5
+        }
     }
 }

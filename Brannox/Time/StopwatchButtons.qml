@@ -96,14 +96,17 @@ Item {
             verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText
         }
-        // The disabled veil over disc and label.
-        Rectangle {
-            visible: !button.enabled
-            width: button.width
-            height: button.height
-            radius: width / 2
-            color: palette.windowText
-            opacity: 0.5
+        // The disabled veil over disc and label, made only while it shows: the software scene
+        // graph keeps an image of a rounded rectangle's corners even while it is hidden.
+        Loader {
+            active: !button.enabled
+            sourceComponent: Rectangle {
+                width: button.width
+                height: button.height
+                radius: width / 2
+                color: palette.windowText
+                opacity: 0.5
+            }
         }
 
         MouseArea {

@@ -18,7 +18,9 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 6
+        // Rounded only while it shows: the software scene graph keeps an image of the corners
+        // of every rounded rectangle, even a transparent one.
+        radius: opacity > 0 ? 6 : 0
         color: button.color
         opacity: mouse.containsMouse ? 0.1 : 0
         Behavior on opacity {

@@ -42,7 +42,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: column.metrics.valueWidth
             height: valueText.implicitHeight + 8
-            radius: 6
+            // Rounded only while it shows, as the arrows' backgrounds.
+            radius: column.focused ? 6 : 0
             color: column.focused ? column.widgetColor : "transparent"
             clip: true
 

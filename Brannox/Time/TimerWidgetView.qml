@@ -150,17 +150,20 @@ Item {
             }
         }
 
-        TimerRunScreen {
-            objectName: "runScreen"
-            visible: view.screen !== "input"
+        // Made for a run only: most timers wait at the entry.
+        Loader {
+            active: view.screen !== "input"
             anchors.top: parent.top
             anchors.horizontalCenter: parent.horizontalCenter
-            widget: view.widget
-            ready: view.screen === "ready"
-            metrics: view.metrics
-            widgetColor: view.widgetColor
-            textColor: view.textColor
-            secondaryColor: view.secondaryColor
+            sourceComponent: TimerRunScreen {
+                objectName: "runScreen"
+                widget: view.widget
+                ready: view.screen === "ready"
+                metrics: view.metrics
+                widgetColor: view.widgetColor
+                textColor: view.textColor
+                secondaryColor: view.secondaryColor
+            }
         }
     }
 }

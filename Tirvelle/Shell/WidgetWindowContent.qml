@@ -15,24 +15,32 @@ WidgetWindowLayout {
     widgetHost: host
     dotsButton: overlay.dotsButton
 
-    Rectangle {
-        visible: root.opaqueCard
+    // Only the card that shows: the software scene graph keeps an image of the corners of
+    // every rounded rectangle, hidden or not.
+    Loader {
         y: root.strip
         width: root.width
         height: root.height - root.strip
-        radius: root.cardRadius
-        color: root.opaqueCardColor
-        antialiasing: true
+        sourceComponent: root.opaqueCard ? opaqueCard : cardMaterial
     }
-    VisualEffectView {
-        objectName: "cardMaterial"
-        visible: !root.opaqueCard
-        material: VisualEffectView.Menu
-        y: root.strip
-        width: root.width
-        height: root.height - root.strip
-        radius: root.cardRadius
-        antialiasing: true
+    Component {
+        id: opaqueCard
+
+        Rectangle {
+            radius: root.cardRadius
+            color: root.opaqueCardColor
+            antialiasing: true
+        }
+    }
+    Component {
+        id: cardMaterial
+
+        VisualEffectView {
+            objectName: "cardMaterial"
+            material: VisualEffectView.Menu
+            radius: root.cardRadius
+            antialiasing: true
+        }
     }
     KeyWindowModifier {
         objectName: "keyWindowModifier"

@@ -67,16 +67,33 @@ private Q_SLOTS:
         QCOMPARE(ring->scale(), 1.0);
     }
 
+    // The veil follows the button's state after it is made, both ways.
+    void disabledRoundedButtonIsVeiled_data()
+    {
+        QTest::addColumn<bool>("enabledFirst");
+        QTest::addColumn<bool>("enabledThen");
+        QTest::newRow("disabled from the start") << false << false;
+        QTest::newRow("disabled later") << true << false;
+        QTest::newRow("enabled later") << false << true;
+    }
     void disabledRoundedButtonIsVeiled()
     {
+        QFETCH(bool, enabledFirst);
+        QFETCH(bool, enabledThen);
         QmlScene scene("Rectangle { width: 100; height: 100; color: 'black'\n"
                        " palette.windowText: 'black'\n"
-                       " RoundedButtonStyle { x: 10; y: 10; width: 80; height: 80;"
-                       "  backgroundColor: 'white'; enabled: false } }");
+                       " RoundedButtonStyle { objectName: 'button'; x: 10; y: 10; width: 80;"
+                       "  height: 80; backgroundColor: 'white'; enabled: " +
+                       QByteArray(enabledFirst ? "true" : "false") + " } }");
         QVERIFY(scene.isReady());
-        // White under black at 0.5.
+        scene.find(QStringLiteral("button"))->setEnabled(enabledThen);
         const int centre = qGray(scene.window().grabWindow().pixel(50, 30));
-        QVERIFY2(centre > 100 && centre < 155, qPrintable(QString::number(centre)));
+        if (enabledThen) {
+            QVERIFY2(centre > 200, qPrintable(QString::number(centre)));
+        } else {
+            // White under black at 0.5.
+            QVERIFY2(centre > 100 && centre < 155, qPrintable(QString::number(centre)));
+        }
     }
 
     void hoverStyleScales()

@@ -51,6 +51,13 @@ public:
             item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre);
     }
+    /// The colour drawn at `point` of the named item, in the item's coordinates.
+    QColor colorAt(const char* name, QPointF point)
+    {
+        const QQuickItem* item = find(name);
+        return item ? QColor(m_window.grabWindow().pixel(item->mapToScene(point).toPoint()))
+                    : QColor();
+    }
     /// "Lap N|time" rows of the laps list, top to bottom, then "divider" when it closes.
     QStringList lapRows() const
     {
@@ -215,6 +222,46 @@ private Q_SLOTS:
         QCOMPARE(widget.duration(), 3.0);
         QCOMPARE(main.text("timeText"), QStringLiteral("00:03.00"));
         QCOMPARE(mirror.text("timeText"), QStringLiteral("00:03.00"));
+    }
+
+    // Lap/Reset is veiled while there is nothing to reset, and only then: at zero, not once
+    // it runs, again after Reset.
+    void leftButtonIsVeiledAtZero()
+    {
+        Tirvelle::Test::ManualClock clock;
+        Tirvelle::Test::SharedClockScope installed(clock);
+        StopwatchWidget widget(false);
+        widget.editWindow(
+            [](Brannox::WidgetWindow& window) { window.setSizeType(WidgetSizeType::medium); });
+        HostedView view(m_engine, widget, sizeOf(WidgetSizeType::medium));
+        QVERIFY(view.isReady());
+        // On the disc, below the label; and the view's background left of the button.
+        const double diameter = view.find("leftButton")->width();
+        const QPointF disc(diameter / 2, diameter * 0.85);
+        const QColor ground = view.colorAt("leftButton", QPointF(-8, diameter * 0.85));
+        // The button's own fill, gray at 0.8, on that background.
+        auto unveiled = [&ground](const QColor& drawn) {
+            const double fill[] = {0.557 * 255, 0.557 * 255, 0.576 * 255};
+            const int channels[] = {ground.red(), ground.green(), ground.blue()};
+            const int shown[] = {drawn.red(), drawn.green(), drawn.blue()};
+            for (int i = 0; i < 3; ++i) {
+                if (qAbs(shown[i] - (0.8 * fill[i] + 0.2 * channels[i])) > 2)
+                    return false;
+            }
+            return true;
+        };
+
+        const QColor atZero = view.colorAt("leftButton", disc);
+        QVERIFY2(!unveiled(atZero), qPrintable(atZero.name()));
+        view.click("rightButton");
+        clock.advance(3s);
+        const QColor running = view.colorAt("leftButton", disc);
+        QVERIFY2(unveiled(running), qPrintable(running.name() + u' ' + ground.name()));
+        view.click("rightButton");
+        QVERIFY(unveiled(view.colorAt("leftButton", disc)));
+        view.click("leftButton");
+        QCOMPARE(view.text("timeText"), QStringLiteral("00:00.00"));
+        QCOMPARE(view.colorAt("leftButton", disc), atZero);
     }
 
     void unsupportedSizeDrawsAsLarge()

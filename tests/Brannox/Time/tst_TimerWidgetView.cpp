@@ -83,7 +83,8 @@ private Q_SLOTS:
         find(scene, "view")->setProperty("widget", QVariant::fromValue(&timer));
 
         QVERIFY(find(scene, "entryRow")->isVisible());
-        QVERIFY(!find(scene, "runScreen")->isVisible());
+        const QQuickItem* runScreen = find(scene, "runScreen");
+        QVERIFY(!runScreen || !runScreen->isVisible());
         QVERIFY(!find(scene, "mainButton")->isEnabled());
         QVERIFY(!find(scene, "cancelButton")->isEnabled());
 
@@ -122,6 +123,8 @@ private Q_SLOTS:
         click(scene, "cancelButton");
         QCOMPARE(timer.state(), TimerWidget::State::input);
         QVERIFY(find(scene, "entryRow")->isVisible());
+        runScreen = find(scene, "runScreen");
+        QVERIFY(!runScreen || !runScreen->isVisible());
     }
 
     // One key filter per view, however often the window becomes key, and none once the view

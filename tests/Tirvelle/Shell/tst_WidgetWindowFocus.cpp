@@ -1,14 +1,8 @@
-#include "tests/Support/FakeCompositingManager.h"
-#include "tests/Support/FakeDesktopServer.h"
-#include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/ItemTree.h"
-#include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
+#include "tests/Tirvelle/Shell/WidgetWindowFixture.h"
 
-#include "Tirvelle/Shell/DesktopMonitor.h"
-#include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/WidgetQuickWindow.h"
-#include "Tirvelle/Shell/WidgetWindowController.h"
 
 #include "Brannox/Controls/WindowFocusEnvironment.h"
 #include "Brannox/Controls/WindowFocusStatus.h"
@@ -32,28 +26,9 @@ private Q_SLOTS:
 
     void theViewReadsBecameKeyWhenItsWindowIsFocused()
     {
-        const QString screenID = u"6E0F1B4C-0000-4000-8000-000000000001"_qs;
-        FakeDesktopServer server;
-        server.setCoordinates(DesktopCoordinates(1080));
-        server.setScreens({FakeDesktopServer::makeScreen(u"L"_qs, screenID, {0, 0, 1920, 1080})});
-        FakeCompositingManager compositing(false);
-        FakeLaunchAtLogin launchAtLogin;
-        DesktopMonitor monitor(server);
-        Preferences preferences(launchAtLogin);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        SampleWidget widget(false);
-        widget.editWindow([&](Brannox::WidgetWindow& window) {
-            window.add({screenID, {100, 100}, QString()});
-        });
-
-        auto make = [&] {
-            return std::make_unique<WidgetWindowController>(
-                widget, screenID, std::nullopt,
-                WidgetWindowEnvironment{server, monitor, preferences, engine, compositing});
-        };
-        auto first = make();
-        auto second = make();
+        WidgetWindowFixture fixture(false);
+        auto first = fixture.makeController();
+        auto second = fixture.makeController();
         for (auto* controller : {first.get(), second.get()}) {
             QVERIFY(controller->focusStatus());
             QCOMPARE(controller->focusStatus()->window(), controller->window());
