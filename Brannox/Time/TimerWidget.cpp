@@ -260,8 +260,8 @@ void TimerWidget::scheduleTick()
     const Clock::SteadyTime change = now + duration_cast<Clock::Duration>(untilChange);
     if (m_ticks && m_tickAnchor <= now) {
         // The rhythm's next tick still falls on the turn: past it (the margin of a millisecond
-        // in `change` absorbs the wall clock's rounding) and within the slack. A pause, a sleep,
-        // a clock slewed by NTP or the last 0.2 s before the end move the turn off it.
+        // in `change` absorbs the wall clock's rounding) and within the slack. A sleep, a jump or
+        // slew of the wall clock, or the last 0.2 s before the end move the turn off it.
         const Clock::SteadyTime next = m_tickAnchor + ((now - m_tickAnchor) / period + 1) * period;
         if (next >= change - 500us && next <= change + Ticker::slack(period))
             return;
