@@ -17,8 +17,8 @@ QString StopwatchTime::formatted(double seconds, bool showHundredths)
     const auto whole = static_cast<int>(std::trunc(time));
     const int minutes = whole / 60;
     const int secs = whole % 60;
-    // Digit by digit: formatting through QString::asprintf was a tenth of a running
-    // stopwatch's own work per tick. Every field has two digits (at most 59:59.99).
+    // Digit by digit: QString::asprintf alone took 4 % of a running stopwatch's tick, frame
+    // included. Every field has two digits (at most 59:59.99).
     QString text(showHundredths ? 8 : 5, Qt::Uninitialized);
     QChar* out = text.data();
     const auto twoDigits = [&out](int value) {
