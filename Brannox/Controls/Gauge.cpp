@@ -161,6 +161,7 @@ void Gauge::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 
 void Gauge::rebuild()
 {
+    m_track = QImage();
     m_valueSteps.reset();
     m_colorAnimation.stop();
     m_drawnRingColor = m_ringColor;
@@ -177,6 +178,33 @@ void Gauge::setStrokeEnd(qreal strokeEnd)
     update();
 }
 
+void Gauge::drawTrack(QPainter* painter, const QRectF& circle)
+{
+    // Qt's raster engine splits a translucent fill of this many spans over its thread pool,
+    // waking eight threads at every repaint of a ring: the unchanging ring is filled once and
+    // copied afterwards. The item's image starts transparent, so the copy leaves the same
+    // pixels as the fill did.
+    const QSize size(painter->device()->width(), painter->device()->height());
+    const QTransform transform = painter->worldTransform();
+    if (m_track.size() != size || m_trackTransform != transform) {
+        m_track = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_track.fill(Qt::transparent);
+        QPainter track(&m_track);
+        track.setTransform(transform);
+        track.setRenderHint(QPainter::Antialiasing);
+        track.setBrush(Qt::NoBrush);
+        track.setPen(QPen(m_backgroundColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+        track.drawEllipse(circle);
+        m_trackTransform = transform;
+    }
+    painter->save();
+    painter->resetTransform();
+    // Smoothed, even an unscaled image goes through the span fills.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(QPoint(0, 0), m_track);
+    painter->restore();
+}
+
 void Gauge::paint(QPainter* painter)
 {
     // The stroke's centre line: a circle of diameter (shorter side - line width), centred.
@@ -187,10 +215,8 @@ void Gauge::paint(QPainter* painter)
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
 
-    if (m_backgroundColor.alpha() > 0) {
-        painter->setPen(QPen(m_backgroundColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
-        painter->drawEllipse(circle);
-    }
+    if (m_backgroundColor.alpha() > 0)
+        drawTrack(painter, circle);
 
     const qreal fraction = drawnFraction(m_strokeEnd);
     if (fraction <= 0 || m_drawnRingColor.alpha() == 0)

@@ -3,7 +3,9 @@
 #include "Brannox/Foundation/Clock.h"
 
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
+#include <QTransform>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,7 +24,8 @@ namespace Brannox {
 /// The steps run on the shared `Clock`. Changing `ringColor` fades the ring's colour over a
 /// second. A change of size, `lineWidth`, `backgroundColor`, `reverse` or
 /// `rotationAngle` rebuilds the rings: running animations stop and the rings show the current
-/// values at once.
+/// values at once. The background ring is painted once into an image and copied from it at
+/// each repaint.
 class Gauge : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -92,6 +95,7 @@ private:
     /// most 60 a second; 1 or fewer is drawn at once.
     int animationSteps(qreal from, qreal to) const;
     void step();
+    void drawTrack(QPainter* painter, const QRectF& circle);
 
     qreal m_value = 0;
     qreal m_lineWidth = 15;
@@ -108,6 +112,9 @@ private:
     int m_stepsDone = 0;
     int m_stepCount = 0;
     QVariantAnimation m_colorAnimation;
+    /// The background ring in the painter's device pixels, and the painter's transform then.
+    QImage m_track;
+    QTransform m_trackTransform;
 };
 
 } // namespace Brannox

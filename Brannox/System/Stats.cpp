@@ -39,14 +39,15 @@ std::optional<double> meminfoBytes(QByteArrayView meminfo, QByteArrayView key)
 
 } // namespace
 
-Stats::Use::Use(Stats* stats)
+Stats::Use::Use(Stats* stats, Shows shows)
     : m_stats(stats)
+    , m_shows(shows)
 {}
 
 Stats::Use::~Use()
 {
     if (m_stats)
-        m_stats->release();
+        m_stats->release(m_shows);
 }
 
 Stats::Stats(SystemStatistics* system, QObject* parent)
@@ -68,15 +69,21 @@ Stats& Stats::shared()
     return *stats;
 }
 
-std::unique_ptr<Stats::Use> Stats::use()
+std::unique_ptr<Stats::Use> Stats::use(Shows shows)
 {
     if (m_useCount++ == 0)
         start();
-    return std::unique_ptr<Use>(new Use(this));
+    if (shows == Shows::figuresAndPrograms && m_programUseCount++ == 0) {
+        updateApps();
+        m_programsTimer = Clock::shared().startRepeating(appsInterval, [this] { updateApps(); });
+    }
+    return std::unique_ptr<Use>(new Use(this, shows));
 }
 
-void Stats::release()
+void Stats::release(Shows shows)
 {
+    if (shows == Shows::figuresAndPrograms && --m_programUseCount == 0)
+        m_programsTimer.reset();
     if (--m_useCount == 0)
         stop();
 }
@@ -86,12 +93,10 @@ void Stats::start()
     updateCPULoading();
     updateRAMUsage();
     updateHDUsage();
-    updateApps();
     Clock& clock = Clock::shared();
     m_timers.push_back(clock.startRepeating(processorInterval, [this] { updateCPULoading(); }));
     m_timers.push_back(clock.startRepeating(memoryInterval, [this] { updateRAMUsage(); }));
     m_timers.push_back(clock.startRepeating(volumeInterval, [this] { updateHDUsage(); }));
-    m_timers.push_back(clock.startRepeating(appsInterval, [this] { updateApps(); }));
 }
 
 void Stats::stop()

@@ -21,7 +21,8 @@ class RunningAppsModel;
 
 /// The one statistics sampler of the process: processor load, memory and start-volume use, and
 /// the user's programs with their shares. It samples only while a statistics view uses it,
-/// each figure on its own interval, and announces a figure only when it changed. Main thread.
+/// each figure on its own interval (the programs only while a view shows them: listing them
+/// starts a `ps`), and announces a figure only when it changed. Main thread.
 class Stats : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,13 @@ public:
     static constexpr std::chrono::milliseconds volumeInterval{15000};
     static constexpr std::chrono::milliseconds appsInterval{15000};
 
+    /// What a view shows.
+    enum class Shows
+    {
+        figures,
+        figuresAndPrograms,
+    };
+
     /// Holding one keeps the sampler sampling.
     class Use
     {
@@ -50,8 +58,9 @@ public:
 
     private:
         friend class Stats;
-        explicit Use(Stats* stats);
+        Use(Stats* stats, Shows shows);
         QPointer<Stats> m_stats;
+        Shows m_shows;
     };
 
     /// Reads `system`, or the installed `SystemStatistics` at each reading when given none.
@@ -62,9 +71,10 @@ public:
     static Stats& shared();
 
     /// The first use samples every figure at once, then on its interval; the last one to go
-    /// stops the sampling.
-    [[nodiscard]] std::unique_ptr<Use> use();
+    /// stops the sampling. The same for the programs and the uses that show them.
+    [[nodiscard]] std::unique_ptr<Use> use(Shows shows = Shows::figures);
     bool isSampling() const { return m_useCount > 0; }
+    bool isListingPrograms() const { return m_programUseCount > 0; }
 
     /// Percent: 100 minus the idle share of the latest interval.
     int cpuLoading() const { return m_cpuLoading; }
@@ -100,19 +110,21 @@ Q_SIGNALS:
 private:
     void start();
     void stop();
-    void release();
+    void release(Shows shows);
     void setApps(QList<RunningApp> apps);
     SystemStatistics& system() const;
 
     SystemStatistics* m_system;
     ProcessorLoad m_processor;
     int m_useCount = 0;
+    int m_programUseCount = 0;
     int m_cpuLoading = 0;
     Usage m_ramUsage;
     Usage m_hdUsage;
     QList<RunningApp> m_apps;
     std::unique_ptr<RunningAppsModel> m_appsModel;
     std::vector<std::unique_ptr<ClockTimer>> m_timers;
+    std::unique_ptr<ClockTimer> m_programsTimer;
 };
 
 } // namespace Brannox

@@ -22,10 +22,26 @@ void StatsFigures::setActive(bool active)
     if (active == isActive())
         return;
     if (active)
-        m_use = m_stats.use();
+        m_use = m_stats.use(shows());
     else
         m_use.reset();
     Q_EMIT activeChanged();
+}
+
+void StatsFigures::setShowsPrograms(bool shows)
+{
+    if (shows == m_showsPrograms)
+        return;
+    m_showsPrograms = shows;
+    // The new use before the old one goes, so that the figures' sampling carries on.
+    if (m_use)
+        m_use = m_stats.use(this->shows());
+    Q_EMIT showsProgramsChanged();
+}
+
+Stats::Shows StatsFigures::shows() const
+{
+    return m_showsPrograms ? Stats::Shows::figuresAndPrograms : Stats::Shows::figures;
 }
 
 int StatsFigures::clamped(int percent)

@@ -22,6 +22,7 @@ Item {
         id: figures
         active: view.visible && view.Window.window !== null
                 && view.Window.visibility !== Window.Hidden
+        showsPrograms: view.tall
     }
 
     Column {

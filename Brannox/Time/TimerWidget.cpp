@@ -212,7 +212,7 @@ void TimerWidget::stopTicking()
     tick();
     if (!m_isTimerRunning)
         return;
-    m_tick.reset();
+    m_ticks.reset();
     setTimerRunning(false);
     // The time it paused at is worth keeping; the ticks before were not saved.
     publish();
@@ -225,7 +225,7 @@ void TimerWidget::cancel()
         return;
     case State::timer:
         setState(State::input);
-        m_tick.reset();
+        m_ticks.reset();
         setTimerRunning(false);
         setDuration(0);
         setTotal(0);
@@ -253,14 +253,28 @@ void TimerWidget::tick()
 
 void TimerWidget::scheduleTick()
 {
-    const std::chrono::duration<double> delay(TimerTime::untilNextChange(m_duration));
-    m_tick = Clock::shared().startSingleShot(std::chrono::duration_cast<Clock::Duration>(delay),
-                                             [this] { tick(); });
+    using namespace std::chrono;
+    constexpr Clock::Duration period = 1s;
+    const Clock::SteadyTime now = Clock::shared().steadyNow();
+    const std::chrono::duration<double> untilChange(TimerTime::untilNextChange(m_duration));
+    const Clock::SteadyTime change = now + duration_cast<Clock::Duration>(untilChange);
+    if (m_ticks && m_tickAnchor <= now) {
+        // The rhythm's next tick still falls on the turn: past it (the margin of a millisecond
+        // in `change` absorbs the wall clock's rounding) and within the slack. A sleep, a jump or
+        // slew of the wall clock, or the last 0.2 s before the end move the turn off it.
+        const Clock::SteadyTime next = m_tickAnchor + ((now - m_tickAnchor) / period + 1) * period;
+        if (next >= change - 500us && next <= change + Ticker::slack(period))
+            return;
+    }
+    m_tickAnchor = change;
+    // Made before the old one goes, so that a cadence kept keeps its timer.
+    auto ticks = Ticker::shared().subscribe({period, change}, [this] { tick(); });
+    m_ticks = std::move(ticks);
 }
 
 void TimerWidget::endRun()
 {
-    m_tick.reset();
+    m_ticks.reset();
     setTimerRunning(false);
     publish();
     setState(State::ready);

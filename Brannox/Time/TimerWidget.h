@@ -2,6 +2,7 @@
 
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/Ticker.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -17,8 +18,10 @@ namespace Brannox {
 ///
 /// The run itself (its screen, whether it is going, the ticks) lives here too, unsaved, so that
 /// every window showing the widget shows one run, counted once, and its end sounds once. While
-/// running, the model wakes only when the shown text changes or the run ends; each wake subtracts
-/// the wall-clock time since the last, so a stretch of sleep counts whole.
+/// running, the model wakes only when the shown text changes or the run ends, on the shared
+/// `Ticker` (a second's rhythm anchored at the next turn of the text, so that timers resumed
+/// together wake together, never early and at most the ticker's slack late); each wake
+/// subtracts the wall-clock time since the last, so a stretch of sleep counts whole.
 class TimerWidget : public BaseWidget
 {
     Q_OBJECT
@@ -154,7 +157,9 @@ private:
     State m_state = State::input;
     bool m_isTimerRunning = false;
     QDateTime m_lastTime;
-    std::unique_ptr<ClockTimer> m_tick;
+    std::unique_ptr<Ticker::Subscription> m_ticks;
+    /// Steady time of one tick of m_ticks' rhythm.
+    Clock::SteadyTime m_tickAnchor;
     QString m_timeText;
     QString m_totalText;
 };

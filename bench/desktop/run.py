@@ -19,7 +19,8 @@ after it has closed again, and whether the multimedia stack is mapped at each po
 --running measures the ticking instead: every widget is started by a click on its start
 button, once with the kind's seconds-only display and once with its finest one, and the CPU
 (share of one core) and wake-ups (context switches of all threads) per second are read over
-the idle time, beside the idle floor.
+the idle time, beside the ticking floor (`desktop-floor COUNT --tick`: each window's one text
+changed once a second by one shared timer) and as a multiple of it.
 """
 import argparse
 import base64
@@ -299,9 +300,9 @@ def app_run(app, kind, count, screen, idle, changes=None, before_idle=None):
         return measure([str(app)], env, count, idle, before_idle)
 
 
-def floor_run(build, count, idle):
-    return measure([str(build / "bin" / "desktop-floor"), str(count)], dict(os.environ), count,
-                   idle)
+def floor_run(build, count, idle, ticking=False):
+    return measure([str(build / "bin" / "desktop-floor"), str(count),
+                    *(["--tick"] if ticking else [])], dict(os.environ), count, idle)
 
 
 def median_row(runs):
@@ -355,21 +356,27 @@ def running_table(args, program, screen):
     keys = ("idle CPU %", "wake-ups/s")
     table = []
     for count in args.counts:
-        rows = {"floor (idle)": [floor_run(args.build, count, args.idle)
-                                 for _ in range(args.runs)]}
-        for display, changes in ticking["displays"].items():
-            start = lambda pid, count=count: click_all(pid, count, ticking["start"])
-            rows[f"{display}, running"] = [
-                app_run(program, args.kind, count, screen, args.idle, changes, start)
-                for _ in range(args.runs)]
+        # Taking turns, so that a change in the machine's load falls on both alike.
+        rows = {"floor (ticking)": []}
+        rows.update({f"{display}, running": [] for display in ticking["displays"]})
+        for _ in range(args.runs):
+            rows["floor (ticking)"].append(floor_run(args.build, count, args.idle, True))
+            for display, changes in ticking["displays"].items():
+                start = lambda pid, count=count: click_all(pid, count, ticking["start"])
+                rows[f"{display}, running"].append(
+                    app_run(program, args.kind, count, screen, args.idle, changes, start))
+        floor = median_row(rows["floor (ticking)"])
         for name, runs in rows.items():
             row = median_row(runs)
-            table.append([args.kind if name != "floor (idle)" else "floor", count, name,
+            is_floor = name == "floor (ticking)"
+            table.append([args.kind if not is_floor else "floor", count, name,
                           *(cell(row[k]) for k in keys),
-                          *(cell(row[k] / count) for k in keys)])
+                          *(cell(row[k] / count) for k in keys),
+                          *("" if is_floor else cell(row[k] / floor[k] if floor[k]
+                                                     else float("nan")) for k in keys)])
     print(f"medians of {args.runs} runs over {args.idle:g} s each; CPU in % of one core")
     print_table(["kind", "widgets", "", "CPU %", "wake-ups/s", "CPU % per widget",
-                 "wake-ups/s per widget"], table)
+                 "wake-ups/s per widget", "CPU / floor", "wake-ups / floor"], table)
 
 
 def side_panel_table(args, program, screen):

@@ -1,8 +1,10 @@
 import QtQuick
 
-// One small widget's window at its grid cell: an opaque rounded card and a line of text.
+// One small widget's window at its grid cell: an opaque rounded card and a line of text, the
+// running seconds when given them.
 Window {
     required property int index
+    property QtObject seconds
 
     x: 15 + Math.floor(index / 5) * 180
     y: 40 + (index % 5) * 180
@@ -20,7 +22,7 @@ Window {
 
         Text {
             anchors.centerIn: parent
-            text: "00:00.00"
+            text: seconds ? seconds.text : "00:00.00"
             color: "white"
             font.pixelSize: 28
         }

@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
         listed = true;
         finishIfDone();
     });
-    const auto use = stats.use();
+    const auto use = stats.use(Brannox::Stats::Shows::figuresAndPrograms);
     // The first processor sample measures since boot; the next one covers the interval.
     clock.singleShot(Brannox::Stats::processorInterval + 50ms, &app, [&] {
         measured = true;

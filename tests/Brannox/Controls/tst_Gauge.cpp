@@ -5,6 +5,8 @@
 #include "tests/Support/QmlScene.h"
 #include "tests/Support/TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
@@ -45,6 +47,27 @@ QPoint onRing(qreal degrees)
 {
     const qreal radians = qDegreesToRadians(degrees - 90);
     return QPoint(qRound(60 + 44 * std::cos(radians)), qRound(60 + 44 * std::sin(radians)));
+}
+
+// Context switches so far of the threads of Qt's thread pool, which the raster engine splits
+// large translucent fills over; none there, none counted.
+qint64 pooledThreadSwitches()
+{
+    qint64 switches = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!name.open(QIODevice::ReadOnly) || !name.readAll().startsWith("Thread (pooled)"))
+            continue;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.contains("ctxt_switches:"))
+                switches += line.split(':').value(1).trimmed().toLongLong();
+        }
+    }
+    return switches;
 }
 
 int redPixels(const QImage& picture)
@@ -226,6 +249,46 @@ private Q_SLOTS:
         for (int i = 1; i < steps; ++i)
             QVERIFY(qAbs(drawn[i] - drawn[i - 1] - (to - from) / steps) < 1e-9);
         QCOMPARE(clock.pendingTimers(), std::size_t(0));
+    }
+
+    // The track is copied from an image made once: a new colour or line width shows at once.
+    void trackFollowsItsColourAndLine()
+    {
+        std::unique_ptr<QmlScene> scene(makeScene(0.25));
+        QVERIFY(scene->isReady());
+        QVERIFY(isBlue(scene->window().grabWindow().pixel(onRing(270))));
+        QObject* view = scene->find(QStringLiteral("view"));
+        view->setProperty("backgroundColor", QColor(0, 255, 0));
+        QImage picture = scene->window().grabWindow();
+        QCOMPARE(picture.pixel(onRing(270)), qRgb(0, 255, 0));
+        QVERIFY(isRed(picture.pixel(onRing(45))));
+        // A 4-point line: its centre line at 48 from the centre, nothing left at 40.
+        view->setProperty("lineWidth", 4);
+        picture = scene->window().grabWindow();
+        QCOMPARE(picture.pixel(60 - 48, 60), qRgb(0, 255, 0));
+        QCOMPARE(picture.pixel(60 - 40, 60), qRgb(255, 255, 255));
+    }
+
+    // A translucent track, as the countdown's and the statistics' rings have, repainted with
+    // every new value: no repaint wakes the thread pool's threads (eight of them at each
+    // repaint when the track was filled anew).
+    void repaintsWakeNoPooledThread()
+    {
+        QmlScene scene("Rectangle { width: 120; height: 120; color: 'white'\n"
+                       " GaugeView { x: 10; y: 10; width: 100; height: 100; lineWidth: 12;"
+                       "  foregroundColor: '#ff0000'; backgroundColor: '#400000ff';"
+                       "  animationDuration: 0; value: 0.1 } }",
+                       {120, 120});
+        QVERIFY(scene.isReady());
+        Gauge* gauge = gaugeOf(scene);
+        scene.window().grabWindow();
+        const qint64 before = pooledThreadSwitches();
+        for (int step = 2; step <= 10; ++step) {
+            gauge->setValue(step / 10.0);
+            QCOMPARE(gauge->strokeEnd(), step / 10.0);
+            scene.window().grabWindow();
+        }
+        QCOMPARE(pooledThreadSwitches(), before);
     }
 
     // Narrower than high: circles of diameter width - line width, centred vertically.

@@ -282,7 +282,7 @@ private Q_SLOTS:
         Stats stats(&system);
         QSignalSpy cpu(&stats, &Stats::cpuLoadingChanged);
 
-        auto first = stats.use();
+        auto first = stats.use(Stats::Shows::figuresAndPrograms);
         QCOMPARE(stats.cpuLoading(), 20);
         QCOMPARE(stats.ramUsage(), (Usage{50, "1GB/2GB"}));
         QCOMPARE(stats.hdUsage(), (Usage{75, "750MB/1GB"}));
@@ -311,6 +311,40 @@ private Q_SLOTS:
         QCOMPARE(system.listings, 2);
     }
 
+    // The programs are listed only while a use shows them: at once when the first such use
+    // comes, then every 15 s, and not after it went, while the figures go on.
+    void programsListedOnlyWhileShown()
+    {
+        ManualClock clock;
+        SharedClockScope installed(clock);
+        FakeSystemStatistics system;
+        system.stat = statText(10, 0, 10, 80);
+        system.processes = {{42, "sleep"}};
+        system.listing = "PID %CPU %MEM\n42 0.0 0.1\n";
+        Stats stats(&system);
+        auto figures = stats.use();
+        clock.advance(30s);
+        QCOMPARE(system.listings, 0);
+        QVERIFY(!stats.isListingPrograms());
+
+        auto programs = stats.use(Stats::Shows::figuresAndPrograms);
+        QCOMPARE(system.listings, 1);
+        QCOMPARE(stats.apps().size(), 1);
+        auto morePrograms = stats.use(Stats::Shows::figuresAndPrograms);
+        QCOMPARE(system.listings, 1);
+        clock.advance(30s);
+        QCOMPARE(system.listings, 3);
+
+        programs.reset();
+        morePrograms.reset();
+        QVERIFY(!stats.isListingPrograms());
+        QVERIFY(stats.isSampling());
+        const int reads = system.processorReads;
+        clock.advance(30s);
+        QCOMPARE(system.listings, 3);
+        QCOMPARE(system.processorReads - reads, 20);
+    }
+
     // Two samples with no tick between them keep the figure instead of showing 100.
     void noTicksKeepTheLoad()
     {
@@ -336,7 +370,7 @@ private Q_SLOTS:
         system.listing = "PID %CPU %MEM\n1 0 0\n";
         system.processes = {{1, "one"}};
         Stats stats(&system);
-        auto use = stats.use();
+        auto use = stats.use(Stats::Shows::figuresAndPrograms);
         system.meminfo = meminfo(0, 0);
         system.volume = {{0, 0}};
         system.listing.reset();
@@ -358,7 +392,7 @@ private Q_SLOTS:
         system.meminfo = meminfo(2097152, 1048576);
         Brannox::WidgetsContext::shared().setSandboxed(true);
         Stats stats(&system);
-        auto use = stats.use();
+        auto use = stats.use(Stats::Shows::figuresAndPrograms);
         clock.advance(30s);
         Brannox::WidgetsContext::shared().setSandboxed(false);
         QCOMPARE(system.listings, 0);
@@ -375,7 +409,7 @@ private Q_SLOTS:
         system.listing = "PID %CPU %MEM\n7 1 1\n";
         system.processes = {{7, "seven"}};
         Stats stats(&system);
-        auto use = stats.use();
+        auto use = stats.use(Stats::Shows::figuresAndPrograms);
         clock.advance(30s);
         QCOMPARE(system.listings, 1);
         system.finishListing();

@@ -112,15 +112,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("line");
         QTest::addColumn<QStringList>("descriptions");
         QTest::addColumn<QStringList>("apps");
+        // Only a size that shows the programs has them listed (a `ps` every 15 s).
+        QTest::addColumn<bool>("listsPrograms");
         QTest::newRow("small") << WidgetSizeType::small << 50.0 << 5.0 << QStringList{}
-                               << QStringList{};
+                               << QStringList{} << false;
         QTest::newRow("medium") << WidgetSizeType::medium << 100.0 << 10.0
-                                << QStringList{"1GB/2GB", "750MB/1GB"} << QStringList{};
+                                << QStringList{"1GB/2GB", "750MB/1GB"} << QStringList{} << false;
         // Most processor first; equal shares keep the user's process order.
         QTest::newRow("large") << WidgetSizeType::large << 100.0 << 10.0
                                << QStringList{"1GB/2GB", "750MB/1GB"}
                                << QStringList{"player 31% 4%", "editor 2% 3%", "shell 0% 1%",
-                                              "late 0% 0%"};
+                                              "late 0% 0%"}
+                               << true;
     }
     void figuresBySize()
     {
@@ -129,6 +132,7 @@ private Q_SLOTS:
         QFETCH(double, line);
         QFETCH(QStringList, descriptions);
         QFETCH(QStringList, apps);
+        QFETCH(bool, listsPrograms);
         // The figures' row lays itself out in one pass.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
         ManualClock clock;
@@ -152,6 +156,10 @@ private Q_SLOTS:
             rows.append(names[i] + u' ' + cpus.value(i) + u' ' + rams.value(i));
         QTRY_COMPARE(rows.size(), apps.size());
         QCOMPARE(rows, apps);
+        const int listings = m_system.listings;
+        clock.advance(Brannox::Stats::appsInterval);
+        QCOMPARE(m_system.listings > listings, listsPrograms);
+        QCOMPARE(Brannox::Stats::shared().isListingPrograms(), listsPrograms);
     }
 
     void percentagesStayWithinTheRing()

@@ -1,4 +1,6 @@
+#include "Brannox/Foundation/Ticker.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Time/TimerTime.h"
 #include "Brannox/Time/TimerWidget.h"
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/ManualClock.h"
@@ -197,6 +199,77 @@ private Q_SLOTS:
         m_clock.advance(60s);
         QVERIFY2(m_clock.firedCount() - before <= 61,
                  qPrintable(QString::number(m_clock.firedCount() - before)));
+        timer->stopTicking();
+        QCOMPARE(m_clock.pendingTimers(), 0u);
+    }
+
+    // Ten-minute runs resumed at these offsets: each text turns after its own turn (never
+    // early), at most the ticker's slack late; runs resumed within the slack share one timer.
+    void runsResumedTogetherShareTicksNeverEarly_data()
+    {
+        QTest::addColumn<QList<int>>("offsets");
+        QTest::addColumn<int>("timers");
+        QTest::newRow("one") << QList<int>{0} << 1;
+        QTest::newRow("within the slack") << QList<int>{0, 20, 45} << 1;
+        QTest::newRow("a second's parts apart") << QList<int>{0, 300, 650} << 3;
+        // The shared tick moves later for the second; the third would make the first too late.
+        QTest::newRow("chained past the slack") << QList<int>{0, 30, 60} << 2;
+    }
+    void runsResumedTogetherShareTicksNeverEarly()
+    {
+        QFETCH(QList<int>, offsets);
+        QFETCH(int, timers);
+        using Duration = Brannox::Clock::Duration;
+        const Duration origin = m_clock.elapsed();
+        std::vector<std::unique_ptr<TimerWidget>> runs;
+        std::vector<std::vector<Duration>> turns(offsets.size());
+        for (qsizetype i = 0; i < offsets.size(); ++i) {
+            m_clock.advance(origin + std::chrono::milliseconds(offsets[i]) - m_clock.elapsed());
+            runs.push_back(quietTimer());
+            connect(runs.back().get(), &TimerWidget::timeTextChanged, this,
+                    [this, &turns, i] { turns[i].push_back(m_clock.elapsed()); });
+            runs.back()->run(600);
+        }
+        QCOMPARE(m_clock.ticker().timerCount(), std::size_t(timers));
+        m_clock.advance(10s);
+        for (qsizetype i = 0; i < offsets.size(); ++i) {
+            const Duration start = origin + std::chrono::milliseconds(offsets[i]);
+            QCOMPARE(turns[i].size(), std::size_t(1 + 10));
+            // "10:00" at the run, then "9:59" once 0.8 s have passed, and so on.
+            for (std::size_t k = 1; k < turns[i].size(); ++k) {
+                const Duration turn = start + std::chrono::seconds(k) - 200ms;
+                QVERIFY2(turns[i][k] > turn && turns[i][k] <= turn + 52ms,
+                         qPrintable(QStringLiteral("run %1, turn %2: %3 ms after it")
+                                        .arg(i)
+                                        .arg(k)
+                                        .arg((turns[i][k] - turn).count() / 1e6)));
+            }
+            QCOMPARE(runs[i]->timeText(), QStringLiteral("9:50"));
+        }
+        runs.clear();
+        QCOMPARE(m_clock.ticker().timerCount(), std::size_t(0));
+    }
+
+    // A jump of the wall clock by a second and a half moves the turns half a second: the next
+    // text comes at its new turn, not a rhythm's tick later.
+    void aWallClockJumpMovesTheTicks()
+    {
+        auto timer = quietTimer();
+        QSignalSpy texts(timer.get(), &TimerWidget::timeTextChanged);
+        timer->run(600);
+        m_clock.advance(1s);
+        m_clock.setNow(m_clock.now().addMSecs(1500));
+        // The tick at 1.801 s counts 3.301 s: 596.699 s left.
+        m_clock.advance(1s);
+        QCOMPARE(timer->timeText(), QStringLiteral("9:57"));
+        const qsizetype before = texts.size();
+        // It reads "9:56" below 596.2 s, from 0.499 s after that tick (2.3 s of steady time).
+        m_clock.advance(298ms);
+        QCOMPARE(timer->timeText(), QStringLiteral("9:57"));
+        m_clock.advance(3ms);
+        QCOMPARE(timer->timeText(), QStringLiteral("9:56"));
+        QCOMPARE(texts.size(), before + 1);
+        QCOMPARE(m_clock.ticker().timerCount(), std::size_t(1));
         timer->stopTicking();
         QCOMPARE(m_clock.pendingTimers(), 0u);
     }
