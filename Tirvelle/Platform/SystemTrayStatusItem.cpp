@@ -28,7 +28,10 @@ SystemTrayStatusItem::SystemTrayStatusItem(QObject* parent)
             });
 }
 
-SystemTrayStatusItem::~SystemTrayStatusItem() = default;
+SystemTrayStatusItem::~SystemTrayStatusItem()
+{
+    delete m_menu;
+}
 
 void SystemTrayStatusItem::setIcon(const QIcon& icon)
 {
@@ -40,11 +43,27 @@ void SystemTrayStatusItem::setToolTip(const QString& text)
     m_tray->setToolTip(text);
 }
 
-void SystemTrayStatusItem::setMenu(QMenu* menu)
+void SystemTrayStatusItem::setMenu(const StatusMenu& menu)
 {
-    m_menu = menu;
+    auto* qmenu = new QMenu;
+    qmenu->setObjectName(QStringLiteral("StatusMenu"));
+    for (const StatusMenuRow& row : menu.rows) {
+        if (row.isSeparator) {
+            qmenu->addSeparator();
+            continue;
+        }
+        QAction* action = qmenu->addAction(row.icon, row.title);
+        action->setShortcut(row.shortcut);
+        connect(action, &QAction::triggered, this, row.action);
+    }
+    // An open menu may be the old one; it goes once it has closed.
+    if (m_menu && m_menu->isVisible())
+        m_menu->deleteLater();
+    else
+        delete m_menu;
+    m_menu = qmenu;
     // The desktop shows it on a secondary click (and exports it for StatusNotifierItem hosts).
-    m_tray->setContextMenu(menu);
+    m_tray->setContextMenu(qmenu);
 }
 
 void SystemTrayStatusItem::popUpMenu()

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class QMenu;
+
 class QSystemTrayIcon;
 
 namespace Tirvelle {
@@ -19,7 +21,7 @@ public:
 
     void setIcon(const QIcon& icon) override;
     void setToolTip(const QString& text) override;
-    void setMenu(QMenu* menu) override;
+    void setMenu(const StatusMenu& menu) override;
     void popUpMenu() override;
     void setVisible(bool visible) override;
     bool isVisible() const override;

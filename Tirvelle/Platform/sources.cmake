@@ -1,6 +1,7 @@
 list(APPEND TIRVELLE_SOURCES
     Platform/SingleInstance.h Platform/SingleInstance.cpp
     Platform/StatusItem.h Platform/StatusItem.cpp
+    Platform/StatusMenu.h
     Platform/SystemTrayStatusItem.h Platform/SystemTrayStatusItem.cpp
     Platform/TerminationSignals.h Platform/TerminationSignals.cpp
 )
