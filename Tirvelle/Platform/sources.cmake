@@ -3,6 +3,10 @@ list(APPEND TIRVELLE_SOURCES
     Platform/StatusItem.h Platform/StatusItem.cpp
     Platform/StatusMenu.h
     Platform/SystemTrayStatusItem.h Platform/SystemTrayStatusItem.cpp
+    Platform/DBusMenuExporter.h Platform/DBusMenuExporter.cpp
+    Platform/StatusNotifierItem.h Platform/StatusNotifierItem.cpp
+    Platform/StatusMenuPopup.h Platform/StatusMenuPopup.cpp
+    Platform/XEmbedTrayIcon.h Platform/XEmbedTrayIcon.cpp
     Platform/TerminationSignals.h Platform/TerminationSignals.cpp
 )
 list(APPEND TIRVELLE_SOURCES
