@@ -31,6 +31,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/UpdateFeed.h Shell/UpdateFeed.cpp
     Shell/UpdateManager.h Shell/UpdateManager.cpp
     Shell/SystemReport.h Shell/SystemReport.cpp
+    Shell/QuestionBox.h Shell/QuestionBox.cpp
     Shell/SupportContact.h Shell/SupportContact.cpp
     Shell/RequestReviewCard.h Shell/RequestReviewCard.cpp
     Shell/RequestReviewPlugin.h Shell/RequestReviewPlugin.cpp
