@@ -1,7 +1,7 @@
 #include "Tirvelle/Platform/XEmbedTrayIcon.h"
 
 #include "Tirvelle/Platform/XcbDisplayScreen.h"
-#include "Tirvelle/Platform/XcbReply.h"
+#include "Tirvelle/Platform/XcbHelpers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -133,12 +133,7 @@ std::unique_ptr<XEmbedTrayIcon> XEmbedTrayIcon::create(QObject* parent)
     state->trayVisual = internAtom(state->connection, "_NET_SYSTEM_TRAY_VISUAL");
 
     // A new manager announces itself to the root window's structure listeners.
-    const auto attributes = ownReply(xcb_get_window_attributes_reply(
-        state->connection, xcb_get_window_attributes(state->connection, state->root), nullptr));
-    if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY)) {
-        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(state->connection, state->root, XCB_CW_EVENT_MASK, &mask);
-    }
+    addEventMask(state->connection, state->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     const auto owner = ownReply(xcb_get_selection_owner_reply(
         state->connection, xcb_get_selection_owner(state->connection, state->selection), nullptr));
     auto icon = std::unique_ptr<XEmbedTrayIcon>(new XEmbedTrayIcon(std::move(state), parent));

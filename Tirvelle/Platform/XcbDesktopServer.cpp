@@ -3,7 +3,7 @@
 #include "Tirvelle/Platform/DisplayIdentity.h"
 #include "Tirvelle/Platform/DockStrut.h"
 #include "Tirvelle/Platform/XcbDisplayScreen.h"
-#include "Tirvelle/Platform/XcbReply.h"
+#include "Tirvelle/Platform/XcbHelpers.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -66,14 +66,8 @@ std::expected<std::unique_ptr<XcbDesktopServer>, Error> XcbDesktopServer::create
     }
     state->wmState = internAtom(state->connection, "WM_STATE");
 
-    // Root property changes tell of desktop switches and docks; add to what Qt selected.
-    const auto attributes = ownReply(xcb_get_window_attributes_reply(
-        state->connection, xcb_get_window_attributes(state->connection, state->root), nullptr));
-    if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(state->connection, state->root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(state->connection);
-    }
+    // Root property changes tell of desktop switches and docks.
+    addEventMask(state->connection, state->root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     return std::unique_ptr<XcbDesktopServer>(new XcbDesktopServer(std::move(state), parent));
 }
 

@@ -17,7 +17,7 @@ list(APPEND TIRVELLE_SOURCES
     Platform/DesktopServer.h Platform/DesktopServer.cpp
     Platform/XcbDesktopServer.h Platform/XcbDesktopServer.cpp
     Platform/XcbDisplayScreen.h Platform/XcbDisplayScreen.cpp
-    Platform/XcbReply.h
+    Platform/XcbHelpers.h
     Platform/PointerPressMonitor.h Platform/PointerPressMonitor.cpp
     Platform/XcbPointerPressMonitor.h Platform/XcbPointerPressMonitor.cpp
 )
