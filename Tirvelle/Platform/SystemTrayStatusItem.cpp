@@ -59,6 +59,8 @@ void SystemTrayStatusItem::setToolTip(const QString& text)
     m_toolTip = text;
     if (m_item)
         m_item->setToolTip(text);
+    if (m_xembed)
+        m_xembed->setToolTip(text);
 }
 
 void SystemTrayStatusItem::setMenu(const StatusMenu& menu)
@@ -212,6 +214,7 @@ void SystemTrayStatusItem::useXEmbed()
         m_xembed = XEmbedTrayIcon::create();
         if (m_xembed) {
             m_xembed->setIcon(m_icon);
+            m_xembed->setToolTip(m_toolTip);
             connect(m_xembed.get(), &XEmbedTrayIcon::clicked, this, &StatusItem::clicked);
             connect(m_xembed.get(), &XEmbedTrayIcon::menuRequested, this,
                     [this](const QPoint& position) {

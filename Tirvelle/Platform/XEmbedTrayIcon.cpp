@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRasterWindow>
+#include <QScreen>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -61,6 +63,53 @@ struct XEmbedTrayIcon::State
     }
 };
 
+namespace {
+
+/// The icon's tool tip: the tray draws none for an embedded window.
+class ToolTipWindow : public QRasterWindow
+{
+public:
+    explicit ToolTipWindow(const QString& text)
+        : m_text(text)
+    {
+        setFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        const QFontMetrics metrics(QGuiApplication::font());
+        resize(metrics.horizontalAdvance(m_text) + 12, metrics.height() + 8);
+    }
+
+    /// Near the pointer, above it when there is no room below (a tray at the bottom).
+    void showAt(const QPoint& pointer)
+    {
+        QPoint origin = pointer + QPoint(12, 16);
+        if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
+            const QRect area = screen->geometry();
+            if (origin.y() + height() > area.bottom())
+                origin.setY(pointer.y() - height() - 8);
+            origin.setX(
+                std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - width())));
+        }
+        setPosition(origin);
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPalette palette = QGuiApplication::palette();
+        painter.fillRect(QRect(QPoint(), size()), palette.color(QPalette::ToolTipBase));
+        painter.setPen(palette.color(QPalette::ToolTipText));
+        painter.drawRect(QRect(QPoint(), size()).adjusted(0, 0, -1, -1));
+        painter.setFont(QGuiApplication::font());
+        painter.drawText(QRect(QPoint(), size()), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
 class XEmbedTrayIcon::IconWindow : public QRasterWindow
 {
 public:
@@ -78,11 +127,42 @@ public:
         // Trays size their sockets from the size hints; 22 is the usual panel icon.
         setMinimumSize(QSize(22, 22));
         resize(22, 22);
+        m_toolTipDelay.setSingleShot(true);
+        m_toolTipDelay.setInterval(700);
+        QObject::connect(&m_toolTipDelay, &QTimer::timeout, this, [this] {
+            if (toolTip.isEmpty())
+                return;
+            m_toolTip = std::make_unique<ToolTipWindow>(toolTip);
+            m_toolTip->showAt(m_pointer);
+        });
     }
 
     QIcon icon;
+    QString toolTip;
+
+    void hideToolTip()
+    {
+        m_toolTipDelay.stop();
+        m_toolTip.reset();
+    }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter) {
+            m_pointer = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+            m_toolTipDelay.start();
+        } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+            hideToolTip();
+        }
+        return QRasterWindow::event(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        m_pointer = event->globalPosition().toPoint();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -101,6 +181,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
+        hideToolTip();
         // A quick second press is a click too: the double-click event that follows is ignored.
         if (event->button() == Qt::LeftButton)
             Q_EMIT m_owner.clicked(event->modifiers());
@@ -111,6 +192,9 @@ protected:
 private:
     XEmbedTrayIcon& m_owner;
     bool m_alpha = false;
+    QTimer m_toolTipDelay;
+    QPoint m_pointer;
+    std::unique_ptr<ToolTipWindow> m_toolTip;
 };
 
 std::unique_ptr<XEmbedTrayIcon> XEmbedTrayIcon::create(QObject* parent)
@@ -163,8 +247,15 @@ void XEmbedTrayIcon::setIcon(const QIcon& icon)
     m_icon = icon;
     if (m_window) {
         m_window->icon = icon;
-        m_window->requestUpdate();
+        m_window->update();
     }
+}
+
+void XEmbedTrayIcon::setToolTip(const QString& text)
+{
+    m_toolTip = text;
+    if (m_window)
+        m_window->toolTip = text;
 }
 
 void XEmbedTrayIcon::setVisible(bool visible)
@@ -196,6 +287,7 @@ void XEmbedTrayIcon::dock()
     if (!m_window) {
         m_window = std::make_unique<IconWindow>(*this, m_state->managerWantsAlpha());
         m_window->icon = m_icon;
+        m_window->toolTip = m_toolTip;
     }
     const xcb_window_t window = xcb_window_t(m_window->winId());
     // Mapped by the tray once taken in, not by us.

@@ -25,6 +25,8 @@ public:
     /// Whether a tray manager runs now.
     bool hasManager() const;
     void setIcon(const QIcon& icon);
+    /// Shown after a short rest of the pointer on the icon.
+    void setToolTip(const QString& text);
     /// Docks in the tray when shown (as soon as one runs), leaves it when hidden.
     void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<State> m_state;
     std::unique_ptr<IconWindow> m_window;
     QIcon m_icon;
+    QString m_toolTip;
     bool m_visible = false;
 };
 

@@ -61,9 +61,10 @@ def click_tray_icon(button):
     kit.run("xdotool", "mousemove", str(x + offset), str(y + 4), "click", str(button))
 
 
-def popup_menus():
-    """Our viewable override-redirect windows: open menus."""
-    menus = []
+def override_redirect_windows(tool_tips):
+    """Our viewable override-redirect windows other than the tray icon: the tool tips, or the
+    rest."""
+    found = []
     # The embedded tray icon is override-redirect too.
     icons = set(tray_icon_windows())
     for window in kit.windows_of_class("tirvelle"):
@@ -71,8 +72,15 @@ def popup_menus():
             continue
         info = kit.run("xwininfo", "-id", window, check=False).stdout
         if "IsViewable" in info and "Override Redirect State: yes" in info:
-            menus.append(window)
-    return menus
+            kind = kit.run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check=False).stdout
+            if ("_NET_WM_WINDOW_TYPE_TOOLTIP" in kind) == tool_tips:
+                found.append(window)
+    return found
+
+
+def popup_menus():
+    """Open menus."""
+    return override_redirect_windows(tool_tips=False)
 
 
 def start_watcher(test, bus):
@@ -145,6 +153,22 @@ class ShellTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(popup_menus))
         kit.run("xdotool", "key", "Down", "Down", "Down", "Return")
         self.assertTrue(kit.wait_for(lambda: visible_windows("General")), "no settings window")
+
+    def test_tray_icon_tool_tip(self):
+        icon = tray_icon_windows()[0]
+        kit.run("xdotool", "mousemove", "--window", icon, "6", "6")
+        tips = kit.wait_for(lambda: override_redirect_windows(tool_tips=True))
+        self.assertTrue(tips, "resting on the tray icon showed no tool tip")
+        # The tray sits at the bottom: the tip stands above the pointer, on the screen.
+        info = kit.run("xwininfo", "-id", tips[0]).stdout
+        y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+        height = int(info.split("Height:")[1].split()[0])
+        icon_info = kit.run("xwininfo", "-id", icon).stdout
+        icon_y = int(icon_info.split("Absolute upper-left Y:")[1].split()[0])
+        self.assertLessEqual(y + height, icon_y + 6)
+        kit.run("xdotool", "mousemove", "0", "0")
+        self.assertTrue(kit.wait_for(lambda: not override_redirect_windows(tool_tips=True)),
+                        "the tool tip stayed after the pointer left")
 
     def test_global_shortcuts(self):
         kit.run("xdotool", "key", "alt+super+t")
