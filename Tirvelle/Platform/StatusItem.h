@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Tirvelle/Platform/StatusMenu.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
-
-class QMenu;
 
 namespace Tirvelle {
 
@@ -19,8 +19,8 @@ public:
 
     virtual void setIcon(const QIcon& icon) = 0;
     virtual void setToolTip(const QString& text) = 0;
-    /// The menu popped up on request; the item does not own it.
-    virtual void setMenu(QMenu* menu) = 0;
+    /// The menu shown on a secondary click and popped up on request; it replaces the one before.
+    virtual void setMenu(const StatusMenu& menu) = 0;
     virtual void popUpMenu() = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;

@@ -4,11 +4,18 @@
 
 #include <QPointer>
 
-class QSystemTrayIcon;
+#include <memory>
 
 namespace Tirvelle {
 
-/// StatusItem on QSystemTrayIcon: StatusNotifierItem where a watcher runs, XEmbed otherwise.
+class DBusMenuExporter;
+class StatusMenuPopup;
+class StatusNotifierItem;
+class XEmbedTrayIcon;
+
+/// StatusItem in the desktop's tray: a StatusNotifierItem with its menu over D-Bus where a
+/// watcher with a host runs, an XEmbed tray icon with a menu of ours otherwise. It moves to
+/// the watcher when one appears later, and back to the XEmbed tray when the watcher goes.
 class SystemTrayStatusItem : public StatusItem
 {
     Q_OBJECT
@@ -19,14 +26,37 @@ public:
 
     void setIcon(const QIcon& icon) override;
     void setToolTip(const QString& text) override;
-    void setMenu(QMenu* menu) override;
+    void setMenu(const StatusMenu& menu) override;
     void popUpMenu() override;
     void setVisible(bool visible) override;
-    bool isVisible() const override;
+    bool isVisible() const override { return m_visible; }
+
+    /// The bus name the StatusNotifierItem is registered under, empty while it is not.
+    QString serviceName() const { return m_registered ? m_serviceName : QString(); }
+
+private Q_SLOTS:
+    void registerWithWatcher();
 
 private:
-    QSystemTrayIcon* m_tray = nullptr;
-    QPointer<QMenu> m_menu;
+    void watchWatcher();
+    void exportItem();
+    void unexportItem();
+    void useXEmbed();
+    void popUpMenuAt(const QPoint& position);
+
+    QIcon m_icon;
+    QString m_toolTip;
+    StatusMenu m_menu;
+    bool m_visible = false;
+    bool m_watching = false;
+    bool m_exported = false;
+    bool m_registered = false;
+    QString m_serviceName;
+    StatusNotifierItem* m_item = nullptr;
+    DBusMenuExporter* m_dbusMenu = nullptr;
+    std::unique_ptr<XEmbedTrayIcon> m_xembed;
+    bool m_xembedTried = false;
+    QPointer<StatusMenuPopup> m_popup;
 };
 
 } // namespace Tirvelle

@@ -3,6 +3,7 @@
 #include "Tirvelle/Platform/DisplayIdentity.h"
 #include "Tirvelle/Platform/DockStrut.h"
 #include "Tirvelle/Platform/XcbDisplayScreen.h"
+#include "Tirvelle/Platform/XcbHelpers.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -22,26 +23,9 @@ namespace {
 
 constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 
-template<typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template<typename Reply>
-ReplyPtr<Reply> own(Reply* reply)
-{
-    return ReplyPtr<Reply>(reply, &std::free);
-}
-
 Error noWindow(WId window)
 {
     return Error{QStringLiteral("No window 0x%1").arg(window, 0, 16)};
-}
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    const auto reply = own(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 } // namespace
@@ -82,14 +66,8 @@ std::expected<std::unique_ptr<XcbDesktopServer>, Error> XcbDesktopServer::create
     }
     state->wmState = internAtom(state->connection, "WM_STATE");
 
-    // Root property changes tell of desktop switches and docks; add to what Qt selected.
-    const auto attributes = own(xcb_get_window_attributes_reply(
-        state->connection, xcb_get_window_attributes(state->connection, state->root), nullptr));
-    if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(state->connection, state->root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(state->connection);
-    }
+    // Root property changes tell of desktop switches and docks.
+    addEventMask(state->connection, state->root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     return std::unique_ptr<XcbDesktopServer>(new XcbDesktopServer(std::move(state), parent));
 }
 
@@ -209,7 +187,7 @@ QList<Screen> XcbDesktopServer::readScreens() const
 
     xcb_connection_t* c = m_state->connection;
     const auto geometry =
-        own(xcb_get_geometry_reply(c, xcb_get_geometry(c, m_state->root), nullptr));
+        ownReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, m_state->root), nullptr));
     const QSize rootSize = geometry ? QSize(geometry->width, geometry->height) : QSize();
 
     // Every client's strut, asked for all at once.
@@ -311,8 +289,8 @@ std::expected<bool, Error> XcbDesktopServer::isManaged(WId window) const
     const auto w = xcb_window_t(window);
     const auto attributesCookie = xcb_get_window_attributes(c, w);
     const auto stateCookie = xcb_get_property(c, 0, w, m_state->wmState, XCB_ATOM_ANY, 0, 2);
-    const auto attributes = own(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
-    const auto state = own(xcb_get_property_reply(c, stateCookie, nullptr));
+    const auto attributes = ownReply(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
+    const auto state = ownReply(xcb_get_property_reply(c, stateCookie, nullptr));
     if (!attributes)
         return std::unexpected(noWindow(window));
     // A mapped window, or an iconic one the manager keeps WM_STATE on, is the manager's: its

@@ -1,7 +1,12 @@
 list(APPEND TIRVELLE_SOURCES
     Platform/SingleInstance.h Platform/SingleInstance.cpp
     Platform/StatusItem.h Platform/StatusItem.cpp
+    Platform/StatusMenu.h
     Platform/SystemTrayStatusItem.h Platform/SystemTrayStatusItem.cpp
+    Platform/DBusMenuExporter.h Platform/DBusMenuExporter.cpp
+    Platform/StatusNotifierItem.h Platform/StatusNotifierItem.cpp
+    Platform/StatusMenuPopup.h Platform/StatusMenuPopup.cpp
+    Platform/XEmbedTrayIcon.h Platform/XEmbedTrayIcon.cpp
     Platform/TerminationSignals.h Platform/TerminationSignals.cpp
 )
 list(APPEND TIRVELLE_SOURCES
@@ -12,6 +17,7 @@ list(APPEND TIRVELLE_SOURCES
     Platform/DesktopServer.h Platform/DesktopServer.cpp
     Platform/XcbDesktopServer.h Platform/XcbDesktopServer.cpp
     Platform/XcbDisplayScreen.h Platform/XcbDisplayScreen.cpp
+    Platform/XcbHelpers.h
     Platform/PointerPressMonitor.h Platform/PointerPressMonitor.cpp
     Platform/XcbPointerPressMonitor.h Platform/XcbPointerPressMonitor.cpp
 )

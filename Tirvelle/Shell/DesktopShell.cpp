@@ -3,11 +3,8 @@
 #include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "Tirvelle/Shell/Preferences.h"
+#include "Tirvelle/Shell/QuestionBox.h"
 #include "Tirvelle/Shell/WidgetsStorage.h"
-
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace Tirvelle {
 
@@ -35,16 +32,15 @@ DesktopShell::~DesktopShell()
 
 WidgetsScreen::HiddenWidgetsAnswer DesktopShell::askWithMessageBox()
 {
-    QMessageBox box;
-    box.setText(QStringLiteral("Your widgets are hidden"));
-    box.setInformativeText(QStringLiteral("Would you like to continue hiding your widgets?"));
-    QPushButton* show = box.addButton(QStringLiteral("Show"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Hide"), QMessageBox::RejectRole);
-    box.setDefaultButton(show);
-    auto* dontAsk = new QCheckBox(QStringLiteral("Don’t ask again"));
-    box.setCheckBox(dontAsk);
-    box.exec();
-    return {box.clickedButton() == show, dontAsk->isChecked()};
+    QuestionBox box;
+    box.text = QStringLiteral("Your widgets are hidden");
+    box.informativeText = QStringLiteral("Would you like to continue hiding your widgets?");
+    box.buttons = {QStringLiteral("Hide"), QStringLiteral("Show")};
+    box.defaultButton = 1;
+    box.cancelButton = 0;
+    box.checkBoxText = QStringLiteral("Don’t ask again");
+    const QuestionBox::Answer answer = box.exec();
+    return {answer.button == 1, answer.checked};
 }
 
 } // namespace Tirvelle

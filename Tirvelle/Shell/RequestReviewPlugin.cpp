@@ -4,10 +4,9 @@
 #include "Brannox/Foundation/Sherlog.h"
 #include "Tirvelle/Shell/AnalyticsEvent.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
+#include "Tirvelle/Shell/QuestionBox.h"
 #include "Tirvelle/Shell/RequestReviewCard.h"
 
-#include <QMessageBox>
-#include <QPushButton>
 #include <QQmlComponent>
 
 #include <algorithm>
@@ -96,15 +95,14 @@ void RequestReviewPlugin::show()
 
 bool RequestReviewPlugin::askWithMessageBox()
 {
-    QMessageBox box;
-    box.setIcon(QMessageBox::Warning);
-    box.setText(QStringLiteral("Let's Make Things Right!"));
-    box.setInformativeText(QStringLiteral("We're eager to hear how we can do better."));
-    QPushButton* email = box.addButton(QStringLiteral("Email Us"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
-    box.setDefaultButton(email);
-    box.exec();
-    return box.clickedButton() == email;
+    QuestionBox box;
+    box.isWarning = true;
+    box.text = QStringLiteral("Let's Make Things Right!");
+    box.informativeText = QStringLiteral("We're eager to hear how we can do better.");
+    box.buttons = {QStringLiteral("Close"), QStringLiteral("Email Us")};
+    box.defaultButton = 1;
+    box.cancelButton = 0;
+    return box.exec().button == 1;
 }
 
 } // namespace Tirvelle

@@ -1,10 +1,8 @@
 #include "Tirvelle/Shell/SupportContact.h"
 
+#include "Tirvelle/Shell/QuestionBox.h"
 #include "Tirvelle/Shell/SystemReport.h"
 #include "Tirvelle/Shell/UpdateManager.h"
-
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace Tirvelle {
 
@@ -54,20 +52,22 @@ std::optional<QUrl> SupportContact::mailUrl(const QString& address, const QStrin
 
 SupportContact::UpdateAnswer SupportContact::askWithMessageBox()
 {
-    QMessageBox box;
-    box.setText(QStringLiteral("Update available!"));
-    box.setInformativeText(QStringLiteral(
-        "Hey, there’s an update available that might solve your issue! Want to update now?"));
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* update = box.addButton(QStringLiteral("Update"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Contact Us"), QMessageBox::ActionRole);
-    box.setDefaultButton(cancel);
-    box.exec();
-    if (box.clickedButton() == update)
+    QuestionBox box;
+    box.text = QStringLiteral("Update available!");
+    box.informativeText = QStringLiteral(
+        "Hey, there’s an update available that might solve your issue! Want to update now?");
+    box.buttons = {QStringLiteral("Contact Us"), QStringLiteral("Cancel"),
+                   QStringLiteral("Update")};
+    box.defaultButton = 1;
+    box.cancelButton = 1;
+    switch (box.exec().button) {
+    case 2:
         return UpdateAnswer::update;
-    if (box.clickedButton() == cancel || !box.clickedButton())
+    case 0:
+        return UpdateAnswer::contactUs;
+    default:
         return UpdateAnswer::cancel;
-    return UpdateAnswer::contactUs;
+    }
 }
 
 } // namespace Tirvelle

@@ -19,11 +19,10 @@
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/Appearance.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QIcon>
-#include <QMenu>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QTimer>
@@ -52,7 +51,7 @@ WindowManager::WindowManager(Preferences& preferences, StatusItem& statusItem,
     // The installed icon where the desktop's theme has it, the built-in picture otherwise.
     m_statusItem.setIcon(QIcon::fromTheme(QStringLiteral("org.tirvelle.Tirvelle"),
                                           AppImage{QStringLiteral("status-icon")}.icon()));
-    m_statusItem.setToolTip(QApplication::applicationDisplayName());
+    m_statusItem.setToolTip(QGuiApplication::applicationDisplayName());
     connect(&m_statusItem, &StatusItem::clicked, this, &WindowManager::statusItemClicked);
 
     rebuildStatusMenu(m_preferences.isWidgetsHidden());
@@ -147,46 +146,49 @@ void WindowManager::setAvailableVersion(const std::optional<QString>& version)
     rebuildStatusMenu(m_preferences.isWidgetsHidden());
 }
 
-std::unique_ptr<QMenu> WindowManager::makeStatusMenu(bool isWidgetsHidden)
+StatusMenu WindowManager::makeStatusMenu(bool isWidgetsHidden)
 {
-    auto menu = std::make_unique<QMenu>();
-    menu->setObjectName(QStringLiteral("StatusMenu"));
-    auto add = [&](const QString& title, const QIcon& icon, void (WindowManager::*action)()) {
-        QAction* item = menu->addAction(icon, title);
-        connect(item, &QAction::triggered, this, action, Qt::QueuedConnection);
-        return item;
+    StatusMenu menu;
+    auto add = [&](const QString& title, const char* iconName, bool isTinted,
+                   void (WindowManager::*action)()) -> StatusMenuRow& {
+        const QIcon icon = themeIcon(iconName);
+        menu.rows.append({.title = title,
+                          .iconName = QString::fromLatin1(iconName),
+                          .isTinted = isTinted,
+                          .icon = isTinted ? tinted(icon) : icon,
+                          // Runs once the menu has closed and its click is over.
+                          .action = [this, action] {
+                              QMetaObject::invokeMethod(
+                                  this, [this, action] { (this->*action)(); },
+                                  Qt::QueuedConnection);
+                          }});
+        return menu.rows.last();
     };
     if (m_availableVersion)
-        add(QStringLiteral("Update Available!"), tinted(themeIcon("system-software-update")),
+        add(QStringLiteral("Update Available!"), "system-software-update", true,
             &WindowManager::update);
-    add(QStringLiteral("Add Widgets"), themeIcon("list-add"), &WindowManager::toggleMenuWindow);
-    QAction* showHide = isWidgetsHidden
-                            ? add(QStringLiteral("Show Widgets"), tinted(themeIcon("view-visible")),
-                                  &WindowManager::showHideAppPress)
-                            : add(QStringLiteral("Hide Widgets"), themeIcon("view-hidden"),
-                                  &WindowManager::showHideAppPress);
+    add(QStringLiteral("Add Widgets"), "list-add", false, &WindowManager::toggleMenuWindow);
+    StatusMenuRow& showHide = isWidgetsHidden ? add(QStringLiteral("Show Widgets"), "view-visible",
+                                                    true, &WindowManager::showHideAppPress)
+                                              : add(QStringLiteral("Hide Widgets"), "view-hidden",
+                                                    false, &WindowManager::showHideAppPress);
     if (const auto shortcut = m_hotKeys.shortcut(HotKeys::showHideWidgets()))
-        showHide->setShortcut(QKeySequence(*shortcut));
-    menu->addSeparator();
-    add(QStringLiteral("Settings"), themeIcon("preferences-system"),
+        showHide.shortcut = QKeySequence(*shortcut);
+    menu.rows.append(StatusMenuRow::separator());
+    add(QStringLiteral("Settings"), "preferences-system", false,
         &WindowManager::preferencesAppPress);
-    add(QStringLiteral("Contact Us"), themeIcon("mail-message-new"), &WindowManager::helpAppPress);
-    add(QStringLiteral("FAQ"), themeIcon("help-faq"), &WindowManager::faqPress);
-    menu->addSeparator();
-    QAction* quit =
-        add(QStringLiteral("Quit"), themeIcon("application-exit"), &WindowManager::quitAppPress);
-    quit->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+    add(QStringLiteral("Contact Us"), "mail-message-new", false, &WindowManager::helpAppPress);
+    add(QStringLiteral("FAQ"), "help-faq", false, &WindowManager::faqPress);
+    menu.rows.append(StatusMenuRow::separator());
+    add(QStringLiteral("Quit"), "application-exit", false, &WindowManager::quitAppPress).shortcut =
+        QKeySequence(Qt::ControlModifier | Qt::Key_Q);
     return menu;
 }
 
 void WindowManager::rebuildStatusMenu(bool isWidgetsHidden)
 {
-    auto menu = makeStatusMenu(isWidgetsHidden);
-    m_statusItem.setMenu(menu.get());
-    // An open menu may be the old one; it goes once it has closed.
-    if (m_statusMenu && m_statusMenu->isVisible())
-        m_statusMenu.release()->deleteLater();
-    m_statusMenu = std::move(menu);
+    m_statusMenu = makeStatusMenu(isWidgetsHidden);
+    m_statusItem.setMenu(m_statusMenu);
 }
 
 void WindowManager::statusItemClicked(Qt::KeyboardModifiers modifiers)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tirvelle/Platform/StatusMenu.h"
 #include "Tirvelle/Shell/PreferenceTab.h"
 #include "Tirvelle/SidePanel/MenuWindowController.h"
 
@@ -13,7 +14,6 @@
 #include <optional>
 
 class QIcon;
-class QMenu;
 class QWindow;
 
 namespace Brannox {
@@ -69,8 +69,8 @@ public:
     MenuWindowController& menuWindowController();
     PreferencesWindowController& preferencesWindowController();
     /// The menu built for the current hidden-widgets setting.
-    QMenu* statusMenu() const { return m_statusMenu.get(); }
-    std::unique_ptr<QMenu> makeStatusMenu(bool isWidgetsHidden);
+    const StatusMenu& statusMenu() const { return m_statusMenu; }
+    StatusMenu makeStatusMenu(bool isWidgetsHidden);
 
     /// Shows the tray icon, and puts the settings window in the task bar or takes it out, as
     /// the icon placement says.
@@ -107,7 +107,7 @@ private:
     StatusItem& m_statusItem;
     HotKeyService& m_hotKeys;
     DesktopServer* m_desktopServer;
-    std::unique_ptr<QMenu> m_statusMenu;
+    StatusMenu m_statusMenu;
     std::optional<MenuWindowController::Environment> m_menuWindowEnvironment;
     std::unique_ptr<MenuWindowController> m_menuWindowController;
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;

@@ -32,6 +32,7 @@ list(APPEND TIRVELLE_SOURCES
     Shell/UpdateFeedReader.h Shell/UpdateFeedReader.cpp
     Shell/UpdateManager.h Shell/UpdateManager.cpp
     Shell/SystemReport.h Shell/SystemReport.cpp
+    Shell/QuestionBox.h Shell/QuestionBox.cpp
     Shell/SupportContact.h Shell/SupportContact.cpp
     Shell/RequestReviewCard.h Shell/RequestReviewCard.cpp
     Shell/RequestReviewPlugin.h Shell/RequestReviewPlugin.cpp

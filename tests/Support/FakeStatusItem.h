@@ -2,9 +2,6 @@
 
 #include "Tirvelle/Platform/StatusItem.h"
 
-#include <QMenu>
-#include <QPointer>
-
 namespace Tirvelle::Test {
 
 /// A tray icon the test clicks with `clicked(...)`; it records what the application sets.
@@ -13,13 +10,18 @@ class FakeStatusItem : public Tirvelle::StatusItem
 public:
     QIcon icon;
     QString toolTip;
-    QPointer<QMenu> menu;
+    StatusMenu menu;
+    int menusSet = 0;
     bool visible = false;
     int popUps = 0;
 
     void setIcon(const QIcon& value) override { icon = value; }
     void setToolTip(const QString& text) override { toolTip = text; }
-    void setMenu(QMenu* value) override { menu = value; }
+    void setMenu(const StatusMenu& value) override
+    {
+        menu = value;
+        ++menusSet;
+    }
     void popUpMenu() override { ++popUps; }
     void setVisible(bool value) override { visible = value; }
     bool isVisible() const override { return visible; }

@@ -61,9 +61,10 @@ def click_tray_icon(button):
     kit.run("xdotool", "mousemove", str(x + offset), str(y + 4), "click", str(button))
 
 
-def popup_menus():
-    """Our viewable override-redirect windows: open menus."""
-    menus = []
+def override_redirect_windows(tool_tips):
+    """Our viewable override-redirect windows other than the tray icon: the tool tips, or the
+    rest."""
+    found = []
     # The embedded tray icon is override-redirect too.
     icons = set(tray_icon_windows())
     for window in kit.windows_of_class("tirvelle"):
@@ -71,8 +72,43 @@ def popup_menus():
             continue
         info = kit.run("xwininfo", "-id", window, check=False).stdout
         if "IsViewable" in info and "Override Redirect State: yes" in info:
-            menus.append(window)
-    return menus
+            kind = kit.run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check=False).stdout
+            if ("_NET_WM_WINDOW_TYPE_TOOLTIP" in kind) == tool_tips:
+                found.append(window)
+    return found
+
+
+def popup_menus():
+    """Open menus."""
+    return override_redirect_windows(tool_tips=False)
+
+
+def start_watcher(test, bus):
+    """A StatusNotifierWatcher with a host, as a panel runs; returns it and its mock interface."""
+    import dbus
+    watcher = subprocess.Popen(
+        ["/usr/bin/python3", "-m", "dbusmock", "org.kde.StatusNotifierWatcher",
+         "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    test.assertTrue(kit.wait_for(
+        lambda: bus.name_has_owner("org.kde.StatusNotifierWatcher")), "no watcher")
+    mock = dbus.Interface(bus.get_object("org.kde.StatusNotifierWatcher",
+                                         "/StatusNotifierWatcher"),
+                          "org.freedesktop.DBus.Mock")
+    mock.AddProperty("org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered", True)
+    mock.AddProperty("org.kde.StatusNotifierWatcher", "ProtocolVersion", dbus.Int32(0))
+    mock.AddProperty("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                     dbus.Array([], signature="s"))
+    mock.AddMethod("org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem", "s", "", "")
+    mock.AddMethod("org.kde.StatusNotifierWatcher", "RegisterStatusNotifierHost", "s", "", "")
+    return watcher, mock
+
+
+def registered_item(mock):
+    """The bus name the app last registered its item under with the watcher."""
+    calls = [args for _, method, args in mock.GetCalls()
+             if method == "RegisterStatusNotifierItem"]
+    return str(calls[-1][0]) if calls else None
 
 
 def end(process):
@@ -117,6 +153,22 @@ class ShellTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(popup_menus))
         kit.run("xdotool", "key", "Down", "Down", "Down", "Return")
         self.assertTrue(kit.wait_for(lambda: visible_windows("General")), "no settings window")
+
+    def test_tray_icon_tool_tip(self):
+        icon = tray_icon_windows()[0]
+        kit.run("xdotool", "mousemove", "--window", icon, "6", "6")
+        tips = kit.wait_for(lambda: override_redirect_windows(tool_tips=True))
+        self.assertTrue(tips, "resting on the tray icon showed no tool tip")
+        # The tray sits at the bottom: the tip stands above the pointer, on the screen.
+        info = kit.run("xwininfo", "-id", tips[0]).stdout
+        y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+        height = int(info.split("Height:")[1].split()[0])
+        icon_info = kit.run("xwininfo", "-id", icon).stdout
+        icon_y = int(icon_info.split("Absolute upper-left Y:")[1].split()[0])
+        self.assertLessEqual(y + height, icon_y + 6)
+        kit.run("xdotool", "mousemove", "0", "0")
+        self.assertTrue(kit.wait_for(lambda: not override_redirect_windows(tool_tips=True)),
+                        "the tool tip stayed after the pointer left")
 
     def test_global_shortcuts(self):
         kit.run("xdotool", "key", "alt+super+t")
@@ -168,21 +220,7 @@ class StatusNotifierMenuTest(unittest.TestCase):
     def setUp(self):
         import dbus
         self.bus = dbus.SessionBus()
-        self.watcher = subprocess.Popen(
-            ["/usr/bin/python3", "-m", "dbusmock", "org.kde.StatusNotifierWatcher",
-             "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.assertTrue(kit.wait_for(
-            lambda: self.bus.name_has_owner("org.kde.StatusNotifierWatcher")), "no watcher")
-        self.mock = mock = dbus.Interface(self.bus.get_object("org.kde.StatusNotifierWatcher",
-                                                  "/StatusNotifierWatcher"),
-                              "org.freedesktop.DBus.Mock")
-        mock.AddProperty("org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered", True)
-        mock.AddProperty("org.kde.StatusNotifierWatcher", "ProtocolVersion", dbus.Int32(0))
-        mock.AddProperty("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
-                         dbus.Array([], signature="s"))
-        mock.AddMethod("org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem", "s", "", "")
-        mock.AddMethod("org.kde.StatusNotifierWatcher", "RegisterStatusNotifierHost", "s", "", "")
+        self.watcher, self.mock = start_watcher(self, self.bus)
         self.sandbox = kit.AppSandbox()
         self.app = self.sandbox.start()
 
@@ -192,10 +230,7 @@ class StatusNotifierMenuTest(unittest.TestCase):
         self.watcher.wait(timeout=10)
 
     def item_service(self):
-        """The bus name the app registered its item under with the watcher."""
-        calls = [args for _, method, args in self.mock.GetCalls()
-                 if method == "RegisterStatusNotifierItem"]
-        return str(calls[-1][0]) if calls else None
+        return registered_item(self.mock)
 
     def menu_rows(self, service):
         """(id, label or "-") of the exported menu's rows, in order."""
@@ -245,6 +280,41 @@ class StatusNotifierMenuTest(unittest.TestCase):
         self.click(service, "Quit")
         self.assertEqual(self.app.wait(timeout=15), 0)
         self.assertIn("Support contact requested", self.app.stdout.read())
+
+
+class WatcherLaterTest(unittest.TestCase):
+    """A panel with a StatusNotifierWatcher that starts after the app takes the icon from the
+    XEmbed tray; when the watcher goes, the icon docks in the tray again."""
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        self.app = self.sandbox.start()
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def test_icon_moves_to_the_watcher_and_back(self):
+        import dbus
+        bus = dbus.SessionBus()
+        self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
+        watcher, mock = start_watcher(self, bus)
+        self.addCleanup(watcher.wait, timeout=10)
+        self.addCleanup(watcher.terminate)
+        # The mock owns its name before it has its methods; a panel that registers as the host
+        # tells the items again.
+        mock.EmitSignal("org.kde.StatusNotifierWatcher", "StatusNotifierHostRegistered", "", [])
+        self.assertTrue(kit.wait_for(lambda: registered_item(mock), timeout=15),
+                        "the item was not registered with the later watcher")
+        self.assertTrue(kit.wait_for(lambda: not tray_icon_windows()),
+                        "the XEmbed icon stayed beside the item")
+        watcher.terminate()
+        watcher.wait(timeout=10)
+        self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15),
+                        "the icon did not come back to the tray")
+        click_tray_icon(3)
+        self.assertTrue(kit.wait_for(popup_menus), "the tray icon lost its menu")
+        kit.run("xdotool", "key", "Escape")
+        self.assertTrue(kit.wait_for(lambda: not popup_menus()), "Escape left the menu open")
 
 
 class DeferredStartTest(unittest.TestCase):

@@ -17,7 +17,6 @@
 #include "tests/Support/TestMain.h"
 #include "tests/Tirvelle/Shell/AppFixture.h"
 
-#include <QMenu>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QWidget>
@@ -36,21 +35,20 @@ namespace {
 
 const QKeyCombination kAltMetaT(Qt::AltModifier | Qt::MetaModifier, Qt::Key_T);
 
-QStringList itemTexts(const QMenu& menu)
+QStringList itemTexts(const StatusMenu& menu)
 {
     QStringList texts;
-    for (const QAction* action : menu.actions())
-        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (const StatusMenuRow& row : menu.rows)
+        texts.append(row.isSeparator ? QStringLiteral("-") : row.title);
     return texts;
 }
 
-QAction* item(const QMenu& menu, const QString& text)
+/// Runs the row's action as a click on it does.
+void trigger(const StatusMenu& menu, const QString& title)
 {
-    for (QAction* action : menu.actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
+    const StatusMenuRow* row = menu.row(title);
+    QVERIFY2(row, qPrintable(title));
+    row->action();
 }
 
 } // namespace
@@ -133,25 +131,76 @@ private Q_SLOTS:
         AppContext context(app.services());
         context.registerHotKeys();
         WindowManager& manager = context.windowManager();
-        QCOMPARE(app.statusItem.menu.data(), manager.statusMenu());
-        QCOMPARE(itemTexts(*manager.statusMenu()),
+        QCOMPARE(itemTexts(app.statusItem.menu), itemTexts(manager.statusMenu()));
+        QCOMPARE(itemTexts(manager.statusMenu()),
                  QStringList({"Add Widgets", "Hide Widgets", "-", "Settings", "Contact Us", "FAQ",
                               "-", "Quit"}));
-        QCOMPARE(item(*manager.statusMenu(), "Hide Widgets")->shortcut(), QKeySequence(kAltMetaT));
-        QCOMPARE(item(*manager.statusMenu(), "Quit")->shortcut(),
+        QCOMPARE(manager.statusMenu().row("Hide Widgets")->shortcut, QKeySequence(kAltMetaT));
+        QCOMPARE(manager.statusMenu().row("Quit")->shortcut,
                  QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+        QVERIFY(manager.statusMenu().row("Settings")->shortcut.isEmpty());
 
         context.preferences().setIsWidgetsHidden(true);
-        QCOMPARE(itemTexts(*app.statusItem.menu).value(1), QStringLiteral("Show Widgets"));
+        QCOMPARE(itemTexts(app.statusItem.menu).value(1), QStringLiteral("Show Widgets"));
         manager.setAvailableVersion(QStringLiteral("2.0"));
-        QCOMPARE(itemTexts(*app.statusItem.menu).value(0), QStringLiteral("Update Available!"));
+        QCOMPARE(itemTexts(app.statusItem.menu),
+                 QStringList({"Update Available!", "Add Widgets", "Show Widgets", "-", "Settings",
+                              "Contact Us", "FAQ", "-", "Quit"}));
+        manager.setAvailableVersion(std::nullopt);
+        QCOMPARE(itemTexts(app.statusItem.menu).value(0), QStringLiteral("Add Widgets"));
 
         app.hotKeys.setShortcut(HotKeys::showHideWidgets(), std::nullopt);
-        QVERIFY(item(*app.statusItem.menu, "Show Widgets")->shortcut().isEmpty());
+        QVERIFY(app.statusItem.menu.row("Show Widgets")->shortcut.isEmpty());
         app.hotKeys.setShortcut(HotKeys::showHideWidgets(),
                                 QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
-        QCOMPARE(item(*app.statusItem.menu, "Show Widgets")->shortcut(),
+        QCOMPARE(app.statusItem.menu.row("Show Widgets")->shortcut,
                  QKeySequence(QStringLiteral("Ctrl+Y")));
+
+        // A colour change repaints the tinted icons: the menu is handed over again.
+        const int menusSet = app.statusItem.menusSet;
+        context.preferences().setWidgetsColor(WidgetColor::palette(PaletteColor::appRed));
+        QTRY_COMPARE(app.statusItem.menusSet, menusSet + 1);
+    }
+
+    void theStatusMenusIcons_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("iconName");
+        QTest::addColumn<bool>("tinted");
+        QTest::newRow("update") << false << "Update Available!"
+                                << "system-software-update" << true;
+        QTest::newRow("add") << false << "Add Widgets"
+                             << "list-add" << false;
+        QTest::newRow("hide") << false << "Hide Widgets"
+                              << "view-hidden" << false;
+        QTest::newRow("show") << true << "Show Widgets"
+                              << "view-visible" << true;
+        QTest::newRow("settings") << false << "Settings"
+                                  << "preferences-system" << false;
+        QTest::newRow("contact") << false << "Contact Us"
+                                 << "mail-message-new" << false;
+        QTest::newRow("faq") << false << "FAQ"
+                             << "help-faq" << false;
+        QTest::newRow("quit") << false << "Quit"
+                              << "application-exit" << false;
+    }
+
+    void theStatusMenusIcons()
+    {
+        QFETCH(bool, hidden);
+        QFETCH(QString, title);
+        QFETCH(QString, iconName);
+        QFETCH(bool, tinted);
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppContext context(app.services());
+        context.windowManager().setAvailableVersion(QStringLiteral("2.0"));
+        const StatusMenu menu = context.windowManager().makeStatusMenu(hidden);
+        const StatusMenuRow* row = menu.row(title);
+        QVERIFY(row);
+        QCOMPARE(row->iconName, iconName);
+        QCOMPARE(row->isTinted, tinted);
     }
 
     void theStatusMenusItemsAct()
@@ -161,22 +210,30 @@ private Q_SLOTS:
         AppContext context(app.services());
         WindowManager& manager = context.windowManager();
 
-        item(*manager.statusMenu(), "Hide Widgets")->trigger();
+        // The click's own handling ends first: the action comes from the event loop.
+        trigger(manager.statusMenu(), "Hide Widgets");
+        QVERIFY(!context.preferences().isWidgetsHidden());
         QTRY_VERIFY(context.preferences().isWidgetsHidden());
-        item(*manager.statusMenu(), "Show Widgets")->trigger();
+        trigger(manager.statusMenu(), "Show Widgets");
         QTRY_VERIFY(!context.preferences().isWidgetsHidden());
 
-        item(*manager.statusMenu(), "Add Widgets")->trigger();
+        trigger(manager.statusMenu(), "Add Widgets");
         QTRY_VERIFY(manager.menuWindowController().isOpen());
 
-        item(*manager.statusMenu(), "Settings")->trigger();
+        trigger(manager.statusMenu(), "Settings");
         QTRY_VERIFY(manager.preferencesWindowController().window()->isVisible());
         QCOMPARE(manager.preferencesWindowController().window()->title(), "General");
 
-        item(*manager.statusMenu(), "Contact Us")->trigger();
+        trigger(manager.statusMenu(), "Contact Us");
         QTRY_VERIFY(app.log->texts().contains(QStringLiteral("Support contact requested")));
         QCOMPARE(app.opened.size(), 1);
         QVERIFY(app.opened[0].toEncoded().startsWith("mailto:support@tirvelle.org?subject="));
+
+        QVERIFY(!manager.statusMenu().row("Update Available!"));
+        manager.setAvailableVersion(QStringLiteral("2.0"));
+        QSignalSpy updates(&manager, &WindowManager::updateCheckRequested);
+        trigger(manager.statusMenu(), "Update Available!");
+        QTRY_COMPARE(updates.size(), 1);
     }
 
     void clicksOnTheTrayIcon_data()
