@@ -1,13 +1,12 @@
 #include "Tirvelle/Options/ColorPanel.h"
 
-#include <QColorDialog>
+#include "Tirvelle/Options/ColorPanelHost.h"
 
 namespace Tirvelle {
 
 namespace {
 
-QPointer<QColorDialog> panel;
-const ColorPanel* holder = nullptr;
+ColorPanel* holder = nullptr;
 
 } // namespace
 
@@ -20,46 +19,22 @@ ColorPanel::~ColorPanel()
     close();
 }
 
-QColorDialog* ColorPanel::dialog()
-{
-    return panel;
-}
-
-bool ColorPanel::holdsPanel() const
-{
-    return holder == this && panel;
-}
-
 bool ColorPanel::isOpen() const
 {
-    return holdsPanel() && panel->isVisible();
+    return holder == this && ColorPanelHost::shared().isShown();
 }
 
 void ColorPanel::open(const QColor& initial)
 {
-    if (!panel) {
-        panel = new QColorDialog();
-        panel->setAttribute(Qt::WA_DeleteOnClose, false);
-        panel->setOption(QColorDialog::ShowAlphaChannel);
-        panel->setOption(QColorDialog::NoButtons);
-        panel->setWindowTitle(QStringLiteral("Colors"));
-    }
+    ColorPanelHost& host = ColorPanelHost::shared();
     if (holder && holder != this)
-        const_cast<ColorPanel*>(holder)->close();
+        holder->close();
     holder = this;
     disconnect(m_picked);
-    disconnect(m_finished);
-    {
-        // Placing the panel at the seed is no choice of the user's.
-        const QSignalBlocker quiet(panel.data());
-        panel->setCurrentColor(initial);
-    }
-    m_picked =
-        connect(panel.data(), &QColorDialog::currentColorChanged, this, &ColorPanel::colorPicked);
-    m_finished = connect(panel.data(), &QDialog::finished, this, &ColorPanel::isOpenChanged);
-    panel->show();
-    panel->raise();
-    panel->activateWindow();
+    disconnect(m_closed);
+    m_picked = connect(&host, &ColorPanelHost::colorSet, this, &ColorPanel::colorPicked);
+    m_closed = connect(&host, &ColorPanelHost::closed, this, &ColorPanel::isOpenChanged);
+    host.show(initial);
     Q_EMIT isOpenChanged();
 }
 
@@ -69,9 +44,8 @@ void ColorPanel::close()
         return;
     holder = nullptr;
     disconnect(m_picked);
-    disconnect(m_finished);
-    if (panel)
-        panel->hide();
+    disconnect(m_closed);
+    ColorPanelHost::shared().hide();
     Q_EMIT isOpenChanged();
 }
 

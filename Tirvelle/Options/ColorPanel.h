@@ -2,16 +2,14 @@
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
-
-class QColorDialog;
 
 namespace Tirvelle {
 
-/// The process's one colour panel, opacity included, lent to whichever swatch opened it last.
-/// A swatch gets `colorPicked` for every colour the user sets in the panel while it holds it;
-/// the panel closes when that swatch goes away (its popover closed) or calls `close()`.
+/// The application's one colour panel, opacity included, lent to whichever swatch opened it
+/// last. A swatch gets `colorPicked` for every colour the user sets in the panel while it holds
+/// it; the panel closes when that swatch goes away (its popover closed) or calls `close()`.
+/// The panel itself is `ColorPanelHost::shared()`.
 class ColorPanel : public QObject
 {
     Q_OBJECT
@@ -28,18 +26,13 @@ public:
     /// Closes the panel when this swatch holds it.
     Q_INVOKABLE void close();
 
-    /// The shared panel, made on first use; none before.
-    static QColorDialog* dialog();
-
 Q_SIGNALS:
     void colorPicked(const QColor& color);
     void isOpenChanged();
 
 private:
-    bool holdsPanel() const;
-
     QMetaObject::Connection m_picked;
-    QMetaObject::Connection m_finished;
+    QMetaObject::Connection m_closed;
 };
 
 } // namespace Tirvelle

@@ -3,6 +3,7 @@ list(APPEND TIRVELLE_SOURCES
     Options/CustomOptionsWidget.h Options/CustomOptionsWidget.cpp
     Options/OptionsContext.h Options/OptionsContext.cpp
     Options/ColorPanel.h Options/ColorPanel.cpp
+    Options/ColorPanelHost.h Options/ColorPanelHost.cpp
     Options/BackgroundPhotoRowModel.h Options/BackgroundPhotoRowModel.cpp
     Options/FileSourceImport.h Options/FileSourceImport.cpp
     Options/PhotoLibraryAccess.h Options/PhotoLibraryAccess.cpp

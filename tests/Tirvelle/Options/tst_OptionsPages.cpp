@@ -1,4 +1,3 @@
-#include "Tirvelle/Options/ColorPanel.h"
 #include "Tirvelle/Options/CustomOptionsWidget.h"
 #include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Shell/Preferences.h"
@@ -8,12 +7,12 @@
 #include "Brannox/Foundation/WidgetColor.h"
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Time/StopwatchWidget.h"
+#include "tests/Support/FakeColorPanelHost.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/ItemTree.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
-#include <QColorDialog>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -120,6 +119,9 @@ class TestOptionsPages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { ColorPanelHost::setShared(&m_colorPanel); }
+    void cleanupTestCase() { ColorPanelHost::setShared(nullptr); }
+
     void defaultSectionsShowTheFlaggedRows_data()
     {
         QTest::addColumn<bool>("useColor");
@@ -300,12 +302,11 @@ private Q_SLOTS:
         Page page(defaultSections(), widget, true, false);
         QVERIFY(page.isReady());
         QVERIFY(page.click(u"customSwatch"_qs));
-        QVERIFY(ColorPanel::dialog());
-        QTRY_VERIFY(ColorPanel::dialog()->isVisible());
-        ColorPanel::dialog()->setCurrentColor(QColor(0, 128, 255));
+        QVERIFY(m_colorPanel.shown);
+        m_colorPanel.userSets(QColor(0, 128, 255));
         QVERIFY(widget.window().isCustomColor());
         page.destroy();
-        QVERIFY(!ColorPanel::dialog()->isVisible());
+        QVERIFY(!m_colorPanel.shown);
     }
 
     void stackNavigationMakesTheDetailsOnlyWhileShown()
@@ -368,6 +369,9 @@ private Q_SLOTS:
         QVERIFY(page.click(u"browseButton"_qs));
         QTRY_VERIFY(page.find(u"browseButton"_qs)->property("isPopoverPresented").toBool());
     }
+
+private:
+    Test::FakeColorPanelHost m_colorPanel;
 };
 
 TIRVELLE_TEST_MAIN(TestOptionsPages)

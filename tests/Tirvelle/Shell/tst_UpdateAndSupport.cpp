@@ -5,6 +5,7 @@
 #include "Tirvelle/Shell/UpdateFeed.h"
 #include "Tirvelle/Shell/UpdateFeedReader.h"
 #include "Tirvelle/Shell/UpdateManager.h"
+#include "tests/Support/ChildProcesses.h"
 #include "tests/Support/FakeNetworkReachability.h"
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/LoopbackServer.h"
@@ -28,6 +29,7 @@ using Tirvelle::SystemReport;
 using Tirvelle::UpdateFeed;
 using Tirvelle::UpdateFeedReader;
 using Tirvelle::UpdateManager;
+using Tirvelle::Test::childProcesses;
 using Tirvelle::Test::FakeNetworkReachability;
 using Tirvelle::Test::FakeNotificationCenter;
 using Tirvelle::Test::LoopbackServer;
@@ -36,26 +38,6 @@ using Tirvelle::Test::ManualClock;
 namespace {
 
 const QString kFetchProgram = QStringLiteral(TIRVELLE_FETCH);
-
-// Our children still running or not yet reaped, by name.
-QStringList childProcesses()
-{
-    QStringList names;
-    const QString parent = QString::number(getpid());
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (comm) state ppid ...": the name may hold spaces, so split after its ')'.
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (close > 0 && rest.size() > 1 && rest[1] == parent.toLatin1())
-            names.append(
-                QString::fromUtf8(line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1)));
-    }
-    return names;
-}
 
 } // namespace
 

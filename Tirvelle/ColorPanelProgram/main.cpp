@@ -1,0 +1,146 @@
+// tirvelle-color-panel: the colour panel (a QColorDialog, opacity included) in a process of its
+// own, so that the application itself never maps QtWidgets. It speaks lines on its standard
+// input and output:
+//   in:  "open #AARRGGBB" shows the panel at that colour and raises it; "close" hides it;
+//        "quit" ends the program, as does the end of the input (the application went away).
+//   out: "color #AARRGGBB" for every colour the user sets; "closed" when the user closes it.
+// Anything else is ignored. With --test-commands it also takes "set #AARRGGBB", which sets a
+// colour as the user would: tests have no other way into the dialog.
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QSocketNotifier>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+// The longest command is "open #AARRGGBB"; a longer line is no command at all.
+constexpr qsizetype kMaximumLineBytes = 64;
+
+std::optional<QColor> parseColor(QByteArrayView text)
+{
+    if (text.size() != 9 || text[0] != '#')
+        return std::nullopt;
+    for (const char digit : text.sliced(1)) {
+        if (!std::isxdigit(static_cast<unsigned char>(digit)))
+            return std::nullopt;
+    }
+    bool isNumber = false;
+    const uint argb = text.sliced(1).toByteArray().toUInt(&isNumber, 16);
+    if (!isNumber)
+        return std::nullopt;
+    return QColor::fromRgba(argb);
+}
+
+void say(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class Panel
+{
+public:
+    explicit Panel(bool takesTestCommands)
+        : m_takesTestCommands(takesTestCommands)
+    {
+        m_dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        m_dialog.setOption(QColorDialog::ShowAlphaChannel);
+        m_dialog.setOption(QColorDialog::NoButtons);
+        m_dialog.setWindowTitle(QStringLiteral("Colors"));
+        QObject::connect(&m_dialog, &QColorDialog::currentColorChanged, [](const QColor& color) {
+            say("color " + color.name(QColor::HexArgb).toLatin1());
+        });
+        QObject::connect(&m_dialog, &QDialog::finished, [] { say("closed"); });
+    }
+
+    void take(QByteArrayView line)
+    {
+        if (m_ending)
+            return;
+        const qsizetype space = line.indexOf(' ');
+        const QByteArrayView command = space < 0 ? line : line.first(space);
+        const std::optional<QColor> color =
+            space < 0 ? std::nullopt : parseColor(line.sliced(space + 1));
+        if (command == "open" && color) {
+            {
+                // Placing the panel at the seed is no choice of the user's.
+                const QSignalBlocker quiet(m_dialog);
+                m_dialog.setCurrentColor(*color);
+            }
+            m_dialog.show();
+            m_dialog.raise();
+            m_dialog.activateWindow();
+        } else if (command == "set" && color && m_takesTestCommands) {
+            m_dialog.setCurrentColor(*color);
+        } else if (line == "close") {
+            m_dialog.hide();
+        } else if (line == "quit") {
+            end();
+        }
+    }
+
+    // Quitting closes the window, which is nothing the user did.
+    void end()
+    {
+        m_ending = true;
+        QObject::disconnect(&m_dialog, nullptr, nullptr, nullptr);
+        QCoreApplication::quit();
+    }
+
+private:
+    QColorDialog m_dialog;
+    bool m_takesTestCommands;
+    bool m_ending = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // The panel is the application's window to the desktop, titled as it always was.
+    QApplication::setApplicationName(QStringLiteral("tirvelle"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tirvelle"));
+    QApplication::setDesktopFileName(QStringLiteral("org.tirvelle.Tirvelle"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (!arguments.isEmpty() && arguments != QStringList{QStringLiteral("--test-commands")}) {
+        std::fprintf(stderr, "usage: tirvelle-color-panel [--test-commands]\n");
+        return 2;
+    }
+    Panel panel(!arguments.isEmpty());
+
+    QByteArray pending;
+    bool overlong = false;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (count <= 0) {
+            input.setEnabled(false);
+            panel.end();
+            return;
+        }
+        pending.append(buffer, count);
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            if (!std::exchange(overlong, false))
+                panel.take(QByteArrayView(pending).first(end));
+            pending.remove(0, end + 1);
+        }
+        if (pending.size() > kMaximumLineBytes) {
+            overlong = true;
+            pending.clear();
+        }
+    });
+    return QApplication::exec();
+}

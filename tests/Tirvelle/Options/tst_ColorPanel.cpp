@@ -1,0 +1,225 @@
+#include "Tirvelle/Options/ColorPanel.h"
+#include "Tirvelle/Options/ColorPanelHost.h"
+#include "tests/Support/ChildProcesses.h"
+#include "tests/Support/FakeColorPanelHost.h"
+#include "tests/Support/TestMain.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using Tirvelle::ColorPanel;
+using Tirvelle::ColorPanelHost;
+using Tirvelle::ProcessColorPanelHost;
+using Tirvelle::Test::childProcesses;
+using Tirvelle::Test::FakeColorPanelHost;
+
+namespace {
+
+const QString kPanelProgram = QStringLiteral(TIRVELLE_COLOR_PANEL);
+
+// The kernel cuts a process's name at 15 characters.
+int runningPanels()
+{
+    return int(childProcesses().count(QStringLiteral("tirvelle-color-")));
+}
+
+// A stand-in for the program that writes `output` and then waits for its input to end.
+QString scriptWriting(const QTemporaryDir& folder, const QByteArray& output)
+{
+    const QString path = folder.filePath(QStringLiteral("panel"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\nprintf '" + output + "'\nexec cat >/dev/null\n");
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+class TestColorPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ColorPanelHost::setShared(&m_host); }
+    void cleanup()
+    {
+        ColorPanelHost::setShared(nullptr);
+        m_host.hide();
+    }
+
+    void isLentToTheSwatchThatOpenedItLast()
+    {
+        ColorPanel first;
+        ColorPanel second;
+        QSignalSpy firstPicks(&first, &ColorPanel::colorPicked);
+        QSignalSpy secondPicks(&second, &ColorPanel::colorPicked);
+        QSignalSpy firstOpen(&first, &ColorPanel::isOpenChanged);
+
+        first.open(QColor(255, 0, 0, 128));
+        QVERIFY(first.isOpen());
+        QCOMPARE(m_host.shownAt, QColor(255, 0, 0, 128));
+        second.open(Qt::blue);
+        QVERIFY(!first.isOpen());
+        QCOMPARE(firstOpen.size(), 2);
+        QVERIFY(second.isOpen());
+        QCOMPARE(m_host.shownAt, QColor(Qt::blue));
+
+        m_host.userSets(Qt::green);
+        QCOMPARE(firstPicks.size(), 0);
+        QCOMPARE(secondPicks.size(), 1);
+        QCOMPARE(secondPicks[0][0].value<QColor>(), QColor(Qt::green));
+
+        // The earlier swatch no longer holds it, so it cannot close it.
+        first.close();
+        QVERIFY(m_host.shown);
+        second.close();
+        QVERIFY(!m_host.shown);
+        m_host.userSets(Qt::yellow);
+        QCOMPARE(secondPicks.size(), 1);
+    }
+
+    void closesWhenItsSwatchGoes()
+    {
+        auto swatch = std::make_unique<ColorPanel>();
+        ColorPanel other;
+        swatch->open(Qt::red);
+        swatch.reset();
+        QVERIFY(!m_host.shown);
+        // Another swatch's going leaves the panel to the one holding it.
+        other.open(Qt::red);
+        ColorPanel{}.close();
+        QVERIFY(m_host.shown);
+    }
+
+    void closedByTheUserIsNoLongerOpen()
+    {
+        ColorPanel swatch;
+        QSignalSpy picks(&swatch, &ColorPanel::colorPicked);
+        QSignalSpy openChanges(&swatch, &ColorPanel::isOpenChanged);
+        swatch.open(Qt::red);
+        m_host.userCloses();
+        QVERIFY(!swatch.isOpen());
+        QCOMPARE(openChanges.size(), 2);
+        swatch.open(Qt::red);
+        m_host.userSets(Qt::green);
+        QCOMPARE(picks.size(), 1);
+    }
+
+    // The real program: the output for what the application (or a test) writes to it.
+    void programAnswersWellFormedLinesOnly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        const QStringList testing{u"--test-commands"_qs};
+        QTest::newRow("opening reports nothing")
+            << testing << QByteArray("open #80ff0000\nclose\nopen #ff00ff00\n") << QByteArray();
+        // The dialog reports a new colour and then its new opacity.
+        QTest::newRow("a set colour, opacity included")
+            << testing << QByteArray("open #80ff0000\nset #4010a0ff\n")
+            << QByteArray("color #8010a0ff\ncolor #4010a0ff\n");
+        QTest::newRow("malformed lines")
+            << testing
+            << QByteArray("open #ff000000\n"
+                          "set #ff0000\n"
+                          "set #ff00000g\n"
+                          "set ff00ff00\n"
+                          "set  #ff00ff00\n"
+                          "set #ff00ff00 \n"
+                          "SET #ff00ff00\n"
+                          "set\n"
+                          "\n" +
+                          QByteArray(200, 'x') + " set #ff00ff00\n" + "set #ff123456\n")
+            << QByteArray("color #ff123456\n");
+        QTest::newRow("set only for tests")
+            << QStringList() << QByteArray("open #80ff0000\nset #ff00ff00\n") << QByteArray();
+    }
+    void programAnswersWellFormedLinesOnly()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(kPanelProgram, arguments);
+        QVERIFY(program.waitForStarted());
+        program.write(input);
+        // The end of its input ends it, once it has done everything before.
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished(30'000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), output);
+    }
+
+    void programEndsOnQuit()
+    {
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(kPanelProgram, {u"--test-commands"_qs});
+        program.write("open #80ff0000\nquit\nset #ff00ff00\n");
+        QVERIFY(program.waitForFinished(30'000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    }
+
+    void hostRunsTheProgramOnlyWhileShown()
+    {
+        ProcessColorPanelHost host(kPanelProgram);
+        QCOMPARE(runningPanels(), 0);
+        host.show(Qt::red);
+        QVERIFY(host.isShown());
+        QTRY_COMPARE(runningPanels(), 1);
+        host.show(Qt::blue);
+        host.hide();
+        QVERIFY(!host.isShown());
+        QTRY_COMPARE(runningPanels(), 0);
+        host.show(Qt::red);
+        QTRY_COMPARE(runningPanels(), 1);
+    }
+
+    void hostReadsColoursAndClosingFromTheProgram()
+    {
+        QTemporaryDir folder;
+        const QString program =
+            scriptWriting(folder, "colour #ff000000\\ncolor #12\\ncolor #ff10203g\\n"
+                                  "color #8010a0ff\\nclosed\\ncolor #ff000000\\n");
+        QVERIFY(!program.isEmpty());
+        ProcessColorPanelHost host(program);
+        QSignalSpy colors(&host, &ColorPanelHost::colorSet);
+        QSignalSpy closings(&host, &ColorPanelHost::closed);
+        host.show(Qt::red);
+        QVERIFY(closings.wait());
+        QCOMPARE(colors.size(), 1);
+        QCOMPARE(colors[0][0].value<QColor>(), QColor(0x10, 0xa0, 0xff, 0x80));
+        QVERIFY(!host.isShown());
+        QTRY_COMPARE(childProcesses(), QStringList());
+    }
+
+    void hostWithoutItsProgramStaysClosed_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("missing") << u"/nonexistent/tirvelle-color-panel"_qs;
+        QTest::newRow("relative") << u"tirvelle-color-panel"_qs;
+    }
+    void hostWithoutItsProgramStaysClosed()
+    {
+        QFETCH(QString, program);
+        ProcessColorPanelHost host(program);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"colour panel"_qs));
+        host.show(Qt::red);
+        QTRY_VERIFY(!host.isShown());
+        QCOMPARE(childProcesses(), QStringList());
+    }
+
+private:
+    FakeColorPanelHost m_host;
+};
+
+TIRVELLE_TEST_MAIN(TestColorPanel)
+#include "tst_ColorPanel.moc"
