@@ -30,8 +30,8 @@
 #include "Brannox/Platform/X11CompositingManager.h"
 #include "Brannox/Weather/OfflineGeocoder.h"
 
-#include <QApplication>
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -44,12 +44,12 @@ int main(int argc, char* argv[])
     // Every wait and tick of the framework and the application runs on this clock.
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tirvelle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tirvelle"));
-    QApplication::setApplicationVersion(QStringLiteral(TIRVELLE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("org.tirvelle.Tirvelle"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("tirvelle"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tirvelle"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TIRVELLE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tirvelle.Tirvelle"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     Tirvelle::FirstFrameLog::installFromEnvironment();
 
     // The desktop entry hands over addresses of the application's scheme ("%u").
@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
         if (!addresses.isEmpty())
             delegate.openUrls(addresses);
     });
-    const int status = QApplication::exec();
+    const int status = QGuiApplication::exec();
     Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
     return status;
 }

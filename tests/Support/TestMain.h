@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QtTest/QtTest>
 
 namespace Tirvelle::Test {
@@ -19,7 +19,7 @@ void prepareApplication();
     int main(int argc, char* argv[])                                                               \
     {                                                                                              \
         Tirvelle::Test::prepareEnvironment();                                                      \
-        QApplication app(argc, argv);                                                              \
+        QGuiApplication app(argc, argv);                                                           \
         Tirvelle::Test::prepareApplication();                                                      \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

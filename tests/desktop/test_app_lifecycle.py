@@ -136,6 +136,20 @@ class AppLifecycleTest(unittest.TestCase):
         app.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=15), 0)
 
+    def test_tray_icon_and_menu_leave_qtwidgets_unmapped(self):
+        app = self.sandbox.start()
+        icons = kit.wait_for(tray_icon_windows, timeout=15)
+        self.assertTrue(icons, "no tray icon")
+        self.assertTrue(kit.wait_for(widget_window_titles, timeout=20), "no widget window")
+        # The menu open too: it is drawn by the application itself.
+        kit.run("xdotool", "mousemove", "--window", icons[0], "4", "4", "click", "3")
+        self.assertTrue(kit.wait_for(lambda: len(kit.windows_of_class("tirvelle")) > 0))
+        maps = Path(f"/proc/{app.pid}/maps").read_text()
+        self.assertNotIn("libQt6Widgets", maps)
+        kit.run("xdotool", "key", "Escape")
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+
     def test_small_stopwatches_leave_controls_and_layouts_unloaded(self):
         # Views that every widget window shows are plain Qt Quick items: the button and layout
         # modules load only with a view that needs them.

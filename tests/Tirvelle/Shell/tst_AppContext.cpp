@@ -19,7 +19,6 @@
 
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QWidget>
 
 #include <QtQml/qqmlextensionplugin.h>
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QWidget>
 
 #include <QtQml/qqmlextensionplugin.h>
 

@@ -24,7 +24,7 @@
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,9 +121,9 @@ int main(int argc, char* argv[])
 {
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tirvelle"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("tirvelle"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     auto server = XcbDesktopServer::create();
     if (!server) {
         std::fprintf(stderr, "%s\n", qPrintable(server.error().text));
@@ -204,5 +204,5 @@ int main(int argc, char* argv[])
         // Let queued preference handlers and the window manager catch up before answering.
         QTimer::singleShot(300, &app, [&] { print(state(screen)); });
     });
-    return QApplication::exec();
+    return QGuiApplication::exec();
 }
