@@ -104,6 +104,9 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // The window's class as when the panel was the application's own: "tirvelle", "tirvelle".
+    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", "tirvelle");
     QApplication app(argc, argv);
     // The panel is the application's window to the desktop, titled as it always was.
     QApplication::setApplicationName(QStringLiteral("tirvelle"));
