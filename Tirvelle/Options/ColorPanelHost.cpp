@@ -35,8 +35,10 @@ std::optional<QColor> parseColorLine(QByteArrayView line)
 
 ColorPanelHost& ColorPanelHost::shared()
 {
-    if (!sharedHost)
-        sharedHost = new ProcessColorPanelHost(ProcessColorPanelHost::besideExecutable(), qApp);
+    if (!sharedHost) {
+        sharedHost = new ProcessColorPanelHost();
+        sharedHost->setParent(qApp);
+    }
     return *sharedHost;
 }
 
@@ -61,12 +63,6 @@ ProcessColorPanelHost::~ProcessColorPanelHost()
         if (!m_process->waitForFinished(500))
             m_process->kill();
     }
-}
-
-QString ProcessColorPanelHost::besideExecutable()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("tirvelle-color-panel"));
 }
 
 bool ProcessColorPanelHost::isShown() const

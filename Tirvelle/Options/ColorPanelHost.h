@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tirvelle/Platform/CompanionProgram.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QObject>
@@ -40,11 +42,10 @@ class ProcessColorPanelHost : public ColorPanelHost
 {
 public:
     /// `program` is an absolute path: nothing is looked up in PATH.
-    explicit ProcessColorPanelHost(QString program = besideExecutable(), QObject* parent = nullptr);
+    explicit ProcessColorPanelHost(
+        QString program = companionProgramPath(QStringLiteral("tirvelle-color-panel")),
+        QObject* parent = nullptr);
     ~ProcessColorPanelHost() override;
-
-    /// `tirvelle-color-panel` in the running executable's folder.
-    static QString besideExecutable();
 
     bool isShown() const override;
     void show(const QColor& initial) override;

@@ -8,6 +8,7 @@ list(APPEND TIRVELLE_SOURCES
     Platform/StatusMenuPopup.h Platform/StatusMenuPopup.cpp
     Platform/XEmbedTrayIcon.h Platform/XEmbedTrayIcon.cpp
     Platform/TerminationSignals.h Platform/TerminationSignals.cpp
+    Platform/CompanionProgram.h Platform/CompanionProgram.cpp
 )
 list(APPEND TIRVELLE_SOURCES
     Platform/Screen.h Platform/WindowLayer.h

@@ -1,6 +1,5 @@
 #include "Tirvelle/Shell/UpdateFeedReader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTimer>
@@ -42,12 +41,6 @@ FetchProgramFeedReader::FetchProgramFeedReader(QString program, std::chrono::mil
     : m_program(std::move(program))
     , m_timeout(timeout)
 {}
-
-QString FetchProgramFeedReader::besideExecutable()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("tirvelle-fetch"));
-}
 
 void FetchProgramFeedReader::read(const QUrl& url, qint64 maxBytes, QObject* context,
                                   std::function<void(Result)> done)

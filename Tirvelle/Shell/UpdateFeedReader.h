@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tirvelle/Platform/CompanionProgram.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -38,11 +40,9 @@ class FetchProgramFeedReader : public UpdateFeedReader
 {
 public:
     /// `program` is an absolute path: nothing is looked up in PATH.
-    explicit FetchProgramFeedReader(QString program = besideExecutable(),
-                                    std::chrono::milliseconds timeout = std::chrono::minutes(2));
-
-    /// `tirvelle-fetch` in the running executable's folder.
-    static QString besideExecutable();
+    explicit FetchProgramFeedReader(
+        QString program = companionProgramPath(QStringLiteral("tirvelle-fetch")),
+        std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
     void read(const QUrl& url, qint64 maxBytes, QObject* context,
               std::function<void(Result)> done) override;
