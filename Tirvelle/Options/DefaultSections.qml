@@ -33,7 +33,7 @@ Column {
             objectName: "backgroundRow"
             active: root.useBackground
             visible: active
-            sourceComponent: BackgroundPhotoRow { widget: root.widget }
+            sourceComponent: BackgroundRow { widget: root.widget }
         }
         ListSeparator {
             objectName: "backgroundSeparator"

@@ -4,7 +4,7 @@ list(APPEND TIRVELLE_SOURCES
     Options/OptionsContext.h Options/OptionsContext.cpp
     Options/ColorPanel.h Options/ColorPanel.cpp
     Options/ColorPanelHost.h Options/ColorPanelHost.cpp
-    Options/BackgroundPhotoRowModel.h Options/BackgroundPhotoRowModel.cpp
+    Options/BackgroundRowModel.h Options/BackgroundRowModel.cpp
     Options/FileSourceImport.h Options/FileSourceImport.cpp
     Options/PhotoLibraryAccess.h Options/PhotoLibraryAccess.cpp
     Options/PhotoPickerModel.h Options/PhotoPickerModel.cpp
@@ -21,7 +21,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/WidgetColorPicker.qml
     Options/ColorButtonStyle.qml
     Options/FilledCircle.qml
-    Options/BackgroundPhotoRow.qml
+    Options/BackgroundRow.qml
     Options/BackgroundPhotoParametersRow.qml
     Options/FileSourceRow.qml
     Options/BorderedButton.qml

@@ -1,7 +1,7 @@
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
-#include "Tirvelle/Options/BackgroundPhotoRowModel.h"
+#include "Tirvelle/Options/BackgroundRowModel.h"
 #include "Tirvelle/Options/FileSourceImport.h"
 #include "Tirvelle/Options/PhotoPickerModel.h"
 
@@ -37,7 +37,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-class BackgroundPhotoRowTest : public QObject
+class BackgroundRowTest : public QObject
 {
     Q_OBJECT
 
@@ -133,14 +133,14 @@ private Q_SLOTS:
     void theKindFollowsTheWindowsSource()
     {
         SampleWidget widget(false);
-        BackgroundPhotoRowModel model;
+        BackgroundRowModel model;
         model.setWidget(&widget);
         QCOMPARE(model.sourceType(), "None");
 
         widget.editWindow([](WidgetWindow& w) {
             w.setPhotoSource(std::make_shared<LibraryAlbumSource>(QStringLiteral("Trip")));
         });
-        BackgroundPhotoRowModel albumRow;
+        BackgroundRowModel albumRow;
         albumRow.setWidget(&widget);
         QCOMPARE(albumRow.sourceType(), "Album");
         QCOMPARE(albumRow.albumIdentifier(), QVariant("Trip"));
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
         widget.editWindow(
             [](WidgetWindow& w) { w.setPhotoSource(std::make_shared<DataSource>("x")); });
-        BackgroundPhotoRowModel photoRow;
+        BackgroundRowModel photoRow;
         photoRow.setWidget(&widget);
         QCOMPARE(photoRow.sourceType(), "Photo");
     }
@@ -160,7 +160,7 @@ private Q_SLOTS:
         SampleWidget widget(false);
         widget.editWindow(
             [](WidgetWindow& w) { w.setPhotoSource(std::make_shared<DataSource>("old")); });
-        BackgroundPhotoRowModel model;
+        BackgroundRowModel model;
         model.setWidget(&widget);
         QSignalSpy saved(&widget, &BaseWidget::changed);
 
@@ -192,9 +192,9 @@ private Q_SLOTS:
 
     void theSegmentsOffered()
     {
-        QCOMPARE(BackgroundPhotoRowModel::sourceTypes(), (QStringList{"None", "File", "Photo"}));
+        QCOMPARE(BackgroundRowModel::sourceTypes(), (QStringList{"None", "File", "Photo"}));
     }
 };
 
-TIRVELLE_TEST_MAIN(BackgroundPhotoRowTest)
-#include "tst_BackgroundPhotoRow.moc"
+TIRVELLE_TEST_MAIN(BackgroundRowTest)
+#include "tst_BackgroundRow.moc"

@@ -15,7 +15,7 @@ Item {
     implicitWidth: rows.implicitWidth
     implicitHeight: rows.implicitHeight
 
-    BackgroundPhotoRowModel {
+    BackgroundRowModel {
         id: rowModel
         widget: root.widget
         onSourceTypeChanged: {

@@ -1,4 +1,4 @@
-#include "Tirvelle/Options/BackgroundPhotoRowModel.h"
+#include "Tirvelle/Options/BackgroundRowModel.h"
 
 #include "Brannox/Media/DataSource.h"
 #include "Brannox/Media/LibraryAlbumSource.h"
@@ -15,7 +15,7 @@ const QString photo = QStringLiteral("Photo");
 const QString album = QStringLiteral("Album");
 } // namespace
 
-void BackgroundPhotoRowModel::setWidget(BaseWidget* widget)
+void BackgroundRowModel::setWidget(BaseWidget* widget)
 {
     if (m_widget == widget)
         return;
@@ -23,7 +23,7 @@ void BackgroundPhotoRowModel::setWidget(BaseWidget* widget)
         disconnect(m_widget, nullptr, this, nullptr);
     m_widget = widget;
     if (widget)
-        connect(widget, &BaseWidget::windowChanged, this, &BackgroundPhotoRowModel::windowChanged);
+        connect(widget, &BaseWidget::windowChanged, this, &BackgroundRowModel::windowChanged);
     Q_EMIT widgetChanged();
     Q_EMIT windowChanged();
     const QString type = widget ? sourceTypeOf(widget->window()) : none;
@@ -33,12 +33,12 @@ void BackgroundPhotoRowModel::setWidget(BaseWidget* widget)
     }
 }
 
-QStringList BackgroundPhotoRowModel::sourceTypes()
+QStringList BackgroundRowModel::sourceTypes()
 {
     return {none, file, photo};
 }
 
-QString BackgroundPhotoRowModel::sourceTypeOf(const WidgetWindow& window)
+QString BackgroundRowModel::sourceTypeOf(const WidgetWindow& window)
 {
     const auto& source = window.photoSource();
     if (!source)
@@ -55,7 +55,7 @@ QString BackgroundPhotoRowModel::sourceTypeOf(const WidgetWindow& window)
     }
 }
 
-void BackgroundPhotoRowModel::setSourceType(const QString& type)
+void BackgroundRowModel::setSourceType(const QString& type)
 {
     if (type == m_sourceType || !(sourceTypes().contains(type) || type == album))
         return;
@@ -65,7 +65,7 @@ void BackgroundPhotoRowModel::setSourceType(const QString& type)
         m_widget->editWindow([](WidgetWindow& window) { window.setPhotoSource(nullptr); });
 }
 
-QVariant BackgroundPhotoRowModel::albumIdentifier() const
+QVariant BackgroundRowModel::albumIdentifier() const
 {
     if (!m_widget)
         return {};
@@ -76,7 +76,7 @@ QVariant BackgroundPhotoRowModel::albumIdentifier() const
     return *source->albumIdentifier();
 }
 
-void BackgroundPhotoRowModel::setAlbumIdentifier(const QVariant& identifier)
+void BackgroundRowModel::setAlbumIdentifier(const QVariant& identifier)
 {
     if (!m_widget)
         return;
@@ -88,29 +88,29 @@ void BackgroundPhotoRowModel::setAlbumIdentifier(const QVariant& identifier)
     });
 }
 
-bool BackgroundPhotoRowModel::photoOverlay() const
+bool BackgroundRowModel::photoOverlay() const
 {
     return m_widget && m_widget->window().photoOverlay();
 }
 
-void BackgroundPhotoRowModel::setPhotoOverlay(bool overlay)
+void BackgroundRowModel::setPhotoOverlay(bool overlay)
 {
     if (m_widget && overlay != photoOverlay())
         m_widget->editWindow([&](WidgetWindow& window) { window.setPhotoOverlay(overlay); });
 }
 
-bool BackgroundPhotoRowModel::photoBlur() const
+bool BackgroundRowModel::photoBlur() const
 {
     return m_widget && m_widget->window().photoBlur();
 }
 
-void BackgroundPhotoRowModel::setPhotoBlur(bool blur)
+void BackgroundRowModel::setPhotoBlur(bool blur)
 {
     if (m_widget && blur != photoBlur())
         m_widget->editWindow([&](WidgetWindow& window) { window.setPhotoBlur(blur); });
 }
 
-void BackgroundPhotoRowModel::chooseFiles(const QVariantMap& filesSource)
+void BackgroundRowModel::chooseFiles(const QVariantMap& filesSource)
 {
     auto source = LocalURLSource::fromComponents(filesSource);
     if (!m_widget || !source)
@@ -118,7 +118,7 @@ void BackgroundPhotoRowModel::chooseFiles(const QVariantMap& filesSource)
     m_widget->editWindow([&](WidgetWindow& window) { window.setPhotoSource(std::move(source)); });
 }
 
-void BackgroundPhotoRowModel::choosePhotoData(const QByteArray& data)
+void BackgroundRowModel::choosePhotoData(const QByteArray& data)
 {
     if (!m_widget || data.isEmpty())
         return;

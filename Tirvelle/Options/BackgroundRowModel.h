@@ -13,7 +13,7 @@ namespace Tirvelle {
 /// `sourceType` is read from the window when the widget is set and then follows the user;
 /// choosing another kind keeps the background until that kind's row delivers a choice, and
 /// only "none" removes it. Every edit goes through the widget's published window.
-class BackgroundPhotoRowModel : public QObject
+class BackgroundRowModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
