@@ -24,7 +24,7 @@
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
 #include "Brannox/Platform/LazySoundPlayer.h"
-#include "Brannox/Platform/NetworkManagerReachability.h"
+#include "Brannox/Platform/NetworkManagerStatusMonitor.h"
 #include "Brannox/Platform/PortalAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/X11CompositingManager.h"
@@ -93,8 +93,8 @@ int main(int argc, char* argv[])
     Brannox::CompositingManager::setCurrent(&compositing);
     Brannox::KeyWindowNotifier keyWindows(true);
     Brannox::KeyWindowNotifier::setShared(&keyWindows);
-    Brannox::NetworkManagerReachability network;
-    Brannox::NetworkReachability::setShared(&network);
+    Brannox::NetworkManagerStatusMonitor network;
+    Brannox::NetworkStatusMonitor::setShared(&network);
     Brannox::ProcSystemStatistics systemStatistics;
     Brannox::SystemStatistics::setShared(&systemStatistics);
     Brannox::OfflineGeocoder geocoder;

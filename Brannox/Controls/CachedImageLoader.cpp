@@ -1,7 +1,7 @@
 #include "Brannox/Controls/CachedImageLoader.h"
 
 #include "Brannox/Controls/UrlCache.h"
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -23,11 +23,11 @@ const char* const tooLargeProperty = "brannoxTooLarge";
 
 } // namespace
 
-CachedImageLoader::CachedImageLoader(NetworkReachability* reachability, QObject* parent)
+CachedImageLoader::CachedImageLoader(NetworkStatusMonitor* reachability, QObject* parent)
     : QObject(parent)
-    , m_reachability(reachability ? reachability : &NetworkReachability::shared())
+    , m_reachability(reachability ? reachability : &NetworkStatusMonitor::shared())
 {
-    connect(m_reachability, &NetworkReachability::reachabilityChanged, this,
+    connect(m_reachability, &NetworkStatusMonitor::reachabilityChanged, this,
             &CachedImageLoader::fetchWaiting);
 }
 

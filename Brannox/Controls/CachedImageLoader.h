@@ -11,7 +11,7 @@ class QNetworkReply;
 
 namespace Brannox {
 
-class NetworkReachability;
+class NetworkStatusMonitor;
 
 /// The picture at a web address, shown from the process's URL cache at once when it is there
 /// and then downloaded (into that cache) as soon as the network can be reached.
@@ -62,7 +62,7 @@ public:
     static constexpr int transferTimeout = 60'000;
 
     /// `reachability` none: the shared one.
-    explicit CachedImageLoader(NetworkReachability* reachability = nullptr,
+    explicit CachedImageLoader(NetworkStatusMonitor* reachability = nullptr,
                                QObject* parent = nullptr);
 
     /// The picture the URL cache holds for `url`; a null image when there is none.
@@ -97,7 +97,7 @@ private:
     void setPhase(Phase phase, const QImage& image = {}, FailureReason reason = FailureReason::None,
                   const QString& errorString = {});
 
-    QPointer<NetworkReachability> m_reachability;
+    QPointer<NetworkStatusMonitor> m_reachability;
     QUrl m_url;
     Phase m_phase = Phase::Empty;
     QImage m_image;

@@ -1,7 +1,7 @@
 #include "Brannox/Media/RemoteURLSource.h"
 
 #include "Brannox/Media/MediaSourceKeys.h"
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -88,13 +88,13 @@ void download(const QUrl& url, RemoteURLSource::Limits limits, const Promise& pr
 // Starts when the network can be reached; waits, without a time limit, until then.
 void downloadWhenReachable(const QUrl& url, RemoteURLSource::Limits limits, const Promise& promise)
 {
-    NetworkReachability& reachability = NetworkReachability::shared();
+    NetworkStatusMonitor& reachability = NetworkStatusMonitor::shared();
     if (reachability.isReachable()) {
         download(url, limits, promise);
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(&reachability, &NetworkReachability::reachabilityChanged,
+    *connection = QObject::connect(&reachability, &NetworkStatusMonitor::reachabilityChanged,
                                    QCoreApplication::instance(),
                                    [url, limits, promise, connection, &reachability] {
                                        if (!reachability.isReachable())

@@ -34,8 +34,8 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_LINK Qt6::DBus)
 list(APPEND BRANNOX_SOURCES
-    Platform/NetworkReachability.h Platform/NetworkReachability.cpp
-    Platform/NetworkManagerReachability.h Platform/NetworkManagerReachability.cpp
+    Platform/NetworkStatusMonitor.h Platform/NetworkStatusMonitor.cpp
+    Platform/NetworkManagerStatusMonitor.h Platform/NetworkManagerStatusMonitor.cpp
 )
 list(APPEND BRANNOX_SOURCES
     Platform/SoundPlayer.h Platform/SoundPlayer.cpp

@@ -1,6 +1,6 @@
 #include "Brannox/Weather/NetworkSession.h"
 
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,7 +21,7 @@ QPointer<NetworkSession>& installed()
 
 } // namespace
 
-NetworkSession::NetworkSession(NetworkReachability& reachability, QObject* parent)
+NetworkSession::NetworkSession(NetworkStatusMonitor& reachability, QObject* parent)
     : QObject(parent)
     , m_reachability(reachability)
     , m_manager(new QNetworkAccessManager(this))
@@ -32,7 +32,7 @@ NetworkSession::~NetworkSession() = default;
 NetworkSession& NetworkSession::shared()
 {
     if (!installed()) {
-        static NetworkSession* made = new NetworkSession(NetworkReachability::shared());
+        static NetworkSession* made = new NetworkSession(NetworkStatusMonitor::shared());
         installed() = made;
     }
     return *installed();

@@ -14,7 +14,7 @@ class QNetworkAccessManager;
 
 namespace Brannox {
 
-class NetworkReachability;
+class NetworkStatusMonitor;
 
 /// What came back for one request: the HTTP status and body, or the transport's error (then
 /// the status is 0).
@@ -37,10 +37,10 @@ public:
     static constexpr int kTimeoutMilliseconds = 60'000;
 
     /// `reachability` is not owned and must outlive the session.
-    explicit NetworkSession(NetworkReachability& reachability, QObject* parent = nullptr);
+    explicit NetworkSession(NetworkStatusMonitor& reachability, QObject* parent = nullptr);
     ~NetworkSession() override;
 
-    /// Made on first use with `NetworkReachability::shared()`, unless one was installed.
+    /// Made on first use with `NetworkStatusMonitor::shared()`, unless one was installed.
     static NetworkSession& shared();
     /// Not owned; returns the one it replaces.
     static NetworkSession* setShared(NetworkSession* session);
@@ -58,7 +58,7 @@ public:
               QObject* context, std::function<void(NetworkReply)> done);
 
 private:
-    NetworkReachability& m_reachability;
+    NetworkStatusMonitor& m_reachability;
     QNetworkAccessManager* m_manager;
     std::optional<QSslConfiguration> m_sslConfiguration;
     int m_transferTimeout = kTimeoutMilliseconds;

@@ -32,7 +32,7 @@
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/Appearance.h"
 #include "Brannox/Platform/CompositingManager.h"
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -50,7 +50,7 @@ AppContext::AppContext(Services services, QObject* parent)
     , m_hotKeys(services.hotKeys)
     , m_preferences(std::make_unique<Preferences>(services.launchAtLogin))
     , m_updateManager(std::make_unique<UpdateManager>(UpdateManager::Environment{
-          Brannox::UserDefaults::standard(), Brannox::NetworkReachability::shared(),
+          Brannox::UserDefaults::standard(), Brannox::NetworkStatusMonitor::shared(),
           Brannox::WidgetsContext::shared(), Brannox::Clock::shared(),
           AppBundle::main().appVersion(), services.openUrl,
           std::make_shared<FetchProgramFeedReader>()}))

@@ -3,7 +3,7 @@
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/WidgetsContext.h"
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 #include "Tirvelle/Shell/UpdateFeed.h"
 
 #include <chrono>
@@ -55,7 +55,7 @@ void UpdateManager::checkForUpdate()
         return;
     }
     m_waitForNetwork = connect(&m_environment.network,
-                               &Brannox::NetworkReachability::reachabilityChanged, this, [this] {
+                               &Brannox::NetworkStatusMonitor::reachabilityChanged, this, [this] {
                                    if (!m_environment.network.isReachable())
                                        return;
                                    disconnect(std::exchange(m_waitForNetwork, {}));

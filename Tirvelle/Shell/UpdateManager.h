@@ -14,7 +14,7 @@
 namespace Brannox {
 class Clock;
 class ClockTimer;
-class NetworkReachability;
+class NetworkStatusMonitor;
 class WidgetsContext;
 } // namespace Brannox
 
@@ -42,7 +42,7 @@ public:
     struct Environment
     {
         Brannox::UserDefaults& defaults;
-        Brannox::NetworkReachability& network;
+        Brannox::NetworkStatusMonitor& network;
         Brannox::WidgetsContext& context;
         Brannox::Clock& clock;
         /// The running version; none reads as "Unknown" (then no update is ever announced).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
-#include "Brannox/Platform/NetworkManagerReachability.h"
+#include "Brannox/Platform/NetworkManagerStatusMonitor.h"
 #include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/X11CompositingManager.h"
@@ -20,7 +20,7 @@ struct ProbeBackends
         Brannox::Appearance::setCurrent(&appearance);
         Brannox::CompositingManager::setCurrent(&compositing);
         Brannox::KeyWindowNotifier::setShared(&keyWindows);
-        Brannox::NetworkReachability::setShared(&network);
+        Brannox::NetworkStatusMonitor::setShared(&network);
         Brannox::SystemStatistics::setShared(&systemStatistics);
         Brannox::Geocoder::setShared(&geocoder);
     }
@@ -28,7 +28,7 @@ struct ProbeBackends
     Brannox::PaletteAppearance appearance;
     Brannox::X11CompositingManager compositing;
     Brannox::KeyWindowNotifier keyWindows{true};
-    Brannox::NetworkManagerReachability network;
+    Brannox::NetworkManagerStatusMonitor network;
     Brannox::ProcSystemStatistics systemStatistics;
     Brannox::OfflineGeocoder geocoder;
 };

@@ -1,7 +1,7 @@
 #include "tests/Support/TestMain.h"
 
 #include "tests/Support/FakeCompositingManager.h"
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/FakeSystemStatistics.h"
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
@@ -53,8 +53,8 @@ void prepareApplication()
     static const FakeCompositingManager compositing(false);
     Brannox::CompositingManager::setCurrent(&compositing);
     Brannox::KeyWindowNotifier::setShared(new Brannox::KeyWindowNotifier(true, qApp));
-    static FakeNetworkReachability network(true);
-    Brannox::NetworkReachability::setShared(&network);
+    static FakeNetworkStatusMonitor network(true);
+    Brannox::NetworkStatusMonitor::setShared(&network);
     static FakeSystemStatistics statistics;
     Brannox::SystemStatistics::setShared(&statistics);
     static Brannox::OfflineGeocoder geocoder;

@@ -31,7 +31,7 @@
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
 #include "Brannox/Platform/LazySoundPlayer.h"
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 #include "Brannox/Weather/NetworkSession.h"
 
 #include <QCommandLineParser>
@@ -259,7 +259,8 @@ int main(int argc, char* argv[])
             qWarning("No certificate in %s", qPrintable(parser.value(trust)));
             return 2;
         }
-        session = std::make_unique<Brannox::NetworkSession>(Brannox::NetworkReachability::shared());
+        session =
+            std::make_unique<Brannox::NetworkSession>(Brannox::NetworkStatusMonitor::shared());
         session->setSslConfiguration(tls);
         previousSession = Brannox::NetworkSession::setShared(session.get());
     }

@@ -1,6 +1,6 @@
 #include "Brannox/Controls/CachedImageLoader.h"
 #include "Brannox/Controls/TextError.h"
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/LoopbackServer.h"
 #include "tests/Support/QmlScene.h"
 #include "tests/Support/TestMain.h"
@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 
 using Brannox::CachedImageLoader;
-using Tirvelle::Test::FakeNetworkReachability;
+using Tirvelle::Test::FakeNetworkStatusMonitor;
 using Tirvelle::Test::LoopbackServer;
 using Phase = Brannox::CachedImageLoader::Phase;
 using Failure = Brannox::CachedImageLoader::FailureReason;
@@ -59,7 +59,7 @@ private Q_SLOTS:
 
     void noAddressIsEmpty()
     {
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         CachedImageLoader loader(&network);
         QSignalSpy phases(&loader, &CachedImageLoader::phaseChanged);
         loader.appear();
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(Phase, phase);
         QFETCH(Failure, failure);
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         CachedImageLoader loader(&network);
         loader.setUrl(m_server.url(path + QStringLiteral("?outcome")));
         loader.appear();
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         QFETCH(QUrl, url);
         QFETCH(Failure, failure);
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         CachedImageLoader loader(&network);
         loader.setUrl(url);
         loader.appear();
@@ -131,7 +131,7 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/large-%1.png").arg(withoutLength);
         m_server.answer(path, {200, "image/png", png(Qt::red, {400, 400}) + QByteArray(20000, 'x'),
                                false, withoutLength});
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         CachedImageLoader loader(&network);
         loader.setMaximumBytes(10000);
         loader.setUrl(m_server.url(path));
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void emptyWhileLoading()
     {
         m_server.answer("/slow.png", {200, "image/png", png(Qt::red), true});
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         CachedImageLoader loader(&network);
         loader.setUrl(m_server.url("/slow.png"));
         loader.appear();
@@ -159,7 +159,7 @@ private Q_SLOTS:
     // the download runs.
     void waitsForTheNetwork()
     {
-        FakeNetworkReachability network(false);
+        FakeNetworkStatusMonitor network(false);
         CachedImageLoader loader(&network);
         loader.setUrl(m_server.url("/blue.png?offline"));
         loader.appear();
@@ -178,7 +178,7 @@ private Q_SLOTS:
     {
         const QUrl url = m_server.url("/red.png?cached");
         {
-            FakeNetworkReachability network;
+            FakeNetworkStatusMonitor network;
             CachedImageLoader first(&network);
             first.setUrl(url);
             first.appear();
@@ -186,7 +186,7 @@ private Q_SLOTS:
         }
         QVERIFY(!CachedImageLoader::cachedImage(url).isNull());
 
-        FakeNetworkReachability offline(false);
+        FakeNetworkStatusMonitor offline(false);
         CachedImageLoader loader(&offline);
         loader.setUrl(url);
         loader.appear();
@@ -200,7 +200,7 @@ private Q_SLOTS:
     void onlyTheCurrentAddressDecides()
     {
         m_server.answer("/late.png", {200, "image/png", png(Qt::red), true});
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         CachedImageLoader loader(&network);
         loader.setUrl(m_server.url("/late.png"));
         loader.appear();
@@ -222,14 +222,14 @@ private Q_SLOTS:
     // the picture.
     void placeholderInQml()
     {
-        FakeNetworkReachability network;
-        auto* previous = Brannox::NetworkReachability::setShared(&network);
+        FakeNetworkStatusMonitor network;
+        auto* previous = Brannox::NetworkStatusMonitor::setShared(&network);
         Tirvelle::Test::QmlScene scene(
             "CachedAsyncImage { width: 20; height: 20; url: '" +
             m_server.url("/green-or-not").toEncoded() +
             "'\n content: Component { Rectangle { objectName: 'content'; color: 'green' } }\n"
             " placeholder: Component { Rectangle { objectName: 'placeholder' } } }");
-        Brannox::NetworkReachability::setShared(previous);
+        Brannox::NetworkStatusMonitor::setShared(previous);
         QVERIFY(scene.isReady());
         QTRY_COMPARE(scene.property("phase").toInt(), int(Phase::Failure));
         QVERIFY(scene.find(QStringLiteral("placeholder")));

@@ -5,7 +5,7 @@
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/Appearance.h"
 #include "Brannox/Platform/CompositingManager.h"
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QGuiApplication>
 
@@ -23,8 +23,8 @@ int main(int argc, char* argv[])
         Brannox::CompositingManager::current().isRunning();
     else if (name == QLatin1String("KeyWindowNotifier"))
         Brannox::KeyWindowNotifier::shared();
-    else if (name == QLatin1String("NetworkReachability"))
-        Brannox::NetworkReachability::shared().isReachable();
+    else if (name == QLatin1String("NetworkStatusMonitor"))
+        Brannox::NetworkStatusMonitor::shared().isReachable();
     else if (name == QLatin1String("SystemPreferences"))
         Brannox::SystemPreferences::shared();
     else

@@ -22,8 +22,8 @@ private Q_SLOTS:
             "CompositingManager::setCurrent()");
         row("KeyWindowNotifier", "KeyWindowNotifier::shared()", "KeyWindowNotifier::setShared()");
         row("SystemPreferences", "SystemPreferences::shared()", "SystemPreferences::setShared()");
-        row("NetworkReachability", "NetworkReachability::shared()",
-            "NetworkReachability::setShared()");
+        row("NetworkStatusMonitor", "NetworkStatusMonitor::shared()",
+            "NetworkStatusMonitor::setShared()");
     }
 
     void sharedServiceWithoutBackendStopsTheProcess()

@@ -1,4 +1,4 @@
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Media/MediaSourceFactory.h"
@@ -147,8 +147,8 @@ private Q_SLOTS:
 
     void theDownloadWaitsForTheNetwork()
     {
-        Tirvelle::Test::FakeNetworkReachability offline(false);
-        NetworkReachability* previous = NetworkReachability::setShared(&offline);
+        Tirvelle::Test::FakeNetworkStatusMonitor offline(false);
+        NetworkStatusMonitor* previous = NetworkStatusMonitor::setShared(&offline);
         const auto source = RemoteURLSource::make(m_server.url("/picture.png"), m_limits);
         QFuture<PhotoFetch> future = source->fetchImage(false, MediaOrientation::any);
         QTest::qWait(300);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         offline.setReachable(true);
         QTRY_VERIFY(future.isFinished());
         QVERIFY(future.result() && *future.result());
-        NetworkReachability::setShared(previous);
+        NetworkStatusMonitor::setShared(previous);
     }
 
     void onlyWebAddressesAreSources_data()

@@ -5,7 +5,7 @@
 #include "Brannox/Weather/WeatherManager.h"
 #include "tests/Brannox/Weather/WeatherReplyFixture.h"
 #include "tests/Brannox/Weather/WeatherTestAccount.h"
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/ItemTree.h"
 #include "tests/Support/LoopbackHttpsServer.h"
 #include "tests/Support/ManualClock.h"
@@ -219,7 +219,7 @@ private Q_SLOTS:
         });
         account.account.host = server.host();
         account.store(Brannox::UserDefaults::standard());
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         Brannox::NetworkSession session(network);
         session.setSslConfiguration(LoopbackHttpsServer::clientConfiguration());
         auto* previousSession = Brannox::NetworkSession::setShared(&session);

@@ -5,7 +5,7 @@
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Weather/LocationManager.h"
 #include "Brannox/Weather/NetworkSession.h"
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/LoopbackHttpsServer.h"
 #include "tests/Support/ManualClock.h"
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
     }
 
 private:
-    FakeNetworkReachability m_network;
+    FakeNetworkStatusMonitor m_network;
     std::optional<NetworkSession> m_session;
     NetworkSession* m_previousSession = nullptr;
     std::optional<ManualClock> m_clock;

@@ -1,13 +1,13 @@
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Weather/NetworkSession.h"
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/LoopbackServer.h"
 
 #include <QTcpServer>
 
 using namespace Brannox;
-using Tirvelle::Test::FakeNetworkReachability;
+using Tirvelle::Test::FakeNetworkStatusMonitor;
 using Tirvelle::Test::LoopbackServer;
 
 class tst_NetworkSession : public QObject
@@ -55,7 +55,7 @@ private Q_SLOTS:
 
         LoopbackServer server;
         server.answer(QStringLiteral("/x"), answer);
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         NetworkSession session(network);
         session.setTransferTimeout(300);
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
             QVERIFY(closed.listen(QHostAddress::LocalHost));
             port = closed.serverPort();
         }
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         NetworkSession session(network);
         const std::optional<NetworkReply> reply =
             get(session, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
@@ -89,7 +89,7 @@ private Q_SLOTS:
         LoopbackServer server;
         server.answer(QStringLiteral("/slow"),
                       LoopbackServer::Answer{200, "text/plain", "slow", true});
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         NetworkSession session(network);
         session.setTransferTimeout(10'000);
         QTimer::singleShot(300, &server, [&] { server.release(QStringLiteral("/slow")); });

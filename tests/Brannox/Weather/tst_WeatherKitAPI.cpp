@@ -7,7 +7,7 @@
 #include "Brannox/Weather/WeatherKitAPI.h"
 #include "tests/Brannox/Weather/WeatherReplyFixture.h"
 #include "tests/Brannox/Weather/WeatherTestAccount.h"
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/LoopbackHttpsServer.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/Python.h"
@@ -340,7 +340,7 @@ private:
         return future.result();
     }
 
-    FakeNetworkReachability m_network;
+    FakeNetworkStatusMonitor m_network;
     std::optional<NetworkSession> m_session;
     NetworkSession* m_previousSession = nullptr;
     std::optional<WeatherTestAccount> m_account;

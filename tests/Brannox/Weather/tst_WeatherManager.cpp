@@ -7,7 +7,7 @@
 #include "Brannox/Weather/WeatherManager.h"
 #include "tests/Brannox/Weather/WeatherReplyFixture.h"
 #include "tests/Brannox/Weather/WeatherTestAccount.h"
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/LoopbackHttpsServer.h"
 #include "tests/Support/ManualClock.h"
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
         });
         account.account.host = server.host();
         account.store(UserDefaults::standard());
-        FakeNetworkReachability network;
+        FakeNetworkStatusMonitor network;
         NetworkSession session(network);
         session.setSslConfiguration(LoopbackHttpsServer::clientConfiguration());
         auto* previousSession = NetworkSession::setShared(&session);

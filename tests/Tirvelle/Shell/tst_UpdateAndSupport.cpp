@@ -6,7 +6,7 @@
 #include "Tirvelle/Shell/UpdateFeedReader.h"
 #include "Tirvelle/Shell/UpdateManager.h"
 #include "tests/Support/ChildProcesses.h"
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/LoopbackServer.h"
 #include "tests/Support/ManualClock.h"
@@ -30,7 +30,7 @@ using Tirvelle::UpdateFeed;
 using Tirvelle::UpdateFeedReader;
 using Tirvelle::UpdateManager;
 using Tirvelle::Test::childProcesses;
-using Tirvelle::Test::FakeNetworkReachability;
+using Tirvelle::Test::FakeNetworkStatusMonitor;
 using Tirvelle::Test::FakeNotificationCenter;
 using Tirvelle::Test::LoopbackServer;
 using Tirvelle::Test::ManualClock;
@@ -51,7 +51,7 @@ class UpdateAndSupportTest : public QObject
     LoopbackServer m_server;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<FakeNotificationCenter> m_center;
-    FakeNetworkReachability m_network;
+    FakeNetworkStatusMonitor m_network;
     ManualClock m_clock;
     QList<QUrl> m_opened;
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 namespace Tirvelle::Test {
 
 /// A network the test switches on and off.
-class FakeNetworkReachability : public Brannox::NetworkReachability
+class FakeNetworkStatusMonitor : public Brannox::NetworkStatusMonitor
 {
 public:
-    explicit FakeNetworkReachability(bool reachable = true)
+    explicit FakeNetworkStatusMonitor(bool reachable = true)
         : m_reachable(reachable)
     {}
 

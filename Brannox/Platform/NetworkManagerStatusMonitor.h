@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QDBusConnection>
 
@@ -14,14 +14,14 @@ namespace Brannox {
 /// reads it: disconnected, disconnecting and link-local only are unreachable, everything else
 /// reachable. Without NetworkManager on the bus, or while its state is unknown, the network
 /// counts as reachable: a download then fails rather than waiting for ever.
-class NetworkManagerReachability : public NetworkReachability
+class NetworkManagerStatusMonitor : public NetworkStatusMonitor
 {
     Q_OBJECT
 
 public:
     /// On the system bus, connected at the first question.
-    explicit NetworkManagerReachability(QObject* parent = nullptr);
-    explicit NetworkManagerReachability(QDBusConnection bus, QObject* parent = nullptr);
+    explicit NetworkManagerStatusMonitor(QObject* parent = nullptr);
+    explicit NetworkManagerStatusMonitor(QDBusConnection bus, QObject* parent = nullptr);
 
     bool isReachable() const override;
 

@@ -1,4 +1,4 @@
-#include "Brannox/Platform/NetworkReachability.h"
+#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include "Brannox/Foundation/MissingBackend.h"
 
@@ -11,26 +11,26 @@ namespace Brannox {
 
 namespace {
 
-QPointer<NetworkReachability>& installed()
+QPointer<NetworkStatusMonitor>& installed()
 {
-    static QPointer<NetworkReachability> instance;
+    static QPointer<NetworkStatusMonitor> instance;
     return instance;
 }
 
 } // namespace
 
-NetworkReachability& NetworkReachability::shared()
+NetworkStatusMonitor& NetworkStatusMonitor::shared()
 {
     if (!installed())
-        missingBackend("NetworkReachability::shared()", "NetworkReachability::setShared()");
+        missingBackend("NetworkStatusMonitor::shared()", "NetworkStatusMonitor::setShared()");
     return *installed();
 }
 
-void NetworkReachability::whenReachable(QObject* context, std::function<void()> reached)
+void NetworkStatusMonitor::whenReachable(QObject* context, std::function<void()> reached)
 {
     auto connection = std::make_shared<QMetaObject::Connection>();
     auto pending = std::make_shared<std::function<void()>>(std::move(reached));
-    *connection = connect(this, &NetworkReachability::reachabilityChanged, context,
+    *connection = connect(this, &NetworkStatusMonitor::reachabilityChanged, context,
                           [this, connection, pending] {
                               if (!*pending || !isReachable())
                                   return;
@@ -43,7 +43,7 @@ void NetworkReachability::whenReachable(QObject* context, std::function<void()> 
     }
 }
 
-NetworkReachability* NetworkReachability::setShared(NetworkReachability* reachability)
+NetworkStatusMonitor* NetworkStatusMonitor::setShared(NetworkStatusMonitor* reachability)
 {
     return std::exchange(installed(), reachability);
 }

@@ -8,8 +8,8 @@ namespace Brannox {
 
 /// The network monitor: whether the network can be reached now, a signal when that may have
 /// changed, and the wait every download goes through before it sends. The composition root
-/// installs the Linux backend (`NetworkManagerReachability`), tests a fake.
-class NetworkReachability : public QObject
+/// installs the Linux backend (`NetworkManagerStatusMonitor`), tests a fake.
+class NetworkStatusMonitor : public QObject
 {
     Q_OBJECT
 
@@ -25,9 +25,9 @@ public:
     void whenReachable(QObject* context, std::function<void()> reached);
 
     /// The installed instance; without one the process stops (a wiring fault).
-    static NetworkReachability& shared();
+    static NetworkStatusMonitor& shared();
     /// Not owned; returns the one it replaces.
-    static NetworkReachability* setShared(NetworkReachability* reachability);
+    static NetworkStatusMonitor* setShared(NetworkStatusMonitor* reachability);
 
 Q_SIGNALS:
     void reachabilityChanged();

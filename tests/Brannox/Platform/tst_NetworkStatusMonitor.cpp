@@ -1,14 +1,14 @@
 #include "tests/Support/TestMain.h"
 
-#include "tests/Support/FakeNetworkReachability.h"
+#include "tests/Support/FakeNetworkStatusMonitor.h"
 
-using Tirvelle::Test::FakeNetworkReachability;
+using Tirvelle::Test::FakeNetworkStatusMonitor;
 
 namespace {
 
 // Answers as it is told, and says "reachable" once without announcing it: the way a change
 // lands between a waiter's question and its subscription.
-class SilentlyChangingReachability : public Brannox::NetworkReachability
+class SilentlyChangingReachability : public Brannox::NetworkStatusMonitor
 {
 public:
     bool isReachable() const override
@@ -30,14 +30,14 @@ private:
 
 } // namespace
 
-class NetworkReachabilityTest : public QObject
+class NetworkStatusMonitorTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void onlineReturnsAtOnce()
     {
-        FakeNetworkReachability network(true);
+        FakeNetworkStatusMonitor network(true);
         int reached = 0;
         network.whenReachable(this, [&] { ++reached; });
         QCOMPARE(reached, 1);
@@ -48,7 +48,7 @@ private Q_SLOTS:
 
     void offlineWaitsForTheFirstReachableChange()
     {
-        FakeNetworkReachability network(false);
+        FakeNetworkStatusMonitor network(false);
         int first = 0;
         int second = 0;
         network.whenReachable(this, [&] { ++first; });
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void nothingAfterTheContextIsGone()
     {
-        FakeNetworkReachability network(false);
+        FakeNetworkStatusMonitor network(false);
         int reached = 0;
         {
             QObject context;
@@ -84,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-TIRVELLE_TEST_MAIN(NetworkReachabilityTest)
-#include "tst_NetworkReachability.moc"
+TIRVELLE_TEST_MAIN(NetworkStatusMonitorTest)
+#include "tst_NetworkStatusMonitor.moc"

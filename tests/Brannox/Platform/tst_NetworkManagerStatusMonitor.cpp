@@ -1,6 +1,6 @@
 // Runs inside its own dbus-run-session (see CMakeLists.txt): python3-dbusmock's NetworkManager
 // stands in for the system bus's on the test's private bus.
-#include "Brannox/Platform/NetworkManagerReachability.h"
+#include "Brannox/Platform/NetworkManagerStatusMonitor.h"
 #include "tests/Support/TestMain.h"
 
 #include <QDBusConnectionInterface>
@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 
-using Brannox::NetworkManagerReachability;
+using Brannox::NetworkManagerStatusMonitor;
 
 Q_DECLARE_METATYPE(std::optional<uint>)
 
@@ -32,7 +32,7 @@ bool serviceRegistered()
 
 } // namespace
 
-class NetworkManagerReachabilityTest : public QObject
+class NetworkManagerStatusMonitorTest : public QObject
 {
     Q_OBJECT
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<uint>, state);
         QFETCH(bool, reachable);
-        QCOMPARE(NetworkManagerReachability::isReachableState(state), reachable);
+        QCOMPARE(NetworkManagerStatusMonitor::isReachableState(state), reachable);
     }
 
     void theDaemonsStateIsReadAtTheFirstQuestion_data()
@@ -109,16 +109,16 @@ private Q_SLOTS:
         QFETCH(bool, reachable);
         QVERIFY(startDaemon());
         setState(state);
-        NetworkManagerReachability network(QDBusConnection::sessionBus());
+        NetworkManagerStatusMonitor network(QDBusConnection::sessionBus());
         QCOMPARE(network.isReachable(), reachable);
     }
 
     void changesAreSignalledOncePerChangeOfReachability()
     {
         QVERIFY(startDaemon());
-        NetworkManagerReachability network(QDBusConnection::sessionBus());
+        NetworkManagerStatusMonitor network(QDBusConnection::sessionBus());
         QVERIFY(network.isReachable());
-        QSignalSpy changed(&network, &NetworkManagerReachability::reachabilityChanged);
+        QSignalSpy changed(&network, &NetworkManagerStatusMonitor::reachabilityChanged);
         int reached = 0;
         setState(kDisconnected);
         QVERIFY(changed.wait(10000));
@@ -138,14 +138,14 @@ private Q_SLOTS:
     void withoutTheDaemonTheNetworkCountsAsReachable()
     {
         QVERIFY(!serviceRegistered());
-        NetworkManagerReachability network(QDBusConnection::sessionBus());
+        NetworkManagerStatusMonitor network(QDBusConnection::sessionBus());
         QElapsedTimer asked;
         asked.start();
         QVERIFY(network.isReachable());
         QVERIFY2(asked.elapsed() < 500, "the question waited for an absent daemon");
 
         // A daemon that starts later is heard, and one that goes away tells nothing any more.
-        QSignalSpy changed(&network, &NetworkManagerReachability::reachabilityChanged);
+        QSignalSpy changed(&network, &NetworkManagerStatusMonitor::reachabilityChanged);
         QVERIFY(startDaemon(QStringLiteral("{\"State\": 20}")));
         QVERIFY(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 10000));
         QVERIFY(!network.isReachable());
@@ -156,10 +156,10 @@ private Q_SLOTS:
 
     void aBusThatIsNotThereAnswersReachable()
     {
-        NetworkManagerReachability network(QDBusConnection(QStringLiteral("no-such-bus")));
+        NetworkManagerStatusMonitor network(QDBusConnection(QStringLiteral("no-such-bus")));
         QVERIFY(network.isReachable());
     }
 };
 
-TIRVELLE_TEST_MAIN(NetworkManagerReachabilityTest)
-#include "tst_NetworkManagerReachability.moc"
+TIRVELLE_TEST_MAIN(NetworkManagerStatusMonitorTest)
+#include "tst_NetworkManagerStatusMonitor.moc"

@@ -1,4 +1,4 @@
-#include "Brannox/Platform/NetworkManagerReachability.h"
+#include "Brannox/Platform/NetworkManagerStatusMonitor.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -47,16 +47,16 @@ QDBusMessage stateRequest()
 
 } // namespace
 
-NetworkManagerReachability::NetworkManagerReachability(QObject* parent)
-    : NetworkReachability(parent)
+NetworkManagerStatusMonitor::NetworkManagerStatusMonitor(QObject* parent)
+    : NetworkStatusMonitor(parent)
 {}
 
-NetworkManagerReachability::NetworkManagerReachability(QDBusConnection bus, QObject* parent)
-    : NetworkReachability(parent)
+NetworkManagerStatusMonitor::NetworkManagerStatusMonitor(QDBusConnection bus, QObject* parent)
+    : NetworkStatusMonitor(parent)
     , m_bus(std::move(bus))
 {}
 
-bool NetworkManagerReachability::isReachableState(std::optional<uint> state)
+bool NetworkManagerStatusMonitor::isReachableState(std::optional<uint> state)
 {
     if (!state)
         return true;
@@ -70,13 +70,13 @@ bool NetworkManagerReachability::isReachableState(std::optional<uint> state)
     }
 }
 
-bool NetworkManagerReachability::isReachable() const
+bool NetworkManagerStatusMonitor::isReachable() const
 {
-    const_cast<NetworkManagerReachability*>(this)->watch();
+    const_cast<NetworkManagerStatusMonitor*>(this)->watch();
     return isReachableState(m_state);
 }
 
-void NetworkManagerReachability::watch()
+void NetworkManagerStatusMonitor::watch()
 {
     // At the first question, not at start: a process that never downloads never asks the bus.
     if (m_watcher)
@@ -88,7 +88,7 @@ void NetworkManagerReachability::watch()
     m_watcher =
         new QDBusServiceWatcher(service, *m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
-            &NetworkManagerReachability::readState);
+            &NetworkManagerStatusMonitor::readState);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
             [this] { setState(std::nullopt); });
     m_bus->connect(service, path, propertiesInterface, QStringLiteral("PropertiesChanged"),
@@ -102,7 +102,7 @@ void NetworkManagerReachability::watch()
         m_state = stateFrom(reply.arguments().constFirst());
 }
 
-void NetworkManagerReachability::readState()
+void NetworkManagerStatusMonitor::readState()
 {
     auto* call = new QDBusPendingCallWatcher(m_bus->asyncCall(stateRequest()), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
@@ -112,9 +112,9 @@ void NetworkManagerReachability::readState()
     });
 }
 
-void NetworkManagerReachability::propertiesChanged(const QString& changedInterface,
-                                                   const QVariantMap& changed,
-                                                   const QStringList& invalidated)
+void NetworkManagerStatusMonitor::propertiesChanged(const QString& changedInterface,
+                                                    const QVariantMap& changed,
+                                                    const QStringList& invalidated)
 {
     if (changedInterface != interface)
         return;
@@ -124,12 +124,12 @@ void NetworkManagerReachability::propertiesChanged(const QString& changedInterfa
         readState();
 }
 
-void NetworkManagerReachability::stateChanged(uint state)
+void NetworkManagerStatusMonitor::stateChanged(uint state)
 {
     setState(state);
 }
 
-void NetworkManagerReachability::setState(std::optional<uint> state)
+void NetworkManagerStatusMonitor::setState(std::optional<uint> state)
 {
     const bool wasReachable = isReachableState(m_state);
     m_state = state;
