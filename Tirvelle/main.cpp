@@ -16,17 +16,19 @@
 
 #include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Controls/KeyWindowNotifier.h"
-#include "Brannox/Foundation/SystemClock.h"
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/DesktopSettingsTool.h"
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
+#include "Brannox/Platform/JournalLogSink.h"
 #include "Brannox/Platform/LazySoundPlayer.h"
 #include "Brannox/Platform/NetworkManagerStatusMonitor.h"
 #include "Brannox/Platform/PortalAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
+#include "Brannox/Platform/SystemClock.h"
 #include "Brannox/Platform/X11CompositingManager.h"
 #include "Brannox/Weather/OfflineGeocoder.h"
 
@@ -51,6 +53,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tirvelle.Tirvelle"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     Tirvelle::FirstFrameLog::installFromEnvironment();
+    // Log lines go to the journal (standard error without one).
+    Brannox::Sherlog::setSink(std::make_shared<Brannox::JournalLogSink>());
 
     // The desktop entry hands over addresses of the application's scheme ("%u").
     const QStringList urls = QCoreApplication::arguments().mid(1);

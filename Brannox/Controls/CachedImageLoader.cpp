@@ -1,7 +1,7 @@
 #include "Brannox/Controls/CachedImageLoader.h"
 
 #include "Brannox/Controls/UrlCache.h"
-#include "Brannox/Platform/NetworkStatusMonitor.h"
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>

@@ -2,8 +2,8 @@
 
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/CompositingManager.h"
 #include "Brannox/Foundation/Sherlog.h"
-#include "Brannox/Platform/CompositingManager.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "Brannox/Controls/PopoverWindow.h"
 
-#include "Brannox/Platform/CompositingManager.h"
+#include "Brannox/Foundation/CompositingManager.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "Brannox/Foundation/BaseWidget.h"
 
+#include "Brannox/Foundation/Appearance.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
-#include "Brannox/Platform/Appearance.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

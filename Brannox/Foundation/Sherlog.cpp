@@ -1,6 +1,6 @@
 #include "Brannox/Foundation/Sherlog.h"
 
-#include "Brannox/Foundation/JournalLogSink.h"
+#include "Brannox/Foundation/StandardErrorLogSink.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ std::shared_ptr<LogSink> currentSink()
     Table& t = table();
     std::lock_guard lock(t.mutex);
     if (!t.sink)
-        t.sink = std::make_shared<JournalLogSink>();
+        t.sink = std::make_shared<StandardErrorLogSink>();
     return t.sink;
 }
 

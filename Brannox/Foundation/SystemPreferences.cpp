@@ -1,9 +1,9 @@
 #include "Brannox/Foundation/SystemPreferences.h"
 
+#include "Brannox/Foundation/ApplicationRelauncher.h"
 #include "Brannox/Foundation/MissingBackend.h"
 #include "Brannox/Foundation/Sherlog.h"
-#include "Brannox/Platform/ApplicationRelauncher.h"
-#include "Brannox/Platform/SystemSettingsTool.h"
+#include "Brannox/Foundation/SystemSettingsTool.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
 #include "Brannox/Foundation/UserDefaults.h"
 
-#include "Brannox/Foundation/JournalLogSink.h"
 #include "Brannox/Foundation/MissingBackend.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StandardErrorLogSink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -227,7 +227,7 @@ QString UserDefaults::standardFilePath()
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/tirvelle/") + JournalLogSink::applicationIdentifier() +
+    return config + QStringLiteral("/tirvelle/") + StandardErrorLogSink::applicationIdentifier() +
            QStringLiteral(".json");
 }
 

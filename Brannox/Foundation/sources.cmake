@@ -21,7 +21,6 @@ list(APPEND BRANNOX_SOURCES
     Foundation/CacheEntry.h
     Foundation/TaskSleep.h Foundation/TaskSleep.cpp
     Foundation/Clock.h Foundation/Clock.cpp
-    Foundation/SystemClock.h Foundation/SystemClock.cpp
     Foundation/Ticker.h Foundation/Ticker.cpp
 )
 list(APPEND BRANNOX_SOURCES
@@ -30,13 +29,10 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_SOURCES
     Foundation/LogLevel.h Foundation/LogSink.h
-    Foundation/JournalLogSink.h Foundation/JournalLogSink.cpp
+    Foundation/StandardErrorLogSink.h Foundation/StandardErrorLogSink.cpp
     Foundation/Sherlog.h Foundation/Sherlog.cpp
     Foundation/MissingBackend.h Foundation/MissingBackend.cpp
 )
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
-list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBSYSTEMD)
 list(APPEND BRANNOX_SOURCES
     Foundation/JsonCoding.h Foundation/DefaultsValue.h
     Foundation/UserDefaults.h Foundation/UserDefaults.cpp
@@ -54,6 +50,7 @@ list(APPEND BRANNOX_QML_FILES
     Foundation/DynamicStack.qml
     Foundation/Card.qml
 )
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::ICU)
 list(APPEND BRANNOX_SOURCES
@@ -81,4 +78,19 @@ list(APPEND BRANNOX_SOURCES
 list(APPEND BRANNOX_QML_FILES
     Foundation/WidgetFrame.qml
     Foundation/NotificationWidgetView.qml
+)
+# The interfaces of the services the framework asks of the OS; their backends live in Platform/.
+list(APPEND BRANNOX_SOURCES
+    Foundation/Appearance.h Foundation/Appearance.cpp
+    Foundation/ApplicationRelauncher.h
+    Foundation/CompositingManager.h Foundation/CompositingManager.cpp
+    Foundation/NetworkStatusMonitor.h Foundation/NetworkStatusMonitor.cpp
+    Foundation/SoundPlayer.h Foundation/SoundPlayer.cpp
+    Foundation/SystemSettingsTool.h
+    Foundation/SystemStatistics.h Foundation/SystemStatistics.cpp
+    Foundation/DateComponents.h Foundation/DateComponents.cpp
+    Foundation/NotificationTrigger.h Foundation/NotificationTrigger.cpp
+    Foundation/NotificationRequest.h Foundation/NotificationRequest.cpp
+    Foundation/NotificationCategory.h Foundation/NotificationResponse.h
+    Foundation/NotificationCenter.h
 )

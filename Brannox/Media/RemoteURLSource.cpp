@@ -1,7 +1,7 @@
 #include "Brannox/Media/RemoteURLSource.h"
 
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 #include "Brannox/Media/MediaSourceKeys.h"
-#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/ApplicationRelauncher.h"
+#include "Brannox/Foundation/ApplicationRelauncher.h"
 
 namespace Brannox {
 

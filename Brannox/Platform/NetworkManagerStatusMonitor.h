@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/NetworkStatusMonitor.h"
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 
 #include <QDBusConnection>
 

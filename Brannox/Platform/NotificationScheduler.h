@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brannox/Foundation/Clock.h"
-#include "Brannox/Platform/NotificationRequest.h"
+#include "Brannox/Foundation/NotificationRequest.h"
 
 #include <QDateTime>
 #include <QList>

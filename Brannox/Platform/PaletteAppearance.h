@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/Appearance.h"
+#include "Brannox/Foundation/Appearance.h"
 
 namespace Brannox {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/CompositingManager.h"
+#include "Brannox/Foundation/CompositingManager.h"
 
 namespace Brannox {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brannox/Foundation/Clock.h"
-#include "Brannox/Platform/SystemStatistics.h"
+#include "Brannox/Foundation/SystemStatistics.h"
 #include "Brannox/System/ProcessorLoad.h"
 #include "Brannox/System/RunningApp.h"
 #include "Brannox/System/Usage.h"

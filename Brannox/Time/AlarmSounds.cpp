@@ -1,6 +1,6 @@
 #include "Brannox/Time/AlarmSounds.h"
 
-#include "Brannox/Platform/SoundPlayer.h"
+#include "Brannox/Foundation/SoundPlayer.h"
 
 #include <QDir>
 

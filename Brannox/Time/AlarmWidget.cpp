@@ -4,9 +4,9 @@
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Controls/WeekCalendar.h"
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/NotificationCenter.h"
+#include "Brannox/Foundation/SoundPlayer.h"
 #include "Brannox/Foundation/WidgetsContext.h"
-#include "Brannox/Platform/NotificationCenter.h"
-#include "Brannox/Platform/SoundPlayer.h"
 #include "Brannox/Time/AlarmTexts.h"
 #include "Brannox/Weather/HourCycle.h"
 

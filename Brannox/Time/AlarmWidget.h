@@ -2,10 +2,10 @@
 
 #include "Brannox/Controls/Weekdays.h"
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/NotificationCategory.h"
+#include "Brannox/Foundation/NotificationRequest.h"
+#include "Brannox/Foundation/NotificationResponse.h"
 #include "Brannox/Foundation/Ticker.h"
-#include "Brannox/Platform/NotificationCategory.h"
-#include "Brannox/Platform/NotificationRequest.h"
-#include "Brannox/Platform/NotificationResponse.h"
 
 #include <QDateTime>
 #include <QStringList>

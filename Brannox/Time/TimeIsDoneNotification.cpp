@@ -1,8 +1,8 @@
 #include "Brannox/Time/TimeIsDoneNotification.h"
 
+#include "Brannox/Foundation/NotificationRequest.h"
+#include "Brannox/Foundation/NotificationTrigger.h"
 #include "Brannox/Foundation/WidgetsContext.h"
-#include "Brannox/Platform/NotificationRequest.h"
-#include "Brannox/Platform/NotificationTrigger.h"
 
 namespace Brannox {
 

@@ -2,8 +2,8 @@
 
 #include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Controls/ModalWindow.h"
+#include "Brannox/Foundation/SoundPlayer.h"
 #include "Brannox/Foundation/WidgetsContext.h"
-#include "Brannox/Platform/SoundPlayer.h"
 #include "Brannox/Time/TimeIsDoneNotification.h"
 #include "Brannox/Time/TimerTime.h"
 

@@ -1,6 +1,6 @@
 #include "Brannox/Weather/NetworkSession.h"
 
-#include "Brannox/Platform/NetworkStatusMonitor.h"
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -2,7 +2,7 @@
 
 #include "Tirvelle/Platform/StatusMenu.h"
 
-#include "Brannox/Platform/Appearance.h"
+#include "Brannox/Foundation/Appearance.h"
 
 #include <QRasterWindow>
 

@@ -5,7 +5,7 @@
 #include "Tirvelle/Platform/StatusNotifierItem.h"
 #include "Tirvelle/Platform/XEmbedTrayIcon.h"
 
-#include "Brannox/Platform/Appearance.h"
+#include "Brannox/Foundation/Appearance.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -8,11 +8,11 @@
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/UpdateManager.h"
 
+#include "Brannox/Foundation/Appearance.h"
 #include "Brannox/Foundation/MissingBackend.h"
 #include "Brannox/Foundation/OnDidChanged.h"
 #include "Brannox/Foundation/PaletteColor.h"
 #include "Brannox/Foundation/WidgetColor.h"
-#include "Brannox/Platform/Appearance.h"
 
 #include <QHash>
 #include <QKeySequence>

@@ -2,7 +2,7 @@
 
 #include "Tirvelle/Shell/Theme.h"
 
-#include "Brannox/Platform/Appearance.h"
+#include "Brannox/Foundation/Appearance.h"
 
 #include <QPointer>
 

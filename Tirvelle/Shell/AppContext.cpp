@@ -22,17 +22,17 @@
 
 #include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Controls/ModalWindow.h"
+#include "Brannox/Foundation/Appearance.h"
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/CompositingManager.h"
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 #include "Brannox/Foundation/OnDidChanged.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
-#include "Brannox/Platform/Appearance.h"
-#include "Brannox/Platform/CompositingManager.h"
-#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "Tirvelle/Shell/WidgetWindowController.h"
 #include "Tirvelle/Shell/WidgetsScreen.h"
 
-#include "Brannox/Platform/CompositingManager.h"
+#include "Brannox/Foundation/CompositingManager.h"
 
 namespace Tirvelle {
 

@@ -1,6 +1,6 @@
 #include "Tirvelle/Shell/QuestionBox.h"
 
-#include "Brannox/Platform/Appearance.h"
+#include "Brannox/Foundation/Appearance.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "Tirvelle/Shell/UpdateManager.h"
 
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/WidgetsContext.h"
-#include "Brannox/Platform/NetworkStatusMonitor.h"
 #include "Tirvelle/Shell/UpdateFeed.h"
 
 #include <chrono>

@@ -15,8 +15,8 @@
 #include "Brannox/Controls/PopoverWindow.h"
 #include "Brannox/Controls/WindowFocusStatus.h"
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/CompositingManager.h"
 #include "Brannox/Foundation/Sherlog.h"
-#include "Brannox/Platform/CompositingManager.h"
 
 #include <QLineF>
 #include <QPainterPath>

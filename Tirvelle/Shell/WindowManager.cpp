@@ -13,11 +13,11 @@
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/PreferencesWindowController.h"
 
+#include "Brannox/Foundation/Appearance.h"
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/OnDidChanged.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
-#include "Brannox/Platform/Appearance.h"
 
 #include <QCursor>
 #include <QDesktopServices>

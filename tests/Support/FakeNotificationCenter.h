@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/NotificationCenter.h"
+#include "Brannox/Foundation/NotificationCenter.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/SystemSettingsTool.h"
+#include "Brannox/Foundation/SystemSettingsTool.h"
 
 #include <QList>
 

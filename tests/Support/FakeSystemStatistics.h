@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/SystemStatistics.h"
+#include "Brannox/Foundation/SystemStatistics.h"
 
 namespace Tirvelle::Test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/SoundPlayer.h"
+#include "Brannox/Foundation/SoundPlayer.h"
 
 #include <QStringList>
 

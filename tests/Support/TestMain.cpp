@@ -5,9 +5,9 @@
 #include "tests/Support/FakeSystemStatistics.h"
 
 #include "Brannox/Controls/KeyWindowNotifier.h"
-#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Platform/SystemClock.h"
 #include "Brannox/Weather/OfflineGeocoder.h"
 
 #include <QDir>

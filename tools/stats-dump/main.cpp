@@ -5,9 +5,9 @@
 //   hd PERCENT USED/TOTAL
 //   app PID CPU RAM NAME      one line per program of the user, most processor first
 
-#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
+#include "Brannox/Platform/SystemClock.h"
 #include "Brannox/System/RunningAppsModel.h"
 #include "Brannox/System/Stats.h"
 

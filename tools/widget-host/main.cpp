@@ -26,12 +26,12 @@
 #include "tests/Support/ProbeBackends.h"
 #include "tests/Support/RecordingSoundPlayer.h"
 
-#include "Brannox/Foundation/SystemClock.h"
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
 #include "Brannox/Platform/LazySoundPlayer.h"
-#include "Brannox/Platform/NetworkStatusMonitor.h"
+#include "Brannox/Platform/SystemClock.h"
 #include "Brannox/Weather/NetworkSession.h"
 
 #include <QCommandLineParser>

@@ -8,7 +8,7 @@
 #include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Controls/WindowFocusStatus.h"
-#include "Brannox/Foundation/SystemClock.h"
+#include "Brannox/Platform/SystemClock.h"
 #include "tests/Support/ProbeBackends.h"
 
 #include <QGuiApplication>

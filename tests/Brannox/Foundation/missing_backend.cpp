@@ -1,11 +1,11 @@
 // Test helper. "missing_backend NAME" asks the shared service NAME for its backend without
 // installing one, as a composition root that forgot it would.
 #include "Brannox/Controls/KeyWindowNotifier.h"
+#include "Brannox/Foundation/Appearance.h"
+#include "Brannox/Foundation/CompositingManager.h"
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
-#include "Brannox/Platform/Appearance.h"
-#include "Brannox/Platform/CompositingManager.h"
-#include "Brannox/Platform/NetworkStatusMonitor.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
-#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/Ticker.h"
+#include "Brannox/Platform/SystemClock.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 

@@ -1,17 +1,14 @@
-#include "Brannox/Foundation/JournalLogSink.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StandardErrorLogSink.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/StandardErrorCapture.h"
 #include "tests/Support/TestMain.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QUuid>
 
-#include <unistd.h>
-
 using namespace Brannox;
+using Tirvelle::Test::captureStandardError;
 using Tirvelle::Test::FakeLogSink;
 
 namespace {
@@ -166,47 +163,18 @@ private Q_SLOTS:
             QCOMPARE(entry.count, 400);
     }
 
-    // The real sink: into the journal when the machine has one, else onto standard error.
-    void journalSinkWritesTheLine()
+    // The sink every program starts with: one line on standard error.
+    void standardErrorSinkWritesTheLine()
     {
         const QString marker = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString identifier = QStringLiteral("tirvelle-test-") + marker.left(8);
-        JournalLogSink sink(identifier);
+        StandardErrorLogSink sink(identifier);
         QVERIFY(sink.isEnabled(LogLevel::Error));
         QVERIFY(!sink.isEnabled(LogLevel::Debug));
-
-        if (QFile::exists(QStringLiteral("/run/systemd/journal/socket"))) {
-            sink.write(LogLevel::Warning, marker, {"Brannox/Test", "f()", 9});
-            QProcess journal;
-            journal.start("journalctl", {"--user", "--system", "-t", identifier, "-o", "json"});
-            QVERIFY(journal.waitForFinished(10000));
-            const QByteArray out = journal.readAllStandardOutput();
-            QVERIFY2(out.contains(marker.toUtf8()), out.constData());
-            QVERIFY(out.contains("\"PRIORITY\":\"3\""));
-            QVERIFY(out.contains("\"CATEGORY\":\"Brannox\""));
-            QVERIFY(out.contains("\"CODE_LINE\":\"9\""));
-            return;
-        }
-        QTemporaryFile capture;
-        QVERIFY(capture.open());
-        fflush(stderr);
-        const int saved = dup(STDERR_FILENO);
-        dup2(capture.handle(), STDERR_FILENO);
-        sink.write(LogLevel::Warning, marker, {"Brannox/Test", "f()", 9});
-        fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        capture.seek(0);
-        QCOMPARE(QString::fromUtf8(capture.readAll()),
+        QCOMPARE(captureStandardError([&] {
+                     sink.write(LogLevel::Warning, marker, {"Brannox/Test", "f()", 9});
+                 }),
                  identifier + "[Brannox] Warning: " + marker + " (Brannox/Test f():9)\n");
-    }
-
-    void prioritiesFollowTheLevels()
-    {
-        QCOMPARE(JournalLogSink::priority(LogLevel::Error), 3);
-        QCOMPARE(JournalLogSink::priority(LogLevel::Warning), 3);
-        QCOMPARE(JournalLogSink::priority(LogLevel::Info), 6);
-        QCOMPARE(JournalLogSink::priority(LogLevel::Debug), 7);
     }
 };
 

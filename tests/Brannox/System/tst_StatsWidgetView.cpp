@@ -1,4 +1,4 @@
-#include "Brannox/Platform/SystemStatistics.h"
+#include "Brannox/Foundation/SystemStatistics.h"
 #include "Brannox/System/Stats.h"
 #include "Brannox/System/StatsFigures.h"
 #include "Brannox/System/StatsWidget.h"

@@ -4,9 +4,9 @@
 // number. With --stopwatch a running stopwatch ticks in the process and ends each list.
 #include "Tirvelle/Shell/WidgetsStorage.h"
 
-#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Platform/PaletteAppearance.h"
+#include "Brannox/Platform/SystemClock.h"
 #include "Brannox/Time/StopwatchWidget.h"
 
 #include <QGuiApplication>

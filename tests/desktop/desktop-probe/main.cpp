@@ -13,7 +13,7 @@
 //   dock X Y W H BOTTOM START END             a dock window with a bottom strut
 //   quit
 
-#include "Brannox/Foundation/SystemClock.h"
+#include "Brannox/Platform/SystemClock.h"
 #include "Tirvelle/Platform/XcbDesktopServer.h"
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "Tirvelle/Shell/Screens.h"

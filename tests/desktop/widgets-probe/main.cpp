@@ -20,9 +20,9 @@
 #include "tests/Support/ProbeBackends.h"
 
 #include "Brannox/Foundation/BaseWidget.h"
-#include "Brannox/Foundation/SystemClock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Platform/SystemClock.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>

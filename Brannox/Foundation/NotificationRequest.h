@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/NotificationTrigger.h"
+#include "Brannox/Foundation/NotificationTrigger.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Brannox/Foundation/SystemClock.h"
+#include "Brannox/Platform/SystemClock.h"
 
 #include <QTimer>
 

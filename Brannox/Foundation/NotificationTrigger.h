@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/DateComponents.h"
+#include "Brannox/Foundation/DateComponents.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "Brannox/Platform/NetworkStatusMonitor.h"
+#include "Brannox/Foundation/NetworkStatusMonitor.h"
 
 #include "Brannox/Foundation/MissingBackend.h"
 

@@ -1,4 +1,4 @@
-#include "Brannox/Platform/DateComponents.h"
+#include "Brannox/Foundation/DateComponents.h"
 
 #include <QJsonValue>
 #include <QStringList>

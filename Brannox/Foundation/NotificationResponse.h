@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Platform/NotificationRequest.h"
+#include "Brannox/Foundation/NotificationRequest.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Brannox/Platform/NotificationRequest.h"
+#include "Brannox/Foundation/NotificationRequest.h"
 
 #include <QJsonValue>
 

@@ -1,4 +1,4 @@
-#include "Brannox/Platform/CompositingManager.h"
+#include "Brannox/Foundation/CompositingManager.h"
 
 #include "Brannox/Foundation/MissingBackend.h"
 

@@ -1,4 +1,4 @@
-#include "Brannox/Platform/Appearance.h"
+#include "Brannox/Foundation/Appearance.h"
 
 #include "Brannox/Foundation/MissingBackend.h"
 

@@ -1,4 +1,4 @@
-#include "Brannox/Platform/NotificationTrigger.h"
+#include "Brannox/Foundation/NotificationTrigger.h"
 
 #include "Brannox/Foundation/Clock.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Brannox/Platform/NotificationCategory.h"
-#include "Brannox/Platform/NotificationRequest.h"
-#include "Brannox/Platform/NotificationResponse.h"
+#include "Brannox/Foundation/NotificationCategory.h"
+#include "Brannox/Foundation/NotificationRequest.h"
+#include "Brannox/Foundation/NotificationResponse.h"
 
 #include <QList>
 #include <QObject>

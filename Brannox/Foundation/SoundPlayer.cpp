@@ -1,4 +1,4 @@
-#include "Brannox/Platform/SoundPlayer.h"
+#include "Brannox/Foundation/SoundPlayer.h"
 
 #include "Brannox/Foundation/MissingBackend.h"
 
