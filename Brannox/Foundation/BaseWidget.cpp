@@ -73,11 +73,6 @@ void BaseWidget::setPreview(bool preview)
     setPublished(this, m_isPreview, preview, &BaseWidget::isPreviewChanged);
 }
 
-void BaseWidget::setNativeWidget(bool native)
-{
-    setPublished(this, m_isNativeWidget, native, &BaseWidget::isNativeWidgetChanged);
-}
-
 Components BaseWidget::components() const
 {
     return m_window.components();
@@ -141,11 +136,6 @@ std::unique_ptr<QQmlComponent> BaseWidget::makeView(QQmlEngine& engine) const
     return std::make_unique<QQmlComponent>(&engine, viewUrl());
 }
 
-std::unique_ptr<QQmlComponent> BaseWidget::makeNativeView(QQmlEngine& engine) const
-{
-    return std::make_unique<QQmlComponent>(&engine, nativeViewUrl());
-}
-
 QUrl BaseWidget::widgetFrameUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Foundation/WidgetFrame.qml"));
@@ -153,18 +143,7 @@ QUrl BaseWidget::widgetFrameUrl()
 
 std::unique_ptr<QQuickItem> BaseWidget::makeWidgetView(QQmlEngine& engine)
 {
-    return makeFrame(engine, false);
-}
-
-std::unique_ptr<QQuickItem> BaseWidget::makeNativeWidgetView(QQmlEngine& engine)
-{
-    return makeFrame(engine, true);
-}
-
-std::unique_ptr<QQuickItem> BaseWidget::makeFrame(QQmlEngine& engine, bool native)
-{
-    const QUrl content = native ? nativeViewUrl() : viewUrl();
-    if (content.isEmpty()) {
+    if (viewUrl().isEmpty()) {
         Sherlog::error(
             QStringLiteral("%1 has no view").arg(QLatin1String(metaObject()->className())));
         return nullptr;
@@ -175,8 +154,7 @@ std::unique_ptr<QQuickItem> BaseWidget::makeFrame(QQmlEngine& engine, bool nativ
         return nullptr;
     }
     QObject* made =
-        frame.createWithInitialProperties({{QStringLiteral("widget"), QVariant::fromValue(this)},
-                                           {QStringLiteral("nativeRendition"), native}});
+        frame.createWithInitialProperties({{QStringLiteral("widget"), QVariant::fromValue(this)}});
     auto item = std::unique_ptr<QQuickItem>(qobject_cast<QQuickItem*>(made));
     if (!item) {
         delete made;

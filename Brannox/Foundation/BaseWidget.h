@@ -36,8 +36,6 @@ class BaseWidget : public QObject
     Q_PROPERTY(Brannox::WidgetWindow window READ window WRITE setWindow NOTIFY windowChanged)
     Q_PROPERTY(bool isDeleted READ isDeleted WRITE setDeleted NOTIFY isDeletedChanged)
     Q_PROPERTY(bool isPreview READ isPreview WRITE setPreview NOTIFY isPreviewChanged)
-    Q_PROPERTY(
-        bool isNativeWidget READ isNativeWidget WRITE setNativeWidget NOTIFY isNativeWidgetChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString shortSubtitle READ shortSubtitle NOTIFY changed)
@@ -50,7 +48,6 @@ class BaseWidget : public QObject
     Q_PROPERTY(int columns READ columns NOTIFY windowChanged)
     Q_PROPERTY(int rows READ rows NOTIFY windowChanged)
     Q_PROPERTY(QUrl viewUrl READ viewUrl CONSTANT)
-    Q_PROPERTY(QUrl nativeViewUrl READ nativeViewUrl CONSTANT)
     Q_PROPERTY(int colorAnimationDuration READ colorAnimationMilliseconds CONSTANT)
 
 public:
@@ -82,8 +79,6 @@ public:
     void setDeleted(bool deleted);
     bool isPreview() const { return m_isPreview; }
     void setPreview(bool preview);
-    bool isNativeWidget() const { return m_isNativeWidget; }
-    void setNativeWidget(bool native);
 
     /// The kind's display title.
     virtual QString title() const = 0;
@@ -112,16 +107,12 @@ public:
 
     /// The kind's content view: its `WidgetRegistry` row's view unless the class says otherwise.
     virtual QUrl viewUrl() const;
-    /// The view a native rendition shows; the content view unless the kind has its own.
-    virtual QUrl nativeViewUrl() const { return viewUrl(); }
     /// The content view, not yet created (and not ready when the kind has no view).
     std::unique_ptr<QQmlComponent> makeView(QQmlEngine& engine) const;
-    std::unique_ptr<QQmlComponent> makeNativeView(QQmlEngine& engine) const;
     /// What a widget window hosts: the content view inside a `WidgetFrame` of its own (its own
     /// background picture, so every window of the widget fetches its own). Null when it cannot
     /// be made; the reason is logged.
     std::unique_ptr<QQuickItem> makeWidgetView(QQmlEngine& engine);
-    std::unique_ptr<QQuickItem> makeNativeWidgetView(QQmlEngine& engine);
 
     static QUrl widgetFrameUrl();
 
@@ -129,7 +120,6 @@ Q_SIGNALS:
     void windowChanged();
     void isDeletedChanged();
     void isPreviewChanged();
-    void isNativeWidgetChanged();
     void colorChanged();
     /// After any published change of the model.
     void changed();
@@ -160,14 +150,12 @@ protected:
     }
 
 private:
-    std::unique_ptr<QQuickItem> makeFrame(QQmlEngine& engine, bool native);
     void updateColor();
     int colorAnimationMilliseconds() const { return int(colorAnimationDuration * 1000); }
 
     WidgetWindow m_window = WidgetWindow::defaultWindow();
     bool m_isDeleted = false;
     bool m_isPreview = true;
-    bool m_isNativeWidget = false;
     QColor m_color;
 };
 

@@ -10,8 +10,6 @@ Item {
     id: frame
 
     required property BaseWidget widget
-    // The kind's native rendition instead of its content view.
-    property bool nativeRendition: false
     // The desktop grid's cell side and spacing, which give the frame's own size.
     property real cellSide: 155
     property real cellSpacing: 20
@@ -60,7 +58,7 @@ Item {
         anchors.fill: parent
         Component.onCompleted: {
             if (frame.widget)
-                setSource(frame.nativeRendition ? frame.widget.nativeViewUrl : frame.widget.viewUrl,
+                setSource(frame.widget.viewUrl,
                           { "widget": frame.widget, "widgetColor": frame.widgetColor })
         }
     }

@@ -68,7 +68,6 @@ private Q_SLOTS:
         const auto widget = madeWith(initialiser);
         QCOMPARE(widget->isPreview(), true);
         QCOMPARE(widget->isDeleted(), false);
-        QCOMPARE(widget->isNativeWidget(), false);
     }
 
     void previewFlagLeavesTheBaseAlone()
@@ -137,11 +136,10 @@ private Q_SLOTS:
         widget.setPreview(false);
         widget.setPreview(false);
         widget.setDeleted(true);
-        widget.setNativeWidget(true);
         widget.setLabel(QStringLiteral("Other"));
         widget.setLabel(QStringLiteral("Other"));
         widget.editWindow([](WidgetWindow& window) { window.setPhotoBlur(true); });
-        QCOMPARE(changed.count(), 5);
+        QCOMPARE(changed.count(), 4);
     }
 
     void realCopyKeepsTheWindowOnly()

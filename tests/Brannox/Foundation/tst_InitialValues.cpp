@@ -49,7 +49,6 @@ private Q_SLOTS:
         QCOMPARE(widget.window().components(), WidgetWindow::defaultWindow().components());
         QCOMPARE(widget.isDeleted(), false);
         QCOMPARE(widget.isPreview(), true);
-        QCOMPARE(widget.isNativeWidget(), false);
     }
 
     // The switch is on in the accent colour; the bordered button is white until tinted.
