@@ -243,17 +243,22 @@ void PopoverWindow::dismiss()
 void PopoverWindow::relayout()
 {
     QRectF anchor;
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = nullptr;
     if (m_anchorItem && m_anchorItem->window()) {
         const QPointF origin = m_anchorItem->mapToGlobal(QPointF(0, 0));
         anchor = QRectF(origin, m_anchorItem->size());
-        screen = m_anchorItem->window()->screen();
+        // The screen under the anchor, not the anchor window's screen(): that one follows a move
+        // only once the window system's news of it has gone through the event loop, so a
+        // window just moved to another monitor still names the old one.
+        screen = QGuiApplication::screenAt(anchor.center().toPoint());
+        if (!screen)
+            screen = m_anchorItem->window()->screen();
     }
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     const QRectF room = screen ? QRectF(screen->availableGeometry()) : QRectF();
     m_layout = layoutFor(anchor, m_contentSize, room, m_placement);
-    const CompositingManager& compositing =
-        m_compositing ? *m_compositing : CompositingManager::current();
-    m_translucent = compositing.isRunning();
+    updateTranslucency();
     setGeometry(m_layout.frame.toAlignedRect());
     // Without a compositor the transparent corners would be black: cut the window to the
     // bubble instead.
@@ -261,6 +266,26 @@ void PopoverWindow::relayout()
                 ? QRegion()
                 : QRegion(outline(m_layout).toFillPolygon().toPolygon(), Qt::WindingFill));
     Q_EMIT layoutChanged();
+}
+
+void PopoverWindow::setCompositingManager(const CompositingManager* manager)
+{
+    m_compositing = manager;
+    // A caller that creates the window before presenting it needs the translucent colour, and
+    // with it the alpha channel, now: the window's depth is fixed when it is created.
+    if (updateTranslucency())
+        Q_EMIT layoutChanged();
+}
+
+bool PopoverWindow::updateTranslucency()
+{
+    const CompositingManager& compositing =
+        m_compositing ? *m_compositing : CompositingManager::current();
+    const bool translucent = compositing.isRunning();
+    if (translucent == m_translucent)
+        return false;
+    m_translucent = translucent;
+    return true;
 }
 
 bool PopoverWindow::ownsWindow(const QWindow* window) const

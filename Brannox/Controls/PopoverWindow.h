@@ -73,7 +73,7 @@ public:
 
     explicit PopoverWindow(QWindow* parent = nullptr);
     /// Backend injection; without it the installed one (`CompositingManager::current()`) answers.
-    void setCompositingManager(const CompositingManager* manager) { m_compositing = manager; }
+    void setCompositingManager(const CompositingManager* manager);
     ~PopoverWindow() override;
 
     QQuickItem* anchorItem() const { return m_anchorItem; }
@@ -114,6 +114,8 @@ protected:
 private:
     void dismiss();
     void relayout();
+    /// Whether translucency changed.
+    bool updateTranslucency();
     bool ownsWindow(const QWindow* window) const;
     void updateGrab();
     void focusWindowChanged(QWindow* window);

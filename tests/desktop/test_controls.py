@@ -102,6 +102,21 @@ class FocusStatusTest(unittest.TestCase):
             other.wait()
 
 
+class PopoverScreenTest(unittest.TestCase):
+    def test_a_popover_opens_on_the_monitor_its_window_was_just_moved_to(self):
+        sandbox = kit.AppSandbox()
+        try:
+            probe = Probe(sandbox, "popover")
+            line = probe.next_line(15)
+            self.assertIsNotNone(line, "the probe showed no popover")
+            x, y, w, h = (int(v) for v in line.split()[1:])
+            # Beside the window's right edge (2500 + 300) on the right monitor (1920..3840).
+            self.assertEqual(x, 2800, line)
+            self.assertEqual(probe.process.wait(timeout=10), 0)
+        finally:
+            sandbox.close()
+
+
 class ConfettiWithoutCompositorTest(unittest.TestCase):
     def test_no_confetti_without_a_compositing_manager(self):
         sandbox = kit.AppSandbox()

@@ -58,6 +58,11 @@ def pixels(x, y, w, h):
     return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
 
 
+def depth(window):
+    out = run("xwininfo", "-id", window).stdout
+    return int(out.split("Depth:")[1].split()[0])
+
+
 def click(x, y, button=1):
     run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
@@ -101,6 +106,11 @@ class OptionsPopoverTest(unittest.TestCase):
         black = sum(1 for p in body if p == (0, 0, 0))
         self.assertLess(black, len(body) // 10, "the bubble is black")
         self.assertGreater(len(set(body)), 5, "the bubble is empty")
+        # With a compositor both have an alpha channel (32), without one neither (24).
+        self.assertEqual(depth(popover), depth(self.window))
+        # The strip beside the arrow and the rounded corners show the desktop, never black.
+        for cx, cy in ((px + 2, py + 2), (px + 11, py + 1), (px + pw - 2, py + ph - 2)):
+            self.assertNotEqual(pixels(cx, cy, 1, 1)[0], (0, 0, 0), "black at %d,%d" % (cx, cy))
 
         click(900, 700)  # the desktop of the other monitor
         self.assertTrue(wait_for(lambda: not popovers(), timeout=5),

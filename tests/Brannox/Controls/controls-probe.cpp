@@ -4,9 +4,12 @@
 //                             WindowFocusStatus; prints "A true", "B false", ... on every change
 //   controls-probe confetti   shows the confetti window at once; prints "shown X Y W H" or
 //                             "no confetti", then "closed" when it has gone; quits 2 s later
+//   controls-probe popover    a window on the left monitor moved to the right one, and at once
+//                             a popover beside it; prints "popover X Y W H", then quits
 
 #include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Controls/ModalWindow.h"
+#include "Brannox/Controls/PopoverWindow.h"
 #include "Brannox/Controls/WindowFocusStatus.h"
 #include "Brannox/Platform/SystemClock.h"
 #include "tests/Support/ProbeBackends.h"
@@ -75,6 +78,33 @@ int confetti()
     return QGuiApplication::exec();
 }
 
+// The popover opens in the same turn of the event loop as the move, before the window system's
+// news of the window's new screen is handled.
+int popover()
+{
+    QQuickWindow window;
+    window.setTitle(QStringLiteral("popover-probe"));
+    window.setGeometry(100, 100, 300, 200);
+    window.setColor(Qt::darkCyan);
+    window.show();
+    Brannox::PopoverWindow popover;
+    popover.setContentSize(QSizeF(200, 120));
+    popover.setPlacement(Brannox::PopoverWindow::Placement::Beside);
+    popover.setAnchorItem(window.contentItem());
+    QTimer::singleShot(1000, &window, [&] {
+        window.setPosition(2500, 300);
+        popover.setPresented(true);
+        const QRect frame = popover.geometry();
+        say(QStringLiteral("popover %1 %2 %3 %4")
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height()));
+        QTimer::singleShot(500, qGuiApp, &QCoreApplication::quit);
+    });
+    return QGuiApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -90,6 +120,8 @@ int main(int argc, char* argv[])
         return focus();
     if (mode == QLatin1String("confetti"))
         return confetti();
-    std::fprintf(stderr, "usage: controls-probe focus|confetti\n");
+    if (mode == QLatin1String("popover"))
+        return popover();
+    std::fprintf(stderr, "usage: controls-probe focus|confetti|popover\n");
     return 2;
 }
