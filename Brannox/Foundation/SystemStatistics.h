@@ -25,6 +25,8 @@ public:
         double total = 0;
         /// Bytes an ordinary user may still write.
         double available = 0;
+        /// Bytes not in use, the blocks reserved for the administrator included.
+        double free = 0;
     };
 
     struct Process

@@ -11,10 +11,12 @@
 
 namespace Brannox {
 
-ProcSystemStatistics::ProcSystemStatistics(QString procRoot, QString ps, QObject* parent)
+ProcSystemStatistics::ProcSystemStatistics(QString procRoot, QString ps, QString volume,
+                                           QObject* parent)
     : SystemStatistics(parent)
     , m_procRoot(std::move(procRoot))
     , m_ps(std::move(ps))
+    , m_volume(std::move(volume))
 {}
 
 ProcSystemStatistics::~ProcSystemStatistics()
@@ -54,10 +56,11 @@ std::optional<SystemStatistics::VolumeCapacity> ProcSystemStatistics::startVolum
 {
     struct statvfs volume
     {};
-    if (::statvfs("/", &volume) != 0)
+    if (::statvfs(QFile::encodeName(m_volume).constData(), &volume) != 0)
         return std::nullopt;
     const double block = double(volume.f_frsize);
-    return VolumeCapacity{double(volume.f_blocks) * block, double(volume.f_bavail) * block};
+    return VolumeCapacity{double(volume.f_blocks) * block, double(volume.f_bavail) * block,
+                          double(volume.f_bfree) * block};
 }
 
 QList<SystemStatistics::Process> ProcSystemStatistics::userProcesses()

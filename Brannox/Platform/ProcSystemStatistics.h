@@ -17,9 +17,11 @@ class ProcSystemStatistics : public SystemStatistics
     Q_OBJECT
 
 public:
-    /// `procRoot` and `ps` are for tests; the defaults are the system's.
+    /// `procRoot`, `ps` and `volume` (a path on the file system measured as the start
+    /// volume) are for tests; the defaults are the system's.
     explicit ProcSystemStatistics(QString procRoot = QStringLiteral("/proc"),
                                   QString ps = QStringLiteral("/bin/ps"),
+                                  QString volume = QStringLiteral("/"),
                                   QObject* parent = nullptr);
     ~ProcSystemStatistics() override;
 
@@ -36,6 +38,7 @@ private:
 
     QString m_procRoot;
     QString m_ps;
+    QString m_volume;
     std::unique_ptr<QProcess> m_listing;
 };
 

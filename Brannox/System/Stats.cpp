@@ -180,12 +180,21 @@ std::optional<Usage> Stats::memoryUsage(QByteArrayView meminfo)
 
 std::optional<Usage> Stats::volumeUsage(const SystemStatistics::VolumeCapacity& capacity)
 {
-    if (!(capacity.total > 0) || !std::isfinite(capacity.total) ||
-        !std::isfinite(capacity.available))
+    // Byte counts are whole numbers well below 2^64; anything else is no measurement.
+    const auto count = [](double bytes) { return bytes >= 0 && bytes < 0x1p63; };
+    if (!(capacity.total > 0) || !count(capacity.total) || !count(capacity.available) ||
+        !count(capacity.free))
         return std::nullopt;
-    const double used = std::max(0.0, capacity.total - capacity.available);
-    return Usage{int(std::trunc(std::min(used * 100 / capacity.total, 100.0))),
-                 ByteCountText::usedOfTotal(used, capacity.total, ByteCountText::file)};
+    const auto total = quint64(capacity.total);
+    const quint64 used = total - std::min(total, quint64(capacity.free));
+    const quint64 users = used + quint64(capacity.available);
+    // df's integer arithmetic, so that a share such as 20 % is not pushed to 21 by rounding.
+    const auto used100 = static_cast<unsigned __int128>(used) * 100;
+    const int percent =
+        users == 0 ? 0 : int(std::min<unsigned __int128>(
+                             used100 / users + (used100 % users != 0 ? 1 : 0), 100));
+    return Usage{percent,
+                 ByteCountText::usedOfTotal(double(used), capacity.total, ByteCountText::file)};
 }
 
 QList<Stats::Entry> Stats::parseListing(QByteArrayView listing)

@@ -93,7 +93,9 @@ public:
     /// used = MemTotal - MemAvailable, as `free` counts; the percentage rounded up. None when
     /// either line is missing or the total is 0.
     static std::optional<Usage> memoryUsage(QByteArrayView meminfo);
-    /// used = total - available; the percentage truncated. None for a total of 0.
+    /// As df counts: used = total - free (the reserved blocks are not in use), the percentage
+    /// the share of used in used + available (what users can have), rounded up. None for a
+    /// total of 0.
     static std::optional<Usage> volumeUsage(const SystemStatistics::VolumeCapacity& capacity);
     /// The rows after the heading with exactly three numeric columns.
     static QList<Entry> parseListing(QByteArrayView listing);

@@ -1,5 +1,6 @@
 // Prints the figures the statistics widget shows for this machine, the processor load taken
-// over one sampling interval, then exits:
+// over one sampling interval, then exits (`--volume PATH` measures the file system of PATH as
+// the start volume):
 //   cpu PERCENT
 //   ram PERCENT USED/TOTAL
 //   hd PERCENT USED/TOTAL
@@ -27,7 +28,11 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     Brannox::PaletteAppearance appearance;
     Brannox::Appearance::setCurrent(&appearance);
-    Brannox::ProcSystemStatistics system;
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype volumeAt = arguments.indexOf(QStringLiteral("--volume"));
+    Brannox::ProcSystemStatistics system(
+        QStringLiteral("/proc"), QStringLiteral("/bin/ps"),
+        volumeAt > 0 ? arguments.value(volumeAt + 1) : QStringLiteral("/"));
     Brannox::Stats stats(&system);
 
     bool listed = false;

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Compares stats-dump with the machine's own tools: memory with `free -b`, the start volume
 with `df -B1 /`, the processor load with `vmstat` over the same moment, and the program list
-with processes this script starts (an idle `sleep` and a busy python3 loop).
+with processes this script starts (an idle `sleep` and a busy python3 loop). Where it may mount
+a loop device (as root), also a file system with half its blocks reserved, against df.
 
     stats_dump_check.py STATS_DUMP
 """
 
 import math
+import os
 import subprocess
 import sys
+import tempfile
 import time
 
 failures = []
@@ -51,6 +54,43 @@ def compare_usage(name, line, used, total, base, percent, tolerance):
           f"{name}: used {used_text} against {rounded_up(used, base)}")
 
 
+def disk_free(path):
+    """df's size, used, available (bytes) and use percentage of the file system of path."""
+    out = subprocess.run(["df", "-B1", "--output=size,used,avail,pcent", path],
+                         capture_output=True, text=True, check=True).stdout.splitlines()
+    size, used, avail, percent = out[1].split()
+    return int(size), int(used), int(avail), int(percent.rstrip("%"))
+
+
+def check_reserved_volume(stats_dump):
+    """An ext4 image with half its blocks reserved and a 10 MB file on it, loop-mounted: the
+    reserve is neither used nor available, and df leaves it out of the percentage."""
+    if os.geteuid() != 0 or not os.path.exists("/dev/loop-control"):
+        print("reserved volume: skipped (needs root and loop devices)")
+        return
+    with tempfile.TemporaryDirectory(prefix="stats-volume-") as folder:
+        image, mount = os.path.join(folder, "volume.img"), os.path.join(folder, "mount")
+        os.mkdir(mount)
+        with open(image, "wb") as f:
+            f.truncate(64 << 20)
+        subprocess.run(["mkfs.ext4", "-q", "-F", "-m", "50", image], check=True)
+        if subprocess.run(["mount", "-o", "loop", image, mount],
+                          capture_output=True).returncode != 0:
+            print("reserved volume: skipped (the loop mount was refused)")
+            return
+        try:
+            with open(os.path.join(mount, "data"), "wb") as f:
+                f.write(os.urandom(10 << 20))
+            os.sync()
+            dump = subprocess.run([stats_dump, "--volume", mount], capture_output=True,
+                                  text=True, timeout=30)
+            size, used, _, percent = disk_free(mount)
+        finally:
+            subprocess.run(["umount", mount], check=True)
+        hd = next(line.split(" ") for line in dump.stdout.splitlines() if line.startswith("hd "))
+        compare_usage("reserved volume", hd, used, size, 1000, percent, 0)
+
+
 def main():
     stats_dump = sys.argv[1]
     sleeper = subprocess.Popen(["sleep", "60"])
@@ -64,8 +104,7 @@ def main():
         free = subprocess.run(["free", "-b"], capture_output=True, text=True,
                               check=True).stdout.splitlines()
         vm_lines = vmstat.communicate(timeout=30)[0].splitlines()
-        df = subprocess.run(["df", "-B1", "--output=size,avail", "/"], capture_output=True,
-                            text=True, check=True).stdout.splitlines()
+        df = disk_free("/")
     finally:
         busy.kill()
         sleeper.kill()
@@ -95,9 +134,9 @@ def main():
     compare_usage("ram", lines["ram"], used, mem["total"], 1024,
                   math.ceil(100 * used / mem["total"]), 1)
 
-    size, avail = map(int, df[1].split())
-    compare_usage("hd", lines["hd"], size - avail, size, 1000,
-                  math.trunc((size - avail) * 100 / size), 1)
+    size, used, _, percent = df
+    compare_usage("hd", lines["hd"], used, size, 1000, percent, 1)
+    check_reserved_volume(stats_dump)
 
     check(sleeper.pid in apps, f"sleep ({sleeper.pid}) is not listed")
     check(busy.pid in apps, f"the busy loop ({busy.pid}) is not listed")

@@ -134,14 +134,50 @@ private Q_SLOTS:
         QCOMPARE(Stats::memoryUsage(meminfo), std::nullopt);
     }
 
-    // Used = total - available; the percentage truncated; amounts in multiples of 1000.
+    // As df: used = total - free, the share of used in used + available rounded up; amounts
+    // in multiples of 1000. The reserved blocks (free, not available) are not in use.
+    void volume_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("available");
+        QTest::addColumn<double>("free");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("no reserve") << 500e9 << 123.4e9 << 123.4e9 << 76 << "377GB/500GB";
+        // A machine's "/" as df -B1 showed it: 20289609728 used, 82455670784 available, 20%.
+        QTest::newRow("large reserve") << 270553174016.0 << 82455670784.0
+                                       << 270553174016.0 - 20289609728.0 << 20 << "21GB/271GB";
+        QTest::newRow("a whole share stays whole") << 1e12 << 800e9 << 800e9 << 20 << "200GB/1TB";
+        QTest::newRow("only the reserve left") << 1e12 << 0.0 << 50e9 << 100 << "950GB/1TB";
+        QTest::newRow("full") << 1e12 << 0.0 << 0.0 << 100 << "1TB/1TB";
+        QTest::newRow("empty") << 1e12 << 950e9 << 1e12 << 0 << "0bytes/1TB";
+    }
     void volume()
     {
-        QCOMPARE(Stats::volumeUsage({500e9, 123.4e9}), (Usage{75, "377GB/500GB"}));
-        QCOMPARE(Stats::volumeUsage({1e12, 10e9}), (Usage{99, "990GB/1TB"}));
-        QCOMPARE(Stats::volumeUsage({1e12, 0}), (Usage{100, "1TB/1TB"}));
-        QCOMPARE(Stats::volumeUsage({0, 0}), std::nullopt);
-        QCOMPARE(Stats::volumeUsage({qQNaN(), 0}), std::nullopt);
+        QFETCH(double, total);
+        QFETCH(double, available);
+        QFETCH(double, free);
+        QFETCH(int, percent);
+        QFETCH(QString, description);
+        QCOMPARE(Stats::volumeUsage({total, available, free}), (Usage{percent, description}));
+    }
+
+    void volumeNotMeasured_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("available");
+        QTest::addColumn<double>("free");
+        QTest::newRow("total 0") << 0.0 << 0.0 << 0.0;
+        QTest::newRow("total not a number") << qQNaN() << 0.0 << 0.0;
+        QTest::newRow("free not a number") << 1e9 << 0.0 << qQNaN();
+        QTest::newRow("negative available") << 1e9 << -1.0 << 0.0;
+    }
+    void volumeNotMeasured()
+    {
+        QFETCH(double, total);
+        QFETCH(double, available);
+        QFETCH(double, free);
+        QCOMPARE(Stats::volumeUsage({total, available, free}), std::nullopt);
     }
 
     void byteCounts_data()
@@ -276,7 +312,7 @@ private Q_SLOTS:
         FakeSystemStatistics system;
         system.stat = statText(10, 0, 10, 80);
         system.meminfo = meminfo(2097152, 1048576);
-        system.volume = {{1e9, 0.25e9}};
+        system.volume = {{1e9, 0.25e9, 0.25e9}};
         system.processes = {{42, "sleep"}};
         system.listing = "PID %CPU %MEM\n42 0.0 0.1\n";
         Stats stats(&system);
@@ -366,13 +402,13 @@ private Q_SLOTS:
         SharedClockScope installed(clock);
         FakeSystemStatistics system;
         system.meminfo = meminfo(2097152, 1048576);
-        system.volume = {{1e9, 0.25e9}};
+        system.volume = {{1e9, 0.25e9, 0.25e9}};
         system.listing = "PID %CPU %MEM\n1 0 0\n";
         system.processes = {{1, "one"}};
         Stats stats(&system);
         auto use = stats.use(Stats::Shows::figuresAndPrograms);
         system.meminfo = meminfo(0, 0);
-        system.volume = {{0, 0}};
+        system.volume = {{0, 0, 0}};
         system.listing.reset();
         system.processes = {};
         clock.advance(15s);
