@@ -11,8 +11,8 @@
 namespace Brannox {
 
 /// What the statistics sampler reads of the machine: the kernel's processor and memory
-/// counters as text, the start volume's capacity, the user's processes and a process listing
-/// with shares. The composition root installs the Linux backend (`ProcSystemStatistics`),
+/// counters as text, the start volume's capacity, the desktop's applications and a process
+/// listing with shares. The composition root installs the Linux backend (`ProcSystemStatistics`),
 /// tests a fake. Used on the main thread; nothing here blocks.
 class SystemStatistics : public QObject
 {
@@ -29,10 +29,16 @@ public:
         double free = 0;
     };
 
-    struct Process
+    /// A program that owns one of the desktop's top-level windows.
+    struct Application
     {
         qint64 pid = 0;
-        QString name;
+        /// From its desktop entry, else its executable's name.
+        std::optional<QString> name;
+        /// Its icon as PNG, from the icon theme; none when the theme has none.
+        std::optional<QByteArray> iconData;
+
+        bool operator==(const Application&) const = default;
     };
 
     using QObject::QObject;
@@ -42,8 +48,9 @@ public:
     /// The text of /proc/meminfo; none when it cannot be read.
     virtual std::optional<QByteArray> memoryInfo() = 0;
     virtual std::optional<VolumeCapacity> startVolumeCapacity() = 0;
-    /// The running processes of the user, in process order.
-    virtual QList<Process> userProcesses() = 0;
+    /// The programs that own the desktop's top-level windows, each once, in the window
+    /// manager's order of those windows; none without a desktop.
+    virtual QList<Application> applications() = 0;
     /// Starts the process listing ("pid pcpu pmem" rows after a heading) and calls `done` with
     /// its output once it ended well, or with none when it could not start or failed. At most
     /// one runs at a time: false (and no call) while one is under way.

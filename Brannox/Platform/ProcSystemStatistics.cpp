@@ -1,13 +1,13 @@
 #include "Brannox/Platform/ProcSystemStatistics.h"
 
+#include "Brannox/Platform/X11WindowPrograms.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-#include <algorithm>
-
-#include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace Brannox {
 
@@ -17,6 +17,7 @@ ProcSystemStatistics::ProcSystemStatistics(QString procRoot, QString ps, QString
     , m_procRoot(std::move(procRoot))
     , m_ps(std::move(ps))
     , m_volume(std::move(volume))
+    , m_entries(std::make_unique<DesktopEntries>())
 {}
 
 ProcSystemStatistics::~ProcSystemStatistics()
@@ -63,28 +64,33 @@ std::optional<SystemStatistics::VolumeCapacity> ProcSystemStatistics::startVolum
                           double(volume.f_bfree) * block};
 }
 
-QList<SystemStatistics::Process> ProcSystemStatistics::userProcesses()
+QString ProcSystemStatistics::executableName(qint64 pid) const
 {
-    const uid_t user = ::getuid();
-    QList<Process> processes;
-    const QDir proc(m_procRoot);
-    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isNumber = false;
-        const qint64 pid = entry.toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
-        const QByteArray path = QFile::encodeName(m_procRoot + u'/' + entry);
-        struct stat info
-        {};
-        if (::stat(path.constData(), &info) != 0 || info.st_uid != user)
-            continue;
-        QFile comm(m_procRoot + u'/' + entry + QStringLiteral("/comm"));
-        if (!comm.open(QIODevice::ReadOnly))
-            continue;
-        processes.append({pid, QString::fromUtf8(comm.readAll()).trimmed()});
+    // argv[0] as started, whole: comm is cut at 15 bytes.
+    if (const auto cmdline = read(QString::number(pid) + QStringLiteral("/cmdline"))) {
+        const QByteArray first = cmdline->left(cmdline->indexOf('\0'));
+        if (!first.isEmpty())
+            return QFileInfo(QString::fromLocal8Bit(first)).fileName();
     }
-    std::ranges::sort(processes, {}, &Process::pid);
-    return processes;
+    if (const auto comm = read(QString::number(pid) + QStringLiteral("/comm")))
+        return QString::fromUtf8(*comm).trimmed();
+    return {};
+}
+
+QList<SystemStatistics::Application> ProcSystemStatistics::applications()
+{
+    QList<Application> applications;
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const X11WindowPrograms::Program& program : X11WindowPrograms::list()) {
+        // Our own windows are the widgets, not a program the user runs.
+        if (program.pid == self)
+            continue;
+        const QString executable = executableName(program.pid);
+        const DesktopEntries::Found found =
+            m_entries->find({program.windowClass, program.windowInstance, executable});
+        applications.append({program.pid, found.name, found.iconData});
+    }
+    return applications;
 }
 
 bool ProcSystemStatistics::listProcesses(std::function<void(std::optional<QByteArray>)> done)

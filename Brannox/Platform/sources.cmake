@@ -3,6 +3,8 @@ pkg_check_modules(BRANNOX_X11 REQUIRED IMPORTED_TARGET xcb x11)
 
 list(APPEND BRANNOX_SOURCES
     Platform/ProcSystemStatistics.h Platform/ProcSystemStatistics.cpp
+    Platform/DesktopEntries.h Platform/DesktopEntries.cpp
+    Platform/X11WindowPrograms.h Platform/X11WindowPrograms.cpp
     Platform/X11CompositingManager.h Platform/X11CompositingManager.cpp
 )
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::BRANNOX_X11)

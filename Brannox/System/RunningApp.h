@@ -7,8 +7,8 @@
 
 namespace Brannox {
 
-/// One of the user's running programs with its processor and memory shares in whole percent
-/// (rounded up; 0 when the process listing had no row for it).
+/// One of the desktop's applications with its icon (PNG) and its processor and memory shares
+/// in whole percent (rounded up; 0 when the process listing had no row for it).
 struct RunningApp
 {
     qint64 pid = 0;

@@ -32,9 +32,9 @@ QVariant RunningAppsModel::data(const QModelIndex& index, int role) const
     case NameRole:
         return app.name.value_or(QString());
     case IconRole:
-        // Image data as a data URL, which an Image can show; none without data.
+        // PNG data as a data URL, which an Image can show; none without data.
         return app.iconData
-                   ? QString::fromLatin1("data:image/tiff;base64," + app.iconData->toBase64())
+                   ? QString::fromLatin1("data:image/png;base64," + app.iconData->toBase64())
                    : QString();
     case CpuRole:
         return app.cpu;

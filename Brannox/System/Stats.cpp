@@ -154,7 +154,7 @@ void Stats::updateApps()
         [[maybe_unused]] const QString text = decoder.decode(*output);
         if (decoder.hasError())
             return;
-        setApps(runningApps(parseListing(*output), system().userProcesses()));
+        setApps(runningApps(parseListing(*output), system().applications()));
     });
 }
 
@@ -190,9 +190,9 @@ std::optional<Usage> Stats::volumeUsage(const SystemStatistics::VolumeCapacity& 
     const quint64 users = used + quint64(capacity.available);
     // df's integer arithmetic, so that a share such as 20 % is not pushed to 21 by rounding.
     const auto used100 = static_cast<unsigned __int128>(used) * 100;
-    const int percent =
-        users == 0 ? 0 : int(std::min<unsigned __int128>(
-                             used100 / users + (used100 % users != 0 ? 1 : 0), 100));
+    const int percent = users == 0 ? 0
+                                   : int(std::min<unsigned __int128>(
+                                         used100 / users + (used100 % users != 0 ? 1 : 0), 100));
     return Usage{percent,
                  ByteCountText::usedOfTotal(double(used), capacity.total, ByteCountText::file)};
 }
@@ -219,13 +219,14 @@ QList<Stats::Entry> Stats::parseListing(QByteArrayView listing)
 }
 
 QList<RunningApp> Stats::runningApps(const QList<Entry>& entries,
-                                     const QList<SystemStatistics::Process>& processes)
+                                     const QList<SystemStatistics::Application>& applications)
 {
     QList<RunningApp> apps;
-    apps.reserve(processes.size());
-    for (const SystemStatistics::Process& process : processes) {
-        RunningApp app{.pid = process.pid, .name = process.name};
-        const auto entry = std::ranges::find(entries, process.pid, &Entry::pid);
+    apps.reserve(applications.size());
+    for (const SystemStatistics::Application& application : applications) {
+        RunningApp app{
+            .pid = application.pid, .name = application.name, .iconData = application.iconData};
+        const auto entry = std::ranges::find(entries, application.pid, &Entry::pid);
         if (entry != entries.end()) {
             app.cpu = wholePercentUp(entry->cpu);
             app.ram = wholePercentUp(entry->ram);

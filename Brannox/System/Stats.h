@@ -20,7 +20,7 @@ namespace Brannox {
 class RunningAppsModel;
 
 /// The one statistics sampler of the process: processor load, memory and start-volume use, and
-/// the user's programs with their shares. It samples only while a statistics view uses it,
+/// the desktop's applications with their shares. It samples only while a statistics view uses it,
 /// each figure on its own interval (the programs only while a view shows them: listing them
 /// starts a `ps`), and announces a figure only when it changed. Main thread.
 class Stats : public QObject
@@ -99,9 +99,9 @@ public:
     static std::optional<Usage> volumeUsage(const SystemStatistics::VolumeCapacity& capacity);
     /// The rows after the heading with exactly three numeric columns.
     static QList<Entry> parseListing(QByteArrayView listing);
-    /// Each process with the shares of its row, rounded up.
+    /// Each application with the shares of its row, rounded up.
     static QList<RunningApp> runningApps(const QList<Entry>& entries,
-                                         const QList<SystemStatistics::Process>& processes);
+                                         const QList<SystemStatistics::Application>& applications);
 
 Q_SIGNALS:
     void cpuLoadingChanged();

@@ -4,7 +4,7 @@
 
 namespace Tirvelle::Test {
 
-/// A machine whose kernel texts, volume, processes and listing the test sets; by default it
+/// A machine whose kernel texts, volume, applications and listing the test sets; by default it
 /// reports nothing. The listing answers at once, or waits for `finishListing()` when held.
 class FakeSystemStatistics : public Brannox::SystemStatistics
 {
@@ -12,7 +12,7 @@ public:
     std::optional<QByteArray> stat;
     std::optional<QByteArray> meminfo;
     std::optional<VolumeCapacity> volume;
-    QList<Process> processes;
+    QList<Application> runningApplications;
     std::optional<QByteArray> listing;
     bool holdsListing = false;
     int processorReads = 0;
@@ -25,7 +25,7 @@ public:
     }
     std::optional<QByteArray> memoryInfo() override { return meminfo; }
     std::optional<VolumeCapacity> startVolumeCapacity() override { return volume; }
-    QList<Process> userProcesses() override { return processes; }
+    QList<Application> applications() override { return runningApplications; }
     bool listProcesses(std::function<void(std::optional<QByteArray>)> done) override
     {
         if (m_pending)

@@ -4,7 +4,8 @@
 //   cpu PERCENT
 //   ram PERCENT USED/TOTAL
 //   hd PERCENT USED/TOTAL
-//   app PID CPU RAM NAME      one line per program of the user, most processor first
+//   app PID CPU RAM ICON NAME one line per application of the desktop, most processor first
+//                             (ICON: "icon" when it has one, else "-"); none offscreen
 
 #include "Brannox/Platform/PaletteAppearance.h"
 #include "Brannox/Platform/ProcSystemStatistics.h"
@@ -30,9 +31,9 @@ int main(int argc, char* argv[])
     Brannox::Appearance::setCurrent(&appearance);
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype volumeAt = arguments.indexOf(QStringLiteral("--volume"));
-    Brannox::ProcSystemStatistics system(
-        QStringLiteral("/proc"), QStringLiteral("/bin/ps"),
-        volumeAt > 0 ? arguments.value(volumeAt + 1) : QStringLiteral("/"));
+    Brannox::ProcSystemStatistics system(QStringLiteral("/proc"), QStringLiteral("/bin/ps"),
+                                         volumeAt > 0 ? arguments.value(volumeAt + 1)
+                                                      : QStringLiteral("/"));
     Brannox::Stats stats(&system);
 
     bool listed = false;
@@ -51,15 +52,16 @@ int main(int argc, char* argv[])
         measured = true;
         finishIfDone();
     });
-    // A listing that never comes ends the wait all the same.
-    clock.singleShot(10s, &app, [] { QCoreApplication::exit(1); });
+    // Without windows (offscreen, or none open) the list stays empty and nothing announces it.
+    clock.singleShot(Brannox::Stats::processorInterval + 3s, &app,
+                     [] { QCoreApplication::quit(); });
     const int status = QCoreApplication::exec();
 
     std::printf("cpu %d\n", stats.cpuLoading());
     std::printf("ram %d %s\n", stats.ramUsage().value, qPrintable(stats.ramUsage().description));
     std::printf("hd %d %s\n", stats.hdUsage().value, qPrintable(stats.hdUsage().description));
     for (const Brannox::RunningApp& app : stats.appsModel()->apps())
-        std::printf("app %lld %d %d %s\n", static_cast<long long>(app.pid), app.cpu, app.ram,
-                    qPrintable(app.name.value_or(QString())));
+        std::printf("app %lld %d %d %s %s\n", static_cast<long long>(app.pid), app.cpu, app.ram,
+                    app.iconData ? "icon" : "-", qPrintable(app.name.value_or(QString())));
     return status;
 }

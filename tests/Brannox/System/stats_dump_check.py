@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Compares stats-dump with the machine's own tools: memory with `free -b`, the start volume
-with `df -B1 /`, the processor load with `vmstat` over the same moment, and the program list
-with processes this script starts (an idle `sleep` and a busy python3 loop). Where it may mount
-a loop device (as root), also a file system with half its blocks reserved, against df.
+with `df -B1 /`, the processor load with `vmstat` over the same moment (a busy python3 loop
+runs meanwhile). Where it may mount a loop device (as root), also a file system with half its
+blocks reserved, against df. The application list needs a desktop: tests/desktop covers it.
 
     stats_dump_check.py STATS_DUMP
 """
@@ -93,7 +93,6 @@ def check_reserved_volume(stats_dump):
 
 def main():
     stats_dump = sys.argv[1]
-    sleeper = subprocess.Popen(["sleep", "60"])
     busy = subprocess.Popen([sys.executable, "-c", "while True: pass"])
     try:
         time.sleep(1.0)
@@ -107,18 +106,13 @@ def main():
         df = disk_free("/")
     finally:
         busy.kill()
-        sleeper.kill()
     if dump.returncode != 0:
         print(f"stats-dump ended with {dump.returncode}: {dump.stderr}")
         return 1
     lines = {}
-    apps = {}
     for line in dump.stdout.splitlines():
         fields = line.split(" ", 4)
-        if fields[0] == "app":
-            apps[int(fields[1])] = (int(fields[2]), int(fields[3]), fields[4] if len(fields) > 4
-                                    else "")
-        else:
+        if fields[0] != "app":
             lines[fields[0]] = fields
 
     heading = vm_lines[1].split()
@@ -137,18 +131,6 @@ def main():
     size, used, _, percent = df
     compare_usage("hd", lines["hd"], used, size, 1000, percent, 1)
     check_reserved_volume(stats_dump)
-
-    check(sleeper.pid in apps, f"sleep ({sleeper.pid}) is not listed")
-    check(busy.pid in apps, f"the busy loop ({busy.pid}) is not listed")
-    if sleeper.pid in apps:
-        # Its start-up share, rounded up, may show as 1.
-        check(apps[sleeper.pid][0] <= 1 and apps[sleeper.pid][2] == "sleep",
-              f"sleep: {apps[sleeper.pid]}")
-    if busy.pid in apps:
-        check(apps[busy.pid][0] >= 50, f"the busy loop: {apps[busy.pid]}")
-        order = list(apps)
-        check(order.index(busy.pid) < order.index(sleeper.pid),
-              "the busy loop is not listed before sleep")
 
     for failure in failures:
         print(failure)

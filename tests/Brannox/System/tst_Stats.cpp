@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(Stats::parseListing("").isEmpty());
     }
 
-    // The Linux backend on a made-up /proc: numeric folders with a name, read as they are.
+    // The Linux backend on a made-up /proc: its texts read as they are.
     void procBackendReadsItsRoot()
     {
         QTemporaryDir root;
@@ -241,18 +241,11 @@ private Q_SLOTS:
         };
         QVERIFY(write("stat", "cpu  1 2 3 4\n"));
         QVERIFY(write("meminfo", meminfo(100, 50)));
-        QVERIFY(write("12/comm", "editor\n"));
-        QVERIFY(write("7/comm", "Web Content\n"));
-        QVERIFY(write("self/comm", "me\n"));
-        QVERIFY(QDir().mkpath(root.filePath("99")));
         Brannox::ProcSystemStatistics system(root.path());
         QCOMPARE(system.processorTimes(), QByteArray("cpu  1 2 3 4\n"));
         QCOMPARE(system.memoryInfo(), meminfo(100, 50));
-        const QList<Brannox::SystemStatistics::Process> processes = system.userProcesses();
-        QCOMPARE(processes.size(), 2);
-        QCOMPARE(processes[0].pid, qint64(7));
-        QCOMPARE(processes[0].name, QStringLiteral("Web Content"));
-        QCOMPARE(processes[1].pid, qint64(12));
+        // Offscreen there is no desktop, so no applications (tests/desktop has them).
+        QVERIFY(system.applications().isEmpty());
         QVERIFY(system.startVolumeCapacity());
         QVERIFY(system.startVolumeCapacity()->total > 0);
     }
@@ -313,7 +306,7 @@ private Q_SLOTS:
         system.stat = statText(10, 0, 10, 80);
         system.meminfo = meminfo(2097152, 1048576);
         system.volume = {{1e9, 0.25e9, 0.25e9}};
-        system.processes = {{42, "sleep"}};
+        system.runningApplications = {{42, "sleep"}};
         system.listing = "PID %CPU %MEM\n42 0.0 0.1\n";
         Stats stats(&system);
         QSignalSpy cpu(&stats, &Stats::cpuLoadingChanged);
@@ -355,7 +348,7 @@ private Q_SLOTS:
         SharedClockScope installed(clock);
         FakeSystemStatistics system;
         system.stat = statText(10, 0, 10, 80);
-        system.processes = {{42, "sleep"}};
+        system.runningApplications = {{42, "sleep"}};
         system.listing = "PID %CPU %MEM\n42 0.0 0.1\n";
         Stats stats(&system);
         auto figures = stats.use();
@@ -404,13 +397,13 @@ private Q_SLOTS:
         system.meminfo = meminfo(2097152, 1048576);
         system.volume = {{1e9, 0.25e9, 0.25e9}};
         system.listing = "PID %CPU %MEM\n1 0 0\n";
-        system.processes = {{1, "one"}};
+        system.runningApplications = {{1, "one"}};
         Stats stats(&system);
         auto use = stats.use(Stats::Shows::figuresAndPrograms);
         system.meminfo = meminfo(0, 0);
         system.volume = {{0, 0, 0}};
         system.listing.reset();
-        system.processes = {};
+        system.runningApplications = {};
         clock.advance(15s);
         QCOMPARE(stats.ramUsage(), (Usage{50, "1GB/2GB"}));
         QCOMPARE(stats.hdUsage(), (Usage{75, "750MB/1GB"}));
@@ -443,7 +436,7 @@ private Q_SLOTS:
         FakeSystemStatistics system;
         system.holdsListing = true;
         system.listing = "PID %CPU %MEM\n7 1 1\n";
-        system.processes = {{7, "seven"}};
+        system.runningApplications = {{7, "seven"}};
         Stats stats(&system);
         auto use = stats.use(Stats::Shows::figuresAndPrograms);
         clock.advance(30s);

@@ -99,7 +99,8 @@ private Q_SLOTS:
         m_system.stat = "cpu  10 0 10 80 0 0 0 0 0 0\n";
         m_system.meminfo = "MemTotal: 2097152 kB\nMemAvailable: 1048576 kB\n";
         m_system.volume = {{1e9, 0.25e9, 0.25e9}};
-        m_system.processes = {{10, "editor"}, {11, "shell"}, {12, "player"}, {13, "late"}};
+        m_system.runningApplications = {
+            {10, "editor"}, {11, "shell"}, {12, "player"}, {13, "late"}};
         m_system.listing = "PID %CPU %MEM\n10 1.5 2.2\n11 0.0 0.1\n12 30.2 4.0\n";
         m_previous = Brannox::SystemStatistics::setShared(&m_system);
     }
