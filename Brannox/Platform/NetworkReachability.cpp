@@ -11,7 +11,7 @@ namespace Brannox {
 
 namespace {
 
-QPointer<NetworkReachability>& installed()
+QPointer<NetworkReachability>& installedReachability()
 {
     static QPointer<NetworkReachability> instance;
     return instance;
@@ -21,9 +21,9 @@ QPointer<NetworkReachability>& installed()
 
 NetworkReachability& NetworkReachability::shared()
 {
-    if (!installed())
+    if (!installedReachability())
         missingBackend("NetworkReachability::shared()", "NetworkReachability::setShared()");
-    return *installed();
+    return *installedReachability();
 }
 
 void NetworkReachability::whenReachable(QObject* context, std::function<void()> reached)
@@ -45,7 +45,7 @@ void NetworkReachability::whenReachable(QObject* context, std::function<void()> 
 
 NetworkReachability* NetworkReachability::setShared(NetworkReachability* reachability)
 {
-    return std::exchange(installed(), reachability);
+    return std::exchange(installedReachability(), reachability);
 }
 
 } // namespace Brannox
