@@ -35,9 +35,6 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 int main(int argc, char* argv[])
 {

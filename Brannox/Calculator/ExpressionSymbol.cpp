@@ -9,7 +9,7 @@ namespace Brannox {
 
 namespace {
 
-bool isCombiningMark(char32_t c)
+bool isSymbolCombiningMark(char32_t c)
 {
     return (c >= 0x300 && c <= 0x36F) || (c >= 0x1DC0 && c <= 0x1DFF) ||
            (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
@@ -67,7 +67,7 @@ std::string ExpressionSymbol::printableName() const
         default:
             break;
         }
-        if ((c >= 0x20 && c <= 0x7E) || isCombiningMark(c) ||
+        if ((c >= 0x20 && c <= 0x7E) || isSymbolCombiningMark(c) ||
             ExpressionTokenizer::isOperatorCharacter(c) ||
             ExpressionTokenizer::isIdentifierHead(c)) {
             ScalarStream::append(text, c);

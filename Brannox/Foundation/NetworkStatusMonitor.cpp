@@ -11,7 +11,7 @@ namespace Brannox {
 
 namespace {
 
-QPointer<NetworkStatusMonitor>& installed()
+QPointer<NetworkStatusMonitor>& installedReachability()
 {
     static QPointer<NetworkStatusMonitor> instance;
     return instance;
@@ -21,9 +21,9 @@ QPointer<NetworkStatusMonitor>& installed()
 
 NetworkStatusMonitor& NetworkStatusMonitor::shared()
 {
-    if (!installed())
+    if (!installedReachability())
         missingBackend("NetworkStatusMonitor::shared()", "NetworkStatusMonitor::setShared()");
-    return *installed();
+    return *installedReachability();
 }
 
 void NetworkStatusMonitor::whenReachable(QObject* context, std::function<void()> reached)
@@ -45,7 +45,7 @@ void NetworkStatusMonitor::whenReachable(QObject* context, std::function<void()>
 
 NetworkStatusMonitor* NetworkStatusMonitor::setShared(NetworkStatusMonitor* reachability)
 {
-    return std::exchange(installed(), reachability);
+    return std::exchange(installedReachability(), reachability);
 }
 
 } // namespace Brannox

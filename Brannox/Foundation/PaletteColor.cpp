@@ -11,7 +11,7 @@ struct PaletteTraits
 };
 
 // In case order.
-constexpr std::array<PaletteTraits, 6> traits = {{
+constexpr std::array<PaletteTraits, 6> paletteTraits = {{
     {"Yellow", "AppYellow"},
     {"Red", "AppRed"},
     {"Pink", "AppPink"},
@@ -24,12 +24,13 @@ constexpr std::array<PaletteTraits, 6> traits = {{
 
 QString title(PaletteColor color)
 {
-    return QString::fromLatin1(traits[static_cast<std::size_t>(color)].title);
+    return QString::fromLatin1(paletteTraits[static_cast<std::size_t>(color)].title);
 }
 
 ColorResource colorResource(PaletteColor color)
 {
-    return ColorResource{QString::fromLatin1(traits[static_cast<std::size_t>(color)].resource)};
+    return ColorResource{
+        QString::fromLatin1(paletteTraits[static_cast<std::size_t>(color)].resource)};
 }
 
 QColor platformColor(PaletteColor color)

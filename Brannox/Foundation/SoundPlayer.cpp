@@ -10,7 +10,7 @@ namespace Brannox {
 
 namespace {
 
-QPointer<SoundPlayer>& installed()
+QPointer<SoundPlayer>& installedPlayer()
 {
     static QPointer<SoundPlayer> instance;
     return instance;
@@ -20,14 +20,14 @@ QPointer<SoundPlayer>& installed()
 
 SoundPlayer& SoundPlayer::shared()
 {
-    if (!installed())
+    if (!installedPlayer())
         missingBackend("SoundPlayer::shared()", "SoundPlayer::setShared()");
-    return *installed();
+    return *installedPlayer();
 }
 
 SoundPlayer* SoundPlayer::setShared(SoundPlayer* player)
 {
-    return std::exchange(installed(), player);
+    return std::exchange(installedPlayer(), player);
 }
 
 } // namespace Brannox

@@ -10,7 +10,7 @@ namespace Brannox {
 
 namespace {
 
-QPointer<SystemStatistics>& installed()
+QPointer<SystemStatistics>& installedStatistics()
 {
     static QPointer<SystemStatistics> instance;
     return instance;
@@ -20,14 +20,14 @@ QPointer<SystemStatistics>& installed()
 
 SystemStatistics& SystemStatistics::shared()
 {
-    if (!installed())
+    if (!installedStatistics())
         missingBackend("SystemStatistics::shared()", "SystemStatistics::setShared()");
-    return *installed();
+    return *installedStatistics();
 }
 
 SystemStatistics* SystemStatistics::setShared(SystemStatistics* statistics)
 {
-    return std::exchange(installed(), statistics);
+    return std::exchange(installedStatistics(), statistics);
 }
 
 } // namespace Brannox

@@ -11,7 +11,7 @@ struct SizeTraits
 };
 
 // In case order.
-constexpr std::array<SizeTraits, 5> traits = {{
+constexpr std::array<SizeTraits, 5> sizeTraits = {{
     {{1, 1}, "S"},
     {{2, 1}, "M"},
     {{2, 2}, "L"},
@@ -21,7 +21,7 @@ constexpr std::array<SizeTraits, 5> traits = {{
 
 const SizeTraits& traitsOf(WidgetSizeType size)
 {
-    return traits[static_cast<std::size_t>(size)];
+    return sizeTraits[static_cast<std::size_t>(size)];
 }
 
 } // namespace

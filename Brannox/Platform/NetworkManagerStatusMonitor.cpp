@@ -10,9 +10,9 @@ namespace Brannox {
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.NetworkManager");
-const QString path = QStringLiteral("/org/freedesktop/NetworkManager");
-const QString interface = QStringLiteral("org.freedesktop.NetworkManager");
+const QString managerService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString managerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString managerInterface = QStringLiteral("org.freedesktop.NetworkManager");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString stateProperty = QStringLiteral("State");
 // A daemon that answers at all answers at once; one that hangs must not stall the first question.
@@ -37,9 +37,9 @@ std::optional<uint> stateFrom(QVariant value)
 
 QDBusMessage stateRequest()
 {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("Get"));
-    message << interface << stateProperty;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        managerService, managerPath, propertiesInterface, QStringLiteral("Get"));
+    message << managerInterface << stateProperty;
     // Asking must not start a NetworkManager the system keeps off.
     message.setAutoStartService(false);
     return message;
@@ -85,17 +85,17 @@ void NetworkManagerStatusMonitor::watch()
         m_bus = QDBusConnection::systemBus();
     if (!m_bus->isConnected())
         return;
-    m_watcher =
-        new QDBusServiceWatcher(service, *m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    m_watcher = new QDBusServiceWatcher(managerService, *m_bus,
+                                        QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
             &NetworkManagerStatusMonitor::readState);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
             [this] { setState(std::nullopt); });
-    m_bus->connect(service, path, propertiesInterface, QStringLiteral("PropertiesChanged"),
-                   {interface}, QString(), this,
+    m_bus->connect(managerService, managerPath, propertiesInterface,
+                   QStringLiteral("PropertiesChanged"), {managerInterface}, QString(), this,
                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    m_bus->connect(service, path, interface, QStringLiteral("StateChanged"), this,
-                   SLOT(stateChanged(uint)));
+    m_bus->connect(managerService, managerPath, managerInterface, QStringLiteral("StateChanged"),
+                   this, SLOT(stateChanged(uint)));
     // Listening first, so a change between the two is not lost.
     const QDBusMessage reply = m_bus->call(stateRequest(), QDBus::Block, kFirstReadTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
@@ -116,7 +116,7 @@ void NetworkManagerStatusMonitor::propertiesChanged(const QString& changedInterf
                                                     const QVariantMap& changed,
                                                     const QStringList& invalidated)
 {
-    if (changedInterface != interface)
+    if (changedInterface != managerInterface)
         return;
     if (const auto found = changed.find(stateProperty); found != changed.end())
         setState(stateFrom(*found));

@@ -6,29 +6,29 @@
 namespace Brannox {
 
 namespace {
-const QString conditionKey = QStringLiteral("condition");
-const QString dateKey = QStringLiteral("date");
+const QString dayConditionKey = QStringLiteral("condition");
+const QString dayDateKey = QStringLiteral("date");
 const QString temperatureMaxKey = QStringLiteral("temperatureMax");
 const QString temperatureMinKey = QStringLiteral("temperatureMin");
-const QString iconKey = QStringLiteral("icon");
+const QString dayIconKey = QStringLiteral("icon");
 } // namespace
 
 Components DayForecast::components() const
 {
-    return appending(Components{{conditionKey, condition},
-                                {dateKey, forecastDateComponent(date)},
+    return appending(Components{{dayConditionKey, condition},
+                                {dayDateKey, forecastDateComponent(date)},
                                 {temperatureMaxKey, temperatureMax},
                                 {temperatureMinKey, temperatureMin}},
-                     iconKey, icon);
+                     dayIconKey, icon);
 }
 
 DayForecast DayForecast::fromComponents(const Components& components)
 {
-    return {forecastDateFromComponent(components.value(dateKey)),
-            valueString(components, conditionKey, {}),
+    return {forecastDateFromComponent(components.value(dayDateKey)),
+            valueString(components, dayConditionKey, {}),
             componentDouble(components.value(temperatureMaxKey)).value_or(0),
             componentDouble(components.value(temperatureMinKey)).value_or(0),
-            valueOptionalString(components, iconKey, std::nullopt)};
+            valueOptionalString(components, dayIconKey, std::nullopt)};
 }
 
 } // namespace Brannox

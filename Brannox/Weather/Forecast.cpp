@@ -7,14 +7,14 @@
 namespace Brannox {
 
 namespace {
-const QString cityKey = QStringLiteral("city");
-const QString conditionKey = QStringLiteral("condition");
-const QString temperatureKey = QStringLiteral("temperature");
-const QString temperatureMaxKey = QStringLiteral("temperatureMax");
-const QString temperatureMinKey = QStringLiteral("temperatureMin");
+const QString forecastCityKey = QStringLiteral("city");
+const QString forecastConditionKey = QStringLiteral("condition");
+const QString forecastTemperatureKey = QStringLiteral("temperature");
+const QString forecastTemperatureMaxKey = QStringLiteral("temperatureMax");
+const QString forecastTemperatureMinKey = QStringLiteral("temperatureMin");
 const QString hoursKey = QStringLiteral("hours");
 const QString daysKey = QStringLiteral("days");
-const QString iconKey = QStringLiteral("icon");
+const QString forecastIconKey = QStringLiteral("icon");
 
 template<typename Entry>
 QVariantList entriesComponents(const QList<Entry>& entries)
@@ -44,26 +44,26 @@ QList<Entry> entriesFromComponents(const QVariant& value)
 
 Components Forecast::components() const
 {
-    return appending(Components{{cityKey, locationName},
-                                {conditionKey, condition},
-                                {temperatureKey, temperature},
-                                {temperatureMaxKey, temperatureMax},
-                                {temperatureMinKey, temperatureMin},
+    return appending(Components{{forecastCityKey, locationName},
+                                {forecastConditionKey, condition},
+                                {forecastTemperatureKey, temperature},
+                                {forecastTemperatureMaxKey, temperatureMax},
+                                {forecastTemperatureMinKey, temperatureMin},
                                 {hoursKey, entriesComponents(hours)},
                                 {daysKey, entriesComponents(days)}},
-                     iconKey, icon);
+                     forecastIconKey, icon);
 }
 
 Forecast Forecast::fromComponents(const Components& components)
 {
-    return {valueString(components, cityKey, {}),
-            valueString(components, conditionKey, {}),
-            componentDouble(components.value(temperatureKey)).value_or(0),
-            componentDouble(components.value(temperatureMaxKey)).value_or(0),
-            componentDouble(components.value(temperatureMinKey)).value_or(0),
+    return {valueString(components, forecastCityKey, {}),
+            valueString(components, forecastConditionKey, {}),
+            componentDouble(components.value(forecastTemperatureKey)).value_or(0),
+            componentDouble(components.value(forecastTemperatureMaxKey)).value_or(0),
+            componentDouble(components.value(forecastTemperatureMinKey)).value_or(0),
             entriesFromComponents<HourForecast>(components.value(hoursKey)),
             entriesFromComponents<DayForecast>(components.value(daysKey)),
-            valueOptionalString(components, iconKey, std::nullopt)};
+            valueOptionalString(components, forecastIconKey, std::nullopt)};
 }
 
 Forecast Forecast::preview(const Location& location)

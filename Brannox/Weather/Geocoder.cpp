@@ -5,25 +5,25 @@
 namespace Brannox {
 
 namespace {
-Geocoder* installed = nullptr;
+Geocoder* installedGeocoder = nullptr;
 } // namespace
 
 Geocoder::~Geocoder()
 {
-    if (installed == this)
-        installed = nullptr;
+    if (installedGeocoder == this)
+        installedGeocoder = nullptr;
 }
 
 Geocoder& Geocoder::shared()
 {
-    if (!installed)
+    if (!installedGeocoder)
         missingBackend("Geocoder::shared()", "Geocoder::setShared()");
-    return *installed;
+    return *installedGeocoder;
 }
 
 Geocoder* Geocoder::setShared(Geocoder* geocoder)
 {
-    return std::exchange(installed, geocoder);
+    return std::exchange(installedGeocoder, geocoder);
 }
 
 } // namespace Brannox

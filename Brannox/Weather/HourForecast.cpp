@@ -8,21 +8,21 @@ namespace Brannox {
 namespace {
 const QString dateKey = QStringLiteral("date");
 const QString temperatureKey = QStringLiteral("temperature");
-const QString iconKey = QStringLiteral("icon");
+const QString hourIconKey = QStringLiteral("icon");
 } // namespace
 
 Components HourForecast::components() const
 {
     return appending(
-        Components{{dateKey, forecastDateComponent(date)}, {temperatureKey, temperature}}, iconKey,
-        icon);
+        Components{{dateKey, forecastDateComponent(date)}, {temperatureKey, temperature}},
+        hourIconKey, icon);
 }
 
 HourForecast HourForecast::fromComponents(const Components& components)
 {
     return {forecastDateFromComponent(components.value(dateKey)),
             componentDouble(components.value(temperatureKey)).value_or(0),
-            valueOptionalString(components, iconKey, std::nullopt)};
+            valueOptionalString(components, hourIconKey, std::nullopt)};
 }
 
 } // namespace Brannox

@@ -13,7 +13,7 @@ namespace Brannox {
 
 namespace {
 
-QPointer<NetworkSession>& installed()
+QPointer<NetworkSession>& installedSession()
 {
     static QPointer<NetworkSession> instance;
     return instance;
@@ -31,16 +31,16 @@ NetworkSession::~NetworkSession() = default;
 
 NetworkSession& NetworkSession::shared()
 {
-    if (!installed()) {
+    if (!installedSession()) {
         static NetworkSession* made = new NetworkSession(NetworkStatusMonitor::shared());
-        installed() = made;
+        installedSession() = made;
     }
-    return *installed();
+    return *installedSession();
 }
 
 NetworkSession* NetworkSession::setShared(NetworkSession* session)
 {
-    return std::exchange(installed(), session);
+    return std::exchange(installedSession(), session);
 }
 
 void NetworkSession::setSslConfiguration(const QSslConfiguration& configuration)

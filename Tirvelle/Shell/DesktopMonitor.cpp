@@ -7,7 +7,7 @@ namespace Tirvelle {
 
 namespace {
 
-const QString kFile = QStringLiteral("Tirvelle/DesktopMonitor");
+const QString kMonitorFile = QStringLiteral("Tirvelle/DesktopMonitor");
 const QString kCheck = QStringLiteral("checkForScreenChanges()");
 
 } // namespace
@@ -107,7 +107,7 @@ void DesktopMonitor::compareScreens(const QList<Screen>& list)
             continue;
         Brannox::Sherlog::debug(QStringLiteral("Screen removed: ") +
                                     m_directory.description(screen),
-                                kFile, kCheck, __LINE__);
+                                kMonitorFile, kCheck, __LINE__);
         Q_EMIT screenDisappeared(screen);
     }
 
@@ -119,8 +119,8 @@ void DesktopMonitor::compareScreens(const QList<Screen>& list)
         if (holds(old, screen))
             continue;
         const QString description = m_directory.description(screen);
-        Brannox::Sherlog::debug(QStringLiteral("Screen added: ") + description, kFile, kCheck,
-                                __LINE__);
+        Brannox::Sherlog::debug(QStringLiteral("Screen added: ") + description, kMonitorFile,
+                                kCheck, __LINE__);
         Q_EMIT screenAppeared(screen);
         const std::optional<QString> identifier = m_directory.screenIdentifier(screen);
         QList<Desktop> active;
@@ -134,7 +134,7 @@ void DesktopMonitor::compareScreens(const QList<Screen>& list)
             Brannox::Sherlog::error(QStringLiteral("Error count of active desktops (%1 on Screen: ")
                                             .arg(active.size()) +
                                         description,
-                                    kFile, kCheck, __LINE__);
+                                    kMonitorFile, kCheck, __LINE__);
         }
     }
 
@@ -145,8 +145,8 @@ void DesktopMonitor::compareScreens(const QList<Screen>& list)
             identifier && std::any_of(desktops.begin(), desktops.end(),
                                       [&](const Desktop& d) { return d.screenID == *identifier; });
         if (!hasDesktop) {
-            Brannox::Sherlog::error(QStringLiteral("Screen Desktops are empty"), kFile, kCheck,
-                                    __LINE__);
+            Brannox::Sherlog::error(QStringLiteral("Screen Desktops are empty"), kMonitorFile,
+                                    kCheck, __LINE__);
         }
     }
     const QList<std::optional<QString>> known = m_directory.screenIdentifiers(m_screens);
@@ -154,7 +154,7 @@ void DesktopMonitor::compareScreens(const QList<Screen>& list)
         if (!known.contains(std::optional<QString>(desktop.screenID))) {
             Brannox::Sherlog::error(QStringLiteral("Desktop doesn't have existed Screen: ") +
                                         desktop.screenID,
-                                    kFile, kCheck, __LINE__);
+                                    kMonitorFile, kCheck, __LINE__);
         }
     }
 }
@@ -162,7 +162,7 @@ void DesktopMonitor::compareScreens(const QList<Screen>& list)
 void DesktopMonitor::sendDesktopIsActiveIsChanged(const Desktop& desktop)
 {
     Brannox::Sherlog::debug(QStringLiteral("Active Desktop Changed: ") + desktop.description(),
-                            kFile, QStringLiteral("sendDesktopIsActiveIsChanged(desktop:)"),
+                            kMonitorFile, QStringLiteral("sendDesktopIsActiveIsChanged(desktop:)"),
                             __LINE__);
     Q_EMIT activeDesktopChanged(desktop);
 }

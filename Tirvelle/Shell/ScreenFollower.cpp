@@ -13,18 +13,18 @@ namespace Tirvelle {
 
 namespace {
 
-const QString kFile = QStringLiteral("Tirvelle/ScreenFollower");
+const QString kFollowerFile = QStringLiteral("Tirvelle/ScreenFollower");
 
 template<typename Message>
-void logError(const Message& message, const char* function, int line)
+void followerLogError(const Message& message, const char* function, int line)
 {
-    Brannox::Sherlog::error(message, kFile, QString::fromLatin1(function), line);
+    Brannox::Sherlog::error(message, kFollowerFile, QString::fromLatin1(function), line);
 }
 
 template<typename Message>
-void logDebug(const Message& message, const char* function, int line)
+void followerLogDebug(const Message& message, const char* function, int line)
 {
-    Brannox::Sherlog::debug(message, kFile, QString::fromLatin1(function), line);
+    Brannox::Sherlog::debug(message, kFollowerFile, QString::fromLatin1(function), line);
 }
 
 } // namespace
@@ -131,14 +131,14 @@ void ScreenFollower::moveFromGoneScreens(const QStringList& ids)
         const auto grid = widget.window().gridSize();
         const auto origin = m_screen.findFreeOrigin(int(grid.columns), int(grid.rows), *desktop);
         if (!origin) {
-            logError(origin.error().text, "handleScreenDisappeared()", __LINE__);
+            followerLogError(origin.error().text, "handleScreenDisappeared()", __LINE__);
             continue;
         }
         widget.editWindow([&](Brannox::WidgetWindow& window) {
             window.move(gone, desktop->screenID, desktop->spaceID, *origin);
         });
         if (auto made = m_screen.showWidgetIfNeeded(widget, desktop->screenID, std::nullopt); !made)
-            logError(made.error().text, "handleScreenDisappeared()", __LINE__);
+            followerLogError(made.error().text, "handleScreenDisappeared()", __LINE__);
     }
 }
 
@@ -157,7 +157,7 @@ void ScreenFollower::moveContainersFromRemoved(const Desktop& desktop)
         const QString screenID = m_screen.containers()[i]->screenID();
         m_screen.gracefullyRemoveContainer(i);
         if (auto made = m_screen.showWidgetIfNeeded(widget, screenID, std::nullopt); !made)
-            logError(made.error().text, "moveContainersFromRemoved(desktop:)", __LINE__);
+            followerLogError(made.error().text, "moveContainersFromRemoved(desktop:)", __LINE__);
     }
 }
 
@@ -174,7 +174,7 @@ void ScreenFollower::showWidgetsIfNeeded(const Desktop& desktop)
             !WidgetsScreen::liesOn(main->screenID, main->spaceID, desktop))
             continue;
         if (auto made = m_screen.showWidgetIfNeeded(*widget, desktop.screenID, std::nullopt); !made)
-            logError(made.error().text, "showWidgetsIfNeeded(atDesktop:)", __LINE__);
+            followerLogError(made.error().text, "showWidgetsIfNeeded(atDesktop:)", __LINE__);
     }
     if (m_screen.environment().preferences.mirrorAllMonitors())
         mirrorAllWidgets(desktop.screenID);
@@ -194,8 +194,8 @@ void ScreenFollower::showHiddenContainersIfNeeded(const Desktop& desktop)
         if (!main || !WidgetsScreen::liesOn(main->screenID, main->spaceID, desktop))
             continue;
         container->showWindow();
-        logDebug(QStringLiteral("Show ") + container->description(),
-                 "showHiddenContainersIfNeeded(atDesktop:)", __LINE__);
+        followerLogDebug(QStringLiteral("Show ") + container->description(),
+                         "showHiddenContainersIfNeeded(atDesktop:)", __LINE__);
     }
 }
 
@@ -205,11 +205,11 @@ void ScreenFollower::mirror(Brannox::BaseWidget& widget, const QString& screenID
         if (&container->widget() == &widget && container->screenID() == screenID)
             return;
     }
-    logDebug(QStringLiteral("Mirror ") + WidgetDescriptions::widget(widget) +
-                 QStringLiteral(", at Screen: ") + GeometryText::lastFour(screenID),
-             "mirror(widget:atScreenID:)", __LINE__);
+    followerLogDebug(QStringLiteral("Mirror ") + WidgetDescriptions::widget(widget) +
+                         QStringLiteral(", at Screen: ") + GeometryText::lastFour(screenID),
+                     "mirror(widget:atScreenID:)", __LINE__);
     if (auto made = m_screen.showWidgetIfNeeded(widget, screenID, std::nullopt); !made)
-        logError(made.error().text, "mirror(widget:atScreenID:)", __LINE__);
+        followerLogError(made.error().text, "mirror(widget:atScreenID:)", __LINE__);
 }
 
 void ScreenFollower::mirrorAllWidgetsAtAllScreens()
@@ -218,8 +218,8 @@ void ScreenFollower::mirrorAllWidgetsAtAllScreens()
     const auto ids = m_screen.environment().monitor.screenDirectory().screenIdentifiers(list);
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (!ids[i]) {
-            logError(QStringLiteral("No id for Screen ") + list[i].localizedName,
-                     "mirrorAllWidgetsAtAllScreens()", __LINE__);
+            followerLogError(QStringLiteral("No id for Screen ") + list[i].localizedName,
+                             "mirrorAllWidgetsAtAllScreens()", __LINE__);
             continue;
         }
         mirrorAllWidgets(*ids[i]);

@@ -30,7 +30,7 @@ namespace Tirvelle {
 
 namespace {
 
-const QString kFile = QStringLiteral("Tirvelle/WidgetWindowController");
+const QString kControllerFile = QStringLiteral("Tirvelle/WidgetWindowController");
 const QString kUpdateFrame =
     QStringLiteral("updateWindowFrame(widgetWindow:snapToGrid:animation:)");
 const QUrl kContentUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Shell/WidgetWindowContent.qml"));
@@ -39,14 +39,14 @@ constexpr int kSnapSlideMs = 150;
 
 bool optionsPopoverShown = false;
 
-GridMetrics metricsOf(ScreenGridStyle style)
+GridMetrics windowMetricsOf(ScreenGridStyle style)
 {
     return style == ScreenGridStyle::sonoma ? GridMetrics::sonoma() : GridMetrics::tirvelle();
 }
 
-GridMetrics metricsOf(const Preferences& preferences)
+GridMetrics windowMetricsOf(const Preferences& preferences)
 {
-    return metricsOf(preferences.screenGridStyle());
+    return windowMetricsOf(preferences.screenGridStyle());
 }
 
 QRect roundedNative(const QRectF& native)
@@ -116,7 +116,7 @@ WidgetWindowController::WidgetWindowController(Brannox::BaseWidget& widget, QStr
                     return;
                 style = value;
                 if (m_content)
-                    m_content->setDotsTopPadding(metricsOf(value).dotsTopPadding);
+                    m_content->setDotsTopPadding(windowMetricsOf(value).dotsTopPadding);
                 updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), true);
             });
     connect(m_window.get(), &QWindow::widthChanged, this, &WidgetWindowController::applyMask);
@@ -150,7 +150,7 @@ QSizeF WidgetWindowController::widgetFrameSize(const Brannox::WidgetWindow& widg
                                                const Preferences& preferences)
 {
     const auto grid = widgetWindow.gridSize();
-    return metricsOf(preferences).footprintSize(grid.columns, grid.rows);
+    return windowMetricsOf(preferences).footprintSize(grid.columns, grid.rows);
 }
 
 QPointF WidgetWindowController::relativeOrigin(const QRectF& frame, const Screen& screen)
@@ -168,14 +168,14 @@ void WidgetWindowController::setUpContent(bool animated)
 
     QQmlComponent component(&m_env.engine, kContentUrl);
     if (!component.isReady()) {
-        Brannox::Sherlog::error(component.errorString(), kFile,
+        Brannox::Sherlog::error(component.errorString(), kControllerFile,
                                 QStringLiteral("setUpContent(animated:)"), __LINE__);
         return;
     }
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue(this)},
          {QStringLiteral("widget"), QVariant::fromValue(m_widget.data())},
-         {QStringLiteral("dotsTopPadding"), metricsOf(m_env.preferences).dotsTopPadding},
+         {QStringLiteral("dotsTopPadding"), windowMetricsOf(m_env.preferences).dotsTopPadding},
          {QStringLiteral("opaqueCard"), !m_env.compositing.isRunning()},
          {QStringLiteral("focusStatus"), QVariant::fromValue(m_focusStatus.get())}});
     m_content.reset(qobject_cast<WidgetWindowLayout*>(made));
@@ -291,7 +291,7 @@ std::optional<QPointF> WidgetWindowController::nearestGridOrigin(bool onScreenUn
                                            : screens.screen(m_screenID, screens.screens());
     if (!screen || !m_widget)
         return std::nullopt;
-    const ScreenGrid grid(*screen, metricsOf(m_env.preferences));
+    const ScreenGrid grid(*screen, windowMetricsOf(m_env.preferences));
     return ScreenGrid::nearest(grid.candidateOrigins(m_widget->window().gridSize().rows), origin);
 }
 
@@ -301,7 +301,7 @@ void WidgetWindowController::updateWindowFrame(const Brannox::WidgetWindow& widg
     const auto position = widgetWindow.position(m_screenID);
     if (!position) {
         Brannox::Sherlog::error(
-            QStringLiteral("Widget Position Not Found in updating Widget frame"), kFile,
+            QStringLiteral("Widget Position Not Found in updating Widget frame"), kControllerFile,
             kUpdateFrame, __LINE__);
         return;
     }
@@ -309,7 +309,7 @@ void WidgetWindowController::updateWindowFrame(const Brannox::WidgetWindow& widg
     const auto screen = screens.screen(m_screenID, screens.screens());
     if (!screen) {
         Brannox::Sherlog::error(QStringLiteral("NSScreen Not Found in updating Widget frame"),
-                                kFile, kUpdateFrame, __LINE__);
+                                kControllerFile, kUpdateFrame, __LINE__);
         return;
     }
     m_gridScreenID = m_screenID;
@@ -370,7 +370,7 @@ void WidgetWindowController::saveWidgetPosition()
         screen = windowScreen();
     const auto id = screen ? screens.screenIdentifier(*screen) : std::nullopt;
     if (!screen || !id || !m_widget) {
-        Brannox::Sherlog::error(QStringLiteral("Can't save widget position"), kFile,
+        Brannox::Sherlog::error(QStringLiteral("Can't save widget position"), kControllerFile,
                                 QStringLiteral("saveWidgetPosition()"), __LINE__);
         return;
     }
@@ -467,7 +467,7 @@ void WidgetWindowController::toggleOptionsPopover()
     m_popover.reset(qobject_cast<Brannox::PopoverWindow*>(made));
     if (!m_popover) {
         delete made;
-        Brannox::Sherlog::error(component.errorString(), kFile,
+        Brannox::Sherlog::error(component.errorString(), kControllerFile,
                                 QStringLiteral("toggleOptionsPopover()"), __LINE__);
         return;
     }

@@ -16,18 +16,18 @@ namespace Tirvelle {
 
 namespace {
 
-const QString kFile = QStringLiteral("Tirvelle/WidgetsScreen");
+const QString kScreenFile = QStringLiteral("Tirvelle/WidgetsScreen");
 
 template<typename Message>
 void logError(const Message& message, const char* function, int line)
 {
-    Brannox::Sherlog::error(message, kFile, QString::fromLatin1(function), line);
+    Brannox::Sherlog::error(message, kScreenFile, QString::fromLatin1(function), line);
 }
 
 template<typename Message>
 void logDebug(const Message& message, const char* function, int line)
 {
-    Brannox::Sherlog::debug(message, kFile, QString::fromLatin1(function), line);
+    Brannox::Sherlog::debug(message, kScreenFile, QString::fromLatin1(function), line);
 }
 
 GridMetrics metricsOf(const Preferences& preferences)

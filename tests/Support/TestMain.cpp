@@ -14,6 +14,11 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace Tirvelle::Test {
 
 void prepareEnvironment()
@@ -59,6 +64,49 @@ void prepareApplication()
     Brannox::SystemStatistics::setShared(&statistics);
     static Brannox::OfflineGeocoder geocoder;
     Brannox::Geocoder::setShared(&geocoder);
+}
+
+namespace {
+
+std::map<std::string, TestRun>& registry()
+{
+    static std::map<std::string, TestRun> tests;
+    return tests;
+}
+
+} // namespace
+
+bool registerTest(const char* name, TestRun run)
+{
+    return registry().emplace(name, run).second;
+}
+
+int runRegisteredTest(int argc, char* argv[])
+{
+    const auto found = argc > 1 ? registry().find(argv[1]) : registry().end();
+    if (found == registry().end()) {
+        std::fprintf(stderr, "usage: %s TEST [Qt Test options]\nTEST is one of:\n", argv[0]);
+        for (const auto& [name, run] : registry())
+            std::fprintf(stderr, "  %s\n", name.c_str());
+        return 2;
+    }
+    // The class runs as if it were a program of its own (tst_Brannox_Foundation_Sizes): its
+    // application name, and hence its settings and test paths, stay what they were.
+    std::string program = argv[0];
+    std::string ownName = "tst_" + found->first;
+    for (char& c : ownName)
+        if (c == '.')
+            c = '_';
+    program.replace(program.rfind('/') + 1, std::string::npos, ownName);
+    std::vector<char*> arguments{program.data()};
+    arguments.insert(arguments.end(), argv + 2, argv + argc);
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+
+    prepareEnvironment();
+    QGuiApplication app(count, arguments.data());
+    prepareApplication();
+    return found->second(count, arguments.data());
 }
 
 } // namespace Tirvelle::Test

@@ -50,11 +50,8 @@
 #include <QScreen>
 #include <QSslConfiguration>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 namespace {
 

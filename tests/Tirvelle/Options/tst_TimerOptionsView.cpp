@@ -7,9 +7,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using Brannox::TimerWidget;
 using Tirvelle::Test::findItem;

@@ -6,10 +6,6 @@
 #include "tests/Support/TestMain.h"
 #include "tests/Tirvelle/Options/OptionsPageWindow.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
-
 using Brannox::Location;
 using Brannox::TemperatureType;
 using Brannox::WeatherWidget;

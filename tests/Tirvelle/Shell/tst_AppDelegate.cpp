@@ -12,10 +12,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
-
 using namespace Tirvelle;
 using namespace std::chrono_literals;
 

@@ -7,9 +7,6 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using namespace Tirvelle;
 

@@ -4,9 +4,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 // Views inside the modifier see its focus status; views outside see none; the nearest
 // modifier wins; moving a view in or out changes what it sees.

@@ -8,11 +8,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <ctime>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using Brannox::UserDefaults;
 using Tirvelle::AnalyticsEvent;

@@ -7,9 +7,6 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using namespace Tirvelle;
 using namespace Tirvelle::Test;

@@ -30,12 +30,9 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QSocketNotifier>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <unistd.h>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using namespace Tirvelle;
 
