@@ -12,15 +12,4 @@ CalculatorWidget::CalculatorWidget(const Components& components, QObject* parent
     : BaseWidget(components, parent)
 {}
 
-QString CalculatorWidget::title() const
-{
-    return QCoreApplication::translate("CalculatorWidget", "Calculator");
-}
-
-QString CalculatorWidget::subtitle() const
-{
-    return QCoreApplication::translate("CalculatorWidget",
-                                       "Beep boop beep beep boop calculating calculating.");
-}
-
 } // namespace Brannox

@@ -18,8 +18,6 @@ public:
     explicit CalculatorWidget(bool forPreview, QObject* parent = nullptr);
     explicit CalculatorWidget(const Components& components, QObject* parent = nullptr);
 
-    QString title() const override;
-    QString subtitle() const override;
     bool hasSonomaSupport() const override { return true; }
 };
 

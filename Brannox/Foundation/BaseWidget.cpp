@@ -104,6 +104,20 @@ bool BaseWidget::isCompactHeight() const
     return Brannox::isCompactHeight(m_window.sizeType());
 }
 
+QString BaseWidget::title() const
+{
+    if (const auto kind = WidgetRegistry::kindOf(*this))
+        return kind->title;
+    return {};
+}
+
+QString BaseWidget::subtitle() const
+{
+    if (const auto kind = WidgetRegistry::kindOf(*this))
+        return kind->subtitle;
+    return {};
+}
+
 QList<WidgetSizeType> BaseWidget::supportedSizeTypes() const
 {
     if (const auto kind = WidgetRegistry::kindOf(*this))

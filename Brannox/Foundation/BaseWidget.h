@@ -25,8 +25,9 @@ namespace Brannox {
 /// that rebuild it, its colour, and its view.
 ///
 /// A kind derives from it, is declared as a `WidgetKind` row by its family (its stored type, its
-/// class, its constructors, its view, its sizes) and gives two constructors: `Kind(bool
-/// forPreview)` and `Kind(const Components&)`, which never fails. Every published change ends with
+/// class, its constructors, its titles, its view, its sizes) and gives two constructors:
+/// `Kind(bool forPreview)` and `Kind(const Components&)`, which never fails; both start from the
+/// kind's `StoredProperties` table. Every published change ends with
 /// one `changed()`: what saving listens to. A kind's own published properties call `publish()`.
 class BaseWidget : public QObject
 {
@@ -80,10 +81,10 @@ public:
     bool isPreview() const { return m_isPreview; }
     void setPreview(bool preview);
 
-    /// The kind's display title.
-    virtual QString title() const = 0;
-    /// The kind's gallery description.
-    virtual QString subtitle() const = 0;
+    /// The kind's display title: its `WidgetRegistry` row's unless the class says otherwise.
+    virtual QString title() const;
+    /// The kind's gallery description: its row's unless the class says otherwise.
+    virtual QString subtitle() const;
     virtual QString shortSubtitle() const { return subtitle(); }
     virtual bool hasSonomaSupport() const { return false; }
     /// The sizes of the kind's `WidgetRegistry` row; small, medium, large without a row.

@@ -11,6 +11,7 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_SOURCES
     Foundation/ComponentsRepresentable.h Foundation/ComponentsRepresentable.cpp
+    Foundation/StoredProperties.h
 )
 list(APPEND BRANNOX_SOURCES
     Foundation/WidgetPosition.h Foundation/WidgetPosition.cpp

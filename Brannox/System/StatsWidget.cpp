@@ -14,17 +14,6 @@ StatsWidget::StatsWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
 {}
 
-QString StatsWidget::title() const
-{
-    return QCoreApplication::translate("StatsWidget", "Stats");
-}
-
-QString StatsWidget::subtitle() const
-{
-    return QCoreApplication::translate("StatsWidget",
-                                       "Your computer is computing! Watch it compute.");
-}
-
 QList<WidgetSizeType> StatsWidget::supportedSizeTypes() const
 {
     if (WidgetsContext::shared().isSandboxed())

@@ -19,8 +19,6 @@ public:
     explicit StatsWidget(bool forPreview, QObject* parent = nullptr);
     explicit StatsWidget(const Components& components, QObject* parent = nullptr);
 
-    QString title() const override;
-    QString subtitle() const override;
     /// Small and medium, and large (with the program list) unless the build is sandboxed, as
     /// the context says at the moment of the call.
     QList<WidgetSizeType> supportedSizeTypes() const override;

@@ -6,6 +6,7 @@
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/NotificationCenter.h"
 #include "Brannox/Foundation/SoundPlayer.h"
+#include "Brannox/Foundation/StoredProperties.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Time/AlarmTexts.h"
 #include "Brannox/Weather/HourCycle.h"
@@ -69,32 +70,46 @@ QString AlarmWidget::defaultSoundName()
     return QStringLiteral("Alert");
 }
 
+// The repeat days as the raw value of their set: a whole number.
+struct StoredWeekdays
+{
+    static std::optional<Weekdays> read(const QVariant& value)
+    {
+        const auto days = componentDouble(value);
+        if (days && std::trunc(*days) == *days && std::abs(*days) < 9e15)
+            return Weekdays(qint64(*days));
+        return std::nullopt;
+    }
+    static QVariant write(const Weekdays& days) { return days.rawValue(); }
+};
+
+const StoredProperties<AlarmWidget>& AlarmWidget::storedProperties()
+{
+    static const StoredProperties<AlarmWidget> properties{
+        stored(idKey, &AlarmWidget::m_id, newIdentity),
+        stored<SecondsSince1970>(timeKey, &AlarmWidget::m_time,
+                                 [] { return Clock::shared().now(); }),
+        stored(isActiveKey, &AlarmWidget::m_isActive, true),
+        stored<StoredWeekdays>(repeatWeekdaysKey, &AlarmWidget::m_repeatWeekdays, Weekdays()),
+        stored(labelKey, &AlarmWidget::m_label, defaultLabel),
+        stored(soundNameKey, &AlarmWidget::m_soundName, defaultSoundName),
+        stored(isSnoozeAllowedKey, &AlarmWidget::m_isSnoozeAllowed, true),
+        stored(showsConfettiKey, &AlarmWidget::m_showsConfetti, false),
+    };
+    return properties;
+}
+
 AlarmWidget::AlarmWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
-    , m_id(newIdentity())
-    , m_time(Clock::shared().now())
-    , m_label(defaultLabel())
-    , m_soundName(defaultSoundName())
 {
+    storedProperties().setDefaults(*this);
     setUp();
 }
 
 AlarmWidget::AlarmWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
-    , m_id(componentString(components.value(idKey)).value_or(newIdentity()))
-    , m_isActive(componentBool(components.value(isActiveKey)).value_or(true))
-    , m_label(componentString(components.value(labelKey)).value_or(defaultLabel()))
-    , m_soundName(componentString(components.value(soundNameKey)).value_or(defaultSoundName()))
-    , m_isSnoozeAllowed(componentBool(components.value(isSnoozeAllowedKey)).value_or(true))
-    , m_showsConfetti(componentBool(components.value(showsConfettiKey)).value_or(false))
 {
-    const auto seconds = componentDouble(components.value(timeKey));
-    m_time = seconds && std::isfinite(*seconds) && std::abs(*seconds) < 1e13
-                 ? QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000.0)), Qt::UTC)
-                 : Clock::shared().now();
-    const auto days = componentDouble(components.value(repeatWeekdaysKey));
-    if (days && std::trunc(*days) == *days && std::abs(*days) < 9e15)
-        m_repeatWeekdays = Weekdays(qint64(*days));
+    storedProperties().read(*this, components);
     setUp();
 }
 
@@ -104,36 +119,9 @@ AlarmWidget::~AlarmWidget()
         SoundPlayer::shared().stop(m_soundName);
 }
 
-QString AlarmWidget::title() const
-{
-    return QStringLiteral("Alarm");
-}
-
-QString AlarmWidget::subtitle() const
-{
-    return QCoreApplication::translate(
-        "AlarmWidget",
-        "Wake up or stay on schedule with our Alarm widget—your punctuality partner!");
-}
-
-QList<WidgetSizeType> AlarmWidget::supportedSizeTypes() const
-{
-    return {WidgetSizeType::small, WidgetSizeType::medium};
-}
-
 Components AlarmWidget::components() const
 {
-    const Components own{
-        {idKey, m_id},
-        {timeKey, m_time.toMSecsSinceEpoch() / 1000.0},
-        {isActiveKey, m_isActive},
-        {repeatWeekdaysKey, m_repeatWeekdays.rawValue()},
-        {labelKey, m_label},
-        {soundNameKey, m_soundName},
-        {isSnoozeAllowedKey, m_isSnoozeAllowed},
-        {showsConfettiKey, m_showsConfetti},
-    };
-    return appending(BaseWidget::components(), own);
+    return appending(BaseWidget::components(), storedProperties().components(*this));
 }
 
 void AlarmWidget::setUp()

@@ -17,6 +17,8 @@
 namespace Brannox {
 
 class ClockTimer;
+template<typename Kind>
+class StoredProperties;
 
 /// One alarm: a time of day, the days it repeats on (none: once), a label, a sound and three
 /// switches, kept in the components under "id", "time", "isActive", "repeatWeekdays", "label",
@@ -79,15 +81,14 @@ public:
 
     static QString defaultLabel();
     static QString defaultSoundName();
+    /// The stored keys with their members and defaults.
+    static const StoredProperties<AlarmWidget>& storedProperties();
 
     explicit AlarmWidget(bool forPreview, QObject* parent = nullptr);
     /// Never fails: a missing or mistyped key takes its default.
     explicit AlarmWidget(const Components& components, QObject* parent = nullptr);
     ~AlarmWidget() override;
 
-    QString title() const override;
-    QString subtitle() const override;
-    QList<WidgetSizeType> supportedSizeTypes() const override;
     Components components() const override;
 
     QString id() const { return m_id; }
@@ -182,14 +183,15 @@ private:
     void activeChanged(bool active);
     void updateChecks();
 
+    // Stored (`storedProperties()`, with their defaults).
     QString m_id;
     QDateTime m_time;
-    bool m_isActive = true;
+    bool m_isActive{};
     Weekdays m_repeatWeekdays;
     QString m_label;
     QString m_soundName;
-    bool m_isSnoozeAllowed = true;
-    bool m_showsConfetti = false;
+    bool m_isSnoozeAllowed{};
+    bool m_showsConfetti{};
 
     QString m_timeText;
     QString m_amPmText;

@@ -1,6 +1,7 @@
 #include "Brannox/Time/ClockWidget.h"
 
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/StoredProperties.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Weather/HourCycle.h"
 #include "Brannox/Weather/LocationManager.h"
@@ -11,40 +12,30 @@
 
 namespace Brannox {
 
-namespace {
-
-std::optional<Location> locationFromComponents(const QVariant& value)
+const StoredProperties<ClockWidget>& ClockWidget::storedProperties()
 {
-    if (const auto components = componentMap(value))
-        return Location::fromComponents(*components);
-    return std::nullopt;
+    static const StoredProperties<ClockWidget> properties{
+        stored(locationKey, &ClockWidget::m_location, std::nullopt),
+        stored(weatherKey, &ClockWidget::m_weather, std::nullopt),
+        stored(showDateKey, &ClockWidget::m_showDate, true),
+        stored(showLocationKey, &ClockWidget::m_showLocation, true),
+        stored(showWeatherKey, &ClockWidget::m_showWeather, false),
+        stored(show24TimeKey, &ClockWidget::m_show24Time, [] { return is24HourClock(); }),
+    };
+    return properties;
 }
-
-std::optional<Weather> weatherFromComponents(const QVariant& value)
-{
-    if (const auto components = componentMap(value))
-        return Weather::fromComponents(*components);
-    return std::nullopt;
-}
-
-} // namespace
 
 ClockWidget::ClockWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
-    , m_show24Time(is24HourClock())
 {
+    storedProperties().setDefaults(*this);
     setUp();
 }
 
 ClockWidget::ClockWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
-    , m_location(locationFromComponents(components.value(locationKey)))
-    , m_weather(weatherFromComponents(components.value(weatherKey)))
-    , m_showDate(componentBool(components.value(showDateKey)).value_or(true))
-    , m_showLocation(componentBool(components.value(showLocationKey)).value_or(true))
-    , m_showWeather(componentBool(components.value(showWeatherKey)).value_or(false))
-    , m_show24Time(componentBool(components.value(show24TimeKey)).value_or(is24HourClock()))
 {
+    storedProperties().read(*this, components);
     setUp();
 }
 
@@ -73,31 +64,9 @@ void ClockWidget::withWeatherCoordinates(Operation operation) const
         operation(m_location->coordinates);
 }
 
-QString ClockWidget::title() const
-{
-    return QCoreApplication::translate("ClockWidget", "Clock");
-}
-
-QString ClockWidget::subtitle() const
-{
-    return QCoreApplication::translate(
-        "ClockWidget", "See your local time or the times of family, friends, and mortal enemies.");
-}
-
 Components ClockWidget::components() const
 {
-    Components components =
-        appending(BaseWidget::components(), Components{
-                                                {showDateKey, m_showDate},
-                                                {showLocationKey, m_showLocation},
-                                                {showWeatherKey, m_showWeather},
-                                                {show24TimeKey, m_show24Time},
-                                            });
-    if (m_weather)
-        components.insert(weatherKey, m_weather->components());
-    if (m_location)
-        components.insert(locationKey, m_location->components());
-    return components;
+    return appending(BaseWidget::components(), storedProperties().components(*this));
 }
 
 void ClockWidget::setLocation(std::optional<Location> location)

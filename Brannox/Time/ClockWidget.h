@@ -16,6 +16,9 @@
 
 namespace Brannox {
 
+template<typename Kind>
+class StoredProperties;
+
 class LocationManager;
 class WeatherManager;
 
@@ -64,10 +67,10 @@ public:
     explicit ClockWidget(bool forPreview, QObject* parent = nullptr);
     /// Never fails: a missing or mistyped key takes its default.
     explicit ClockWidget(const Components& components, QObject* parent = nullptr);
+    /// The stored keys with their members and defaults.
+    static const StoredProperties<ClockWidget>& storedProperties();
     ~ClockWidget() override;
 
-    QString title() const override;
-    QString subtitle() const override;
     bool hasSonomaSupport() const override { return true; }
     Components components() const override;
 
@@ -136,10 +139,10 @@ private:
 
     std::optional<Location> m_location;
     std::optional<Weather> m_weather;
-    bool m_showDate = true;
-    bool m_showLocation = true;
-    bool m_showWeather = false;
-    bool m_show24Time = true;
+    bool m_showDate{};
+    bool m_showLocation{};
+    bool m_showWeather{};
+    bool m_show24Time{};
 
     QDateTime m_now;
     DateFormatter m_timeFormat;

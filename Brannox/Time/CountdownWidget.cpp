@@ -3,6 +3,7 @@
 #include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Foundation/DateFormatter.h"
+#include "Brannox/Foundation/StoredProperties.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Media/DataSource.h"
 #include "Brannox/Resources/ImageResource.h"
@@ -17,19 +18,6 @@
 namespace Brannox {
 
 namespace {
-
-std::optional<QDateTime> secondsSince1970(const QVariant& value)
-{
-    const auto seconds = componentDouble(value);
-    if (!seconds || !std::isfinite(*seconds))
-        return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000)), QTimeZone::utc());
-}
-
-double secondsSince1970(const QDateTime& date)
-{
-    return double(date.toMSecsSinceEpoch()) / 1000;
-}
 
 QTimeZone calendarZone()
 {
@@ -57,29 +45,41 @@ QString CountdownWidget::defaultLabel(bool isCountdown)
     return isCountdown ? QStringLiteral("Countdown") : QStringLiteral("Countup");
 }
 
+const StoredProperties<CountdownWidget>& CountdownWidget::storedProperties()
+{
+    static const StoredProperties<CountdownWidget> properties{
+        stored(isCountdownKey, &CountdownWidget::m_isCountdown, true),
+        stored<OptionalSecondsSince1970>(dateKey, &CountdownWidget::m_date, std::nullopt),
+        stored<OptionalSecondsSince1970>(startDateKey, &CountdownWidget::m_startDate, std::nullopt),
+        // Its default follows the mode read above.
+        stored(labelKey, &CountdownWidget::m_label,
+               [](const CountdownWidget& widget) { return defaultLabel(widget.m_isCountdown); }),
+        stored(showsNotificationKey, &CountdownWidget::m_showsNotification, true),
+        stored(showsConfettiKey, &CountdownWidget::m_showsConfetti, true),
+    };
+    return properties;
+}
+
 CountdownWidget::CountdownWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
-    , m_label(defaultLabel(true))
-{}
+{
+    storedProperties().setDefaults(*this);
+}
 
 CountdownWidget::CountdownWidget(bool forPreview, bool isCountdown, QObject* parent)
     : BaseWidget(forPreview, parent)
-    , m_isCountdown(isCountdown)
-    , m_label(defaultLabel(isCountdown))
 {
+    storedProperties().setDefaults(*this);
+    m_isCountdown = isCountdown;
+    m_label = defaultLabel(isCountdown);
     if (forPreview)
         setUpGallerySample(isCountdown);
 }
 
 CountdownWidget::CountdownWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
-    , m_isCountdown(componentBool(components.value(isCountdownKey)).value_or(true))
-    , m_date(secondsSince1970(components.value(dateKey)))
-    , m_startDate(secondsSince1970(components.value(startDateKey)))
-    , m_label(componentString(components.value(labelKey)).value_or(defaultLabel(m_isCountdown)))
-    , m_showsNotification(componentBool(components.value(showsNotificationKey)).value_or(true))
-    , m_showsConfetti(componentBool(components.value(showsConfettiKey)).value_or(true))
 {
+    storedProperties().read(*this, components);
     // One already past its date ends without a word.
     const QDateTime now = Clock::shared().now();
     if (m_date && (!m_isCountdown || *m_date > now))
@@ -107,18 +107,7 @@ QString CountdownWidget::subtitle() const
 
 Components CountdownWidget::components() const
 {
-    Components own{
-        {isCountdownKey, m_isCountdown},
-        {labelKey, m_label},
-        {showsNotificationKey, m_showsNotification},
-        {showsConfettiKey, m_showsConfetti},
-    };
-    Components all = appending(BaseWidget::components(), own);
-    if (m_date)
-        all.insert(dateKey, secondsSince1970(*m_date));
-    if (m_startDate)
-        all.insert(startDateKey, secondsSince1970(*m_startDate));
-    return all;
+    return appending(BaseWidget::components(), storedProperties().components(*this));
 }
 
 std::unique_ptr<BaseWidget> CountdownWidget::realCopy() const

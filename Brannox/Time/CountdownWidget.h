@@ -12,6 +12,9 @@
 
 namespace Brannox {
 
+template<typename Kind>
+class StoredProperties;
+
 /// The countdown and its count-up mode: counts the days, hours, minutes and seconds left until
 /// `date`, or gone since it. Kept in the components under "isCountdown", "label",
 /// "showsNotification", "showsConfetti" and, only when set, "date" and "startDate" (seconds
@@ -74,6 +77,8 @@ public:
     CountdownWidget(bool forPreview, bool isCountdown, QObject* parent = nullptr);
     /// Never fails: a missing or mistyped key takes its default.
     explicit CountdownWidget(const Components& components, QObject* parent = nullptr);
+    /// The stored keys with their members and defaults.
+    static const StoredProperties<CountdownWidget>& storedProperties();
     ~CountdownWidget() override;
 
     QString title() const override;
@@ -141,12 +146,12 @@ private:
     void end();
     void postNotificationIfNeeded();
 
-    bool m_isCountdown = true;
+    bool m_isCountdown{};
     std::optional<QDateTime> m_date;
     std::optional<QDateTime> m_startDate;
     QString m_label;
-    bool m_showsNotification = true;
-    bool m_showsConfetti = true;
+    bool m_showsNotification{};
+    bool m_showsConfetti{};
 
     std::array<CountdownTime::Gauge, 4> m_gauges{};
     std::unique_ptr<Ticker::Subscription> m_ticks;

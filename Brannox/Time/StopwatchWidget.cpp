@@ -1,6 +1,7 @@
 #include "Brannox/Time/StopwatchWidget.h"
 
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/StoredProperties.h"
 #include "Brannox/Time/StopwatchTime.h"
 
 #include <QCoreApplication>
@@ -9,61 +10,35 @@
 
 namespace Brannox {
 
-namespace {
-
-QList<double> lapsFromComponents(const QVariant& value)
+const StoredProperties<StopwatchWidget>& StopwatchWidget::storedProperties()
 {
-    if (value.typeId() != QMetaType::QVariantList)
-        return {};
-    QList<double> laps;
-    for (const QVariant& entry : value.toList()) {
-        const auto lap = componentDouble(entry);
-        if (!lap)
-            return {};
-        laps.append(*lap);
-    }
-    return laps;
+    static const StoredProperties<StopwatchWidget> properties{
+        // A running stopwatch writes the time it shows.
+        stored(durationKey, &StopwatchWidget::m_duration, 0.0, anyValue,
+               &StopwatchWidget::runningDuration),
+        stored(showMillisecondsKey, &StopwatchWidget::m_showMilliseconds, true),
+        stored(lapsKey, &StopwatchWidget::m_laps, QList<double>()),
+    };
+    return properties;
 }
-
-} // namespace
 
 StopwatchWidget::StopwatchWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
 {
+    storedProperties().setDefaults(*this);
     updateTexts();
 }
 
 StopwatchWidget::StopwatchWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
-    , m_duration(componentDouble(components.value(durationKey)).value_or(0))
-    , m_showMilliseconds(componentBool(components.value(showMillisecondsKey)).value_or(true))
-    , m_laps(lapsFromComponents(components.value(lapsKey)))
 {
+    storedProperties().read(*this, components);
     updateTexts();
-}
-
-QString StopwatchWidget::title() const
-{
-    return QCoreApplication::translate("StopwatchWidget", "Stopwatch");
-}
-
-QString StopwatchWidget::subtitle() const
-{
-    return QCoreApplication::translate("StopwatchWidget",
-                                       "Easily track how much time something takes.");
 }
 
 Components StopwatchWidget::components() const
 {
-    QVariantList laps;
-    laps.reserve(m_laps.size());
-    for (const double lap : m_laps)
-        laps.append(lap);
-    return appending(BaseWidget::components(), Components{
-                                                   {durationKey, runningDuration()},
-                                                   {showMillisecondsKey, m_showMilliseconds},
-                                                   {lapsKey, laps},
-                                               });
+    return appending(BaseWidget::components(), storedProperties().components(*this));
 }
 
 double StopwatchWidget::runningDuration() const

@@ -9,6 +9,9 @@
 
 namespace Brannox {
 
+template<typename Kind>
+class StoredProperties;
+
 /// The stopwatch widget: the measured time, whether hundredths are shown, and the laps, kept in
 /// the components under "duration", "showMilliseconds" and "laps". The running state and the
 /// ticks live here rather than in a view, so that every window showing the widget (mirrors
@@ -43,9 +46,9 @@ public:
     /// Never fails: a missing or mistyped key takes its initial value. The decoded duration is
     /// kept as stored, even outside the range, until the next write.
     explicit StopwatchWidget(const Components& components, QObject* parent = nullptr);
+    /// The stored keys with their members and defaults.
+    static const StoredProperties<StopwatchWidget>& storedProperties();
 
-    QString title() const override;
-    QString subtitle() const override;
     bool hasSonomaSupport() const override { return true; }
     Components components() const override;
 
@@ -107,8 +110,8 @@ private:
     void updateTimeText();
     void updateLapTexts();
 
-    double m_duration = 0;
-    bool m_showMilliseconds = true;
+    double m_duration{};
+    bool m_showMilliseconds{};
     QList<double> m_laps;
     bool m_isTimerRunning = false;
     QString m_timeText;

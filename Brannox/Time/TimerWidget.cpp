@@ -3,6 +3,7 @@
 #include "Brannox/Controls/ConfettiWindow.h"
 #include "Brannox/Controls/ModalWindow.h"
 #include "Brannox/Foundation/SoundPlayer.h"
+#include "Brannox/Foundation/StoredProperties.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Time/TimeIsDoneNotification.h"
 #include "Brannox/Time/TimerTime.h"
@@ -31,10 +32,24 @@ const QStringList& TimerWidget::soundNames()
     return names;
 }
 
+const StoredProperties<TimerWidget>& TimerWidget::storedProperties()
+{
+    static const StoredProperties<TimerWidget> properties{
+        // A running timer writes the time it shows.
+        stored(durationKey, &TimerWidget::m_duration, 0.0, anyValue, &TimerWidget::runningDuration),
+        stored(totalKey, &TimerWidget::m_total, 0.0),
+        stored(soundNameKey, &TimerWidget::m_soundName, std::nullopt),
+        stored(labelKey, &TimerWidget::m_label, defaultLabel),
+        stored(showsNotificationKey, &TimerWidget::m_showsNotification, true),
+        stored(showsConfettiKey, &TimerWidget::m_showsConfetti, true),
+    };
+    return properties;
+}
+
 TimerWidget::TimerWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
-    , m_label(defaultLabel())
 {
+    storedProperties().setDefaults(*this);
     if (forPreview) {
         m_duration = 568;
         m_total = 600;
@@ -45,43 +60,17 @@ TimerWidget::TimerWidget(bool forPreview, QObject* parent)
 
 TimerWidget::TimerWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
-    , m_duration(componentDouble(components.value(durationKey)).value_or(0))
-    , m_total(componentDouble(components.value(totalKey)).value_or(0))
-    , m_soundName(componentString(components.value(soundNameKey)))
-    , m_label(componentString(components.value(labelKey)).value_or(defaultLabel()))
-    , m_showsNotification(componentBool(components.value(showsNotificationKey)).value_or(true))
-    , m_showsConfetti(componentBool(components.value(showsConfettiKey)).value_or(true))
-    , m_state(m_duration > 0 ? State::timer : State::input)
 {
+    storedProperties().read(*this, components);
+    m_state = m_duration > 0 ? State::timer : State::input;
     updateTexts();
 }
 
 TimerWidget::~TimerWidget() = default;
 
-QString TimerWidget::title() const
-{
-    return QStringLiteral("Timer");
-}
-
-QString TimerWidget::subtitle() const
-{
-    return QCoreApplication::translate("TimerWidget",
-                                       "Ideal for short-term reminders—exams, meetings, and more. "
-                                       "Time it right, every time!");
-}
-
 Components TimerWidget::components() const
 {
-    Components own{
-        {durationKey, runningDuration()},
-        {totalKey, m_total},
-        {labelKey, m_label},
-        {showsNotificationKey, m_showsNotification},
-        {showsConfettiKey, m_showsConfetti},
-    };
-    if (m_soundName)
-        own.insert(soundNameKey, *m_soundName);
-    return appending(BaseWidget::components(), own);
+    return appending(BaseWidget::components(), storedProperties().components(*this));
 }
 
 double TimerWidget::runningDuration() const

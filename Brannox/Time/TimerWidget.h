@@ -12,6 +12,9 @@
 
 namespace Brannox {
 
+template<typename Kind>
+class StoredProperties;
+
 /// The countdown timer: the remaining time and the length of the current run, the end sound,
 /// the label and the two end-of-run switches, kept in the components under "duration",
 /// "total", "soundName", "label", "showsNotification" and "showsConfetti".
@@ -72,10 +75,10 @@ public:
     /// Never fails: a missing or mistyped key takes its default. A remaining time above zero
     /// comes back as a paused run.
     explicit TimerWidget(const Components& components, QObject* parent = nullptr);
+    /// The stored keys with their members and defaults.
+    static const StoredProperties<TimerWidget>& storedProperties();
     ~TimerWidget() override;
 
-    QString title() const override;
-    QString subtitle() const override;
     Components components() const override;
 
     /// As of the latest tick.
@@ -147,12 +150,12 @@ private:
     void postNotificationIfNeeded();
     void updateTexts();
 
-    double m_duration = 0;
-    double m_total = 0;
+    double m_duration{};
+    double m_total{};
     std::optional<QString> m_soundName;
     QString m_label;
-    bool m_showsNotification = true;
-    bool m_showsConfetti = true;
+    bool m_showsNotification{};
+    bool m_showsConfetti{};
 
     State m_state = State::input;
     bool m_isTimerRunning = false;

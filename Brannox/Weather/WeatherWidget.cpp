@@ -2,6 +2,7 @@
 
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/DateFormatter.h"
+#include "Brannox/Foundation/StoredProperties.h"
 #include "Brannox/Foundation/TemperatureText.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Weather/HourCycle.h"
@@ -16,20 +17,6 @@
 namespace Brannox {
 
 namespace {
-
-std::optional<Location> locationFromComponents(const QVariant& value)
-{
-    if (const auto components = componentMap(value))
-        return Location::fromComponents(*components);
-    return std::nullopt;
-}
-
-std::optional<Forecast> forecastFromComponents(const QVariant& value)
-{
-    if (const auto components = componentMap(value))
-        return Forecast::fromComponents(*components);
-    return std::nullopt;
-}
 
 std::optional<Coordinates> coordinatesOf(const std::optional<Location>& location)
 {
@@ -70,22 +57,30 @@ void update(WeatherWidget* self, T& member, T value, void (WeatherWidget::*signa
 
 } // namespace
 
+const StoredProperties<WeatherWidget>& WeatherWidget::storedProperties()
+{
+    static const StoredProperties<WeatherWidget> properties{
+        stored(locationKey, &WeatherWidget::m_location, std::nullopt),
+        stored(forecastKey, &WeatherWidget::m_forecast, std::nullopt),
+        stored(temperatureTypeKey, &WeatherWidget::m_temperatureType,
+               [] { return defaultTemperatureType(); }),
+        stored(show24TimeKey, &WeatherWidget::m_show24Time, [] { return is24HourClock(); }),
+        stored(animateIconsKey, &WeatherWidget::m_animateIcons, true),
+    };
+    return properties;
+}
+
 WeatherWidget::WeatherWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
-    , m_temperatureType(defaultTemperatureType())
-    , m_show24Time(is24HourClock())
 {
+    storedProperties().setDefaults(*this);
     setUp();
 }
 
 WeatherWidget::WeatherWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
-    , m_location(locationFromComponents(components.value(locationKey)))
-    , m_forecast(forecastFromComponents(components.value(forecastKey)))
-    , m_temperatureType(rawRepresentable(components, temperatureTypeKey, defaultTemperatureType()))
-    , m_show24Time(componentBool(components.value(show24TimeKey)).value_or(is24HourClock()))
-    , m_animateIcons(componentBool(components.value(animateIconsKey)).value_or(true))
 {
+    storedProperties().read(*this, components);
     setUp();
 }
 
@@ -138,17 +133,7 @@ QString WeatherWidget::shortSubtitle() const
 
 Components WeatherWidget::components() const
 {
-    Components components =
-        appending(BaseWidget::components(), Components{
-                                                {temperatureTypeKey, toRaw(m_temperatureType)},
-                                                {show24TimeKey, m_show24Time},
-                                                {animateIconsKey, m_animateIcons},
-                                            });
-    if (m_location)
-        components.insert(locationKey, m_location->components());
-    if (m_forecast)
-        components.insert(forecastKey, m_forecast->components());
-    return components;
+    return appending(BaseWidget::components(), storedProperties().components(*this));
 }
 
 void WeatherWidget::setLocation(std::optional<Location> location)

@@ -19,6 +19,9 @@
 
 namespace Brannox {
 
+template<typename Kind>
+class StoredProperties;
+
 class LocationManager;
 class WeatherManager;
 
@@ -71,6 +74,8 @@ public:
     explicit WeatherWidget(bool forPreview, QObject* parent = nullptr);
     /// Never fails: a missing or mistyped key takes its default.
     explicit WeatherWidget(const Components& components, QObject* parent = nullptr);
+    /// The stored keys with their members and defaults.
+    static const StoredProperties<WeatherWidget>& storedProperties();
     ~WeatherWidget() override;
 
     QString title() const override;
@@ -156,8 +161,8 @@ private:
     std::optional<Location> m_location;
     std::optional<Forecast> m_forecast;
     TemperatureType m_temperatureType = TemperatureType::celsius;
-    bool m_show24Time = true;
-    bool m_animateIcons = true;
+    bool m_show24Time{};
+    bool m_animateIcons{};
 
     QDateTime m_now;
     QString m_placeText;

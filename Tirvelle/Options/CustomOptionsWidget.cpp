@@ -3,35 +3,42 @@
 #include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace Tirvelle {
+
+namespace {
+
+constexpr QLatin1StringView folder{"/qt/qml/Tirvelle/Options/"};
+
+} // namespace
 
 QUrl CustomOptionsWidget::pageUrl(const QString& file)
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tirvelle/Options/") + file);
+    return QUrl(QStringLiteral("qrc:") + folder + file);
 }
 
-const QHash<QString, OptionsPage>& CustomOptionsWidget::table()
+std::optional<QUrl> CustomOptionsWidget::conventionalPage(const char* className)
 {
-    // One row per kind: {type, {page, colour row, background row}}.
-    static const QHash<QString, OptionsPage> pages{
-        {QStringLiteral("stopwatch"),
-         {pageUrl(QStringLiteral("StopwatchWidgetOptionsView.qml")), true, true}},
-        // The default sections alone, with the colour and the background rows.
-        {QStringLiteral("calculator"),
-         {pageUrl(QStringLiteral("SimpleWidgetOptionsView.qml")), true, true}},
-        {QStringLiteral("stats"),
-         {pageUrl(QStringLiteral("SimpleWidgetOptionsView.qml")), true, true}},
-        {QStringLiteral("timer"), {pageUrl(QStringLiteral("TimerOptionsView.qml")), true, true}},
-        {QStringLiteral("clock"),
-         {pageUrl(QStringLiteral("ClockWidgetOptionsView.qml")), true, true}},
-        {QStringLiteral("countdown"),
-         {pageUrl(QStringLiteral("CountdownWidgetOptionsView.qml")), true, true}},
-        {QStringLiteral("weather"),
-         {pageUrl(QStringLiteral("WeatherWidgetOptionsView.qml")), true, true}},
-        {QStringLiteral("alarm"),
-         {pageUrl(QStringLiteral("AlarmWidgetOptionsView.qml")), true, true}},
-    };
-    return pages;
+    QString name = QString::fromLatin1(className);
+    name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+    // An identifier, so the name never leaves this folder.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(name).hasMatch())
+        return std::nullopt;
+    const QString file = name + QStringLiteral("OptionsView.qml");
+    // The module's files are resources.
+    if (!QFileInfo::exists(QLatin1Char(':') + folder + file))
+        return std::nullopt;
+    return pageUrl(file);
+}
+
+OptionsPage CustomOptionsWidget::pageOf(const Brannox::WidgetKind& kind)
+{
+    const QUrl view = conventionalPage(kind.metaObject->className())
+                          .value_or(pageUrl(QStringLiteral("SimpleWidgetOptionsView.qml")));
+    return {view, kind.options.color, kind.options.background};
 }
 
 std::optional<OptionsPage> CustomOptionsWidget::optionsPage(const Brannox::BaseWidget& widget)
@@ -43,10 +50,7 @@ std::optional<OptionsPage> CustomOptionsWidget::optionsPage(const Brannox::BaseW
     const auto kind = Brannox::WidgetRegistry::kindOf(widget);
     if (!kind)
         return std::nullopt;
-    const auto found = table().constFind(kind->type);
-    if (found == table().constEnd())
-        return std::nullopt;
-    return *found;
+    return pageOf(*kind);
 }
 
 OptionsPage CustomOptionsWidget::pageFor(const Brannox::BaseWidget& widget)

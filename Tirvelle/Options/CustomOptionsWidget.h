@@ -2,7 +2,6 @@
 
 #include "Tirvelle/Options/OptionsPage.h"
 
-#include <QHash>
 #include <QString>
 #include <QUrl>
 
@@ -10,25 +9,30 @@
 
 namespace Brannox {
 class BaseWidget;
-}
+struct WidgetKind;
+} // namespace Brannox
 
 namespace Tirvelle {
 
-/// Which options page each widget kind opens. The framework knows nothing of options pages:
-/// the application declares one row per kind here, keyed by the kind's stored type (the
-/// `WidgetRegistry` row of the widget's exact class).
+/// Which options page a widget opens. No table: the page of a kind is found by its model
+/// class's name, `<ModelClassName>OptionsView.qml` in this folder when the module has one,
+/// else the default sections alone (`SimpleWidgetOptionsView.qml`); its colour and background
+/// rows are on unless the kind's `WidgetRegistry` row says otherwise.
 class CustomOptionsWidget
 {
 public:
-    /// Every kind with a page of its own, by type.
-    static const QHash<QString, OptionsPage>& table();
-    /// The page of the widget's kind; none for a class without a kind or without a row.
+    /// The page of a kind's row.
+    static OptionsPage pageOf(const Brannox::WidgetKind& kind);
+    /// The page of the widget's kind; none for a class without a row.
     static std::optional<OptionsPage> optionsPage(const Brannox::BaseWidget& widget);
-    /// What the popover shows: the class's page, or the default sections alone with the colour
+    /// What the popover shows: the kind's page, or the default sections alone with the colour
     /// row and without the background row.
     static OptionsPage pageFor(const Brannox::BaseWidget& widget);
     /// A page of this folder by its file name.
     static QUrl pageUrl(const QString& file);
+    /// The page named after a model class ("Brannox::ClockWidget": ClockWidgetOptionsView.qml),
+    /// if the module has it.
+    static std::optional<QUrl> conventionalPage(const char* className);
 };
 
 } // namespace Tirvelle

@@ -40,7 +40,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/NotificationWidgetOptionsView.qml
 )
 list(APPEND TIRVELLE_QML_FILES
-    Options/TimerOptionsView.qml
+    Options/TimerWidgetOptionsView.qml
     Options/AlarmWidgetOptionsView.qml
 )
 list(APPEND TIRVELLE_QML_FILES

@@ -130,10 +130,29 @@ void MenuContext::dropWidget(Brannox::BaseWidget* preview, const QPointF& grip)
     logAnalyticsEvent(AnalyticsEvent::addWidget(preview->title()));
 }
 
-QString MenuContext::typeOf(Brannox::BaseWidget* preview) const
+namespace {
+
+QVariant previewAssets(Brannox::BaseWidget* preview, Brannox::GalleryPreview::Source source)
 {
     const auto kind = preview ? Brannox::WidgetRegistry::kindOf(*preview) : std::nullopt;
-    return kind ? kind->type : QString();
+    if (!kind || kind->preview.source != source)
+        return {};
+    QVariantMap assets;
+    for (auto it = kind->preview.assets.cbegin(); it != kind->preview.assets.cend(); ++it)
+        assets.insert(Brannox::toRaw(it.key()), it.value());
+    return assets;
+}
+
+} // namespace
+
+QVariant MenuContext::previewImages(Brannox::BaseWidget* preview) const
+{
+    return previewAssets(preview, Brannox::GalleryPreview::Source::images);
+}
+
+QVariant MenuContext::previewMovies(Brannox::BaseWidget* preview) const
+{
+    return previewAssets(preview, Brannox::GalleryPreview::Source::movies);
 }
 
 QStringList MenuContext::sizeTypes(Brannox::BaseWidget* preview) const

@@ -92,8 +92,10 @@ public:
     /// Adds a real copy of `preview` where it was dropped: the pointer keeps its place on the
     /// widget, `grip` being that place as a fraction of the preview's width and height.
     Q_INVOKABLE void dropWidget(Brannox::BaseWidget* preview, const QPointF& grip);
-    /// The stored type of the preview's kind ("stopwatch"); empty for a class without a row.
-    Q_INVOKABLE QString typeOf(Brannox::BaseWidget* preview) const;
+    /// The application's pictures (or movies) the row of the preview's kind shows instead of its
+    /// live view, by raw size name ({"large": "browser-l"}); null when it shows its view.
+    Q_INVOKABLE QVariant previewImages(Brannox::BaseWidget* preview) const;
+    Q_INVOKABLE QVariant previewMovies(Brannox::BaseWidget* preview) const;
     /// The sizes a preview offers, by raw name, and a size's chip label ("S" ... "XL").
     Q_INVOKABLE QStringList sizeTypes(Brannox::BaseWidget* preview) const;
     Q_INVOKABLE QString sizeLabel(const QString& sizeType) const;

@@ -11,7 +11,9 @@ Rectangle {
     required property BaseWidget widget
     required property MenuContext menu
     readonly property bool isDark: ViewExtensions.isDark(palette.window)
-    readonly property string type: menu.typeOf(widget)
+    // What the kind's row shows instead of its live view, if anything.
+    readonly property var images: menu.previewImages(widget)
+    readonly property var movies: menu.previewMovies(widget)
     readonly property real fullWidth: widget.columns * menu.gridCellSize
                                       + (widget.columns - 1) * menu.gridSpacing
     readonly property real fullHeight: widget.rows * menu.gridCellSize
@@ -127,8 +129,8 @@ Rectangle {
 
                         Loader {
                             anchors.fill: parent
-                            sourceComponent: root.type === "video" ? videoPreview
-                                             : imagesOf(root.type) ? imagePreview : widgetPreview
+                            sourceComponent: root.movies ? videoPreview
+                                             : root.images ? imagePreview : widgetPreview
                         }
                     }
                 }
@@ -194,19 +196,6 @@ Rectangle {
         }
     }
 
-    function imagesOf(type) {
-        switch (type) {
-        case "browser": return { "large": "browser-l", "xLarge": "browser-xl" }
-        case "chatGPT": return { "large": "chatgpt-l", "xLarge": "chatgpt-xl" }
-        case "music": return { "small": "music-widget-small", "medium": "music-widget-medium",
-                               "large": "music-widget-large" }
-        case "photos": return { "small": "3", "medium": "2", "large": "1", "xLarge": "4",
-                                "xLandscapeLarge": "4" }
-        case "tiktok": return { "large": "tiktok-l", "xLarge": "tiktok-xl" }
-        }
-        return null
-    }
-
     Component {
         id: widgetPreview
         WidgetPreviewHost {
@@ -217,7 +206,7 @@ Rectangle {
         id: imagePreview
         ImagePreviewView {
             widget: root.widget
-            images: root.imagesOf(root.type)
+            images: root.images
         }
     }
     Component {
@@ -227,8 +216,7 @@ Rectangle {
             source: Qt.resolvedUrl("VideoPreviewView.qml")
             onLoaded: {
                 item.widget = root.widget
-                item.videos = { "small": "pelvor", "medium": "pelvor", "large": "tundal",
-                                "xLarge": "tundal", "xLandscapeLarge": "tundal" }
+                item.videos = root.movies
                 item.playing = Qt.binding(() => !root.menu.menuVisibility.isHidden)
             }
         }

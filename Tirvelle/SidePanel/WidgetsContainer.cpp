@@ -1,52 +1,20 @@
 #include "Tirvelle/SidePanel/WidgetsContainer.h"
 
-#include "Tirvelle/Shell/WidgetType.h"
-
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 
-#include <algorithm>
-
 namespace Tirvelle {
-
-namespace {
-
-struct CatalogueEntry
-{
-    WidgetType type;
-    bool onlyOutsideSandbox = false;
-};
-
-// The gallery's one order.
-constexpr CatalogueEntry kCatalogue[] = {
-    {WidgetType::clock},         {WidgetType::calculator}, {WidgetType::photos},
-    {WidgetType::stopwatch},     {WidgetType::timer},      {WidgetType::apps},
-    {WidgetType::video},         {WidgetType::alarm},      {WidgetType::countdown},
-    {WidgetType::emoji},         {WidgetType::tiktok},     {WidgetType::weather},
-    {WidgetType::stats},         {WidgetType::music},      {WidgetType::calendar},
-    {WidgetType::reminders},     {WidgetType::notes},      {WidgetType::browser},
-    {WidgetType::chatGPT, true},
-};
-
-} // namespace
 
 std::vector<std::unique_ptr<Brannox::BaseWidget>> WidgetsContainer::galleryWidgets(bool sandboxed)
 {
     std::vector<std::unique_ptr<Brannox::BaseWidget>> widgets;
-    for (const CatalogueEntry& entry : kCatalogue) {
-        if (entry.onlyOutsideSandbox && sandboxed)
+    for (const auto& [kind, cell] : Brannox::WidgetRegistry::galleryCells()) {
+        if (cell.onlyOutsideSandbox && sandboxed)
             continue;
-        const auto kind = Brannox::WidgetRegistry::kind(Brannox::toRaw(entry.type));
-        if (!kind)
-            continue;
-        QList<Brannox::GalleryCell> cells = kind->gallery;
-        std::ranges::stable_sort(cells, {}, &Brannox::GalleryCell::place);
-        for (const Brannox::GalleryCell& cell : cells) {
-            std::unique_ptr<Brannox::BaseWidget> widget = kind->makePreview(true);
-            if (cell.setUp)
-                cell.setUp(*widget);
-            widgets.push_back(std::move(widget));
-        }
+        std::unique_ptr<Brannox::BaseWidget> widget = kind.makePreview(true);
+        if (cell.setUp)
+            cell.setUp(*widget);
+        widgets.push_back(std::move(widget));
     }
     return widgets;
 }

@@ -24,8 +24,8 @@ class WidgetsContainer : public QObject
     Q_PROPERTY(QList<QObject*> widgets READ widgetObjects CONSTANT)
 
 public:
-    /// The gallery's order; kinds this build lacks are left out, and the chat page only shows
-    /// outside a sandboxed build. Each kind gives its cells (the countdown two).
+    /// One preview per gallery cell of the registry's rows, in the cells' places (the countdown
+    /// gives two); a cell that only shows outside a sandbox is left out of a sandboxed build.
     static std::vector<std::unique_ptr<Brannox::BaseWidget>> galleryWidgets(bool sandboxed);
 
     explicit WidgetsContainer(std::vector<std::unique_ptr<Brannox::BaseWidget>> widgets,

@@ -39,48 +39,24 @@ TICK = os.sysconf("SC_CLK_TCK")
 # Screen identifiers are name-based UUIDs of the monitor (Tirvelle/Platform/DisplayIdentity).
 DISPLAY_NAMESPACE = uuid.UUID("b216827d-39a6-4345-93d2-89ec23856c06")
 
-# One stored widget of each kind at its smallest size; a kind adds its row here.
-KINDS = {
-    "stopwatch": {"type": "stopwatch", "size": "small", "duration": 0, "laps": [],
-                  "showMilliseconds": True, "photoBlur": False, "photoOverlay": False,
-                  "pinToTop": False},
-    "calculator": {"type": "calculator", "size": "small", "photoBlur": False,
-                   "photoOverlay": False, "pinToTop": False},
-    "stats": {"type": "stats", "size": "small", "photoBlur": False, "photoOverlay": False,
-              "pinToTop": False},
-    "timer": {"type": "timer", "size": "small", "duration": 0, "total": 0,
-              "label": "🍝 Pasta ready", "showsNotification": True, "showsConfetti": True,
-              "photoBlur": False, "photoOverlay": False, "pinToTop": False},
-    # With a place of its own, so that no clock looks one up over the network.
-    "clock": {"type": "clock", "size": "small", "showDate": True, "showLocation": True,
-              "showWeather": False, "show24Time": False,
-              "location": {"city": "Milano", "country": "Milano, MI Italy", "countryCode": "ITA",
-                           "latitude": 45.447319, "longitude": 9.118788,
-                           "timezone": "Europe/Rome"},
-              "photoBlur": False, "photoOverlay": False, "pinToTop": False},
-    # With a place of its own and no weather service set, so that nothing is asked of the
-    # network: the sample forecast, its condition icon replayed every 30 s (small: one icon).
-    "weather": {"type": "weather", "size": "small", "temperatureType": "\u00baC",
-                "show24Time": True, "animateIcons": True,
-                "location": {"city": "Milano", "country": "Milano, MI Italy", "countryCode": "ITA",
-                             "latitude": 45.447319, "longitude": 9.118788,
-                             "timezone": "Europe/Rome"},
-                "photoBlur": False, "photoOverlay": False, "pinToTop": False},
-    # Counting up from a past date: it ticks once a second from the start.
-    "countdown": {"type": "countdown", "size": "small", "isCountdown": False,
-                  "label": "Countup", "date": 1700000000, "startDate": 1700000000,
-                  "showsNotification": True, "showsConfetti": True, "photoBlur": False,
-                  "photoOverlay": False, "pinToTop": False},
-    # Stored armed but with no request in the store, so each switches itself off a second
-    # after launch, as after a lost schedule; then nothing runs.
-    "alarm": {"type": "alarm", "size": "small", "time": 1700020800,
-              "isActive": True, "repeatWeekdays": 127, "label": "⏰ Alarm", "soundName": "Alert",
-              "isSnoozeAllowed": True, "showsConfetti": False, "photoBlur": False,
-              "photoOverlay": False, "pinToTop": False},
-}
+# One stored widget of each kind at its smallest size, from the kinds' rows (`widget-host
+# kinds`: a real widget with its row's sample entries); filled by `load_kinds`.
+KINDS = {}
 
-# The weather widget with still icons: it draws only when a text changes.
-KINDS["weather-still"] = dict(KINDS["weather"], animateIcons=False)
+
+def load_kinds(build):
+    """Every kind's stored form by type, as the build's widget-host gives it, and the weather
+    widget with still icons ("weather-still": it draws only when a text changes)."""
+    host = build / "bin" / "widget-host"
+    if not host.exists():
+        raise SystemExit(f"{host} is missing: build the release preset")
+    out = subprocess.run([str(host), "kinds"], capture_output=True, text=True, check=True,
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
+    kinds = json.loads(out)
+    if "weather" in kinds:
+        kinds["weather-still"] = dict(kinds["weather"], animateIcons=False)
+    return kinds
+
 
 # Ticking kinds: how a running widget is started (its start button's centre, from the window's
 # bottom-right corner, at the smallest size) and its displays, from the coarsest to the finest,
@@ -405,7 +381,7 @@ def side_panel_table(args, program, screen):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("kind", choices=sorted(KINDS))
+    parser.add_argument("kind", help="a stored type (widget-host kinds), or weather-still")
     parser.add_argument("--build", type=Path, default=ROOT / "build" / "release")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--idle", type=float, default=10, help="seconds of idling measured")
@@ -417,6 +393,9 @@ def main():
                         help="measure the side panel opened once and closed")
     args = parser.parse_args()
     args.counts = [int(c) for c in args.counts.split(",")]
+    KINDS.update(load_kinds(args.build))
+    if args.kind not in KINDS:
+        raise SystemExit(f"{args.kind} is no kind of this build: {', '.join(sorted(KINDS))}")
     program = args.app or args.build / "bin" / "tirvelle"
     if not os.environ.get("DISPLAY"):
         raise SystemExit("run inside scripts/desktop-session")

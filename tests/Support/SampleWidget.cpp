@@ -4,23 +4,42 @@
 
 namespace Tirvelle::Test {
 
+const Brannox::StoredProperties<SampleWidget>& SampleWidget::storedProperties()
+{
+    static const Brannox::StoredProperties<SampleWidget> properties{
+        Brannox::stored(labelKey, &SampleWidget::m_label, QStringLiteral("Sample")),
+    };
+    return properties;
+}
+
 SampleWidget::SampleWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
-    , m_label(forPreview ? QStringLiteral("Preview") : QStringLiteral("Sample"))
-{}
+{
+    storedProperties().setDefaults(*this);
+    if (forPreview)
+        m_label = QStringLiteral("Preview");
+}
 
 SampleWidget::SampleWidget(const Brannox::Components& components, QObject* parent)
     : BaseWidget(components, parent)
-    , m_label(
-          Brannox::componentString(components.value(labelKey)).value_or(QStringLiteral("Sample")))
-{}
+{
+    storedProperties().read(*this, components);
+}
 
-void SampleWidget::registerKind()
+Brannox::WidgetKind SampleWidget::kind()
 {
     Brannox::WidgetKind kind =
         Brannox::WidgetKind::of<SampleWidget>(QStringLiteral("sample"), view());
+    kind.title = QStringLiteral("Sample");
+    kind.subtitle = QStringLiteral("Shows how a widget is framed");
     kind.sizes = allSizeTypes();
-    Brannox::WidgetRegistry::add(kind);
+    kind.gallery = {{.place = 40}};
+    return kind;
+}
+
+void SampleWidget::registerKind()
+{
+    Brannox::WidgetRegistry::add(kind());
 }
 
 QUrl SampleWidget::view()
@@ -30,7 +49,7 @@ QUrl SampleWidget::view()
 
 Brannox::Components SampleWidget::components() const
 {
-    return Brannox::appending(window().components(), {{labelKey, m_label}});
+    return Brannox::appending(window().components(), storedProperties().components(*this));
 }
 
 void SampleWidget::setLabel(const QString& label)

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -220,6 +222,27 @@ int runKind(const QString& type, std::optional<WidgetSizeType> size, bool mirror
             QCoreApplication::exit(windows.front().first->grabWindow().save(screenshot) ? 0 : 1);
     });
     return QGuiApplication::exec();
+}
+
+int printKinds()
+{
+    QJsonObject kinds;
+    for (const Brannox::WidgetKind& kind : Brannox::WidgetRegistry::kinds()) {
+        std::unique_ptr<Brannox::BaseWidget> fresh = kind.makePreview(false);
+        fresh->editWindow(
+            [&kind](Brannox::WidgetWindow& window) { window.setSizeType(kind.sizes.first()); });
+        // Through the kind's own reading, so the sample's entries are written as it keeps them.
+        const auto stored = Brannox::WidgetRegistry::storedComponents(*fresh);
+        const auto widget = Brannox::WidgetRegistry::fromStoredComponents(
+            Brannox::appending(kind.sample, stored.value_or(Brannox::Components())));
+        if (!widget)
+            return 1;
+        kinds.insert(kind.type,
+                     Brannox::toJsonObject(*Brannox::WidgetRegistry::storedComponents(*widget)));
+    }
+    std::fputs(QJsonDocument(kinds).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputs("\n", stdout);
+    return 0;
 }
 
 } // namespace WidgetHost

@@ -23,4 +23,9 @@ namespace WidgetHost {
 int runKind(const QString& type, std::optional<Brannox::WidgetSizeType> size, bool mirror,
             const QString& screenshot, const Brannox::Components& components = {}, int delay = 600);
 
+/// The "kinds" mode: prints one JSON object, each registry kind's type with its stored form at
+/// its smallest size (a real widget with the row's sample entries, as the stored list holds
+/// it), in the registry's order. What the desktop benchmarks store.
+int printKinds();
+
 } // namespace WidgetHost

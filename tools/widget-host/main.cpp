@@ -6,13 +6,16 @@
 //   widget-host sample-widgets [--screenshot FILE]
 //   widget-host kind TYPE [--size SIZE] [--mirror] [--components JSON] [--screenshot FILE]
 //   widget-host options TYPE [--folder DIR] [--screenshot FILE]
+//   widget-host kinds
 //
 // "kind" shows any kind of the widget registry by its stored type ("stopwatch") at every size
 // it offers, or at SIZE ("small", "medium", ...), light and dark; with JSON, its models are
 // rebuilt from that stored form. Sounds are played and logged ("sound Glass"); notifications
 // go to the session's notification server. "options" shows the options page of a kind
 // ("simple": the page of a kind without one of its own), light and dark; with DIR, the widgets
-// show that folder's pictures behind them and the background row shows the folder.
+// show that folder's pictures behind them and the background row shows the folder. "kinds"
+// prints every kind's stored form as one JSON object by type (what the desktop benchmarks
+// store).
 //
 // The gallery's screenshot is FILE with both appearances side by side, and FILE's light and
 // dark halves beside it as NAME-light.png and NAME-dark.png. Under X11 it is taken from the
@@ -173,8 +176,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("mode"),
-        QStringLiteral("controls-gallery, sample-widgets, kind TYPE, options TYPE, or nothing "
-                       "for a window."),
+        QStringLiteral("controls-gallery, sample-widgets, kind TYPE, options TYPE, kinds, or "
+                       "nothing for a window."),
         QStringLiteral("[mode]"));
     const QCommandLineOption size(
         QStringLiteral("size"),
@@ -235,6 +238,9 @@ int main(int argc, char* argv[])
         settings = std::make_unique<Brannox::UserDefaults>(parser.value(settingsFile));
         Brannox::UserDefaults::setStandard(settings.get());
     }
+    // Before any notification centre: a listed alarm schedules nothing.
+    if (parser.positionalArguments() == QStringList{QStringLiteral("kinds")})
+        return WidgetHost::printKinds();
     Brannox::FreedesktopNotificationCenter notifications(QDBusConnection::sessionBus(), *settings);
     Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
     const auto uninstall =

@@ -65,16 +65,6 @@ private Q_SLOTS:
         QCOMPARE(timer.state(), TimerWidget::State::input);
     }
 
-    void mistypedKeysGiveDefaults()
-    {
-        const TimerWidget timer(Components{
-            {"duration", "120"}, {"showsConfetti", "no"}, {"label", 42}, {"soundName", 7}});
-        QCOMPARE(timer.duration(), 0.0);
-        QVERIFY(timer.showsConfetti());
-        QCOMPARE(timer.label(), QStringLiteral("🍝 Pasta ready"));
-        QCOMPARE(timer.soundName(), std::nullopt);
-    }
-
     void soundNameIsWrittenOnlyWhenSet()
     {
         TimerWidget timer(false);

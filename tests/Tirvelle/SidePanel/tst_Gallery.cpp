@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using namespace Tirvelle;
 using namespace Tirvelle::Test;
@@ -64,30 +65,46 @@ class GalleryTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void theCatalogueKeepsTheGalleryOrderOfTheKindsThereAre()
+    // The rows' cells in their places: the gallery keeps no order of its own.
+    void theCatalogueFollowsTheRowsPlaces()
     {
+        QList<std::pair<int, QString>> cells;
+        for (const Brannox::WidgetKind& kind : Brannox::WidgetRegistry::kinds()) {
+            for (const Brannox::GalleryCell& cell : kind.gallery)
+                cells.append({cell.place, kind.type});
+        }
+        std::ranges::stable_sort(cells, {}, &std::pair<int, QString>::first);
+        QStringList expected;
+        for (const auto& cell : cells)
+            expected.append(cell.second);
         const QStringList built = typesOf(WidgetsContainer::galleryWidgets(false));
-        QCOMPARE(built, (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
-                                     u"alarm"_qs, u"countdown"_qs, u"countdown"_qs, u"weather"_qs,
-                                     u"stats"_qs}));
+        QCOMPARE(built, expected);
+        // The countdown's two modes.
+        QCOMPARE(built.count(u"countdown"_qs), 2);
 
         // A kind that lands later takes its place; one with two cells gives two previews, each
         // set up by its cell.
         const StandIn tiktok(u"tiktok"_qs,
                              {labelled(12, u"tiktok later"_qs), labelled(11, u"tiktok first"_qs)});
         const auto widgets = WidgetsContainer::galleryWidgets(false);
-        QCOMPARE(typesOf(widgets),
-                 (QStringList{u"clock"_qs, u"calculator"_qs, u"stopwatch"_qs, u"timer"_qs,
-                              u"alarm"_qs, u"countdown"_qs, u"countdown"_qs, u"tiktok first"_qs,
-                              u"tiktok later"_qs, u"weather"_qs, u"stats"_qs}));
+        QStringList withStandIn = typesOf(widgets);
+        const qsizetype first = withStandIn.indexOf(u"tiktok first"_qs);
+        QCOMPARE(withStandIn.at(first + 1), u"tiktok later"_qs);
+        withStandIn.remove(first, 2);
+        QCOMPARE(withStandIn, expected);
+        // Behind every cell placed before it, ahead of every cell placed after it.
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            QCOMPARE(typesOf(widgets).indexOf(u"tiktok first"_qs) > i, cells[i].first < 11);
         for (const auto& widget : widgets)
             QVERIFY(widget->isPreview());
     }
 
     void theChatPageOnlyOutsideASandbox()
     {
-        const StandIn chat(u"chatGPT"_qs);
-        const StandIn browser(u"browser"_qs);
+        Brannox::GalleryCell chatCell = labelled(100, u"chatGPT"_qs);
+        chatCell.onlyOutsideSandbox = true;
+        const StandIn chat(u"chatGPT"_qs, {chatCell});
+        const StandIn browser(u"browser"_qs, {labelled(99, u"browser"_qs)});
         QCOMPARE(typesOf(WidgetsContainer::galleryWidgets(false)).last(), u"chatGPT"_qs);
         QCOMPARE(typesOf(WidgetsContainer::galleryWidgets(true)).last(), u"browser"_qs);
     }
