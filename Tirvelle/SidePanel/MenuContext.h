@@ -94,11 +94,10 @@ public:
     Q_INVOKABLE void dropWidget(Brannox::BaseWidget* preview, const QPointF& grip);
     /// The stored type of the preview's kind ("stopwatch"); empty for a class without a row.
     Q_INVOKABLE QString typeOf(Brannox::BaseWidget* preview) const;
-    /// The sizes a preview offers, by raw name, and a size's chip label ("S" ... "XL").
-    Q_INVOKABLE QStringList sizeTypes(Brannox::BaseWidget* preview) const;
-    Q_INVOKABLE QString sizeLabel(const QString& sizeType) const;
+    /// The sizes the kind offers, as `sizeChoices()`.
+    Q_INVOKABLE QVariantList sizeTypes(Brannox::BaseWidget* preview) const;
     /// A chip: the preview takes the size; the added widgets follow it.
-    Q_INVOKABLE void chooseSize(Brannox::BaseWidget* preview, const QString& sizeType);
+    Q_INVOKABLE void chooseSize(Brannox::BaseWidget* preview, Brannox::WidgetSizeType size);
     Q_INVOKABLE void toggleWidgetsHidden();
     /// A context menu row: the settings on the page named `tab`.
     Q_INVOKABLE void showPreferences(const QString& tab);
