@@ -80,5 +80,6 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_QML_FILES
     Foundation/WidgetFrame.qml
+    Foundation/WidgetContentView.qml
     Foundation/NotificationWidgetView.qml
 )
