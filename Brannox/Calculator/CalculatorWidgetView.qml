@@ -5,16 +5,14 @@ import Brannox
 // The calculator: the operation and result lines, the operator keys and, at the large size,
 // the keypad. Clicks and, while the window is the key window, typed keys edit the display,
 // which lives and dies with this view.
-Item {
+WidgetContentView {
     id: view
 
     property CalculatorWidget widget
-    property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
     readonly property bool compact: widget ? widget.isCompactWidth : false
     // Only the large size has room for the keypad.
     readonly property bool showsKeypad: widget ? widget.rows > 1 : false
-    readonly property bool dark: ViewExtensions.isDark(palette.window)
     // The window's status from the host, else one of our own for the window we are in.
     readonly property WindowFocusStatus providedStatus: WindowFocusEnvironment.status
     readonly property WindowFocusStatus focusStatus: providedStatus ? providedStatus : ownStatus
@@ -78,7 +76,7 @@ Item {
                 text: display.operationLabel
                 font.family: Fonts.system
                 font.pixelSize: view.compact ? 12 : 16
-                color: Resources.color("CalculatorSecondary", view.dark)
+                color: Resources.color("CalculatorSecondary", view.isDark)
                 horizontalAlignment: Text.AlignRight
                 elide: Text.ElideLeft
             }
@@ -165,7 +163,7 @@ Item {
                     title: modelData
                     background: Resources.color(index % 4 === 3 ? "CalculatorSecondaryButtonBackground"
                                                                 : "CalculatorPrimaryButtonBackground",
-                                                view.dark)
+                                                view.isDark)
                     textColor: "white"
                     fontSize: 21
                     onClicked: title => display.setOperation(title)

@@ -73,6 +73,23 @@ void BaseWidget::setPreview(bool preview)
     setPublished(this, m_isPreview, preview, &BaseWidget::isPreviewChanged);
 }
 
+void BaseWidget::viewShown()
+{
+    if (++m_shownViews > 1)
+        return;
+    onShownChanged();
+    Q_EMIT isShownChanged();
+}
+
+void BaseWidget::viewHidden()
+{
+    // A view that says it went away twice must not hide the others.
+    if (m_shownViews == 0 || --m_shownViews > 0)
+        return;
+    onShownChanged();
+    Q_EMIT isShownChanged();
+}
+
 Components BaseWidget::components() const
 {
     return m_window.components();

@@ -42,7 +42,9 @@ class BaseWidget : public QObject
     Q_PROPERTY(QString shortSubtitle READ shortSubtitle NOTIFY changed)
     Q_PROPERTY(bool hasSonomaSupport READ hasSonomaSupport CONSTANT)
     Q_PROPERTY(QColor color READ color NOTIFY colorChanged)
-    Q_PROPERTY(QString sizeType READ sizeTypeText NOTIFY windowChanged)
+    Q_PROPERTY(Brannox::WidgetSizeType sizeType READ sizeType NOTIFY windowChanged)
+    // The size's stored text, for object and asset names; compare `sizeType`.
+    Q_PROPERTY(QString sizeTypeName READ sizeTypeText NOTIFY windowChanged)
     Q_PROPERTY(bool isCompactWidth READ isCompactWidth NOTIFY windowChanged)
     Q_PROPERTY(bool isCompactHeight READ isCompactHeight NOTIFY windowChanged)
     // The footprint in grid cells, for views that lay out by shape.
@@ -50,6 +52,8 @@ class BaseWidget : public QObject
     Q_PROPERTY(int rows READ rows NOTIFY windowChanged)
     Q_PROPERTY(QUrl viewUrl READ viewUrl CONSTANT)
     Q_PROPERTY(int colorAnimationDuration READ colorAnimationMilliseconds CONSTANT)
+    // Whether a view shows the widget now (`WidgetFrame` counts its content views).
+    Q_PROPERTY(bool isShown READ isShown NOTIFY isShownChanged)
 
 public:
     /// Seconds.
@@ -100,6 +104,7 @@ public:
     bool isCompactHeight() const;
     int columns() const { return int(m_window.gridSize().columns); }
     int rows() const { return int(m_window.gridSize().rows); }
+    WidgetSizeType sizeType() const { return m_window.sizeType(); }
     QString sizeTypeText() const { return toRaw(m_window.sizeType()); }
 
     /// A new model of the same kind made for real use (`Kind(false)`) with a copy of this
@@ -117,6 +122,12 @@ public:
 
     static QUrl widgetFrameUrl();
 
+    /// A view came on screen or went away. The widget is shown while at least one is: models
+    /// that tick or refresh do so only then (`onShownChanged`).
+    Q_INVOKABLE void viewShown();
+    Q_INVOKABLE void viewHidden();
+    bool isShown() const { return m_shownViews > 0; }
+
 Q_SIGNALS:
     void windowChanged();
     void isDeletedChanged();
@@ -124,6 +135,7 @@ Q_SIGNALS:
     void colorChanged();
     /// After any published change of the model.
     void changed();
+    void isShownChanged();
 
 protected:
     /// Every initialiser leaves `isPreview` true; the base ignores the Bool.
@@ -134,6 +146,8 @@ protected:
 
     /// A kind's published property changed.
     void publish() { Q_EMIT changed(); }
+    /// `isShown` turned, before `isShownChanged`.
+    virtual void onShownChanged() {}
     /// Assigns, then emits the property's own signal and `changed()`, when the value differs:
     /// `setPublished(this, m_label, label, &TimerWidget::labelChanged)`.
     template<typename Kind, typename T>
@@ -158,6 +172,7 @@ private:
     bool m_isDeleted = false;
     bool m_isPreview = true;
     QColor m_color;
+    int m_shownViews = 0;
 };
 
 } // namespace Brannox

@@ -4,11 +4,10 @@ import Brannox
 
 // A notification card: the application's content with a plain close button over its
 // top-trailing corner, which leaves the content's layout alone.
-Item {
+WidgetContentView {
     id: root
 
     property NotificationWidget widget
-    property color widgetColor
 
     Loader {
         objectName: "content"

@@ -21,6 +21,22 @@ Item {
     implicitWidth: modifier.columns * cellSide + Math.max(0, modifier.columns - 1) * cellSpacing
     implicitHeight: modifier.rows * cellSide + Math.max(0, modifier.rows - 1) * cellSpacing
 
+    // While a frame shows it, the widget is shown: models that tick or refresh do so only
+    // then. The frame tells the widget it now shows, and the last one when it goes.
+    property BaseWidget shownWidget: null
+    function followShown() {
+        if (shownWidget === widget)
+            return
+        if (shownWidget)
+            shownWidget.viewHidden()
+        shownWidget = widget
+        if (widget)
+            widget.viewShown()
+    }
+    onWidgetChanged: followShown()
+    Component.onCompleted: followShown()
+    Component.onDestruction: if (shownWidget) shownWidget.viewHidden()
+
     Behavior on widgetColor {
         ColorAnimation {
             duration: frame.widget ? frame.widget.colorAnimationDuration : 1000

@@ -46,4 +46,14 @@ QString charLabel(WidgetSizeType size)
     return QString::fromLatin1(traitsOf(size).label);
 }
 
+QVariantList sizeChoices(const QList<WidgetSizeType>& sizes)
+{
+    QVariantList choices;
+    for (const WidgetSizeType size : sizes)
+        choices.append(QVariantMap{{QStringLiteral("value"), int(size)},
+                                   {QStringLiteral("name"), toRaw(size)},
+                                   {QStringLiteral("label"), charLabel(size)}});
+    return choices;
+}
+
 } // namespace Brannox

@@ -3,7 +3,16 @@
 #include "Brannox/Foundation/GridSize.h"
 #include "Brannox/Foundation/RawEnum.h"
 
+#include <QList>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
 namespace Brannox {
+// The namespace's enumerations reach QML as `Brannox.WidgetSizeType.small`: the scoped form,
+// the only one QML resolves for cases that start in lower case.
+Q_NAMESPACE
+QML_ELEMENT
 
 /// The five sizes a widget can take; the raw value is what the window's components store.
 /// `xLarge` is the tall shape (2 x 4, "XP"), `xLandscapeLarge` the wide one (4 x 2, "XL").
@@ -15,6 +24,7 @@ enum class WidgetSizeType
     xLarge,
     xLandscapeLarge,
 };
+Q_ENUM_NS(WidgetSizeType)
 
 template<>
 struct RawNames<WidgetSizeType>
@@ -31,5 +41,8 @@ bool isCompactWidth(WidgetSizeType size);
 bool isCompactHeight(WidgetSizeType size);
 /// The short label of the size buttons: "S", "M", "L", "XP", "XL".
 QString charLabel(WidgetSizeType size);
+/// The size buttons' model for QML: per size `{ value, name, label }`, the size (a number), its
+/// stored text (object names, asset names) and its `charLabel`.
+QVariantList sizeChoices(const QList<WidgetSizeType>& sizes);
 
 } // namespace Brannox

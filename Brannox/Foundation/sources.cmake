@@ -78,6 +78,7 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_QML_FILES
     Foundation/WidgetFrame.qml
+    Foundation/WidgetContentView.qml
     Foundation/NotificationWidgetView.qml
 )
 # The interfaces of the services the framework asks of the OS; their backends live in Platform/.

@@ -5,16 +5,14 @@ import Brannox
 // Processor, memory and start-volume use as three rings with their figures and, at the large
 // size, the user's programs. Everything comes from the shared sampler, which samples while a
 // view is on screen; the view changes only when a figure does.
-Item {
+WidgetContentView {
     id: view
 
     property StatsWidget widget
-    property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
     readonly property bool compact: widget ? widget.isCompactWidth : false
     // The large size is the only tall one: it lists the programs.
     readonly property bool tall: widget ? widget.rows > 1 : false
-    readonly property bool dark: ViewExtensions.isDark(palette.window)
     readonly property real lineWidth: compact ? 5 : 10
     readonly property alias figures: figures
 
@@ -54,7 +52,7 @@ Item {
                     value: figures.cpu / 100
                     lineWidth: view.lineWidth
                     foregroundColor: view.widgetColor
-                    backgroundColor: Resources.color("GaugeBackground", view.dark)
+                    backgroundColor: Resources.color("GaugeBackground", view.isDark)
                     animationDuration: 0
                 }
                 GaugeView {
@@ -64,7 +62,7 @@ Item {
                     value: figures.ram / 100
                     lineWidth: view.lineWidth
                     foregroundColor: view.widgetColor
-                    backgroundColor: Resources.color("GaugeBackground", view.dark)
+                    backgroundColor: Resources.color("GaugeBackground", view.isDark)
                     animationDuration: 0
                 }
                 GaugeView {
@@ -74,7 +72,7 @@ Item {
                     value: figures.hd / 100
                     lineWidth: view.lineWidth
                     foregroundColor: view.widgetColor
-                    backgroundColor: Resources.color("GaugeBackground", view.dark)
+                    backgroundColor: Resources.color("GaugeBackground", view.isDark)
                     animationDuration: 0
                 }
             }
@@ -145,7 +143,7 @@ Item {
                             text: figureRow.description
                             font.family: Fonts.system
                             font.pixelSize: 9
-                            color: Resources.color("StatsSecondaryText", view.dark)
+                            color: Resources.color("StatsSecondaryText", view.isDark)
                         }
                         Text {
                             id: name
@@ -155,7 +153,7 @@ Item {
                             font.family: Fonts.system
                             font.bold: true
                             font.pixelSize: view.compact ? 14 : 18
-                            color: Resources.color("StatsText", view.dark)
+                            color: Resources.color("StatsText", view.isDark)
                         }
                     }
                 }

@@ -332,24 +332,19 @@ std::optional<QDateTime> AlarmWidget::plannedDate() const
     return m_planned->date;
 }
 
-void AlarmWidget::viewShown()
+void AlarmWidget::onShownChanged()
 {
-    if (++m_shownViews > 1)
+    if (!isShown()) {
+        updateChecks();
         return;
+    }
     printPendingLater();
     refreshPlannedRequest();
 }
 
-void AlarmWidget::viewHidden()
-{
-    if (m_shownViews == 0 || --m_shownViews > 0)
-        return;
-    updateChecks();
-}
-
 void AlarmWidget::updateChecks()
 {
-    const bool needed = m_shownViews > 0 && m_planned;
+    const bool needed = isShown() && m_planned;
     if (!needed) {
         m_checks.reset();
         return;
@@ -374,7 +369,7 @@ void AlarmWidget::refreshPlannedRequest()
 
 void AlarmWidget::checkPlannedRequest()
 {
-    if (!m_planned || m_isRinging || m_shownViews == 0)
+    if (!m_planned || m_isRinging || !isShown())
         return;
     if (Clock::shared().now() >= m_planned->date)
         ring();

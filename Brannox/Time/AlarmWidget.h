@@ -140,9 +140,6 @@ public:
     bool isRinging() const { return m_isRinging; }
     /// The earliest moment the planned request rings (its fire date less 2 s), if any.
     std::optional<QDateTime> plannedDate() const;
-    /// Views call these as they come and go; the checks run only while one is shown.
-    Q_INVOKABLE void viewShown();
-    Q_INVOKABLE void viewHidden();
     /// The stop button, and any answer but "Snooze": a repeating alarm is scheduled again, a
     /// one-shot one switched off.
     Q_INVOKABLE void stopRinging();
@@ -167,6 +164,8 @@ Q_SIGNALS:
     void isRingingChanged();
 
 private:
+    // While shown: the checks and refreshes run (at once for the first view).
+    void onShownChanged() override;
     struct PlannedRequest
     {
         NotificationRequest request;
@@ -199,7 +198,6 @@ private:
 
     bool m_isRinging = false;
     std::optional<PlannedRequest> m_planned;
-    int m_shownViews = 0;
     std::unique_ptr<Ticker::Subscription> m_checks;
     bool m_scheduleQueued = false;
 };

@@ -6,31 +6,14 @@ import Brannox
 // beside the time and the two detail lines side by side. The model keeps the texts, checks its
 // planned request and rings; while it rings a panel with stop (and snooze) covers the middle,
 // the animation module coming in only then.
-Item {
+WidgetContentView {
     id: view
 
     property AlarmWidget widget
-    property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
     readonly property bool compact: widget ? widget.isCompactWidth : false
-    readonly property bool isDark: ViewExtensions.isDark(palette.window)
-    readonly property color textColor: Resources.color("Text", isDark)
     readonly property color detailColor: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.55)
 
-    // The model checks its planned request only while one of its views is shown.
-    property AlarmWidget shownWidget: null
-    function follow() {
-        if (shownWidget === widget)
-            return
-        if (shownWidget)
-            shownWidget.viewHidden()
-        shownWidget = widget
-        if (widget)
-            widget.viewShown()
-    }
-    onWidgetChanged: follow()
-    Component.onCompleted: follow()
-    Component.onDestruction: if (shownWidget) shownWidget.viewHidden()
 
     Item {
         id: face

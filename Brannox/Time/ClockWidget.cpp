@@ -82,7 +82,7 @@ void ClockWidget::setLocation(std::optional<Location> location)
     if (!setPublished(this, m_location, std::move(location), &ClockWidget::locationChanged))
         return;
     updateFormatters();
-    if (m_shownViews > 0) {
+    if (isShown()) {
         // After every observer of the change has seen it, as a view's own event would be.
         QMetaObject::invokeMethod(this, &ClockWidget::updateWeather, Qt::QueuedConnection);
     }
@@ -120,7 +120,7 @@ void ClockWidget::setShowWeather(bool show)
         });
     }
     setPublished(this, m_showWeather, show, &ClockWidget::showWeatherChanged);
-    if (show && m_shownViews > 0)
+    if (show && isShown())
         updateWeather();
 }
 
@@ -152,10 +152,13 @@ QString ClockWidget::weatherIcon() const
     return m_weather && m_weather->icon ? *m_weather->icon : QString();
 }
 
-void ClockWidget::viewShown()
+void ClockWidget::onShownChanged()
 {
-    if (++m_shownViews > 1)
+    if (!isShown()) {
+        m_minuteChecks.reset();
+        m_weatherRefreshes.reset();
         return;
+    }
     checkMinute();
     m_minuteChecks = Clock::shared().ticker().subscribe({minuteCheckPeriod, std::nullopt},
                                                         [this] { checkMinute(); });
@@ -164,14 +167,6 @@ void ClockWidget::viewShown()
     if (!m_location)
         fetchCurrentLocation();
     updateWeather();
-}
-
-void ClockWidget::viewHidden()
-{
-    if (m_shownViews == 0 || --m_shownViews > 0)
-        return;
-    m_minuteChecks.reset();
-    m_weatherRefreshes.reset();
 }
 
 void ClockWidget::updateWeather()
@@ -209,7 +204,7 @@ void ClockWidget::checkMinute()
         return;
     m_now = now;
     updateTexts();
-    if (!m_location && m_shownViews > 0)
+    if (!m_location && isShown())
         fetchCurrentLocation();
 }
 

@@ -103,10 +103,6 @@ public:
     /// The moment the texts show, turned at most once a minute.
     QDateTime shownTime() const { return m_now; }
 
-    /// A view came on screen or went away. While one is shown the clock refreshes its weather
-    /// (at once for the first) and looks up the user's place when it has none.
-    Q_INVOKABLE void viewShown();
-    Q_INVOKABLE void viewHidden();
     /// Fetches the displayed place's weather when it is shown; a failure keeps what is stored,
     /// and an answer for a place the clock no longer shows is dropped.
     Q_INVOKABLE void updateWeather();
@@ -126,6 +122,8 @@ Q_SIGNALS:
     void dateTextChanged();
 
 private:
+    // While shown: the checks and refreshes run (at once for the first view).
+    void onShownChanged() override;
     void setUp();
     /// Calls `operation` with the place's coordinates while weather is shown for a place.
     template<typename Operation>
@@ -152,7 +150,6 @@ private:
     QString m_meridiemText;
     QString m_dateText;
 
-    int m_shownViews = 0;
     LocationLookup m_locationLookup;
     std::unique_ptr<Ticker::Subscription> m_minuteChecks;
     std::unique_ptr<Ticker::Subscription> m_weatherRefreshes;

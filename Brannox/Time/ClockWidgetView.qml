@@ -5,33 +5,17 @@ import Brannox
 // icon, each switchable. The model works out the texts and turns them once a minute; this file
 // only lays out. Plain items, no layouts: every clock window loads this at start, and the
 // animation module comes in only with a weather icon.
-Item {
+WidgetContentView {
     id: view
 
     property ClockWidget widget
-    property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
     readonly property bool compact: widget ? widget.isCompactWidth : false
-    readonly property color textColor: Resources.color("Text", ViewExtensions.isDark(palette.window))
     readonly property bool showDate: widget ? widget.showDate : true
     readonly property bool showLocation: widget ? widget.showLocation : true
     readonly property bool showWeather: widget ? widget.showWeather : false
     readonly property string weatherIcon: widget ? widget.weatherIcon : ""
 
-    // The model ticks and refreshes its weather only while one of its views is shown.
-    property ClockWidget shownWidget: null
-    function follow() {
-        if (shownWidget === widget)
-            return
-        if (shownWidget)
-            shownWidget.viewHidden()
-        shownWidget = widget
-        if (widget)
-            widget.viewShown()
-    }
-    onWidgetChanged: follow()
-    Component.onCompleted: follow()
-    Component.onDestruction: if (shownWidget) shownWidget.viewHidden()
 
     Column {
         objectName: "content"

@@ -4,28 +4,28 @@ import Brannox
 // The countdown (or count-up): the label, the date, and one ring per unit - days, hours,
 // minutes, seconds - laid out by size. The count and its end live in the model; this view only
 // shows what it says, and each ring repaints only when its own number moves.
-Item {
+WidgetContentView {
     id: view
 
     property CountdownWidget widget
-    property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
-    readonly property bool isDark: ViewExtensions.isDark(palette.window)
-    readonly property color textColor: Resources.color("Text", isDark)
-    readonly property string size: widget ? widget.sizeType : "medium"
-    readonly property bool drawsGauges: size === "small" || size === "medium" || size === "large"
+    readonly property int size: widget ? widget.sizeType : Brannox.WidgetSizeType.medium
+    readonly property bool drawsGauges: size === Brannox.WidgetSizeType.small
+                                        || size === Brannox.WidgetSizeType.medium
+                                        || size === Brannox.WidgetSizeType.large
     readonly property var metrics: ({
-        "small": { "label": 15, "date": 10, "gradient": 53,
+        [Brannox.WidgetSizeType.small]: { "label": 15, "date": 10, "gradient": 53,
                    "days": [58, 22], "hours": [50, 19], "bigLine": 3, "bigUnit": 6,
                    "minutes": [40, 15], "seconds": [33, 12], "smallLine": 2, "smallUnit": 5 },
-        "medium": { "label": 22, "date": 11, "gradient": 62,
+        [Brannox.WidgetSizeType.medium]: { "label": 22, "date": 11, "gradient": 62,
                     "days": [90, 34], "hours": [75, 28], "bigLine": 3, "bigUnit": 9,
                     "minutes": [60, 22], "seconds": [50, 19], "smallLine": 2.5, "smallUnit": 7 },
-        "large": { "label": 26, "date": 13, "gradient": 82,
+        [Brannox.WidgetSizeType.large]: { "label": 26, "date": 13, "gradient": 82,
                    "days": [130, 49], "hours": [110, 42], "bigLine": 3, "bigUnit": 13,
                    "minutes": [90, 34], "seconds": [75, 28], "smallLine": 3, "smallUnit": 12 }
-    })[drawsGauges ? size : "large"]
-    readonly property bool leading: size === "small" || size === "medium"
+    })[drawsGauges ? size : Brannox.WidgetSizeType.large]
+    readonly property bool leading: size === Brannox.WidgetSizeType.small
+                                    || size === Brannox.WidgetSizeType.medium
 
     // Behind everything, at the top edge: a shade that keeps the texts readable on a picture.
     Rectangle {
@@ -87,8 +87,9 @@ Item {
             Loader {
                 anchors.centerIn: parent
                 active: view.drawsGauges
-                sourceComponent: view.size === "small" ? smallGauges
-                                 : view.size === "medium" ? mediumGauges : largeGauges
+                sourceComponent: view.size === Brannox.WidgetSizeType.small ? smallGauges
+                                 : view.size === Brannox.WidgetSizeType.medium ? mediumGauges
+                                 : largeGauges
             }
         }
     }

@@ -4,11 +4,10 @@ import Brannox
 // The stopwatch: the running time, Start/Stop and Lap/Reset, and on large widgets the laps.
 // All state and the ticking live in the model, so every window showing it agrees; this file
 // only lays out.
-Item {
+WidgetContentView {
     id: view
 
     property StopwatchWidget widget
-    property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
     // Without a widget, laid out as a medium one.
     readonly property bool compact: widget ? widget.isCompactHeight : true
@@ -23,10 +22,9 @@ Item {
             return { "time": 60, "label": 15, "diameter": 70, "space": 30 };
         // Only a hand-edited store gives the stopwatch a size it does not offer: draw it as a
         // large one instead of stopping the program.
-        console.warn("Not supported:", widget.sizeType);
+        console.warn("Not supported:", widget.sizeTypeName);
         return { "time": 60, "label": 15, "diameter": 70, "space": 30 };
     }
-    readonly property color textColor: Resources.color("Text", ViewExtensions.isDark(palette.window))
 
     // Plain items and anchors, no layouts: every stopwatch window loads this at start.
     Item {

@@ -156,19 +156,6 @@ void TimerWidget::playSoundIfNeeded()
         SoundPlayer::shared().play(*m_soundName);
 }
 
-QString TimerWidget::stateText() const
-{
-    switch (m_state) {
-    case State::input:
-        return QStringLiteral("input");
-    case State::timer:
-        return QStringLiteral("timer");
-    case State::ready:
-        return QStringLiteral("ready");
-    }
-    return {};
-}
-
 double TimerWidget::progress() const
 {
     const double value = percent();

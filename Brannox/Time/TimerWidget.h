@@ -41,7 +41,7 @@ class TimerWidget : public BaseWidget
         bool showsConfetti READ showsConfetti WRITE setShowsConfetti NOTIFY showsConfettiChanged)
     Q_PROPERTY(QStringList soundNames READ soundNames CONSTANT)
     // "input", "timer" or "ready".
-    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool isTimerRunning READ isTimerRunning NOTIFY isTimerRunningChanged)
     Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
     Q_PROPERTY(QString totalText READ totalText NOTIFY totalTextChanged)
@@ -55,6 +55,7 @@ public:
         timer,
         ready,
     };
+    Q_ENUM(State)
 
     static constexpr QLatin1StringView type{"timer"};
     static constexpr QLatin1StringView durationKey{"duration"};
@@ -107,7 +108,6 @@ public:
     Q_INVOKABLE void playSoundIfNeeded();
 
     State state() const { return m_state; }
-    QString stateText() const;
     bool isTimerRunning() const { return m_isTimerRunning; }
     QString timeText() const { return m_timeText; }
     QString totalText() const { return m_totalText; }

@@ -6,41 +6,42 @@ import Brannox
 // The timer: the entry of hours, minutes and seconds, the ring of a run and the ended run's
 // screen, with the cancel and main buttons below. The run lives in the model (every window
 // showing it agrees); the fields and the focus belong to this view's TimerEntry.
-Item {
+WidgetContentView {
     id: view
 
     property TimerWidget widget
-    property color widgetColor: Resources.color("AccentColor", ViewExtensions.isDark(palette.window))
 
-    readonly property bool isDark: ViewExtensions.isDark(palette.window)
-    readonly property color textColor: Resources.color("Text", isDark)
     readonly property color secondaryColor: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.55)
-    readonly property string screen: widget ? widget.state : "input"
+    readonly property int screen: widget ? widget.state : TimerWidget.State.input
     readonly property bool compact: widget ? widget.isCompactWidth : false
     // Small, medium or large (the extra-large size draws as large).
-    readonly property string metricsSize: {
+    readonly property int metricsSize: {
         if (!widget)
-            return "medium";
+            return Brannox.WidgetSizeType.medium;
         const size = widget.sizeType;
-        if (size === "small" || size === "medium" || size === "large")
+        if (size === Brannox.WidgetSizeType.small || size === Brannox.WidgetSizeType.medium
+                || size === Brannox.WidgetSizeType.large)
             return size;
-        if (size !== "xLarge") {
+        if (size !== Brannox.WidgetSizeType.xLarge) {
             // Only a hand-edited store gives the timer a size it does not offer: draw it as a
             // large one instead of stopping the program.
-            console.warn("Not supported:", size);
+            console.warn("Not supported:", widget.sizeTypeName);
         }
-        return "large";
+        return Brannox.WidgetSizeType.large;
     }
     readonly property var metrics: ({
-        "small": { "rowSpacing": 12, "rowTop": 0, "arrow": 10, "valueWidth": 33, "valueFont": 20,
-                   "unit": 9, "button": 32, "buttonFont": 15, "screen": 94, "time": 19,
-                   "label": 11, "labelWidth": 63 },
-        "medium": { "rowSpacing": 20, "rowTop": 20, "arrow": 12, "valueWidth": 45, "valueFont": 24,
-                    "unit": 10, "button": 45, "buttonFont": 18, "screen": 125, "time": 26,
-                    "label": 11, "labelWidth": 90 },
-        "large": { "rowSpacing": 20, "rowTop": 0, "arrow": 12, "valueWidth": 45, "valueFont": 24,
-                   "unit": 10, "button": 70, "buttonFont": 28, "screen": 215, "time": 33,
-                   "label": 14, "labelWidth": 140 }
+        [Brannox.WidgetSizeType.small]: {
+            "rowSpacing": 12, "rowTop": 0, "arrow": 10, "valueWidth": 33, "valueFont": 20,
+            "unit": 9, "button": 32, "buttonFont": 15, "screen": 94, "time": 19,
+            "label": 11, "labelWidth": 63 },
+        [Brannox.WidgetSizeType.medium]: {
+            "rowSpacing": 20, "rowTop": 20, "arrow": 12, "valueWidth": 45, "valueFont": 24,
+            "unit": 10, "button": 45, "buttonFont": 18, "screen": 125, "time": 26,
+            "label": 11, "labelWidth": 90 },
+        [Brannox.WidgetSizeType.large]: {
+            "rowSpacing": 20, "rowTop": 0, "arrow": 12, "valueWidth": 45, "valueFont": 24,
+            "unit": 10, "button": 70, "buttonFont": 28, "screen": 215, "time": 33,
+            "label": 14, "labelWidth": 140 }
     })[metricsSize]
 
     TimerEntry {
@@ -72,7 +73,7 @@ Item {
 
                 Row {
                     objectName: "entryRow"
-                    visible: view.screen === "input"
+                    visible: view.screen === TimerWidget.State.input
                     anchors.centerIn: parent
                     anchors.verticalCenterOffset: view.metrics.rowTop / 2
                     spacing: view.metrics.rowSpacing
@@ -105,7 +106,8 @@ Item {
                 Layout.fillWidth: true
                 spacing: 0
 
-                readonly property bool enabledNow: !(view.screen === "input" && !timerEntry.hasInput)
+                readonly property bool enabledNow: !(view.screen === TimerWidget.State.input
+                                                     && !timerEntry.hasInput)
 
                 RoundedButtonStyle {
                     objectName: "cancelButton"
@@ -128,9 +130,9 @@ Item {
                     objectName: "mainButton"
                     // What the button does now, for tests and accessibility.
                     readonly property string symbol: {
-                        if (view.screen === "ready")
+                        if (view.screen === TimerWidget.State.ready)
                             return "arrow.clockwise";
-                        if (view.screen === "timer" && view.widget.isTimerRunning)
+                        if (view.screen === TimerWidget.State.timer && view.widget.isTimerRunning)
                             return "pause.fill";
                         return "play.fill";
                     }
@@ -152,13 +154,13 @@ Item {
 
         // Made for a run only: most timers wait at the entry.
         Loader {
-            active: view.screen !== "input"
+            active: view.screen !== TimerWidget.State.input
             anchors.top: parent.top
             anchors.horizontalCenter: parent.horizontalCenter
             sourceComponent: TimerRunScreen {
                 objectName: "runScreen"
                 widget: view.widget
-                ready: view.screen === "ready"
+                ready: view.screen === TimerWidget.State.ready
                 metrics: view.metrics
                 widgetColor: view.widgetColor
                 textColor: view.textColor

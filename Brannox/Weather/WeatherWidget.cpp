@@ -146,7 +146,7 @@ void WeatherWidget::setLocation(std::optional<Location> location)
     if (!setPublished(this, m_location, std::move(location), &WeatherWidget::locationChanged))
         return;
     updateTexts();
-    if (m_shownViews > 0) {
+    if (isShown()) {
         // After every observer of the change has seen it, as a view's own event would be.
         QMetaObject::invokeMethod(this, &WeatherWidget::refresh, Qt::QueuedConnection);
     }
@@ -219,24 +219,19 @@ QList<DayForecast> WeatherWidget::dailyForecasts(const QList<DayForecast>& days,
     return entriesFrom(days, local.date().startOfDay(machineZone), dayCount);
 }
 
-void WeatherWidget::viewShown()
+void WeatherWidget::onShownChanged()
 {
-    if (++m_shownViews > 1)
+    if (!isShown()) {
+        m_minuteChecks.reset();
+        m_refreshes.reset();
         return;
+    }
     checkMinute();
     m_minuteChecks = Clock::shared().ticker().subscribe({minuteCheckPeriod, std::nullopt},
                                                         [this] { checkMinute(); });
     m_refreshes = Clock::shared().ticker().subscribe({forecastRefreshPeriod, std::nullopt},
                                                      [this] { refresh(); });
     refresh();
-}
-
-void WeatherWidget::viewHidden()
-{
-    if (m_shownViews == 0 || --m_shownViews > 0)
-        return;
-    m_minuteChecks.reset();
-    m_refreshes.reset();
 }
 
 void WeatherWidget::refresh()

@@ -125,10 +125,6 @@ public:
     /// The moment the hours and days are chosen for, turned at most once a minute.
     QDateTime shownTime() const { return m_now; }
 
-    /// A view came on screen or went away. While one is shown the widget checks the minute and
-    /// refreshes its forecast (at once for the first view).
-    Q_INVOKABLE void viewShown();
-    Q_INVOKABLE void viewHidden();
     /// Fetches the place's forecast, or looks up a place when there is none. A failure keeps
     /// what is stored; an answer for a place the widget no longer has is dropped.
     Q_INVOKABLE void refresh();
@@ -151,6 +147,8 @@ Q_SIGNALS:
     void dayEntriesChanged();
 
 private:
+    // While shown: the checks and refreshes run (at once for the first view).
+    void onShownChanged() override;
     void setUp();
     void lookUpLocation();
     void checkMinute();
@@ -173,7 +171,6 @@ private:
     QVariantList m_hourEntries;
     QVariantList m_dayEntries;
 
-    int m_shownViews = 0;
     LocationLookup m_locationLookup;
     std::unique_ptr<Ticker::Subscription> m_minuteChecks;
     std::unique_ptr<Ticker::Subscription> m_refreshes;

@@ -6,36 +6,18 @@ import Brannox
 // when it changes; this file lays out and runs the icons' replay. Plain items, no layouts, and
 // icons are still pictures until they play, so a widget with still icons loads no animation
 // module.
-Item {
+WidgetContentView {
     id: view
 
     property WeatherWidget widget
-    property color widgetColor: Resources.color("AccentColor", dark)
 
-    readonly property bool dark: ViewExtensions.isDark(palette.window)
     readonly property bool compactWidth: widget ? widget.isCompactWidth : false
     readonly property bool compactHeight: widget ? widget.isCompactHeight : false
-    readonly property color conditionColor: Resources.color("WeatherCondition", dark)
-    readonly property color secondaryColor: Resources.color("Primary60", dark)
+    readonly property color conditionColor: Resources.color("WeatherCondition", isDark)
+    readonly property color secondaryColor: Resources.color("Primary60", isDark)
     readonly property var playAnimations: replay.playAnimations
 
-    // The model refreshes and ticks only while one of its views is shown.
-    property WeatherWidget shownWidget: null
-    function follow() {
-        if (shownWidget === widget)
-            return
-        if (shownWidget)
-            shownWidget.viewHidden()
-        shownWidget = widget
-        if (widget)
-            widget.viewShown()
-    }
-    onWidgetChanged: follow()
-    Component.onCompleted: {
-        replay.running = true
-        follow()
-    }
-    Component.onDestruction: if (shownWidget) shownWidget.viewHidden()
+    Component.onCompleted: replay.running = true
 
     WeatherIconReplay {
         id: replay

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Brannox
 import Tirvelle
 
@@ -7,12 +6,8 @@ import Tirvelle
 // own ".aiff" names, each new choice heard once, the last preview stopped when the page goes),
 // snooze and confetti. Every control writes the model at once. The default sections (colour and
 // background rows included) follow this page's own section.
-ContextMenuOptionList {
+WidgetOptionsPage {
     id: page
-
-    required property AlarmWidget widget
-    required property bool useColor
-    required property bool useBackground
 
     readonly property bool isDark: ViewExtensions.isDark(palette.window)
     readonly property var soundNames: AlarmSounds.names
@@ -39,13 +34,11 @@ ContextMenuOptionList {
     ListSection {
         objectName: "alarmSection"
 
-        ListRow {
+        ToggleRow {
             title: qsTr("Active")
-            SystemToggleStyle {
-                objectName: "activeSwitch"
-                checked: page.widget ? page.widget.isActive : false
-                onToggled: page.widget.isActive = checked
-            }
+            switchName: "activeSwitch"
+            checked: page.widget ? page.widget.isActive : false
+            onToggled: checked => page.widget.isActive = checked
         }
         ListSeparator { leftPadding: 16 }
 
@@ -134,125 +127,33 @@ ContextMenuOptionList {
         }
         ListSeparator { leftPadding: 16 }
 
-        ListRow {
-            title: qsTr("Label")
-            TextInput {
-                objectName: "labelField"
-                width: 150
-                horizontalAlignment: TextInput.AlignRight
-                clip: true
-                text: page.widget ? page.widget.label : ""
-                color: Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b,
-                               0.85)
-                font.family: Fonts.system
-                font.pixelSize: 13
-                selectByMouse: true
-                onTextEdited: page.widget.label = text
-            }
+        LabelRow {
+            text: page.widget ? page.widget.label : ""
+            onEdited: text => page.widget.label = text
         }
         ListSeparator { leftPadding: 16 }
 
-        ListRow {
-            title: qsTr("Sound")
-            T.AbstractButton {
-                id: soundButton
-                objectName: "soundButton"
-                readonly property string shown: page.widget ? page.widget.soundName : ""
-                implicitWidth: soundFace.implicitWidth
-                implicitHeight: soundFace.implicitHeight
-                text: shown
-                contentItem: Row {
-                    id: soundFace
-                    spacing: 4
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: soundButton.shown
-                        textFormat: Text.PlainText
-                        font.family: Fonts.system
-                        font.pixelSize: 13
-                        color: palette.windowText
-                    }
-                    SymbolImage {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "chevron.down"
-                        size: 13
-                        color: palette.windowText
-                    }
-                }
-                onClicked: soundMenu.presented = !soundMenu.presented
-            }
-            Popover {
-                id: soundMenu
-                anchorItem: soundButton
-                onDismissed: presented = false
-
-                // Our sounds only, no "None".
-                Column {
-                    Repeater {
-                        model: page.soundNames
-                        T.AbstractButton {
-                            required property string modelData
-                            objectName: "sound-" + modelData
-                            readonly property bool chosen: page.widget
-                                                           && page.widget.soundName === modelData
-                            width: 160
-                            implicitHeight: 24
-                            text: modelData
-                            background: Rectangle {
-                                radius: 4
-                                color: parent.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
-                            }
-                            contentItem: Row {
-                                spacing: 4
-                                leftPadding: 6
-                                SymbolImage {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: "checkmark"
-                                    size: 12
-                                    opacity: parent.parent.chosen ? 1 : 0
-                                }
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: parent.parent.text
-                                    textFormat: Text.PlainText
-                                    font.family: Fonts.system
-                                    font.pixelSize: 13
-                                    color: palette.windowText
-                                }
-                            }
-                            onClicked: {
-                                soundMenu.presented = false
-                                page.widget.soundName = modelData
-                            }
-                        }
-                    }
-                }
-            }
+        // Our sounds only, no "None".
+        SoundPickerRow {
+            soundNames: page.soundNames
+            soundName: page.widget ? page.widget.soundName : ""
+            onChosen: name => page.widget.soundName = name
         }
         ListSeparator { leftPadding: 16 }
 
-        ListRow {
+        ToggleRow {
             title: qsTr("Snooze")
-            SystemToggleStyle {
-                objectName: "snoozeSwitch"
-                checked: page.widget ? page.widget.isSnoozeAllowed : true
-                onToggled: page.widget.isSnoozeAllowed = checked
-            }
+            switchName: "snoozeSwitch"
+            checked: page.widget ? page.widget.isSnoozeAllowed : true
+            onToggled: checked => page.widget.isSnoozeAllowed = checked
         }
         ListSeparator { leftPadding: 16 }
 
-        ListRow {
+        ToggleRow {
             title: qsTr("Confetti")
-            SystemToggleStyle {
-                objectName: "confettiSwitch"
-                checked: page.widget ? page.widget.showsConfetti : false
-                onToggled: page.widget.showsConfetti = checked
-            }
+            switchName: "confettiSwitch"
+            checked: page.widget ? page.widget.showsConfetti : false
+            onToggled: checked => page.widget.showsConfetti = checked
         }
-    }
-    DefaultSections {
-        widget: page.widget
-        useColor: page.useColor
-        useBackground: page.useBackground
     }
 }

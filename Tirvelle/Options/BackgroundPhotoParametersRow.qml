@@ -7,23 +7,19 @@ Column {
 
     required property var rowModel
 
-    ListRow {
+    ToggleRow {
         width: root.width
         title: "Overlay"
-        SystemToggleStyle {
-            objectName: "overlaySwitch"
-            checked: root.rowModel.photoOverlay
-            onToggled: root.rowModel.photoOverlay = checked
-        }
+        switchName: "overlaySwitch"
+        checked: root.rowModel.photoOverlay
+        onToggled: checked => root.rowModel.photoOverlay = checked
     }
     ListSeparator { leftPadding: 16 }
-    ListRow {
+    ToggleRow {
         width: root.width
         title: "Blur"
-        SystemToggleStyle {
-            objectName: "blurSwitch"
-            checked: root.rowModel.photoBlur
-            onToggled: root.rowModel.photoBlur = checked
-        }
+        switchName: "blurSwitch"
+        checked: root.rowModel.photoBlur
+        onToggled: checked => root.rowModel.photoBlur = checked
     }
 }

@@ -12,6 +12,11 @@ Item {
     // The widget model whose window background this row edits.
     property var widget
 
+    // A library photo or album: the overlay and blur switches apply.
+    readonly property bool showsLibrary:
+        rowModel.sourceType === BackgroundRowModel.SourceType.photo
+        || rowModel.sourceType === BackgroundRowModel.SourceType.album
+
     implicitWidth: rows.implicitWidth
     implicitHeight: rows.implicitHeight
 
@@ -19,7 +24,7 @@ Item {
         id: rowModel
         widget: root.widget
         onSourceTypeChanged: {
-            if (sourceType !== "None")
+            if (sourceType !== BackgroundRowModel.SourceType.none)
                 access.refresh()
         }
     }
@@ -39,16 +44,15 @@ Item {
                 spacing: 0
                 Repeater {
                     // "Album" is never offered, only shown while the window holds an album.
-                    model: rowModel.sourceType === "Album" ? rowModel.sourceTypes.concat(["Album"])
-                                                        : rowModel.sourceTypes
+                    model: rowModel.segments
                     T.AbstractButton {
                         id: segment
-                        required property string modelData
-                        readonly property bool selected: rowModel.sourceType === modelData
-                        objectName: "segment" + modelData
+                        required property var modelData
+                        readonly property bool selected: rowModel.sourceType === modelData.value
+                        objectName: "segment" + modelData.title
                         implicitWidth: label.implicitWidth + 16
                         implicitHeight: 22
-                        onClicked: rowModel.sourceType = segment.modelData
+                        onClicked: rowModel.sourceType = segment.modelData.value
                         background: Rectangle {
                             radius: 5
                             color: segment.selected ? root.widget ? root.widget.color : palette.highlight
@@ -56,7 +60,7 @@ Item {
                         }
                         contentItem: Text {
                             id: label
-                            text: segment.modelData
+                            text: segment.modelData.title
                             textFormat: Text.PlainText
                             font.family: Fonts.system
                             font.pixelSize: 13
@@ -70,18 +74,18 @@ Item {
         }
 
         FileSourceRow {
-            visible: rowModel.sourceType === "File"
+            visible: rowModel.sourceType === BackgroundRowModel.SourceType.file
             width: parent.width
             onSourceChosen: (filesSource) => rowModel.chooseFiles(filesSource)
         }
 
         ListSeparator {
-            visible: rowModel.sourceType === "Photo" || rowModel.sourceType === "Album"
+            visible: root.showsLibrary
             leftPadding: 16
         }
 
         AlbumSourceRow {
-            visible: rowModel.sourceType === "Album"
+            visible: rowModel.sourceType === BackgroundRowModel.SourceType.album
             width: parent.width
             access: access
             tintColor: root.widget ? root.widget.color : "white"
@@ -90,7 +94,7 @@ Item {
         }
 
         PhotoSourceRow {
-            visible: rowModel.sourceType === "Photo"
+            visible: rowModel.sourceType === BackgroundRowModel.SourceType.photo
             width: parent.width
             access: access
             tintColor: root.widget ? root.widget.color : "white"
@@ -99,12 +103,12 @@ Item {
         }
 
         ListSeparator {
-            visible: rowModel.sourceType === "Photo" || rowModel.sourceType === "Album"
+            visible: root.showsLibrary
             leftPadding: 16
         }
 
         BackgroundPhotoParametersRow {
-            visible: rowModel.sourceType === "Photo" || rowModel.sourceType === "Album"
+            visible: root.showsLibrary
             width: parent.width
             rowModel: rowModel
         }

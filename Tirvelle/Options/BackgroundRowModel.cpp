@@ -8,13 +8,6 @@ namespace Tirvelle {
 
 using namespace Brannox;
 
-namespace {
-const QString none = QStringLiteral("None");
-const QString file = QStringLiteral("File");
-const QString photo = QStringLiteral("Photo");
-const QString album = QStringLiteral("Album");
-} // namespace
-
 void BackgroundRowModel::setWidget(BaseWidget* widget)
 {
     if (m_widget == widget)
@@ -26,42 +19,71 @@ void BackgroundRowModel::setWidget(BaseWidget* widget)
         connect(widget, &BaseWidget::windowChanged, this, &BackgroundRowModel::windowChanged);
     Q_EMIT widgetChanged();
     Q_EMIT windowChanged();
-    const QString type = widget ? sourceTypeOf(widget->window()) : none;
+    const SourceType type = widget ? sourceTypeOf(widget->window()) : SourceType::none;
     if (type != m_sourceType) {
         m_sourceType = type;
         Q_EMIT sourceTypeChanged();
     }
 }
 
-QStringList BackgroundRowModel::sourceTypes()
+QList<BackgroundRowModel::SourceType> BackgroundRowModel::sourceTypes()
 {
-    return {none, file, photo};
+    return {SourceType::none, SourceType::file, SourceType::photo};
 }
 
-QString BackgroundRowModel::sourceTypeOf(const WidgetWindow& window)
+QString BackgroundRowModel::title(SourceType type)
+{
+    switch (type) {
+    case SourceType::none:
+        return QStringLiteral("None");
+    case SourceType::file:
+        return QStringLiteral("File");
+    case SourceType::photo:
+        return QStringLiteral("Photo");
+    case SourceType::album:
+        return QStringLiteral("Album");
+    }
+    return {};
+}
+
+QVariantList BackgroundRowModel::segments() const
+{
+    QList<SourceType> shown = sourceTypes();
+    if (m_sourceType == SourceType::album)
+        shown.append(SourceType::album);
+    QVariantList segments;
+    for (const SourceType type : shown)
+        segments.append(QVariantMap{{QStringLiteral("value"), int(type)},
+                                    {QStringLiteral("title"), title(type)}});
+    return segments;
+}
+
+BackgroundRowModel::SourceType
+BackgroundRowModel::sourceTypeOf(const WidgetWindow& window)
 {
     const auto& source = window.photoSource();
     if (!source)
-        return none;
+        return SourceType::none;
     switch (source->kind().value_or(MediaSourceKind::cats)) {
     case MediaSourceKind::album:
-        return album;
+        return SourceType::album;
     case MediaSourceKind::image:
-        return photo;
+        return SourceType::photo;
     case MediaSourceKind::file:
-        return file;
+        return SourceType::file;
     default:
-        return none;
+        return SourceType::none;
     }
 }
 
-void BackgroundRowModel::setSourceType(const QString& type)
+void BackgroundRowModel::setSourceType(SourceType type)
 {
-    if (type == m_sourceType || !(sourceTypes().contains(type) || type == album))
+    // Also a number from QML that names no kind.
+    if (type == m_sourceType || !(sourceTypes().contains(type) || type == SourceType::album))
         return;
     m_sourceType = type;
     Q_EMIT sourceTypeChanged();
-    if (type == none && m_widget)
+    if (type == SourceType::none && m_widget)
         m_widget->editWindow([](WidgetWindow& window) { window.setPhotoSource(nullptr); });
 }
 

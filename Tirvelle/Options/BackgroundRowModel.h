@@ -18,24 +18,39 @@ class BackgroundRowModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Brannox::BaseWidget* widget READ widget WRITE setWidget NOTIFY widgetChanged)
-    Q_PROPERTY(QString sourceType READ sourceType WRITE setSourceType NOTIFY sourceTypeChanged)
-    Q_PROPERTY(QStringList sourceTypes READ sourceTypes CONSTANT)
+    Q_PROPERTY(SourceType sourceType READ sourceType WRITE setSourceType NOTIFY sourceTypeChanged)
+    Q_PROPERTY(QVariantList segments READ segments NOTIFY sourceTypeChanged)
     Q_PROPERTY(
         QVariant albumIdentifier READ albumIdentifier WRITE setAlbumIdentifier NOTIFY windowChanged)
     Q_PROPERTY(bool photoOverlay READ photoOverlay WRITE setPhotoOverlay NOTIFY windowChanged)
     Q_PROPERTY(bool photoBlur READ photoBlur WRITE setPhotoBlur NOTIFY windowChanged)
 
 public:
+    /// The kind of photo behind the widget.
+    enum class SourceType
+    {
+        none,
+        file,
+        photo,
+        album,
+    };
+    Q_ENUM(SourceType)
+
     using QObject::QObject;
 
     Brannox::BaseWidget* widget() const { return m_widget; }
     void setWidget(Brannox::BaseWidget* widget);
 
-    /// "None", "File", "Photo" or "Album" (shown as the segment's text).
-    QString sourceType() const { return m_sourceType; }
-    void setSourceType(const QString& type);
-    /// The kinds offered as segments; "Album" shows only for a window that has one.
-    static QStringList sourceTypes();
+    SourceType sourceType() const { return m_sourceType; }
+    /// Album is never chosen, only read from a window that holds one.
+    void setSourceType(SourceType type);
+    /// The kinds offered as segments: none, file and photo.
+    static QList<SourceType> sourceTypes();
+    /// A kind's segment text: "None", "File", "Photo", "Album".
+    static QString title(SourceType type);
+    /// The segments shown, `{ value, title }`: the kinds offered, and the album while the
+    /// window holds one.
+    QVariantList segments() const;
 
     /// The album's identifier, or null for the whole library (or another kind of source).
     QVariant albumIdentifier() const;
@@ -53,7 +68,7 @@ public:
     Q_INVOKABLE void choosePhotoData(const QByteArray& data);
 
     /// The kind a window's photo source is shown as.
-    static QString sourceTypeOf(const Brannox::WidgetWindow& window);
+    static SourceType sourceTypeOf(const Brannox::WidgetWindow& window);
 
 Q_SIGNALS:
     void widgetChanged();
@@ -62,7 +77,7 @@ Q_SIGNALS:
 
 private:
     QPointer<Brannox::BaseWidget> m_widget;
-    QString m_sourceType = QStringLiteral("None");
+    SourceType m_sourceType = SourceType::none;
 };
 
 } // namespace Tirvelle

@@ -16,7 +16,11 @@ StackNavigationView {
     tintColor: palette.highlight
     detailsTitle: qsTr("Location")
 
-    mainView: ContextMenuOptionList {
+    mainView: WidgetOptionsPage {
+        widget: root.widget
+        useColor: root.useColor
+        useBackground: root.useBackground
+
         ListSection {
             objectName: "locationSection"
             ListRow {
@@ -48,34 +52,28 @@ StackNavigationView {
 
         ListSection {
             objectName: "displaySection"
-            ListRow {
+            ToggleRow {
                 title: qsTr("Show Date")
-                SystemToggleStyle {
-                    objectName: "showDateSwitch"
-                    onColor: palette.highlight
-                    checked: root.widget.showDate
-                    onToggled: root.widget.showDate = checked
-                }
+                switchName: "showDateSwitch"
+                onColor: palette.highlight
+                checked: root.widget.showDate
+                onToggled: checked => root.widget.showDate = checked
             }
             ListSeparator { leftPadding: 16 }
-            ListRow {
+            ToggleRow {
                 title: qsTr("Show Location")
-                SystemToggleStyle {
-                    objectName: "showLocationSwitch"
-                    onColor: palette.highlight
-                    checked: root.widget.showLocation
-                    onToggled: root.widget.showLocation = checked
-                }
+                switchName: "showLocationSwitch"
+                onColor: palette.highlight
+                checked: root.widget.showLocation
+                onToggled: checked => root.widget.showLocation = checked
             }
             ListSeparator { leftPadding: 16 }
-            ListRow {
+            ToggleRow {
                 title: qsTr("Show Weather")
-                SystemToggleStyle {
-                    objectName: "showWeatherSwitch"
-                    onColor: palette.highlight
-                    checked: root.widget.showWeather
-                    onToggled: root.widget.showWeather = checked
-                }
+                switchName: "showWeatherSwitch"
+                onColor: palette.highlight
+                checked: root.widget.showWeather
+                onToggled: checked => root.widget.showWeather = checked
             }
             ListSeparator { leftPadding: 16 }
             ListRow {
@@ -120,12 +118,6 @@ StackNavigationView {
                     }
                 }
             }
-        }
-
-        DefaultSections {
-            widget: root.widget
-            useColor: root.useColor
-            useBackground: root.useBackground
         }
     }
 

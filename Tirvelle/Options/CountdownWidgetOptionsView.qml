@@ -6,33 +6,17 @@ import Tirvelle
 // start of a count-up); a countdown also has its notification and confetti switches. The
 // picker shows now while no date is stored and stores nothing until it is changed. Every
 // control writes the model at once; the default sections follow.
-ContextMenuOptionList {
+WidgetOptionsPage {
     id: page
-
-    required property CountdownWidget widget
-    required property bool useColor
-    required property bool useBackground
 
     readonly property bool isCountdown: widget ? widget.isCountdown : true
 
     ListSection {
         objectName: "countdownSection"
 
-        ListRow {
-            title: qsTr("Label")
-            TextInput {
-                objectName: "labelField"
-                width: 150
-                horizontalAlignment: TextInput.AlignRight
-                clip: true
-                text: page.widget ? page.widget.label : ""
-                color: Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b,
-                               0.85)
-                font.family: Fonts.system
-                font.pixelSize: 13
-                selectByMouse: true
-                onTextEdited: page.widget.label = text
-            }
+        LabelRow {
+            text: page.widget ? page.widget.label : ""
+            onEdited: text => page.widget.label = text
         }
         ListSeparator { leftPadding: 16 }
 
@@ -47,29 +31,20 @@ ContextMenuOptionList {
         }
 
         ListSeparator { leftPadding: 16; visible: page.isCountdown }
-        ListRow {
+        ToggleRow {
             title: qsTr("Notification")
             visible: page.isCountdown
-            SystemToggleStyle {
-                objectName: "notificationSwitch"
-                checked: page.widget ? page.widget.showsNotification : true
-                onToggled: page.widget.showsNotification = checked
-            }
+            switchName: "notificationSwitch"
+            checked: page.widget ? page.widget.showsNotification : true
+            onToggled: checked => page.widget.showsNotification = checked
         }
         ListSeparator { leftPadding: 16; visible: page.isCountdown }
-        ListRow {
+        ToggleRow {
             title: qsTr("Confetti")
             visible: page.isCountdown
-            SystemToggleStyle {
-                objectName: "confettiSwitch"
-                checked: page.widget ? page.widget.showsConfetti : true
-                onToggled: page.widget.showsConfetti = checked
-            }
+            switchName: "confettiSwitch"
+            checked: page.widget ? page.widget.showsConfetti : true
+            onToggled: checked => page.widget.showsConfetti = checked
         }
-    }
-    DefaultSections {
-        widget: page.widget
-        useColor: page.useColor
-        useBackground: page.useBackground
     }
 }

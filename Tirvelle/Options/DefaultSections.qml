@@ -4,19 +4,22 @@ import Tirvelle
 
 // The cards every options page ends with: colour, background, size and pin rows in one card,
 // then the shortcuts, then "Delete". The two flags leave out the colour and the background row
-// together with the separator after each.
+// together with the separator after each; without `windowSection` only the shortcuts and
+// "Delete" are left.
 Column {
     id: root
 
     required property BaseWidget widget
     required property bool useColor
     required property bool useBackground
+    property bool windowSection: true
 
     width: parent ? parent.width : 300
     spacing: 12
 
     ListSection {
         objectName: "windowSection"
+        visible: root.windowSection
 
         ColorButtonsRow {
             objectName: "colorRow"

@@ -79,27 +79,16 @@ void OptionsContext::chooseSize(Brannox::BaseWidget& widget, Brannox::WidgetSize
     widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
 }
 
-QStringList OptionsContext::sizeTypes(Brannox::BaseWidget* widget) const
+QVariantList OptionsContext::sizeTypes(Brannox::BaseWidget* widget) const
 {
-    QStringList names;
-    if (widget) {
-        for (Brannox::WidgetSizeType size : widget->supportedSizeTypes())
-            names.append(Brannox::toRaw(size));
-    }
-    return names;
+    return widget ? Brannox::sizeChoices(widget->supportedSizeTypes()) : QVariantList();
 }
 
-QString OptionsContext::sizeLabel(const QString& sizeType) const
+void OptionsContext::chooseSize(Brannox::BaseWidget* widget, Brannox::WidgetSizeType size)
 {
-    const auto size = Brannox::fromRaw<Brannox::WidgetSizeType>(sizeType);
-    return size ? Brannox::charLabel(*size) : QString();
-}
-
-void OptionsContext::chooseSize(Brannox::BaseWidget* widget, const QString& sizeType)
-{
-    const auto size = Brannox::fromRaw<Brannox::WidgetSizeType>(sizeType);
-    if (widget && size)
-        chooseSize(*widget, *size, m_preferences.screenGridStyle());
+    // A number from QML may name no size at all.
+    if (widget && std::size_t(size) < Brannox::caseCount<Brannox::WidgetSizeType>())
+        chooseSize(*widget, size, m_preferences.screenGridStyle());
 }
 
 void OptionsContext::togglePinToTop(Brannox::BaseWidget* widget)

@@ -59,11 +59,9 @@ public:
     static void chooseSize(Brannox::BaseWidget& widget, Brannox::WidgetSizeType size,
                            ScreenGridStyle style);
 
-    /// The raw names of the sizes the widget's kind takes, in display order.
-    Q_INVOKABLE QStringList sizeTypes(Brannox::BaseWidget* widget) const;
-    /// "S", "M", "L", "XP", "XL".
-    Q_INVOKABLE QString sizeLabel(const QString& sizeType) const;
-    Q_INVOKABLE void chooseSize(Brannox::BaseWidget* widget, const QString& sizeType);
+    /// The sizes the kind offers, as `sizeChoices()`.
+    Q_INVOKABLE QVariantList sizeTypes(Brannox::BaseWidget* widget) const;
+    Q_INVOKABLE void chooseSize(Brannox::BaseWidget* widget, Brannox::WidgetSizeType size);
 
     Q_INVOKABLE void togglePinToTop(Brannox::BaseWidget* widget);
 

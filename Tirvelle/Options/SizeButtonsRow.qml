@@ -18,16 +18,16 @@ ListRow {
             model: OptionsContext.sizeTypes(row.widget)
 
             RoundButtonStyle {
-                required property string modelData
-                objectName: "size-" + modelData
+                required property var modelData
+                objectName: "size-" + modelData.name
                 width: 22
                 height: 22
                 color: "gray"
-                text: OptionsContext.sizeLabel(modelData)
-                isSelected: row.widget.sizeType === modelData
+                text: modelData.label
+                isSelected: row.widget.sizeType === modelData.value
 
                 TapHandler {
-                    onTapped: OptionsContext.chooseSize(row.widget, parent.modelData)
+                    onTapped: OptionsContext.chooseSize(row.widget, parent.modelData.value)
                 }
             }
         }

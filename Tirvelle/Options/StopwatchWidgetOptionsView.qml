@@ -3,28 +3,16 @@ import Brannox
 import Tirvelle
 
 // The stopwatch's page: whether the time shows hundredths, then the default sections.
-ContextMenuOptionList {
+WidgetOptionsPage {
     id: root
 
-    required property StopwatchWidget widget
-    required property bool useColor
-    required property bool useBackground
-
     ListSection {
-        ListRow {
+        ToggleRow {
             title: "Hundredths of seconds"
-
-            SystemToggleStyle {
-                objectName: "hundredthsSwitch"
-                onColor: palette.highlight
-                checked: root.widget.showMilliseconds
-                onToggled: root.widget.showMilliseconds = checked
-            }
+            switchName: "hundredthsSwitch"
+            onColor: palette.highlight
+            checked: root.widget.showMilliseconds
+            onToggled: checked => root.widget.showMilliseconds = checked
         }
-    }
-    DefaultSections {
-        widget: root.widget
-        useColor: root.useColor
-        useBackground: root.useBackground
     }
 }

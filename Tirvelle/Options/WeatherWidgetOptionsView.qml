@@ -59,7 +59,11 @@ StackNavigationView {
         }
     }
 
-    mainView: ContextMenuOptionList {
+    mainView: WidgetOptionsPage {
+        widget: root.widget
+        useColor: root.useColor
+        useBackground: root.useBackground
+
         ListSection {
             objectName: "locationSection"
             ListRow {
@@ -112,22 +116,14 @@ StackNavigationView {
                     onPicked: (value) => root.widget.show24Time = value
                 }
             }
-            ListRow {
+            ToggleRow {
                 title: qsTr("Animations")
-                SystemToggleStyle {
-                    objectName: "animateIconsSwitch"
-                    onColor: palette.highlight
-                    checked: root.widget.animateIcons
-                    onToggled: root.widget.animateIcons = checked
-                }
+                switchName: "animateIconsSwitch"
+                onColor: palette.highlight
+                checked: root.widget.animateIcons
+                onToggled: checked => root.widget.animateIcons = checked
             }
             ListSeparator { leftPadding: 16 }
-        }
-
-        DefaultSections {
-            widget: root.widget
-            useColor: root.useColor
-            useBackground: root.useBackground
         }
     }
 

@@ -16,6 +16,10 @@ list(APPEND TIRVELLE_QML_FILES
     Options/StackNavigationView.qml
     Options/BackButton.qml
     Options/DefaultSections.qml
+    Options/WidgetOptionsPage.qml
+    Options/LabelRow.qml
+    Options/SoundPickerRow.qml
+    Options/ToggleRow.qml
     Options/SimpleWidgetOptionsView.qml
     Options/ColorButtonsRow.qml
     Options/WidgetColorPicker.qml

@@ -64,9 +64,10 @@ Item {
                 spacing: 12
                 SettingsToggle {
                     objectName: "activateToggle"
-                    isOn: SettingsContext.screenGridStyle === "sonoma"
+                    isOn: SettingsContext.screenGridStyle === Tirvelle.ScreenGridStyle.sonoma
                     onSwitched: on => {
-                        SettingsContext.screenGridStyle = on ? "sonoma" : "tirvelle"
+                        SettingsContext.screenGridStyle = on ? Tirvelle.ScreenGridStyle.sonoma
+                                                             : Tirvelle.ScreenGridStyle.tirvelle
                         ModalWindow.modalDismiss()
                     }
                 }

@@ -105,8 +105,9 @@ PreferencesOptionList {
             hint: SettingsContext.hint("gridSize")
             SegmentedPicker {
                 objectName: "gridPicker"
-                options: [{ value: "sonoma", title: "Sonoma" },
-                          { value: "tirvelle", title: "Tirvelle" }]
+                options: [{ value: Tirvelle.ScreenGridStyle.sonoma, name: "sonoma", title: "Sonoma" },
+                          { value: Tirvelle.ScreenGridStyle.tirvelle, name: "tirvelle",
+                            title: "Tirvelle" }]
                 value: SettingsContext.screenGridStyle
                 onChosen: value => SettingsContext.screenGridStyle = value
             }

@@ -2,7 +2,8 @@ import QtQuick
 import Brannox
 import Tirvelle
 
-// A segmented picker at its ideal size: one segment per option ({ value, title }), the one
+// A segmented picker at its ideal size: one segment per option ({ value, title }, and a
+// `name` for the segment's object name where the value is a number), the one
 // equal to `value` selected. Choosing a segment emits `chosen` with its value; the owner
 // writes it.
 Rectangle {
@@ -30,7 +31,8 @@ Rectangle {
             Rectangle {
                 required property var modelData
                 readonly property bool selected: modelData.value === root.value
-                objectName: "segment-" + modelData.value
+                objectName: "segment-" + (modelData.name !== undefined ? modelData.name
+                                                                       : modelData.value)
                 width: title.implicitWidth + 24
                 height: segments.height
                 radius: 5

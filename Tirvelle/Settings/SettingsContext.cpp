@@ -126,15 +126,15 @@ void SettingsContext::setTheme(int raw)
         m_environment.preferences.setTheme(*theme);
 }
 
-QString SettingsContext::screenGridStyle() const
+ScreenGridStyle SettingsContext::screenGridStyle() const
 {
-    return Brannox::toRaw(m_environment.preferences.screenGridStyle());
+    return m_environment.preferences.screenGridStyle();
 }
 
-void SettingsContext::setScreenGridStyle(const QString& raw)
+void SettingsContext::setScreenGridStyle(ScreenGridStyle style)
 {
-    if (const auto style = Brannox::fromRaw<ScreenGridStyle>(raw))
-        m_environment.preferences.setScreenGridStyle(*style);
+    if (std::size_t(style) < Brannox::caseCount<ScreenGridStyle>())
+        m_environment.preferences.setScreenGridStyle(style);
 }
 
 QString SettingsContext::appIconPlacement() const

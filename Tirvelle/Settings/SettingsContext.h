@@ -2,6 +2,7 @@
 
 #include "Tirvelle/Shell/AppBundle.h"
 #include "Tirvelle/Shell/PreferenceTab.h"
+#include "Tirvelle/Shell/ScreenGridStyle.h"
 
 #include <QColor>
 #include <QObject>
@@ -39,8 +40,8 @@ class SettingsContext : public QObject
     Q_PROPERTY(Tirvelle::Preferences* preferences READ preferences CONSTANT)
     Q_PROPERTY(Tirvelle::LaunchAtLogin* launchAtLogin READ launchAtLogin CONSTANT)
     Q_PROPERTY(int theme READ theme WRITE setTheme NOTIFY themeChanged)
-    Q_PROPERTY(QString screenGridStyle READ screenGridStyle WRITE setScreenGridStyle NOTIFY
-                   screenGridStyleChanged)
+    Q_PROPERTY(Tirvelle::ScreenGridStyle screenGridStyle READ screenGridStyle WRITE
+                   setScreenGridStyle NOTIFY screenGridStyleChanged)
     Q_PROPERTY(QString appIconPlacement READ appIconPlacement WRITE setAppIconPlacement NOTIFY
                    appIconPlacementChanged)
     Q_PROPERTY(bool hasWidgetsColor READ hasWidgetsColor NOTIFY widgetsColorChanged)
@@ -107,8 +108,9 @@ public:
 
     int theme() const;
     void setTheme(int raw);
-    QString screenGridStyle() const;
-    void setScreenGridStyle(const QString& raw);
+    ScreenGridStyle screenGridStyle() const;
+    /// Also a number from QML that names no style: ignored.
+    void setScreenGridStyle(ScreenGridStyle style);
     QString appIconPlacement() const;
     void setAppIconPlacement(const QString& raw);
 

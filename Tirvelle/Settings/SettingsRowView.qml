@@ -4,8 +4,11 @@ import Tirvelle
 
 // One settings row: the title, flexible space, an information button when there is a hint,
 // and the row's control 8 points after it.
-SettingsListRow {
+ListRow {
     id: root
+
+    inset: 10
+    titlePixelSize: 13
 
     property var hint: null
     default property alias control: controls.data

@@ -11,7 +11,6 @@ list(APPEND TIRVELLE_QML_FILES
     Settings/PreferencesView.qml
     Settings/PreferencesOptionList.qml
     Settings/SettingsListSection.qml
-    Settings/SettingsListRow.qml
     Settings/SettingsRowView.qml
     Settings/SettingsListSeparator.qml
     Settings/HintPopoverButton.qml

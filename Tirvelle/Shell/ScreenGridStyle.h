@@ -4,8 +4,13 @@
 #include "Tirvelle/Shell/RawEnumJsonCoding.h"
 
 #include <QMetaType>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace Tirvelle {
+// The namespace's enumerations reach QML as `Tirvelle.ScreenGridStyle.sonoma`.
+Q_NAMESPACE
+QML_ELEMENT
 
 /// Which grid the widgets snap to on the desktop. Stored as its raw value, a JSON string.
 enum class ScreenGridStyle
@@ -13,6 +18,7 @@ enum class ScreenGridStyle
     sonoma,   ///< 165.2-point cells with 15-point gaps
     tirvelle, ///< 155-point cells with 20-point gaps
 };
+Q_ENUM_NS(ScreenGridStyle)
 
 } // namespace Tirvelle
 

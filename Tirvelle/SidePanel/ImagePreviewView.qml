@@ -10,8 +10,8 @@ Item {
     property BaseWidget widget
     // Size name ("large") to the application's image name.
     property var images: ({})
-    readonly property string imageName: widget && images[widget.sizeType] !== undefined
-                                        ? images[widget.sizeType] : ""
+    readonly property string imageName: widget && images[widget.sizeTypeName] !== undefined
+                                        ? images[widget.sizeTypeName] : ""
 
     Image {
         objectName: "previewImage"

@@ -155,27 +155,16 @@ QVariant MenuContext::previewMovies(Brannox::BaseWidget* preview) const
     return previewAssets(preview, Brannox::GalleryPreview::Source::movies);
 }
 
-QStringList MenuContext::sizeTypes(Brannox::BaseWidget* preview) const
+QVariantList MenuContext::sizeTypes(Brannox::BaseWidget* preview) const
 {
-    QStringList names;
-    if (preview) {
-        for (Brannox::WidgetSizeType size : preview->supportedSizeTypes())
-            names.append(Brannox::toRaw(size));
-    }
-    return names;
+    return preview ? Brannox::sizeChoices(preview->supportedSizeTypes()) : QVariantList();
 }
 
-QString MenuContext::sizeLabel(const QString& sizeType) const
+void MenuContext::chooseSize(Brannox::BaseWidget* preview, Brannox::WidgetSizeType size)
 {
-    const auto size = Brannox::fromRaw<Brannox::WidgetSizeType>(sizeType);
-    return size ? Brannox::charLabel(*size) : QString();
-}
-
-void MenuContext::chooseSize(Brannox::BaseWidget* preview, const QString& sizeType)
-{
-    const auto size = Brannox::fromRaw<Brannox::WidgetSizeType>(sizeType);
-    if (preview && size)
-        preview->editWindow([&](Brannox::WidgetWindow& window) { window.setSizeType(*size); });
+    // A number from QML may name no size at all.
+    if (preview && std::size_t(size) < Brannox::caseCount<Brannox::WidgetSizeType>())
+        preview->editWindow([&](Brannox::WidgetWindow& window) { window.setSizeType(size); });
 }
 
 void MenuContext::toggleWidgetsHidden()

@@ -96,11 +96,10 @@ public:
     /// live view, by raw size name ({"large": "browser-l"}); null when it shows its view.
     Q_INVOKABLE QVariant previewImages(Brannox::BaseWidget* preview) const;
     Q_INVOKABLE QVariant previewMovies(Brannox::BaseWidget* preview) const;
-    /// The sizes a preview offers, by raw name, and a size's chip label ("S" ... "XL").
-    Q_INVOKABLE QStringList sizeTypes(Brannox::BaseWidget* preview) const;
-    Q_INVOKABLE QString sizeLabel(const QString& sizeType) const;
+    /// The sizes the kind offers, as `sizeChoices()`.
+    Q_INVOKABLE QVariantList sizeTypes(Brannox::BaseWidget* preview) const;
     /// A chip: the preview takes the size; the added widgets follow it.
-    Q_INVOKABLE void chooseSize(Brannox::BaseWidget* preview, const QString& sizeType);
+    Q_INVOKABLE void chooseSize(Brannox::BaseWidget* preview, Brannox::WidgetSizeType size);
     Q_INVOKABLE void toggleWidgetsHidden();
     /// A context menu row: the settings on the page named `tab`.
     Q_INVOKABLE void showPreferences(const QString& tab);

@@ -19,8 +19,9 @@ Rectangle {
     readonly property real fullHeight: widget.rows * menu.gridCellSize
                                        + (widget.rows - 1) * menu.gridSpacing
     // The two largest sizes are shown at less than half their size.
-    readonly property real previewScale: widget.sizeType === "xLarge"
-                                         || widget.sizeType === "xLandscapeLarge" ? 1 / 2.1 : 1
+    readonly property real previewScale:
+        widget.sizeType === Brannox.WidgetSizeType.xLarge
+        || widget.sizeType === Brannox.WidgetSizeType.xLandscapeLarge ? 1 / 2.1 : 1
     readonly property real previewWidth: fullWidth * previewScale
     readonly property real previewHeight: fullHeight * previewScale
     property bool isHovered: previewArea.containsMouse && !previewArea.dragging
@@ -80,16 +81,16 @@ Rectangle {
                     model: root.menu.sizeTypes(root.widget)
 
                     RoundButtonStyle {
-                        required property string modelData
-                        objectName: "size-" + modelData
+                        required property var modelData
+                        objectName: "size-" + modelData.name
                         width: 24
                         height: 24
-                        isSelected: root.widget.sizeType === modelData
+                        isSelected: root.widget.sizeType === modelData.value
                         color: isSelected ? AppResources.color("Text", root.isDark) : "gray"
-                        text: root.menu.sizeLabel(modelData)
+                        text: modelData.label
 
                         TapHandler {
-                            onTapped: root.menu.chooseSize(root.widget, parent.modelData)
+                            onTapped: root.menu.chooseSize(root.widget, parent.modelData.value)
                         }
                     }
                 }

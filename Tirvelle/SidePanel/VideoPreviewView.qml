@@ -14,8 +14,8 @@ Item {
     property var videos: ({})
     property bool playing: true
     property string lastVideoName: ""
-    readonly property string videoName: widget && videos[widget.sizeType] !== undefined
-                                        ? videos[widget.sizeType] : ""
+    readonly property string videoName: widget && videos[widget.sizeTypeName] !== undefined
+                                        ? videos[widget.sizeTypeName] : ""
 
     function load() {
         if (videoName === "") {

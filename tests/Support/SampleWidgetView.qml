@@ -30,7 +30,7 @@ Item {
             textFormat: Text.PlainText
         }
         Text {
-            text: root.widget ? root.widget.sizeType : ""
+            text: root.widget ? root.widget.sizeTypeName : ""
             color: Resources.color("Text", ViewExtensions.isDark(palette.window))
             font.pixelSize: 13
             textFormat: Text.PlainText

@@ -45,7 +45,7 @@ Window {
                         model: pane.modelData.widgets
                         WidgetFrame {
                             required property BaseWidget modelData
-                            objectName: pane.modelData.prefix + modelData.sizeType
+                            objectName: pane.modelData.prefix + modelData.sizeTypeName
                             widget: modelData
                             clip: true
                         }

@@ -1,7 +1,7 @@
 #include "Brannox/Calculator/CalculatorWidget.h"
 #include "Brannox/Foundation/PaletteColor.h"
 #include "Brannox/Foundation/WidgetColor.h"
-#include "tests/Support/ItemTree.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/TestMain.h"
 
 #include <QKeyEvent>
@@ -10,23 +10,12 @@
 #include <QQuickWindow>
 
 #include <memory>
+#include <optional>
 
 using Brannox::CalculatorWidget;
 using Brannox::WidgetSizeType;
 
 namespace {
-
-QSize sizeOf(WidgetSizeType size)
-{
-    switch (size) {
-    case WidgetSizeType::small:
-        return {155, 155};
-    case WidgetSizeType::medium:
-        return {330, 155};
-    default:
-        return {330, 330};
-    }
-}
 
 /// Notes the text of every key press that reaches its window past the calculator's monitor
 /// (which is installed later, so it sees each press first).
@@ -44,57 +33,35 @@ protected:
     }
 };
 
-/// One calculator view in a window of its own, hosted as a widget window hosts it.
+/// One calculator view of its own widget, hosted as a widget window hosts it.
 class HostedView
 {
 public:
     HostedView(QQmlEngine& engine, WidgetSizeType size)
     {
-        m_window.installEventFilter(&m_log);
         m_widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
-        m_item = m_widget.makeWidgetView(engine);
-        if (!m_item)
-            return;
-        const QSize frame = sizeOf(size);
-        m_window.resize(frame);
-        m_item->setParentItem(m_window.contentItem());
-        m_item->setSize(frame);
-        m_window.show();
-        m_ready = QTest::qWaitForWindowExposed(&m_window);
+        m_view.emplace(engine, m_widget, QSize(), &m_log);
     }
-    ~HostedView() { m_item.reset(); }
 
-    bool isReady() const { return m_ready; }
+    bool isReady() const { return m_view->isReady(); }
     CalculatorWidget& widget() { return m_widget; }
-    QQuickWindow& window() { return m_window; }
-    QQuickItem* find(const QString& name) const
-    {
-        return Tirvelle::Test::findItem(m_item.get(), name);
-    }
-    QString text(const QString& name) const
-    {
-        const QQuickItem* item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
-    }
-    QString operation() const { return text(QStringLiteral("operationLabel")); }
-    QString result() const { return text(QStringLiteral("resultLabel")); }
+    QQuickWindow& window() { return m_view->window(); }
+    QQuickItem* find(const QString& name) const { return m_view->find(name); }
+    QString operation() const { return m_view->text(QStringLiteral("operationLabel")); }
+    QString result() const { return m_view->text(QStringLiteral("resultLabel")); }
     QString typed() const { return m_log.typed; }
     void click(const QString& key)
     {
-        QQuickItem* item = find(QStringLiteral("key ") + key);
-        QVERIFY2(item, qPrintable(key));
-        const QPoint centre =
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY2(m_view->click(QStringLiteral("key ") + key), qPrintable(key));
     }
     void press(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::sendKeyEvent(QTest::Click, &m_window, key, text, modifiers);
+        QTest::sendKeyEvent(QTest::Click, &window(), key, text, modifiers);
     }
     bool activate()
     {
-        m_window.requestActivate();
-        return QTest::qWaitForWindowActive(&m_window) && QTest::qWaitFor([this] {
+        window().requestActivate();
+        return QTest::qWaitForWindowActive(&window()) && QTest::qWaitFor([this] {
                    return find(QStringLiteral("keyboardHint"))->property("opacity").toDouble() == 1;
                });
     }
@@ -102,9 +69,7 @@ public:
 private:
     KeyLog m_log;
     CalculatorWidget m_widget{false};
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_item;
-    bool m_ready = false;
+    std::optional<Tirvelle::Test::HostedWidgetView> m_view;
 };
 
 } // namespace
@@ -244,7 +209,7 @@ private Q_SLOTS:
         for (const char* key : {"+", "−", "×", "÷"}) {
             const QQuickItem* item = view.find(QStringLiteral("key ") + QString::fromUtf8(key));
             const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            QVERIFY2(QRectF(QPointF(), sizeOf(size)).contains(box), key);
+            QVERIFY2(QRectF(QPointF(), view.window().size()).contains(box), key);
         }
     }
 

@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 using namespace Brannox;
 using Tirvelle::Test::ControlledPhotoSource;
@@ -284,6 +285,31 @@ private Q_SLOTS:
         album->answer(1, solid(Qt::green));
         QTRY_VERIFY(!modifierOf(mirror.get())->picture().isEmpty());
         QVERIFY(modifierOf(main.get())->picture().isEmpty());
+    }
+
+    // Models tick and refresh only while shown: every frame counts, and the widget is shown
+    // until the last of its frames goes.
+    void framesCountTheWidgetShown()
+    {
+        SampleWidget widget(false);
+        QSignalSpy turns(&widget, &BaseWidget::isShownChanged);
+        QVERIFY(!widget.isShown());
+        auto main = frameFor(widget);
+        QVERIFY(main);
+        QVERIFY(widget.isShown());
+        auto mirror = frameFor(widget);
+        QCOMPARE(turns.size(), 1);
+        main.reset();
+        QVERIFY(widget.isShown());
+        mirror.reset();
+        QVERIFY(!widget.isShown());
+        QCOMPARE(turns.size(), 2);
+        // A view that goes twice takes no other view with it.
+        widget.viewShown();
+        widget.viewHidden();
+        widget.viewHidden();
+        widget.viewShown();
+        QVERIFY(widget.isShown());
     }
 
     // What the window shows: the picture filling the frame, dimmed by the overlay.

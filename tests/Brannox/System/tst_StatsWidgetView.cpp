@@ -3,7 +3,7 @@
 #include "Brannox/System/StatsFigures.h"
 #include "Brannox/System/StatsWidget.h"
 #include "tests/Support/FakeSystemStatistics.h"
-#include "tests/Support/ItemTree.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <optional>
 
 using Brannox::StatsWidget;
 using Brannox::WidgetSizeType;
@@ -24,66 +25,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QSize sizeOf(WidgetSizeType size)
-{
-    switch (size) {
-    case WidgetSizeType::small:
-        return {155, 155};
-    case WidgetSizeType::medium:
-        return {330, 155};
-    default:
-        return {330, 330};
-    }
-}
-
-/// One statistics view in a window of its own, hosted as a widget window hosts it.
+/// One statistics view of its own widget, hosted as a widget window hosts it.
 class HostedView
 {
 public:
     HostedView(QQmlEngine& engine, WidgetSizeType size)
     {
         m_widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
-        m_item = m_widget.makeWidgetView(engine);
-        if (!m_item)
-            return;
-        m_window.resize(sizeOf(size));
-        m_item->setParentItem(m_window.contentItem());
-        m_item->setSize(sizeOf(size));
-        m_window.show();
-        m_ready = QTest::qWaitForWindowExposed(&m_window);
+        m_view.emplace(engine, m_widget);
     }
-    ~HostedView() { m_item.reset(); }
 
-    bool isReady() const { return m_ready; }
-    QQuickWindow& window() { return m_window; }
-    QQuickItem* find(const char* name) const
-    {
-        return Tirvelle::Test::findItem(m_item.get(), QLatin1String(name));
-    }
-    QString text(const char* name) const
-    {
-        const QQuickItem* item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
-    }
-    QStringList texts(const char* name) const
-    {
-        QList<std::pair<double, QString>> rows;
-        for (QQuickItem* item : Tirvelle::Test::findItems(m_item.get(), QLatin1String(name))) {
-            if (item->isVisible())
-                rows.append({item->mapToScene(QPointF()).y(), item->property("text").toString()});
-        }
-        std::sort(rows.begin(), rows.end());
-        QStringList result;
-        for (const auto& row : rows)
-            result.append(row.second);
-        return result;
-    }
+    bool isReady() const { return m_view->isReady(); }
+    QQuickWindow& window() { return m_view->window(); }
+    QQuickItem* find(const char* name) const { return m_view->find(QLatin1String(name)); }
+    QString text(const char* name) const { return m_view->text(QLatin1String(name)); }
+    QStringList texts(const char* name) const { return m_view->texts(QLatin1String(name)); }
 
 private:
     StatsWidget m_widget{false};
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_item;
-    bool m_ready = false;
+    std::optional<Tirvelle::Test::HostedWidgetView> m_view;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Time/AlarmWidget.h"
 #include "tests/Support/FakeNotificationCenter.h"
-#include "tests/Support/ItemTree.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/RecordingSoundPlayer.h"
 #include "tests/Support/TestMain.h"
@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 
 using namespace Brannox;
 using Tirvelle::Test::FakeNotificationCenter;
@@ -31,36 +32,18 @@ private:
     std::unique_ptr<Tirvelle::Test::SharedSoundPlayerScope> m_soundScope;
     FakeNotificationCenter m_center;
     std::unique_ptr<AlarmWidget> m_alarm;
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_view;
+    std::optional<Tirvelle::Test::HostedWidgetView> m_view;
 
     // The alarm's view in a window, as a widget window hosts it.
     bool show(WidgetSizeType size)
     {
         m_alarm->editWindow([size](WidgetWindow& window) { window.setSizeType(size); });
-        const QSize pixels = size == WidgetSizeType::small ? QSize(155, 155) : QSize(330, 155);
-        m_view = m_alarm->makeWidgetView(m_engine);
-        if (!m_view)
-            return false;
-        m_window.resize(pixels);
-        m_view->setParentItem(m_window.contentItem());
-        m_view->setSize(pixels);
-        m_window.show();
-        return QTest::qWaitForWindowExposed(&m_window);
+        m_view.emplace(m_engine, *m_alarm);
+        return m_view->isReady();
     }
-    QQuickItem* find(const char* name) const
-    {
-        return Tirvelle::Test::findItem(m_view.get(), QLatin1String(name));
-    }
-    QRectF place(const char* name) const
-    {
-        QQuickItem* item = find(name);
-        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-    }
-    void click(const char* name)
-    {
-        QTest::mouseClick(&m_window, Qt::LeftButton, {}, place(name).center().toPoint());
-    }
+    QQuickItem* find(const char* name) const { return m_view->find(QLatin1String(name)); }
+    QRectF place(const char* name) const { return m_view->place(QLatin1String(name)); }
+    void click(const char* name) { QVERIFY(m_view->click(QLatin1String(name))); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -84,7 +67,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_view.reset();
-        m_window.hide();
         m_alarm.reset();
         WidgetsContext::shared().setNotificationCenter(nullptr);
         m_soundScope.reset();
@@ -118,8 +100,8 @@ private Q_SLOTS:
             QVERIFY(sound.left() >= repeat.right());
             QCOMPARE(sound.top(), repeat.top());
         }
-        QVERIFY(QRectF(QPointF(), m_window.size()).contains(toggle));
-        QVERIFY(QRectF(QPointF(), m_window.size()).contains(sound));
+        QVERIFY(QRectF(QPointF(), m_view->window().size()).contains(toggle));
+        QVERIFY(QRectF(QPointF(), m_view->window().size()).contains(sound));
     }
 
     void theSwitchArmsTheAlarm()

@@ -6,7 +6,7 @@
 #include "tests/Brannox/Weather/WeatherReplyFixture.h"
 #include "tests/Brannox/Weather/WeatherTestAccount.h"
 #include "tests/Support/FakeNetworkStatusMonitor.h"
-#include "tests/Support/ItemTree.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/LoopbackHttpsServer.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
@@ -31,42 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// One clock view in its own window, hosted the way a widget window hosts it.
-class HostedClock
-{
-public:
-    HostedClock(QQmlEngine& engine, ClockWidget& widget)
-    {
-        const QSize size = widget.isCompactWidth() ? QSize(155, 155) : QSize(330, 155);
-        m_item = widget.makeWidgetView(engine);
-        if (!m_item)
-            return;
-        m_window.resize(size);
-        m_item->setParentItem(m_window.contentItem());
-        m_item->setSize(size);
-        m_window.show();
-        m_ready = QTest::qWaitForWindowExposed(&m_window);
-    }
-    ~HostedClock() { m_item.reset(); }
-
-    bool isReady() const { return m_ready && m_item; }
-    QQuickWindow& window() { return m_window; }
-    QQuickItem* find(const char* name) const
-    {
-        return Tirvelle::Test::findItem(m_item.get(), QLatin1String(name));
-    }
-    bool shows(const char* name) const
-    {
-        const QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
-    QPointF place(const char* name) const { return find(name)->mapToScene(QPointF()); }
-
-private:
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_item;
-    bool m_ready = false;
-};
+using HostedClock = Tirvelle::Test::HostedWidgetView;
 
 } // namespace
 

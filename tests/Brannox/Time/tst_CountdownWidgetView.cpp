@@ -1,5 +1,6 @@
 #include "Brannox/Resources/ImageResource.h"
 #include "Brannox/Time/CountdownWidget.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ItemTree.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
@@ -10,6 +11,7 @@
 
 using Brannox::CountdownWidget;
 using Brannox::WidgetSizeType;
+using Tirvelle::Test::HostedWidgetView;
 using namespace std::chrono_literals;
 
 // The countdown's view at each size, hosted the way a widget window hosts it.
@@ -22,21 +24,6 @@ private:
     Tirvelle::Test::ManualClock m_clock{
         QDateTime(QDate(2026, 6, 1), QTime(9, 0), QTimeZone::utc())};
     Tirvelle::Test::SharedClockScope m_scope{m_clock};
-
-    // The widget's frame, as its window hosts it, filling a shown window of that size.
-    std::unique_ptr<QQuickItem> show(CountdownWidget& widget, QQuickWindow& window, QSize frame)
-    {
-        std::unique_ptr<QQuickItem> view = widget.makeWidgetView(m_engine);
-        if (!view)
-            return nullptr;
-        window.resize(frame);
-        view->setParentItem(window.contentItem());
-        view->setSize(frame);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return nullptr;
-        return view;
-    }
 
 private Q_SLOTS:
     void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
@@ -63,20 +50,16 @@ private Q_SLOTS:
         widget.setLabel(QStringLiteral("Launch"));
         widget.setDate(m_clock.now().addSecs(2 * 86400 + 3 * 3600 + 4 * 60 + 5));
 
-        QQuickWindow window;
-        const std::unique_ptr<QQuickItem> view = show(widget, window, frame);
-        QVERIFY(view);
-
-        const auto find = [&](const QString& name) {
-            return Tirvelle::Test::findItem(view.get(), name);
-        };
+        HostedWidgetView view(m_engine, widget, frame);
+        QVERIFY(view.isReady());
+        const auto find = [&](const QString& name) { return view.find(name); };
         QTRY_VERIFY(find(QStringLiteral("days")));
         QTEST(find(QStringLiteral("days"))->width(), "daysSide");
         QTEST(find(QStringLiteral("seconds"))->width(), "secondsSide");
         QTEST(find(QStringLiteral("label"))->property("font").value<QFont>().pixelSize() * 1.0,
               "labelFont");
         QStringList numbers;
-        for (QQuickItem* number : Tirvelle::Test::findItems(view.get(), QStringLiteral("number")))
+        for (QQuickItem* number : Tirvelle::Test::findItems(view.item(), QStringLiteral("number")))
             numbers.append(number->property("text").toString());
         QCOMPARE(numbers, (QStringList{"2", "3", "4", "5"}));
         QCOMPARE(find(QStringLiteral("label"))->property("text").toString(), "Launch");
@@ -111,13 +94,9 @@ private Q_SLOTS:
         widget.editWindow(
             [](Brannox::WidgetWindow& window) { window.setSizeType(WidgetSizeType::small); });
 
-        QQuickWindow window;
-        const std::unique_ptr<QQuickItem> view = show(widget, window, QSize(155, 155));
-        QVERIFY(view);
-
-        const auto find = [&](const QString& name) {
-            return Tirvelle::Test::findItem(view.get(), name);
-        };
+        HostedWidgetView view(m_engine, widget);
+        QVERIFY(view.isReady());
+        const auto find = [&](const QString& name) { return view.find(name); };
         QQuickItem* background = find(QStringLiteral("photoBackground"));
         QVERIFY(background);
         QVERIFY(background->isVisible());
@@ -131,7 +110,7 @@ private Q_SLOTS:
                                                                   : QStringLiteral("countup")}
                                    .image();
         const QColor expected = picture.pixelColor(picture.width() - 8, picture.height() - 8);
-        const QImage shown = window.grabWindow();
+        const QImage shown = view.window().grabWindow();
         const QColor corner = shown.pixelColor(shown.width() - 3, shown.height() - 3);
         const int distance = std::abs(corner.red() - expected.red()) +
                              std::abs(corner.green() - expected.green()) +

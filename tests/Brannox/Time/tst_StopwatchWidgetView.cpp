@@ -1,4 +1,5 @@
 #include "Brannox/Time/StopwatchWidget.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ItemTree.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
@@ -17,53 +18,17 @@ using namespace std::chrono_literals;
 namespace {
 
 /// One stopwatch view in its own window, hosted the way a widget window hosts it.
-class HostedView
+class HostedView : public Tirvelle::Test::HostedWidgetView
 {
 public:
-    HostedView(QQmlEngine& engine, StopwatchWidget& widget, QSize size)
-    {
-        m_item = widget.makeWidgetView(engine);
-        if (!m_item)
-            return;
-        m_window.resize(size);
-        m_item->setParentItem(m_window.contentItem());
-        m_item->setSize(size);
-        m_window.show();
-        m_ready = QTest::qWaitForWindowExposed(&m_window);
-    }
-    ~HostedView() { m_item.reset(); }
+    using HostedWidgetView::HostedWidgetView;
 
-    bool isReady() const { return m_ready && m_item; }
-    QQuickItem* find(const char* name) const
-    {
-        return Tirvelle::Test::findItem(m_item.get(), QLatin1String(name));
-    }
-    QString text(const char* name) const
-    {
-        const QQuickItem* item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
-    }
-    void click(const char* name)
-    {
-        QQuickItem* item = find(name);
-        QVERIFY(item);
-        const QPoint centre =
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre);
-    }
-    /// The colour drawn at `point` of the named item, in the item's coordinates.
-    QColor colorAt(const char* name, QPointF point)
-    {
-        const QQuickItem* item = find(name);
-        return item ? QColor(m_window.grabWindow().pixel(item->mapToScene(point).toPoint()))
-                    : QColor();
-    }
+    void click(const char* name) { QVERIFY(HostedWidgetView::click(QLatin1String(name))); }
     /// "Lap N|time" rows of the laps list, top to bottom, then "divider" when it closes.
     QStringList lapRows() const
     {
         QList<std::pair<double, QString>> rows;
-        for (QQuickItem* name :
-             Tirvelle::Test::findItems(m_item.get(), QStringLiteral("lapName"))) {
+        for (QQuickItem* name : Tirvelle::Test::findItems(item(), QStringLiteral("lapName"))) {
             auto* row = name->parentItem();
             auto* time = Tirvelle::Test::findItem(row, QStringLiteral("lapTime"));
             if (!name->isVisible())
@@ -77,11 +42,6 @@ public:
             texts.append(row.second);
         return texts;
     }
-
-private:
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_item;
-    bool m_ready = false;
 };
 
 QSize sizeOf(WidgetSizeType size)

@@ -7,7 +7,7 @@
 #include "tests/Brannox/Weather/WeatherReplyFixture.h"
 #include "tests/Brannox/Weather/WeatherTestAccount.h"
 #include "tests/Support/FakeNetworkStatusMonitor.h"
-#include "tests/Support/ItemTree.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/LoopbackHttpsServer.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
@@ -38,46 +38,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// One weather view in its own window, hosted the way a widget window hosts it.
-class HostedWeather
-{
-public:
-    HostedWeather(QQmlEngine& engine, WeatherWidget& widget)
-    {
-        const QSize size(widget.isCompactWidth() ? 155 : 330, widget.isCompactHeight() ? 155 : 330);
-        m_item = widget.makeWidgetView(engine);
-        if (!m_item)
-            return;
-        m_window.resize(size);
-        m_item->setParentItem(m_window.contentItem());
-        m_item->setSize(size);
-        m_window.show();
-        m_ready = QTest::qWaitForWindowExposed(&m_window);
-    }
-    ~HostedWeather() { m_item.reset(); }
-
-    bool isReady() const { return m_ready && m_item; }
-    QQuickWindow& window() { return m_window; }
-    QQuickItem* find(const QString& name) const
-    {
-        return Tirvelle::Test::findItem(m_item.get(), name);
-    }
-    bool shows(const QString& name) const
-    {
-        const QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
-    QRectF place(const QString& name) const
-    {
-        const QQuickItem* item = find(name);
-        return QRectF(item->mapToScene(QPointF()), item->size());
-    }
-
-private:
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_item;
-    bool m_ready = false;
-};
+using HostedWeather = Tirvelle::Test::HostedWidgetView;
 
 // Whether the animation player's libraries are in the process.
 bool animationModuleLoaded()

@@ -135,14 +135,14 @@ private Q_SLOTS:
         SampleWidget widget(false);
         BackgroundRowModel model;
         model.setWidget(&widget);
-        QCOMPARE(model.sourceType(), "None");
+        QCOMPARE(model.sourceType(), BackgroundRowModel::SourceType::none);
 
         widget.editWindow([](WidgetWindow& w) {
             w.setPhotoSource(std::make_shared<LibraryAlbumSource>(QStringLiteral("Trip")));
         });
         BackgroundRowModel albumRow;
         albumRow.setWidget(&widget);
-        QCOMPARE(albumRow.sourceType(), "Album");
+        QCOMPARE(albumRow.sourceType(), BackgroundRowModel::SourceType::album);
         QCOMPARE(albumRow.albumIdentifier(), QVariant("Trip"));
         albumRow.setAlbumIdentifier(QVariant());
         QVERIFY(!std::dynamic_pointer_cast<const LibraryAlbumSource>(widget.window().photoSource())
@@ -152,7 +152,7 @@ private Q_SLOTS:
             [](WidgetWindow& w) { w.setPhotoSource(std::make_shared<DataSource>("x")); });
         BackgroundRowModel photoRow;
         photoRow.setWidget(&widget);
-        QCOMPARE(photoRow.sourceType(), "Photo");
+        QCOMPARE(photoRow.sourceType(), BackgroundRowModel::SourceType::photo);
     }
 
     void choosingAKindKeepsTheBackgroundUntilAChoice()
@@ -164,7 +164,7 @@ private Q_SLOTS:
         model.setWidget(&widget);
         QSignalSpy saved(&widget, &BaseWidget::changed);
 
-        model.setSourceType(QStringLiteral("File"));
+        model.setSourceType(BackgroundRowModel::SourceType::file);
         QVERIFY(widget.window().photoSource());
         QCOMPARE(saved.size(), 0);
 
@@ -184,7 +184,10 @@ private Q_SLOTS:
         model.setPhotoOverlay(true);
         QVERIFY(widget.window().photoBlur() && widget.window().photoOverlay());
 
-        model.setSourceType(QStringLiteral("None"));
+        // A number from QML that names no kind changes nothing.
+        model.setSourceType(BackgroundRowModel::SourceType(9));
+        QVERIFY(widget.window().photoSource());
+        model.setSourceType(BackgroundRowModel::SourceType::none);
         QVERIFY(!widget.window().photoSource());
         // The flags stay for the next photo.
         QVERIFY(widget.window().photoBlur());
@@ -192,7 +195,23 @@ private Q_SLOTS:
 
     void theSegmentsOffered()
     {
-        QCOMPARE(BackgroundRowModel::sourceTypes(), (QStringList{"None", "File", "Photo"}));
+        SampleWidget widget(false);
+        BackgroundRowModel model;
+        model.setWidget(&widget);
+        const auto titles = [&model] {
+            QStringList titles;
+            for (const QVariant& segment : model.segments())
+                titles.append(segment.toMap().value(QStringLiteral("title")).toString());
+            return titles;
+        };
+        QCOMPARE(titles(), (QStringList{"None", "File", "Photo"}));
+        widget.editWindow([](WidgetWindow& w) {
+            w.setPhotoSource(std::make_shared<LibraryAlbumSource>(QStringLiteral("Trip")));
+        });
+        BackgroundRowModel albumRow;
+        albumRow.setWidget(&widget);
+        QCOMPARE(albumRow.segments().last().toMap().value(QStringLiteral("value")),
+                 QVariant(int(BackgroundRowModel::SourceType::album)));
     }
 };
 

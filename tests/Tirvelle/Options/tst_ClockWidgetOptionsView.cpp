@@ -20,40 +20,6 @@ class TestClockWidgetOptionsView : public QObject
 private:
     Tirvelle::Test::OptionsPageHarness m_harness;
 
-    struct Shown
-    {
-        QQuickWindow window;
-        std::unique_ptr<QQuickItem> page;
-
-        QQuickItem* find(const char* name) const
-        {
-            return findItem(page.get(), QLatin1String(name));
-        }
-        void click(const char* name)
-        {
-            QQuickItem* item = find(name);
-            QVERIFY2(item, name);
-            const QPoint centre =
-                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-            QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
-        }
-    };
-
-    std::unique_ptr<Shown> show(ClockWidget& clock)
-    {
-        auto shown = std::make_unique<Shown>();
-        shown->page = m_harness.makePage(clock);
-        if (!shown->page)
-            return nullptr;
-        shown->window.resize(400, 900);
-        shown->page->setParentItem(shown->window.contentItem());
-        shown->page->setWidth(324);
-        shown->window.show();
-        if (!QTest::qWaitForWindowExposed(&shown->window))
-            return nullptr;
-        return shown;
-    }
-
 private Q_SLOTS:
     void theClockHasItsPageWithColourAndBackgroundRows()
     {
@@ -68,20 +34,20 @@ private Q_SLOTS:
     void switchesAndTheTimePickerWriteTheModel()
     {
         ClockWidget clock(Brannox::Components{{"show24Time", false}});
-        const auto shown = show(clock);
+        const auto shown = m_harness.show(clock);
         QVERIFY(shown);
         // No place: an empty name before the chevron.
         QCOMPARE(shown->find("locationName")->property("text").toString(), QString());
 
-        shown->click("showDateSwitch");
+        QVERIFY(shown->click("showDateSwitch"));
         QTRY_COMPARE(clock.showDate(), false);
-        shown->click("showLocationSwitch");
+        QVERIFY(shown->click("showLocationSwitch"));
         QTRY_COMPARE(clock.showLocation(), false);
-        shown->click("showWeatherSwitch");
+        QVERIFY(shown->click("showWeatherSwitch"));
         QTRY_COMPARE(clock.showWeather(), true);
-        shown->click("segment-24h");
+        QVERIFY(shown->click("segment-24h"));
         QTRY_COMPARE(clock.show24Time(), true);
-        shown->click("segment-12h");
+        QVERIFY(shown->click("segment-12h"));
         QTRY_COMPARE(clock.show24Time(), false);
         clock.setShowWeather(false);
     }
@@ -91,9 +57,9 @@ private Q_SLOTS:
     void aChosenPlaceIsStored()
     {
         ClockWidget clock(false);
-        const auto shown = show(clock);
+        const auto shown = m_harness.show(clock);
         QVERIFY(shown);
-        shown->click("locationName");
+        QVERIFY(shown->click("locationName"));
         QTRY_VERIFY(shown->page->property("showDetails").toBool());
 
         QQuickItem* search = nullptr;

@@ -118,10 +118,11 @@ private Q_SLOTS:
             window.setSizeType(WidgetSizeType::medium);
             window.add(at(QStringLiteral("A"), {0, 400}));
         });
-        context.chooseSize(&widget, QStringLiteral("large"));
+        context.chooseSize(&widget, WidgetSizeType::large);
         QVERIFY(qFuzzyCompare(widget.window().positions().first().origin.y(), 400 - 180.2));
         QCOMPARE(widget.window().sizeType(), WidgetSizeType::large);
-        context.chooseSize(&widget, QStringLiteral("enormous"));
+        // What QML may pass: a number that names no size.
+        context.chooseSize(&widget, WidgetSizeType(7));
         QCOMPARE(widget.window().sizeType(), WidgetSizeType::large);
     }
 
@@ -130,15 +131,22 @@ private Q_SLOTS:
         Preferences preferences(m_launchAtLogin);
         OptionsContext context(preferences);
         Brannox::StopwatchWidget widget(false);
-        QStringList labels;
-        for (const QString& size : context.sizeTypes(&widget))
-            labels.append(context.sizeLabel(size));
+        QStringList choices;
+        for (const QVariant& choice : context.sizeTypes(&widget)) {
+            const QVariantMap map = choice.toMap();
+            choices.append(map.value(QStringLiteral("value")).toString() + u' ' +
+                           map.value(QStringLiteral("name")).toString() + u' ' +
+                           map.value(QStringLiteral("label")).toString());
+        }
         QStringList expected;
         for (WidgetSizeType size : widget.supportedSizeTypes())
-            expected.append(Brannox::charLabel(size));
-        QCOMPARE(labels, expected);
-        QCOMPARE(context.sizeLabel(QStringLiteral("xLarge")), QStringLiteral("XP"));
-        QCOMPARE(context.sizeLabel(QStringLiteral("xLandscapeLarge")), QStringLiteral("XL"));
+            expected.append(QString::number(int(size)) + u' ' + Brannox::toRaw(size) + u' ' +
+                            Brannox::charLabel(size));
+        QCOMPARE(choices, expected);
+        QCOMPARE(Brannox::sizeChoices({WidgetSizeType::xLarge, WidgetSizeType::xLandscapeLarge}),
+                 (QVariantList{
+                     QVariantMap{{"value", 3}, {"name", "xLarge"}, {"label", "XP"}},
+                     QVariantMap{{"value", 4}, {"name", "xLandscapeLarge"}, {"label", "XL"}}}));
     }
 
     void pinningFlips()

@@ -10,6 +10,7 @@
 #include "tests/Support/FakeColorPanelHost.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/ItemTree.h"
+#include "tests/Support/OptionsPageHarness.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
@@ -30,44 +31,19 @@ class Page
 {
 public:
     Page(const QUrl& url, Brannox::BaseWidget& widget, bool useColor, bool useBackground)
-        : m_context(m_preferences)
     {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        OptionsContext::install(m_engine, &m_context);
-        m_context.setToggleMenuWindow([this] { ++menuToggles; });
-        m_context.setShowGeneralPreferences([this] { ++settingsShown; });
-        QQmlComponent component(&m_engine, url);
-        if (!component.isReady()) {
-            QTest::qFail(qPrintable(component.errorString()), __FILE__, __LINE__);
-            return;
-        }
-        m_root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("widget"), QVariant::fromValue(&widget)},
-             {QStringLiteral("useColor"), useColor},
-             {QStringLiteral("useBackground"), useBackground}})));
-        if (!m_root) {
-            QTest::qFail(qPrintable(component.errorString()), __FILE__, __LINE__);
-            return;
-        }
-        m_window.resize(400, 700);
-        m_root->setParentItem(m_window.contentItem());
-        m_window.show();
-        m_ready = QTest::qWaitForWindowExposed(&m_window);
+        m_harness.context().setToggleMenuWindow([this] { ++menuToggles; });
+        m_harness.context().setShowGeneralPreferences([this] { ++settingsShown; });
+        m_shown = Test::OptionsPageHarness::show(
+            m_harness.make(url, widget, useColor, useBackground), 0, {400, 700});
+        if (!m_shown)
+            QTest::qFail("the page was not made or not shown", __FILE__, __LINE__);
     }
-    ~Page() { m_root.reset(); }
 
-    bool isReady() const { return m_ready && m_root; }
-    QQuickItem* find(const QString& name) const { return findItem(m_root.get(), name); }
-    void destroy() { m_root.reset(); }
-    bool click(const QString& name)
-    {
-        QQuickItem* item = find(name);
-        if (!item || !item->isVisible())
-            return false;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
+    bool isReady() const { return m_shown && m_shown->page; }
+    QQuickItem* find(const QString& name) const { return m_shown->find(name); }
+    void destroy() { m_shown->page.reset(); }
+    bool click(const QString& name) { return m_shown->click(name); }
     /// The rows and cards a user sees, in order, by object name.
     QStringList shown() const
     {
@@ -76,7 +52,7 @@ public:
             u"backgroundSeparator"_qs, u"sizeRow"_qs,   u"sizeSeparator"_qs,  u"pinRow"_qs,
             u"shortcutsSection"_qs,    u"deleteCell"_qs};
         QStringList seen;
-        collect(m_root.get(), names, seen);
+        collect(m_shown->page.get(), names, seen);
         return seen;
     }
 
@@ -95,13 +71,8 @@ private:
             collect(child, names, seen);
     }
 
-    Test::FakeLaunchAtLogin m_launchAtLogin;
-    Preferences m_preferences{m_launchAtLogin};
-    OptionsContext m_context;
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_root;
-    bool m_ready = false;
+    Test::OptionsPageHarness m_harness;
+    std::unique_ptr<Test::ShownOptionsPage> m_shown;
 };
 
 QUrl defaultSections()

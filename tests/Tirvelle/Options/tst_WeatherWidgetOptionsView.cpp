@@ -1,15 +1,11 @@
 #include "Brannox/Weather/WeatherWidget.h"
 #include "Tirvelle/Options/CustomOptionsWidget.h"
-#include "Tirvelle/Options/OptionsContext.h"
-#include "Tirvelle/Shell/Preferences.h"
-#include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/OptionsPageHarness.h"
 #include "tests/Support/TestMain.h"
-#include "tests/Tirvelle/Options/OptionsPageWindow.h"
 
 using Brannox::Location;
 using Brannox::TemperatureType;
 using Brannox::WeatherWidget;
-using Tirvelle::Test::OptionsPageWindow;
 
 // The weather widget's page as the popover makes it, used by clicks.
 class TestWeatherWidgetOptionsView : public QObject
@@ -17,18 +13,9 @@ class TestWeatherWidgetOptionsView : public QObject
     Q_OBJECT
 
 private:
-    Tirvelle::Test::FakeLaunchAtLogin m_launchAtLogin;
-    Tirvelle::Preferences m_preferences{m_launchAtLogin};
-    Tirvelle::OptionsContext m_context{m_preferences};
-    QQmlEngine m_engine;
+    Tirvelle::Test::OptionsPageHarness m_harness;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        Tirvelle::OptionsContext::install(m_engine, &m_context);
-    }
-
     void theWidgetHasItsPageWithColourAndBackgroundRows()
     {
         WeatherWidget widget(false);
@@ -42,7 +29,7 @@ private Q_SLOTS:
     void pickersAndTheSwitchWriteTheModel()
     {
         WeatherWidget widget(Brannox::Components{{"show24Time", false}});
-        const auto shown = OptionsPageWindow::show(m_engine, widget);
+        const auto shown = m_harness.show(widget);
         QVERIFY(shown);
         // No place: an empty name before the chevron.
         QCOMPARE(shown->find("locationName")->property("text").toString(), QString());
@@ -73,7 +60,7 @@ private Q_SLOTS:
     void aChosenPlaceIsStored()
     {
         WeatherWidget widget(false);
-        const auto shown = OptionsPageWindow::show(m_engine, widget);
+        const auto shown = m_harness.show(widget);
         QVERIFY(shown);
         QVERIFY(shown->click("locationName"));
         QTRY_VERIFY(shown->page->property("showDetails").toBool());

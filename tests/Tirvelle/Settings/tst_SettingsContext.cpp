@@ -168,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.widgetResets, 1);
         QVERIFY(!fixture.launchAtLogin.enabled);
         QCOMPARE(context.theme(), 0);
-        QCOMPARE(context.screenGridStyle(), QStringLiteral("sonoma"));
+        QCOMPARE(context.screenGridStyle(), ScreenGridStyle::sonoma);
         QCOMPARE(context.appIconPlacement(), QStringLiteral("menu"));
         QVERIFY(!context.hasWidgetsColor());
         QCOMPARE(fixture.store.object(QStringLiteral("MirrorAllMonitors")), QVariant(false));
@@ -184,7 +184,7 @@ private Q_SLOTS:
         SettingsContext context(fixture.environment());
         fixture.preferences.setTheme(Theme::light);
         context.setTheme(3);
-        context.setScreenGridStyle(QStringLiteral("Sonoma"));
+        context.setScreenGridStyle(ScreenGridStyle(2));
         context.setAppIconPlacement(QStringLiteral("tray"));
         context.choosePaletteColor(QStringLiteral("appPlaid"));
         QCOMPARE(fixture.preferences.theme(), Theme::light);
