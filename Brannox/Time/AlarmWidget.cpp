@@ -69,6 +69,11 @@ QString AlarmWidget::defaultSoundName()
     return QStringLiteral("Alert");
 }
 
+QString AlarmWidget::checkedIdentifier(const std::optional<QString>& stored)
+{
+    return stored && !stored->isEmpty() ? *stored : newIdentity();
+}
+
 AlarmWidget::AlarmWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
     , m_id(newIdentity())
@@ -81,7 +86,7 @@ AlarmWidget::AlarmWidget(bool forPreview, QObject* parent)
 
 AlarmWidget::AlarmWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
-    , m_id(componentString(components.value(idKey)).value_or(newIdentity()))
+    , m_id(checkedIdentifier(componentString(components.value(idKey))))
     , m_isActive(componentBool(components.value(isActiveKey)).value_or(true))
     , m_label(componentString(components.value(labelKey)).value_or(defaultLabel()))
     , m_soundName(componentString(components.value(soundNameKey)).value_or(defaultSoundName()))
@@ -96,6 +101,8 @@ AlarmWidget::AlarmWidget(const Components& components, QObject* parent)
     if (days && std::trunc(*days) == *days && std::abs(*days) < 9e15)
         m_repeatWeekdays = Weekdays(qint64(*days));
     setUp();
+    if (componentString(components.value(idKey)) == QString())
+        adoptRequestsOfEmptyIdentity();
 }
 
 AlarmWidget::~AlarmWidget()
@@ -134,6 +141,22 @@ Components AlarmWidget::components() const
         {showsConfettiKey, m_showsConfetti},
     };
     return appending(BaseWidget::components(), own);
+}
+
+void AlarmWidget::adoptRequestsOfEmptyIdentity()
+{
+    // What was scheduled under "" ("0" ... "6", "snooze") belongs to no alarm now: it goes, and
+    // an active alarm is scheduled again under its new identity, which the next save stores.
+    if (NotificationCenter* notifications = center()) {
+        QStringList orphans{QString()};
+        for (int day = 0; day < 7; ++day)
+            orphans.append(QString::number(day));
+        orphans.append(QString(snoozeSuffix));
+        notifications->removePendingRequests(orphans);
+    }
+    scheduleIfActiveLater();
+    QMetaObject::invokeMethod(
+        this, [this] { publish(); }, Qt::QueuedConnection);
 }
 
 void AlarmWidget::setUp()
@@ -255,23 +278,33 @@ void AlarmWidget::removePendingNotifications()
 
 std::optional<NotificationRequest> AlarmWidget::nextPendingRequest() const
 {
+    const auto due = nextPendingRequest(Clock::shared().now());
+    if (!due)
+        return std::nullopt;
+    return due->request;
+}
+
+std::optional<AlarmWidget::DueRequest> AlarmWidget::nextPendingRequest(const QDateTime& after) const
+{
     NotificationCenter* notifications = center();
     if (!notifications)
         return std::nullopt;
-    std::optional<NotificationRequest> best;
-    QDateTime bestDate;
+    std::optional<DueRequest> best;
     for (const NotificationRequest& request : notifications->pendingRequests()) {
-        if (!request.identifier.startsWith(m_id))
+        if (!owns(request.identifier) || !request.trigger.isCalendar())
             continue;
-        const auto date = request.nextTriggerDate();
+        const auto date = request.trigger.nextDate(after);
         if (!date)
             continue;
-        if (!best || *date < bestDate) {
-            best = request;
-            bestDate = *date;
-        }
+        if (!best || *date < best->fireDate)
+            best = DueRequest{request, *date};
     }
     return best;
+}
+
+bool AlarmWidget::owns(const QString& identifier) const
+{
+    return !m_id.isEmpty() && identifier.startsWith(m_id);
 }
 
 void AlarmWidget::deactivateIfNotPending()
@@ -279,12 +312,19 @@ void AlarmWidget::deactivateIfNotPending()
     bool pending = false;
     if (NotificationCenter* notifications = center()) {
         const auto requests = notifications->pendingRequests();
-        pending = std::any_of(requests.cbegin(), requests.cend(), [this](const auto& request) {
-            return request.identifier.startsWith(m_id);
-        });
+        pending = std::any_of(requests.cbegin(), requests.cend(),
+                              [this](const auto& request) { return owns(request.identifier); });
     }
-    if (m_isActive && !pending)
+    if (m_isActive && !pending) {
         setActive(false);
+    } else if (!m_isActive && pending) {
+        // Switched on, and the app ended before the switch was saved: the schedule is the
+        // newer word. It stays as it is; only the switch follows.
+        m_isActive = true;
+        Q_EMIT isActiveChanged();
+        publish();
+        refreshPlannedRequest();
+    }
 }
 
 NotificationCategory AlarmWidget::notificationCategory()
@@ -374,10 +414,12 @@ void AlarmWidget::updateChecks()
 
 void AlarmWidget::refreshPlannedRequest()
 {
-    const auto request = nextPendingRequest();
-    const auto date = request ? request->nextTriggerDate() : std::nullopt;
-    if (date)
-        m_planned = PlannedRequest{*request, date->addMSecs(-triggerSecond * 1000)};
+    // An occurrence rings from 2 s before its fire date; stopped or snoozed within those 2 s,
+    // its request's next date from now is still that occurrence.
+    const QDateTime now = Clock::shared().now();
+    const QDateTime after = m_rungFireDate.isValid() && m_rungFireDate > now ? m_rungFireDate : now;
+    if (const auto due = nextPendingRequest(after))
+        m_planned = PlannedRequest{due->request, due->fireDate.addMSecs(-triggerSecond * 1000)};
     else
         m_planned.reset();
     updateChecks();
@@ -400,6 +442,7 @@ void AlarmWidget::ring()
     // a snooze followed by a quit loses no weekday.
     if (NotificationCenter* notifications = center())
         notifications->skipPendingOccurrence(m_planned->request.identifier);
+    m_rungFireDate = m_planned->date.addMSecs(triggerSecond * 1000);
     setRinging(true);
     if (m_showsConfetti)
         ConfettiWindow::shared().show();
@@ -495,7 +538,7 @@ void AlarmWidget::activeChanged(bool active)
 
 void AlarmWidget::handle(const std::optional<NotificationResponse>& response)
 {
-    if (!response || !response->request.identifier.startsWith(m_id))
+    if (!response || !owns(response->request.identifier))
         return;
     const HandledResponse answer{response->request.identifier, response->actionIdentifier,
                                  response->date};
