@@ -17,18 +17,23 @@ Item {
     readonly property color textColor: Resources.color("Text", isDark)
     readonly property color detailColor: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.55)
 
-    // The model checks its planned request only while one of its views is shown.
+    // The model rings by itself (and keeps the notification back) only while one of its views
+    // is on screen: a view in a hidden window (widgets hidden from the side panel) leaves the
+    // ring to the notification.
+    readonly property bool onScreen: Window.window !== null && Window.window.visible
     property AlarmWidget shownWidget: null
     function follow() {
-        if (shownWidget === widget)
+        const shown = onScreen ? widget : null
+        if (shownWidget === shown)
             return
         if (shownWidget)
             shownWidget.viewHidden()
-        shownWidget = widget
-        if (widget)
-            widget.viewShown()
+        shownWidget = shown
+        if (shown)
+            shown.viewShown()
     }
     onWidgetChanged: follow()
+    onOnScreenChanged: follow()
     Component.onCompleted: follow()
     Component.onDestruction: if (shownWidget) shownWidget.viewHidden()
 
