@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include <array>
+#include <optional>
 
 namespace Brannox {
 
@@ -28,21 +29,29 @@ QList<int> candidates(const std::optional<int>& part, bool largerPartGiven, int 
     return all;
 }
 
-// The local time on `date`. One that falls in a daylight-saving gap (02:30 on a night that
-// jumps from 02:00 to 03:00) moves forward with the clock, by the gap (to 03:30): an alarm
-// rings when the clock passes its time instead of skipping the day.
-QDateTime localTime(const QDate& date, const QTime& time)
-{
-    const QDateTime local(date, time, Qt::LocalTime);
-    if (local.isValid())
-        return local;
-    // Read as the offset in force half a day earlier, before the jump.
-    const QDateTime asUtc(date, time, Qt::UTC);
-    const int before = QTimeZone::systemTimeZone().offsetFromUtc(asUtc.addSecs(-12 * 3600));
-    return asUtc.addSecs(-before).toLocalTime();
-}
-
 } // namespace
+
+// The local time on `date`, worked out from the zone's offsets alone, so that the answer never
+// depends on what the C library was asked before. A wall time that occurs twice (the hour the
+// clocks go back) is its first occurrence, so it rings once. One that falls in a gap (02:30 on
+// a night that jumps from 02:00 to 03:00) moves forward with the clock, by the gap (to 03:30):
+// an alarm rings when the clock passes its time instead of skipping the day.
+QDateTime DateComponents::localTime(const QDate& date, const QTime& time)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime wall(date, time, Qt::UTC);
+    // The offsets in force around that day: before and after any change within it.
+    const int before = zone.offsetFromUtc(wall.addSecs(-36 * 3600));
+    const int after = zone.offsetFromUtc(wall.addSecs(36 * 3600));
+    std::optional<QDateTime> first;
+    for (const int offset : {before, after}) {
+        const QDateTime instant = wall.addSecs(-offset);
+        if (zone.offsetFromUtc(instant) == offset && (!first || instant < *first))
+            first = instant;
+    }
+    // In a gap: read with the offset before the jump.
+    return first.value_or(wall.addSecs(-before)).toLocalTime();
+}
 
 bool DateComponents::isValid() const
 {

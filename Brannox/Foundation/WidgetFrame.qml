@@ -21,19 +21,24 @@ Item {
     implicitWidth: modifier.columns * cellSide + Math.max(0, modifier.columns - 1) * cellSpacing
     implicitHeight: modifier.rows * cellSide + Math.max(0, modifier.rows - 1) * cellSpacing
 
-    // While a frame shows it, the widget is shown: models that tick or refresh do so only
-    // then. The frame tells the widget it now shows, and the last one when it goes.
+    // While a frame shows it on screen, the widget is shown: models that tick or refresh do so
+    // only then. A frame in a hidden window (the widgets hidden from the side panel) does not
+    // count, so an alarm leaves its ring to the notification instead of ringing out of sight.
+    // The frame tells the widget it now shows, and the last one when it goes.
+    readonly property bool onScreen: Window.window !== null && Window.window.visible
     property BaseWidget shownWidget: null
     function followShown() {
-        if (shownWidget === widget)
+        const shown = onScreen ? widget : null
+        if (shownWidget === shown)
             return
         if (shownWidget)
             shownWidget.viewHidden()
-        shownWidget = widget
-        if (widget)
-            widget.viewShown()
+        shownWidget = shown
+        if (shown)
+            shown.viewShown()
     }
     onWidgetChanged: followShown()
+    onOnScreenChanged: followShown()
     Component.onCompleted: followShown()
     Component.onDestruction: if (shownWidget) shownWidget.viewHidden()
 

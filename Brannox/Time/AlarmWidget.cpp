@@ -86,7 +86,7 @@ struct StoredWeekdays
 const StoredProperties<AlarmWidget>& AlarmWidget::storedProperties()
 {
     static const StoredProperties<AlarmWidget> properties{
-        stored(idKey, &AlarmWidget::m_id, newIdentity),
+        stored(idKey, &AlarmWidget::m_id, newIdentity, isUsableIdentifier),
         stored<SecondsSince1970>(timeKey, &AlarmWidget::m_time,
                                  [] { return Clock::shared().now(); }),
         stored(isActiveKey, &AlarmWidget::m_isActive, true),
@@ -97,6 +97,12 @@ const StoredProperties<AlarmWidget>& AlarmWidget::storedProperties()
         stored(showsConfettiKey, &AlarmWidget::m_showsConfetti, false),
     };
     return properties;
+}
+
+bool AlarmWidget::isUsableIdentifier(const QString& identifier)
+{
+    // Requests and answers are matched by the identity as a prefix: "" would match them all.
+    return !identifier.isEmpty();
 }
 
 AlarmWidget::AlarmWidget(bool forPreview, QObject* parent)
@@ -111,6 +117,8 @@ AlarmWidget::AlarmWidget(const Components& components, QObject* parent)
 {
     storedProperties().read(*this, components);
     setUp();
+    if (componentString(components.value(idKey)) == QString())
+        adoptRequestsOfEmptyIdentity();
 }
 
 AlarmWidget::~AlarmWidget()
@@ -122,6 +130,22 @@ AlarmWidget::~AlarmWidget()
 Components AlarmWidget::components() const
 {
     return appending(BaseWidget::components(), storedProperties().components(*this));
+}
+
+void AlarmWidget::adoptRequestsOfEmptyIdentity()
+{
+    // What was scheduled under "" ("0" ... "6", "snooze") belongs to no alarm now: it goes, and
+    // an active alarm is scheduled again under its new identity, which the next save stores.
+    if (NotificationCenter* notifications = center()) {
+        QStringList orphans{QString()};
+        for (int day = 0; day < 7; ++day)
+            orphans.append(QString::number(day));
+        orphans.append(QString(snoozeSuffix));
+        notifications->removePendingRequests(orphans);
+    }
+    scheduleIfActiveLater();
+    QMetaObject::invokeMethod(
+        this, [this] { publish(); }, Qt::QueuedConnection);
 }
 
 void AlarmWidget::setUp()
@@ -243,23 +267,33 @@ void AlarmWidget::removePendingNotifications()
 
 std::optional<NotificationRequest> AlarmWidget::nextPendingRequest() const
 {
+    const auto due = nextPendingRequest(Clock::shared().now());
+    if (!due)
+        return std::nullopt;
+    return due->request;
+}
+
+std::optional<AlarmWidget::DueRequest> AlarmWidget::nextPendingRequest(const QDateTime& after) const
+{
     NotificationCenter* notifications = center();
     if (!notifications)
         return std::nullopt;
-    std::optional<NotificationRequest> best;
-    QDateTime bestDate;
+    std::optional<DueRequest> best;
     for (const NotificationRequest& request : notifications->pendingRequests()) {
-        if (!request.identifier.startsWith(m_id))
+        if (!owns(request.identifier) || !request.trigger.isCalendar())
             continue;
-        const auto date = request.nextTriggerDate();
+        const auto date = request.trigger.nextDate(after);
         if (!date)
             continue;
-        if (!best || *date < bestDate) {
-            best = request;
-            bestDate = *date;
-        }
+        if (!best || *date < best->fireDate)
+            best = DueRequest{request, *date};
     }
     return best;
+}
+
+bool AlarmWidget::owns(const QString& identifier) const
+{
+    return !m_id.isEmpty() && identifier.startsWith(m_id);
 }
 
 void AlarmWidget::deactivateIfNotPending()
@@ -267,12 +301,19 @@ void AlarmWidget::deactivateIfNotPending()
     bool pending = false;
     if (NotificationCenter* notifications = center()) {
         const auto requests = notifications->pendingRequests();
-        pending = std::any_of(requests.cbegin(), requests.cend(), [this](const auto& request) {
-            return request.identifier.startsWith(m_id);
-        });
+        pending = std::any_of(requests.cbegin(), requests.cend(),
+                              [this](const auto& request) { return owns(request.identifier); });
     }
-    if (m_isActive && !pending)
+    if (m_isActive && !pending) {
         setActive(false);
+    } else if (!m_isActive && pending) {
+        // Switched on, and the app ended before the switch was saved: the schedule is the
+        // newer word. It stays as it is; only the switch follows.
+        m_isActive = true;
+        Q_EMIT isActiveChanged();
+        publish();
+        refreshPlannedRequest();
+    }
 }
 
 NotificationCategory AlarmWidget::notificationCategory()
@@ -357,10 +398,12 @@ void AlarmWidget::updateChecks()
 
 void AlarmWidget::refreshPlannedRequest()
 {
-    const auto request = nextPendingRequest();
-    const auto date = request ? request->nextTriggerDate() : std::nullopt;
-    if (date)
-        m_planned = PlannedRequest{*request, date->addMSecs(-triggerSecond * 1000)};
+    // An occurrence rings from 2 s before its fire date; stopped or snoozed within those 2 s,
+    // its request's next date from now is still that occurrence.
+    const QDateTime now = Clock::shared().now();
+    const QDateTime after = m_rungFireDate.isValid() && m_rungFireDate > now ? m_rungFireDate : now;
+    if (const auto due = nextPendingRequest(after))
+        m_planned = PlannedRequest{due->request, due->fireDate.addMSecs(-triggerSecond * 1000)};
     else
         m_planned.reset();
     updateChecks();
@@ -383,6 +426,7 @@ void AlarmWidget::ring()
     // a snooze followed by a quit loses no weekday.
     if (NotificationCenter* notifications = center())
         notifications->skipPendingOccurrence(m_planned->request.identifier);
+    m_rungFireDate = m_planned->date.addMSecs(triggerSecond * 1000);
     setRinging(true);
     if (m_showsConfetti)
         ConfettiWindow::shared().show();
@@ -478,7 +522,7 @@ void AlarmWidget::activeChanged(bool active)
 
 void AlarmWidget::handle(const std::optional<NotificationResponse>& response)
 {
-    if (!response || !response->request.identifier.startsWith(m_id))
+    if (!response || !owns(response->request.identifier))
         return;
     const HandledResponse answer{response->request.identifier, response->actionIdentifier,
                                  response->date};

@@ -83,6 +83,8 @@ public:
     static QString defaultSoundName();
     /// The stored keys with their members and defaults.
     static const StoredProperties<AlarmWidget>& storedProperties();
+    /// Whether a stored identity can be kept; an empty one gets a fresh identity.
+    static bool isUsableIdentifier(const QString& identifier);
 
     explicit AlarmWidget(bool forPreview, QObject* parent = nullptr);
     /// Never fails: a missing or mistyped key takes its default.
@@ -125,7 +127,11 @@ public:
     void removePendingNotifications();
     /// The alarm's pending calendar request due first (the first one on a tie), or none.
     std::optional<NotificationRequest> nextPendingRequest() const;
-    /// Switches an active alarm without pending requests off.
+    /// Whether the request or answer with this identifier is one of the alarm's.
+    bool owns(const QString& identifier) const;
+    /// Brings the switch in line with the schedule, which is stored the moment it changes
+    /// while the switch is saved later: an active alarm without pending requests switches
+    /// off, an inactive one with pending requests on (it rings, so it must not show off).
     void deactivateIfNotPending();
     /// The "alarm" category; registered once per process by the first alarm.
     static NotificationCategory notificationCategory();
@@ -171,8 +177,17 @@ private:
         NotificationRequest request;
         QDateTime date;
     };
+    struct DueRequest
+    {
+        NotificationRequest request;
+        QDateTime fireDate;
+    };
+
+    /// The pending request due first strictly after `after`.
+    std::optional<DueRequest> nextPendingRequest(const QDateTime& after) const;
 
     void setUp();
+    void adoptRequestsOfEmptyIdentity();
     void updateTexts();
     void ring();
     void setRinging(bool ringing);
@@ -198,6 +213,9 @@ private:
 
     bool m_isRinging = false;
     std::optional<PlannedRequest> m_planned;
+    // The fire date of the occurrence rung last: a refresh within its first 2 s must not find
+    // it again (its request's next date from now is still that occurrence).
+    QDateTime m_rungFireDate;
     std::unique_ptr<Ticker::Subscription> m_checks;
     bool m_scheduleQueued = false;
 };

@@ -167,9 +167,11 @@ void CountdownWidget::setDate(std::optional<QDateTime> date)
     } else if (m_date && *m_date > now) {
         setStartDate(now);
         startTicking();
+    } else {
+        // A countdown's date moved to the past (even for a moment, while a field is typed) or
+        // removed: nothing was reached, so the count stops without its end actions.
+        stopTicking();
     }
-    // A countdown's date moved to the past or removed changes nothing else: a running count
-    // meets it at its next tick.
     updateGauges();
 }
 

@@ -25,7 +25,8 @@ class StoredProperties;
 /// the end comes once: one tick a second on the shared ticker, falling when the shown seconds
 /// turn, and only while something can change (a countdown before its end, a count-up with a
 /// date). A countdown that reaches its date while ticking stops, opens the confetti and posts
-/// "Your time is done" as its switches say; one already past its date when made ends silently.
+/// "Your time is done" as its switches say; one already past its date when made, or set to a
+/// past date, stops silently.
 class CountdownWidget : public BaseWidget
 {
     Q_OBJECT
@@ -94,7 +95,8 @@ public:
     bool isCountdown() const { return m_isCountdown; }
     const std::optional<QDateTime>& date() const { return m_date; }
     /// A new date to count to (or from). A countdown's future date, and any count-up date,
-    /// sets the start date to now and starts ticking.
+    /// sets the start date to now and starts ticking; a countdown's past date (or none) stops
+    /// it silently: the end actions are for a count that reaches its date.
     void setDate(std::optional<QDateTime> date);
     QDateTime dateValue() const { return m_date.value_or(QDateTime()); }
     void setDateValue(const QDateTime& date);

@@ -6,6 +6,7 @@ list(APPEND BRANNOX_SOURCES
     Time/ClockWidget.h Time/ClockWidget.cpp
     Time/CountdownTime.h Time/CountdownTime.cpp
     Time/CountdownWidget.h Time/CountdownWidget.cpp
+    Time/DateFields.h Time/DateFields.cpp
     Time/TimeIsDoneNotification.h Time/TimeIsDoneNotification.cpp
     Time/StopwatchTime.h Time/StopwatchTime.cpp
     Time/StopwatchWidget.h Time/StopwatchWidget.cpp

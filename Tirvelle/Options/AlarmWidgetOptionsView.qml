@@ -52,18 +52,40 @@ WidgetOptionsPage {
                 function part(name) {
                     return name === "hour" ? time.getHours() : time.getMinutes()
                 }
-                function pick(name, value) {
-                    const hour = name === "hour" ? (value % 24 + 24) % 24 : time.getHours()
-                    const minute = name === "minute" ? (value % 60 + 60) % 60 : time.getMinutes()
+                // A step goes round the clock face.
+                function step(name, delta) {
+                    rejected = ""
+                    const hour = name === "hour" ? ((time.getHours() + delta) % 24 + 24) % 24
+                                                 : time.getHours()
+                    const minute = name === "minute"
+                                 ? ((time.getMinutes() + delta) % 60 + 60) % 60 : time.getMinutes()
                     page.widget.setTimeOfDay(hour, minute)
                 }
+                // The field whose typed value is refused (red), or "": hour 25 or minute 60
+                // are never stored as another time (DateFields).
+                property string rejected: ""
+                function typedValue(name) {
+                    const segment = fieldRepeater.itemAt(name === "hour" ? 0 : 1)
+                    return segment ? parseInt(segment.typed, 10) : part(name)
+                }
+                function pickTyped() {
+                    const hour = typedValue("hour"), minute = typedValue("minute")
+                    if (isNaN(hour) || isNaN(minute))
+                        return
+                    rejected = DateFields.rejectedTimeField(hour, minute)
+                    if (rejected === "" && (hour !== part("hour") || minute !== part("minute")))
+                        page.widget.setTimeOfDay(hour, minute)
+                }
                 Repeater {
+                    id: fieldRepeater
                     model: ["hour", "minute"]
                     Row {
                         id: segment
                         required property string modelData
                         required property int index
+                        readonly property string typed: field.text
                         TextInput {
+                            id: field
                             objectName: segment.modelData + "Field"
                             text: String(timePicker.part(segment.modelData)).padStart(2, "0")
                             validator: IntValidator { bottom: 0; top: 99 }
@@ -71,27 +93,20 @@ WidgetOptionsPage {
                             selectByMouse: true
                             font.family: Fonts.system
                             font.pixelSize: 13
-                            color: palette.windowText
+                            color: timePicker.rejected === segment.modelData ? "#FF3B30"
+                                                                             : palette.windowText
                             selectionColor: palette.highlight
                             onActiveFocusChanged: if (activeFocus) selectAll()
                             onTextEdited: {
                                 if (text.length === 2)
-                                    timePicker.pick(segment.modelData, parseInt(text, 10))
+                                    timePicker.pickTyped()
                             }
-                            onEditingFinished: {
-                                const value = parseInt(text, 10)
-                                if (!isNaN(value) && value !== timePicker.part(segment.modelData))
-                                    timePicker.pick(segment.modelData, value)
-                            }
-                            Keys.onUpPressed: timePicker.pick(segment.modelData,
-                                                              timePicker.part(segment.modelData) + 1)
-                            Keys.onDownPressed: timePicker.pick(
-                                                    segment.modelData,
-                                                    timePicker.part(segment.modelData) - 1)
+                            onEditingFinished: timePicker.pickTyped()
+                            Keys.onUpPressed: timePicker.step(segment.modelData, 1)
+                            Keys.onDownPressed: timePicker.step(segment.modelData, -1)
                             WheelHandler {
-                                onWheel: event => timePicker.pick(segment.modelData,
-                                    timePicker.part(segment.modelData)
-                                    + (event.angleDelta.y > 0 ? 1 : -1))
+                                onWheel: event => timePicker.step(segment.modelData,
+                                    event.angleDelta.y > 0 ? 1 : -1)
                             }
                         }
                         Text {

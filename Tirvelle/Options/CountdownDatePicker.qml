@@ -3,7 +3,8 @@ import Brannox
 
 // A date and time of day in stepping fields - month, day, year, hour, minute - each changed
 // by typing digits, the Up and Down keys or the wheel. Every change hands the whole new moment
-// on through `picked`; `date` is only read.
+// on through `picked`; `date` is only read. Typed fields are read together and refused (in
+// red) while they name no date, so typing the day before the month keeps the day typed.
 Row {
     id: picker
 
@@ -30,31 +31,49 @@ Row {
         }
     }
 
-    // The moment with one field set; a day past the month's end falls back to its last day.
-    function withPart(name, value) {
-        let year = date.getFullYear(), month = date.getMonth(), day = date.getDate()
-        let hour = date.getHours(), minute = date.getMinutes()
-        switch (name) {
-        case "month": month = ((value - 1) % 12 + 12) % 12; break
-        case "day": day = value; break
-        case "year": year = Math.max(1, Math.min(9999, value)); break
-        case "hour": hour = (value % 24 + 24) % 24; break
-        default: minute = (value % 60 + 60) % 60; break
+    // The field whose typed value is refused (shown in red until a change makes the whole
+    // date valid), or "".
+    property string rejected: ""
+
+    function typedValue(name) {
+        for (let i = 0; i < fieldRepeater.count; ++i) {
+            const segment = fieldRepeater.itemAt(i)
+            if (segment && segment.name === name)
+                return parseInt(segment.typed, 10)
         }
-        const last = new Date(year, month + 1, 0).getDate()
-        if (name === "day")
-            day = ((day - 1) % last + last) % last + 1
-        else
-            day = Math.min(day, last)
-        return new Date(year, month, day, hour, minute, 0, 0)
+        return part(name)
+    }
+
+    // Every field as it stands typed, taken as one date or refused as a whole: what was typed
+    // in one field never carries into another (DateFields).
+    function pickTyped() {
+        const year = typedValue("year"), month = typedValue("month"), day = typedValue("day")
+        const hour = typedValue("hour"), minute = typedValue("minute")
+        if ([year, month, day, hour, minute].some(isNaN))
+            return
+        if (fields.every(field => typedValue(field.name) === part(field.name))) {
+            rejected = ""
+            return
+        }
+        rejected = DateFields.rejectedDateField(year, month, day, hour, minute)
+        if (rejected !== "")
+            return
+        picker.picked(DateFields.localDate(year, month, day, hour, minute))
+    }
+
+    function step(name, delta) {
+        rejected = ""
+        picker.picked(DateFields.stepped(date, name, delta))
     }
 
     Repeater {
+        id: fieldRepeater
         model: picker.fields
         Row {
             id: segment
             required property var modelData
             readonly property string name: modelData.name
+            readonly property string typed: input.text
 
             TextInput {
                 id: input
@@ -65,25 +84,19 @@ Row {
                 selectByMouse: true
                 font.family: Fonts.system
                 font.pixelSize: 13
-                color: palette.windowText
+                color: picker.rejected === segment.name ? "#FF3B30" : palette.windowText
                 selectionColor: palette.highlight
                 onActiveFocusChanged: if (activeFocus) selectAll()
                 onTextEdited: {
                     if (text.length === segment.modelData.digits)
-                        picker.picked(picker.withPart(segment.name, parseInt(text, 10)))
+                        picker.pickTyped()
                 }
-                onEditingFinished: {
-                    const value = parseInt(text, 10)
-                    if (!isNaN(value) && value !== picker.part(segment.name))
-                        picker.picked(picker.withPart(segment.name, value))
-                }
-                Keys.onUpPressed: picker.picked(picker.withPart(segment.name,
-                                                                picker.part(segment.name) + 1))
-                Keys.onDownPressed: picker.picked(picker.withPart(segment.name,
-                                                                  picker.part(segment.name) - 1))
+                onEditingFinished: picker.pickTyped()
+                Keys.onUpPressed: picker.step(segment.name, 1)
+                Keys.onDownPressed: picker.step(segment.name, -1)
                 WheelHandler {
-                    onWheel: event => picker.picked(picker.withPart(segment.name,
-                        picker.part(segment.name) + (event.angleDelta.y > 0 ? 1 : -1)))
+                    onWheel: event => picker.step(segment.name,
+                                                  event.angleDelta.y > 0 ? 1 : -1)
                 }
             }
             Text {

@@ -3,7 +3,8 @@ in its minute with its looping sound and panel and keeps the notification from t
 panel's snooze schedules 9 minutes after the alarm's time. After a restart (the schedule kept in
 a settings file) with no view on screen, the notification reaches the session's server with
 "Snooze" and "Stop"; the server's "Snooze" schedules again 9 minutes on, its "Stop" switches the
-one-shot alarm off, and a second "Stop" from someone else on the bus does nothing."""
+one-shot alarm off, and a second "Stop" from someone else on the bus does nothing. With its
+windows hidden (the views kept) the alarm leaves the ring to the notification."""
 
 import calendar
 import json
@@ -64,12 +65,12 @@ class AlarmTest(unittest.TestCase):
             host.close()
         self.sandbox.close()
 
-    def host(self, mode, now, active):
+    def host(self, mode, now, active, extra=()):
         components = {"id": ALARM_ID, "time": ALARM_TIME, "isActive": active,
                       "label": "Wake up", "soundName": "Alert"}
         args = ["--now", now, "--settings-file", self.settings, "--components", json.dumps(components)]
         if mode == "kind":
-            args = ["--size", "small"] + args
+            args = ["--size", "small"] + args + list(extra)
         # "options": the options page alone, the alarm's model with no view on screen.
         host = kit.KindHost(self.sandbox, "alarm", *args, mode=mode)
         self.hosts.append(host)
@@ -137,6 +138,26 @@ class AlarmTest(unittest.TestCase):
                 "uint32 %d" % notification_id, "'Snooze'", check=False)
         time.sleep(1)
         self.assertIsNone(listing(host, mark))
+
+    def test_with_its_windows_hidden_the_notification_rings(self):
+        # Armed at 07:29:45; then the windows hide with the views kept, as hiding the widgets
+        # from the side panel does.
+        host = self.host("kind", "2024-01-06T07:29:45Z", False, ["--hide-after", "5000"])
+        self.assertTrue(kit.wait_for(lambda: ("small", "switchButton") in host.buttons,
+                                     timeout=20), "no switch reported")
+        mark = len(host.log)
+        host.click("small", "switchButton")
+        self.wait_listing(host, mark, ["hour: 7 minute: 30 second: 2 " + ALARM_ID])
+        self.assertTrue(kit.wait_for(lambda: host.printed("hidden"), timeout=10))
+
+        # Nothing rings out of sight: at 07:30:02 the notification reaches the server (the
+        # session's server may have heard the other test's).
+        before = notify_calls().count("'Wake up'")
+        calls = kit.wait_for(lambda: notify_calls().count("'Wake up'") > before and notify_calls(),
+                             timeout=25, interval=0.1)
+        self.assertTrue(calls, "no notification reached the server")
+        self.assertIn("['default', 'Open', 'Snooze', 'Snooze', 'Stop', 'Stop']", calls)
+        self.assertFalse(host.printed("sound loop Alert"))
 
 
 if __name__ == "__main__":

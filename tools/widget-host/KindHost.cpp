@@ -147,7 +147,8 @@ std::unique_ptr<QQuickWindow> makeWindow(QQmlComponent& component, const QList<P
 } // namespace
 
 int runKind(const QString& type, std::optional<WidgetSizeType> size, bool mirror,
-            const QString& screenshot, const Brannox::Components& components, int delay)
+            const QString& screenshot, const Brannox::Components& components, int delay,
+            std::optional<int> hideAfter)
 {
     const auto kind = Brannox::WidgetRegistry::kind(type);
     if (!kind) {
@@ -221,6 +222,13 @@ int runKind(const QString& type, std::optional<WidgetSizeType> size, bool mirror
         if (!screenshot.isEmpty())
             QCoreApplication::exit(windows.front().first->grabWindow().save(screenshot) ? 0 : 1);
     });
+    if (hideAfter) {
+        QTimer::singleShot(*hideAfter, [&windows] {
+            for (const auto& [window, shown] : windows)
+                window->hide();
+            say(QStringLiteral("hidden"));
+        });
+    }
     return QGuiApplication::exec();
 }
 

@@ -19,9 +19,12 @@ namespace WidgetHost {
 /// size for the other panes. "ready" follows the first reports. Gives 2 for an unknown kind or
 /// a size the kind does not offer. With `components` every model is rebuilt from them (the
 /// kind's own keys: "soundName", "label"), as the stored list would; without, it is new.
-/// The first reports and the screenshot come `delay` milliseconds after the windows show.
+/// The first reports and the screenshot come `delay` milliseconds after the windows show. With
+/// `hideAfter`, every window hides that long after showing (the views stay, as when the
+/// widgets are hidden) and "hidden" is printed.
 int runKind(const QString& type, std::optional<Brannox::WidgetSizeType> size, bool mirror,
-            const QString& screenshot, const Brannox::Components& components = {}, int delay = 600);
+            const QString& screenshot, const Brannox::Components& components = {}, int delay = 600,
+            std::optional<int> hideAfter = std::nullopt);
 
 /// The "kinds" mode: prints one JSON object, each registry kind's type with its stored form at
 /// its smallest size (a real widget with the row's sample entries, as the stored list holds

@@ -4,7 +4,8 @@
 //   widget-host [--size WxH] [--screenshot FILE]
 //   widget-host controls-gallery [--screenshot FILE]
 //   widget-host sample-widgets [--screenshot FILE]
-//   widget-host kind TYPE [--size SIZE] [--mirror] [--components JSON] [--screenshot FILE]
+//   widget-host kind TYPE [--size SIZE] [--mirror] [--components JSON] [--hide-after MS]
+//                    [--screenshot FILE]
 //   widget-host options TYPE [--folder DIR] [--screenshot FILE]
 //   widget-host kinds
 //
@@ -223,8 +224,13 @@ int main(int argc, char* argv[])
         QStringLiteral("settings-file"),
         QStringLiteral("Keep the settings, the notification schedule with them, in this file."),
         QStringLiteral("file"));
+    const QCommandLineOption hideAfter(
+        QStringLiteral("hide-after"),
+        QStringLiteral("kind: milliseconds from showing until every window hides (the views "
+                       "stay), as hiding the widgets does."),
+        QStringLiteral("ms"));
     parser.addOptions({size, screenshot, mirror, components, folder, startSettings, trust, wait,
-                       now, settingsFile});
+                       now, settingsFile, hideAfter});
     parser.process(app);
     // Before the notification schedule is read: its dates are on this clock.
     if (parser.isSet(now)) {
@@ -290,8 +296,14 @@ int main(int argc, char* argv[])
         const int delay = parser.isSet(wait) ? parser.value(wait).toInt() : 600;
         if (delay <= 0)
             parser.showHelp(2);
+        std::optional<int> hideDelay;
+        if (parser.isSet(hideAfter)) {
+            hideDelay = parser.value(hideAfter).toInt();
+            if (*hideDelay <= 0)
+                parser.showHelp(2);
+        }
         return WidgetHost::runKind(modes.at(1), only, parser.isSet(mirror),
-                                   parser.value(screenshot), stored, delay);
+                                   parser.value(screenshot), stored, delay, hideDelay);
     }
     if (modes.size() == 2 && modes.first() == QLatin1String("options"))
         return WidgetHost::runOptions(modes.at(1), parser.value(folder), parser.value(screenshot),

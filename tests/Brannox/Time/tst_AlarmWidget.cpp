@@ -1,15 +1,20 @@
 #include "Brannox/Controls/WeekCalendar.h"
+#include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Platform/NotificationScheduler.h"
 #include "Brannox/Time/AlarmSounds.h"
 #include "Brannox/Time/AlarmTexts.h"
 #include "Brannox/Time/AlarmWidget.h"
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/ManualClock.h"
+#include "tests/Support/PythonOracle.h"
 #include "tests/Support/RecordingSoundPlayer.h"
 #include "tests/Support/SystemdCalendar.h"
 #include "tests/Support/TestMain.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -55,6 +60,32 @@ QString systemdEvent(int hour, int minute, qint64 days)
                              .arg(minute, 2, 10, QLatin1Char('0'));
     return listed.isEmpty() ? time : listed.join(u',') + u' ' + time;
 }
+
+// A notification centre on the app's own scheduler, which keeps each request's fire date, so a
+// test sees where a skipped weekly occurrence moved to.
+class SchedulingCenter : public NotificationCenter
+{
+public:
+    explicit SchedulingCenter(Clock& clock)
+        : scheduler(store, clock)
+    {}
+
+    UserDefaults store;
+    NotificationScheduler scheduler;
+
+    std::expected<bool, QString> requestAuthorization() override { return true; }
+    std::expected<void, QString> add(const NotificationRequest& request) override
+    {
+        return scheduler.add(request);
+    }
+    void removePendingRequests(const QStringList& identifiers) override
+    {
+        scheduler.remove(identifiers);
+    }
+    void skipPendingOccurrence(const QString& identifier) override { scheduler.skip(identifier); }
+    QList<NotificationRequest> pendingRequests() const override { return scheduler.pending(); }
+    void setCategories(const QList<NotificationCategory>&) override {}
+};
 
 } // namespace
 
@@ -128,8 +159,8 @@ private Q_SLOTS:
         QTest::newRow("window keys only")
             << Components{{"size", "small"}} << "*" << true << qint64(0) << "⏰ Alarm"
             << "Alert" << true << false;
-        QTest::newRow("empty id kept")
-            << Components{{"id", ""}} << "" << true << qint64(0) << "⏰ Alarm"
+        QTest::newRow("empty id replaced")
+            << Components{{"id", ""}} << "*" << true << qint64(0) << "⏰ Alarm"
             << "Alert" << true << false;
         QTest::newRow("numeric id replaced")
             << Components{{"id", 42}} << "*" << true << qint64(0) << "⏰ Alarm"
@@ -548,6 +579,227 @@ private Q_SLOTS:
         QCOMPARE(m_center->added.first().identifier, alarm.id() + "snooze");
         const AlarmWidget again(stored);
         QCOMPARE(m_center->added.size(), 1);
+    }
+
+    // An empty identity would begin every identifier: the alarm would plan others' requests and
+    // take every answer. It gets a fresh one, and what was scheduled under "" goes.
+    void anEmptyIdentityMatchesNothing()
+    {
+        const auto other = armedAlarm(8, 30);
+        // A weekly request left under the empty identity by an older run.
+        QVERIFY(m_center
+                    ->add({QStringLiteral("1"),
+                           {},
+                           NotificationTrigger::calendar(DateComponents{6, 0, 2, 2}, true)})
+                    .has_value());
+        AlarmWidget empty(
+            Components{{"id", ""}, {"time", double(local(2024, 1, 1, 7, 0).toSecsSinceEpoch())}});
+        QVERIFY(!empty.id().isEmpty());
+        QVERIFY(!empty.owns(other->id()));
+        QVERIFY(!pendingIdentifiers().contains(QStringLiteral("1")));
+        // Scheduled again under its new identity, which is stored with it.
+        QSignalSpy changed(&empty, &BaseWidget::changed);
+        QCoreApplication::processEvents();
+        QCOMPARE(pendingIdentifiers(), QStringList({other->id(), empty.id()}));
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(empty.components().value("id").toString(), empty.id());
+        QCOMPARE(empty.nextPendingRequest()->identifier, empty.id());
+
+        // Another alarm's answer is not its own.
+        m_center->respond(other->id(), QStringLiteral("Stop"), m_clock.now());
+        QVERIFY(empty.isActive());
+        QVERIFY(!other->isActive());
+        m_clock.advance(1s);
+        QVERIFY(empty.isActive());
+    }
+
+    // The schedule is written the moment the switch turns on, the switch with the next save of
+    // the widget list: an app killed between the two left an alarm that rang while shown off.
+    void aStoredOffAlarmWithPendingRequestsShowsOn()
+    {
+        const auto alarm = armedAlarm(7, 30, Weekdays::monday);
+        Components stored = alarm->components();
+        stored.insert("isActive", false); // the save that did not happen
+        const QStringList scheduled = pendingIdentifiers();
+        const AlarmWidget restarted(stored);
+        QVERIFY(!restarted.isActive());
+        QSignalSpy changed(&restarted, &BaseWidget::changed);
+        m_clock.advance(1s);
+        QVERIFY(restarted.isActive());
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(restarted.components().value("isActive").toBool(), true);
+        QCOMPARE(pendingIdentifiers(), scheduled);
+
+        // Switched off and killed before the save: no requests, so it shows off.
+        alarm->setActive(false);
+        stored.insert("isActive", true);
+        const AlarmWidget again(stored);
+        m_clock.advance(1s);
+        QVERIFY(!again.isActive());
+    }
+
+    // Stop or snooze within the 2 s between the start of the alarm's minute (where it rings)
+    // and its notification's fire date: the occurrence rung must not ring again, and the weekly
+    // request moves on by one week, not two.
+    void stopOrSnoozeWithinTheFirstTwoSecondsRingsOnce_data()
+    {
+        QTest::addColumn<bool>("snooze");
+        QTest::addColumn<bool>("scheduler");
+        QTest::addColumn<QDateTime>("next");
+        const QDateTime wednesday = local(2024, 1, 3, 7, 30);
+        const QDateTime snoozed = local(2024, 1, 1, 7, 39);
+        QTest::newRow("stop") << false << false << wednesday;
+        QTest::newRow("snooze") << true << false << snoozed;
+        QTest::newRow("stop, scheduler") << false << true << wednesday;
+        QTest::newRow("snooze, scheduler") << true << true << snoozed;
+    }
+    void stopOrSnoozeWithinTheFirstTwoSecondsRingsOnce()
+    {
+        QFETCH(bool, snooze);
+        QFETCH(bool, scheduler);
+        std::unique_ptr<SchedulingCenter> scheduling;
+        if (scheduler) {
+            scheduling = std::make_unique<SchedulingCenter>(m_clock);
+            WidgetsContext::shared().setNotificationCenter(scheduling.get());
+        }
+        m_clock.setNow(local(2024, 1, 1, 7, 29, 30)); // Monday
+        const auto alarm = armedAlarm(7, 30, Weekdays::monday | Weekdays::wednesday);
+        alarm->viewShown();
+        m_clock.advance(30s);
+        QVERIFY(alarm->isRinging());
+        m_clock.advance(500ms);
+        if (snooze)
+            alarm->snoozeRinging();
+        else
+            alarm->stopRinging();
+        m_clock.advance(10s);
+        QVERIFY(!alarm->isRinging());
+        QCOMPARE(m_sounds.loops.size(), 1);
+        QTEST(planned(*alarm), "next");
+        if (scheduling) {
+            QCOMPARE(scheduling->scheduler.fireDate(alarm->id() + "1").value_or(QDateTime()),
+                     local(2024, 1, 8, 7, 30, 2));
+        }
+        alarm->viewHidden();
+        WidgetsContext::shared().setNotificationCenter(m_center.get());
+    }
+
+    // The night the clocks go back: a time the clock shows twice comes once, at its first
+    // showing, whatever was asked before; against zoneinfo.
+    void wallTimesTheClocksShowTwiceMatchZoneinfo()
+    {
+        struct Night
+        {
+            QByteArray zone;
+            QDateTime change; // the moment the clocks go back
+            int weekday;      // of the repeated hour's local day
+            QList<QPair<int, int>> times;
+        };
+        const auto utc = [](int y, int mo, int d, int h, int mi) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+        };
+        const QList<Night> nights{
+            {"America/New_York",
+             utc(2024, 11, 3, 6, 0),
+             1,
+             {{0, 59}, {1, 0}, {1, 30}, {1, 59}, {2, 0}}},
+            {"Europe/Oslo",
+             utc(2024, 10, 27, 1, 0),
+             1,
+             {{1, 59}, {2, 0}, {2, 30}, {2, 59}, {3, 0}}},
+            {"Australia/Sydney",
+             utc(2024, 4, 6, 16, 0),
+             1,
+             {{1, 59}, {2, 0}, {2, 30}, {2, 59}, {3, 0}}},
+            {"Australia/Lord_Howe",
+             utc(2024, 4, 6, 15, 0),
+             1,
+             {{1, 29}, {1, 30}, {1, 45}, {1, 59}, {2, 0}}},
+            {"America/Santiago",
+             utc(2024, 4, 7, 3, 0),
+             7,
+             {{22, 59}, {23, 0}, {23, 30}, {23, 59}, {0, 0}}},
+        };
+        const QList<qint64> bases{-12 * 3600, -90 * 60, -30 * 60, -1,      0,
+                                  1,          30 * 60,  59 * 60,  61 * 60, 3 * 3600};
+        struct Case
+        {
+            QByteArray zone;
+            QDateTime base;
+            DateComponents components;
+        };
+        QList<Case> cases;
+        QJsonArray questions;
+        for (const Night& night : nights) {
+            for (const qint64 base : bases) {
+                for (const auto& [hour, minute] : night.times) {
+                    for (const std::optional<int> weekday :
+                         {std::optional<int>(), std::optional<int>(night.weekday)}) {
+                        const Case each{night.zone, night.change.addSecs(base),
+                                        DateComponents{hour, minute, 2, weekday}};
+                        cases.append(each);
+                        QJsonObject question{{"zone", QString::fromLatin1(night.zone)},
+                                             {"base", each.base.toSecsSinceEpoch()},
+                                             {"hour", hour},
+                                             {"minute", minute},
+                                             {"second", 2}};
+                        if (weekday)
+                            question.insert("weekday", *weekday);
+                        questions.append(question);
+                    }
+                }
+            }
+        }
+        QString error;
+        const auto answer = Tirvelle::Test::askPython(
+            {Tirvelle::Test::testSourceDir("tests/Brannox/Time/wall_time_oracle.py")},
+            QJsonDocument(questions), &error);
+        QVERIFY2(answer, qPrintable(error));
+        const QJsonArray expected = answer->array();
+        QCOMPARE(expected.size(), cases.size());
+
+        const auto ask = [](const Case& each) {
+            setZone(each.zone);
+            const auto date = each.components.nextDate(each.base);
+            return date ? date->toSecsSinceEpoch() : qint64(-1);
+        };
+        QList<qint64> first(cases.size());
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            first[i] = ask(cases[i]);
+            const qint64 oracle = expected[i].toInteger(-1);
+            QVERIFY2(
+                first[i] == oracle,
+                qPrintable(
+                    QStringLiteral("%1 after %2, %3: %4, zoneinfo %5")
+                        .arg(
+                            QString::fromLatin1(cases[i].zone), cases[i].base.toString(Qt::ISODate),
+                            cases[i].components.description(),
+                            QDateTime::fromSecsSinceEpoch(first[i], Qt::UTC).toString(Qt::ISODate),
+                            QDateTime::fromSecsSinceEpoch(oracle, Qt::UTC).toString(Qt::ISODate))));
+        }
+        // The same questions in the other order: one answer each, whatever came before.
+        for (qsizetype i = cases.size() - 1; i >= 0; --i)
+            QCOMPARE(ask(cases[i]), first[i]);
+    }
+
+    // Rung at 01:30 EDT and stopped: at 01:30 EST (an hour later, the same wall time) it does
+    // not ring again; it is planned for the next night.
+    void theRepeatedHourRingsOnce()
+    {
+        setZone("America/New_York");
+        m_clock.setNow(QDateTime(QDate(2024, 11, 3), QTime(5, 29), Qt::UTC)); // 01:29 EDT
+        const auto alarm = armedAlarm(1, 30, Weekdays(127));
+        alarm->viewShown();
+        QCOMPARE(planned(*alarm), QDateTime(QDate(2024, 11, 3), QTime(5, 30), Qt::UTC));
+        m_clock.advance(62s);
+        QVERIFY(alarm->isRinging());
+        m_clock.advance(60s);
+        alarm->stopRinging();
+        QCOMPARE(planned(*alarm), QDateTime(QDate(2024, 11, 4), QTime(6, 30), Qt::UTC));
+        m_clock.advance(70min);
+        QVERIFY(!alarm->isRinging());
+        QCOMPARE(m_sounds.loops.size(), 1);
+        alarm->viewHidden();
     }
 
     // Texts and sounds.

@@ -114,6 +114,28 @@ private Q_SLOTS:
         QVERIFY(m_alarm->nextPendingRequest());
     }
 
+    // Widgets hidden from the side panel hide their windows and keep the views: the model then
+    // leaves the ring to the notification, which stays pending for the scheduler to deliver.
+    void aHiddenWindowLeavesTheRingToTheNotification()
+    {
+        QVERIFY(show(WidgetSizeType::small));
+        m_alarm->setActive(false);
+        m_alarm->setActive(true);
+        QVERIFY(m_alarm->plannedDate());
+        m_window.hide();
+        m_clock->advance(62s);
+        QVERIFY(!m_alarm->isRinging());
+        QVERIFY(m_sounds.loops.isEmpty());
+        const auto pending = m_center.pendingRequests();
+        QVERIFY(std::any_of(pending.cbegin(), pending.cend(),
+                            [this](const auto& r) { return r.identifier == m_alarm->id(); }));
+        // Shown again, it plans by itself once more.
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        QCOMPARE(m_alarm->plannedDate().value_or(QDateTime()),
+                 QDateTime(QDate(2024, 1, 2), QTime(7, 30), Qt::UTC));
+    }
+
     // The panel offers stop, and snooze only when allowed; stop hides it.
     void ringingPanel_data()
     {

@@ -279,6 +279,28 @@ private Q_SLOTS:
         QCOMPARE(widget.isTicking(), movesStart);
     }
 
+    // Typing a date field by field passes through past moments; none of them is an end: the
+    // count stops silently, and a future date set again counts to its end as before.
+    void aDateSetInThePastEndsNothing()
+    {
+        CountdownWidget widget(false, true);
+        widget.setShowsConfetti(false);
+        widget.setDate(m_clock->now().addSecs(3600));
+        QVERIFY(widget.isTicking());
+        m_clock->advance(10s);
+        widget.setDate(m_clock->now().addSecs(-3600));
+        QVERIFY(!widget.isTicking());
+        m_clock->advance(5s);
+        QCoreApplication::processEvents();
+        QVERIFY(m_center.added.isEmpty());
+
+        widget.setDate(m_clock->now().addSecs(2));
+        QVERIFY(widget.isTicking());
+        m_clock->advance(2001ms);
+        QVERIFY(!widget.isTicking());
+        QTRY_COMPARE(m_center.added.size(), 1);
+    }
+
     void countUpWithoutDateDoesNotWake()
     {
         CountdownWidget widget(false, false);

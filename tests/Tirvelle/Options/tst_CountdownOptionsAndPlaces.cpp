@@ -78,6 +78,64 @@ private Q_SLOTS:
         QCOMPARE(widget.date()->toLocalTime().date().year(), now.date().year() - 2);
     }
 
+    // Typed fields never wrap into another date: a day beyond the month, month 13 or a day
+    // typed before its month are refused in red (nothing stored) until the whole date is
+    // valid; a two-digit year is that year.
+    void typedFieldsAreTakenOrRefused_data()
+    {
+        QTest::addColumn<QDateTime>("stored");   // local
+        QTest::addColumn<QStringList>("typing"); // "field:text", Return after a short text
+        QTest::addColumn<QString>("rejected");
+        QTest::addColumn<QDateTime>("expected"); // local
+        const auto at = [](int y, int mo, int d) {
+            return QDateTime(QDate(y, mo, d), QTime(10, 15), Qt::LocalTime);
+        };
+        QTest::newRow("31 in a 30-day month")
+            << at(2027, 4, 10) << QStringList{"day:31"} << "day" << at(2027, 4, 10);
+        QTest::newRow("month 13") << at(2027, 4, 10) << QStringList{"month:13"} << "month"
+                                  << at(2027, 4, 10);
+        QTest::newRow("day before month")
+            << at(2027, 2, 10) << QStringList{"day:30", "month:04"} << "" << at(2027, 4, 30);
+        QTest::newRow("year 01") << at(2027, 4, 10) << QStringList{"year:01"} << "" << at(1, 4, 10);
+        QTest::newRow("hour 24") << at(2027, 4, 10) << QStringList{"hour:24"} << "hour"
+                                 << at(2027, 4, 10);
+    }
+    void typedFieldsAreTakenOrRefused()
+    {
+        QFETCH(QDateTime, stored);
+        QFETCH(QStringList, typing);
+        CountdownWidget widget(false, false);
+        widget.setDate(stored.toUTC());
+        QQuickWindow window;
+        const auto page = m_harness.makePage(widget);
+        QVERIFY(page);
+        page->setParentItem(window.contentItem());
+        window.resize(340, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem* picker = findItem(page.get(), QStringLiteral("datePicker"));
+        QVERIFY(picker);
+
+        for (const QString& each : std::as_const(typing)) {
+            const QString name = each.section(u':', 0, 0);
+            const QString text = each.section(u':', 1);
+            QQuickItem* field = findItem(page.get(), name + QStringLiteral("Field"));
+            QVERIFY(field);
+            field->forceActiveFocus();
+            QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(&window, text);
+            if (text.size() < field->property("maximumLength").toInt())
+                QTest::keyClick(&window, Qt::Key_Return);
+        }
+        QTEST(picker->property("rejected").toString(), "rejected");
+        QTEST(widget.date()->toLocalTime(), "expected");
+        const QString rejected = picker->property("rejected").toString();
+        if (!rejected.isEmpty()) {
+            QQuickItem* field = findItem(page.get(), rejected + QStringLiteral("Field"));
+            QCOMPARE(field->property("color").value<QColor>(), QColor(QStringLiteral("#FF3B30")));
+        }
+    }
+
     void placeSearchFindsAndHandsOnAPlace()
     {
         QQmlComponent component(
