@@ -189,6 +189,10 @@ bool CalculatorOutput::calculate()
         const double value = Expression(text.toStdString()).evaluate();
         m_resultLabel = formatted(value);
         return true;
+    } catch (const ExpressionError& error) {
+        // what() would end at a NUL.
+        ConsoleOutput::printLine(QString::fromStdString(error.description()));
+        return false;
     } catch (const std::exception& error) {
         ConsoleOutput::printLine(QString::fromUtf8(error.what()));
         return false;

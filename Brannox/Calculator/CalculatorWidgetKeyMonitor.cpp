@@ -4,6 +4,13 @@
 
 namespace Brannox {
 
+namespace {
+
+// X keysyms: X11 gives the keypad's 5 with Num Lock off (KP_Begin) as Qt::Key_Clear too.
+constexpr quint32 xkClear = 0xff0b;
+
+} // namespace
+
 CalculatorWidgetKeyMonitor::~CalculatorWidgetKeyMonitor()
 {
     if (m_window)
@@ -59,7 +66,10 @@ QString CalculatorWidgetKeyMonitor::keyFor(const QKeyEvent& event)
     case Qt::Key_Comma:
         return QStringLiteral(".");
     case Qt::Key_Clear:
-        return QStringLiteral("x");
+        // Only the Clear key itself; events made without a native key count as it.
+        return event.nativeVirtualKey() == xkClear || event.nativeVirtualKey() == 0
+                   ? QStringLiteral("x")
+                   : QString();
     // The keypad's Enter is not Return and stays unused.
     case Qt::Key_Return:
         return QStringLiteral("=");

@@ -9,32 +9,62 @@ namespace Brannox {
 
 namespace {
 
-double evaluateNode(const Subexpression& node)
+const SymbolFunction& functionOf(const Subexpression& node)
 {
-    switch (node.kind()) {
-    case Subexpression::Kind::literal:
-        return node.value();
-    case Subexpression::Kind::error:
-        throw node.error();
-    case Subexpression::Kind::symbol:
-        break;
-    }
     const SymbolFunction& function = node.function();
     if (!function)
         throw ExpressionError::undefinedSymbol(node.symbol());
-    const auto& arguments = node.arguments();
-    constexpr size_t inlineCount = 8;
-    if (arguments.size() <= inlineCount) {
-        double values[inlineCount];
-        for (size_t i = 0; i < arguments.size(); ++i)
-            values[i] = evaluateNode(arguments[i]);
-        return function(std::span<const double>(values, arguments.size()));
+    return function;
+}
+
+/// Depth first, left to right, like the recursion it stands for: a long sum or a chain of
+/// signs is as deep as it is long, so the pending nodes live on the heap.
+double evaluateNode(const Subexpression& root)
+{
+    switch (root.kind()) {
+    case Subexpression::Kind::literal:
+        return root.value();
+    case Subexpression::Kind::error:
+        throw root.error();
+    case Subexpression::Kind::symbol:
+        break;
     }
+    struct Pending
+    {
+        const Subexpression* node;
+        size_t next;
+    };
+    std::vector<Pending> pending;
     std::vector<double> values;
-    values.reserve(arguments.size());
-    for (const auto& argument : arguments)
-        values.push_back(evaluateNode(argument));
-    return function(values);
+    functionOf(root);
+    pending.push_back({&root, 0});
+    while (!pending.empty()) {
+        Pending& top = pending.back();
+        const auto& arguments = top.node->arguments();
+        if (top.next < arguments.size()) {
+            const Subexpression& argument = arguments[top.next];
+            ++top.next;
+            switch (argument.kind()) {
+            case Subexpression::Kind::literal:
+                values.push_back(argument.value());
+                break;
+            case Subexpression::Kind::error:
+                throw argument.error();
+            case Subexpression::Kind::symbol:
+                functionOf(argument);
+                pending.push_back({&argument, 0});
+                break;
+            }
+            continue;
+        }
+        const size_t first = values.size() - arguments.size();
+        const double value =
+            top.node->function()(std::span<const double>(values.data() + first, arguments.size()));
+        values.resize(first);
+        values.push_back(value);
+        pending.pop_back();
+    }
+    return values.back();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Brannox/Calculator/StandardSymbols.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Brannox {
@@ -130,21 +131,15 @@ Subexpression ExpressionBinder::bind(const Subexpression& root) const
         [this](const ExpressionSymbol& symbol) { return standard(symbol); });
 }
 
-Subexpression ExpressionBinder::bind(const Subexpression& node, const Resolver& impure,
-                                     const Resolver& pure)
+Subexpression ExpressionBinder::bindNode(const Subexpression& node,
+                                         std::vector<Subexpression> arguments,
+                                         const Resolver& impure, const Resolver& pure)
 {
-    if (!node.isSymbol())
-        return node;
-    std::vector<Subexpression> arguments;
-    arguments.reserve(node.arguments().size());
-    bool allLiterals = true;
-    for (const auto& argument : node.arguments()) {
-        arguments.push_back(bind(argument, impure, pure));
-        allLiterals = allLiterals && arguments.back().isLiteral();
-    }
     if (auto function = impure(node.symbol()))
         return Subexpression::symbol(node.symbol(), std::move(arguments), std::move(function));
     SymbolFunction function = pure(node.symbol());
+    const bool allLiterals = std::all_of(arguments.begin(), arguments.end(),
+                                         [](const Subexpression& a) { return a.isLiteral(); });
     if (allLiterals) {
         std::vector<double> values;
         values.reserve(arguments.size());
@@ -157,6 +152,42 @@ Subexpression ExpressionBinder::bind(const Subexpression& node, const Resolver& 
         }
     }
     return Subexpression::symbol(node.symbol(), std::move(arguments), std::move(function));
+}
+
+Subexpression ExpressionBinder::bind(const Subexpression& root, const Resolver& impure,
+                                     const Resolver& pure)
+{
+    if (!root.isSymbol())
+        return root;
+    // Children first, in order, as a recursion would, but with the pending nodes on the heap:
+    // trees are as deep as a sum is long.
+    struct Pending
+    {
+        const Subexpression* node;
+        size_t next;
+    };
+    std::vector<Pending> pending{{&root, 0}};
+    std::vector<Subexpression> bound;
+    while (!pending.empty()) {
+        Pending& top = pending.back();
+        const auto& arguments = top.node->arguments();
+        if (top.next < arguments.size()) {
+            const Subexpression& argument = arguments[top.next];
+            ++top.next;
+            if (argument.isSymbol())
+                pending.push_back({&argument, 0});
+            else
+                bound.push_back(argument);
+            continue;
+        }
+        const auto first = bound.end() - ptrdiff_t(arguments.size());
+        std::vector<Subexpression> boundArguments(std::make_move_iterator(first),
+                                                  std::make_move_iterator(bound.end()));
+        bound.erase(first, bound.end());
+        bound.push_back(bindNode(*top.node, std::move(boundArguments), impure, pure));
+        pending.pop_back();
+    }
+    return bound.back();
 }
 
 ExpressionBinder::Resolver ExpressionBinder::generalPureChain(Resolver impureSymbols,

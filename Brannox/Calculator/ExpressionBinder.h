@@ -37,6 +37,8 @@ public:
     static SymbolFunction unresolved(const ExpressionSymbol& symbol);
 
 private:
+    static Subexpression bindNode(const Subexpression& node, std::vector<Subexpression> arguments,
+                                  const Resolver& impure, const Resolver& pure);
     SymbolFunction caller(const ExpressionSymbol& symbol) const;
     SymbolFunction standard(const ExpressionSymbol& symbol) const;
     SymbolFunction impure(const ExpressionSymbol& symbol) const;

@@ -31,9 +31,64 @@ bool isComputedOperand(const Subexpression& node)
 
 } // namespace
 
-Subexpression ExpressionParser::parseUntilDelimiter(ScalarStream& stream,
-                                                    const std::vector<std::u32string>& delimiters)
+/// The operand stack as a gap buffer: the reduction rewrites it where it stands, now near the
+/// front (a long sum), now near the back (a chain of signs), so both ends must be cheap.
+/// Elements before the gap are in m_front in order, those after it in m_back reversed.
+class ExpressionParser::OperandStack
 {
+public:
+    size_t size() const { return m_front.size() + m_back.size(); }
+    bool empty() const { return size() == 0; }
+    Subexpression& operator[](size_t i)
+    {
+        return i < m_front.size() ? m_front[i] : m_back[m_back.size() - 1 - (i - m_front.size())];
+    }
+    Subexpression& front() { return (*this)[0]; }
+    Subexpression& back() { return m_back.empty() ? m_front.back() : m_back.front(); }
+    void push_back(Subexpression node)
+    {
+        moveGap(size());
+        m_front.push_back(std::move(node));
+    }
+    void insert(size_t at, Subexpression node)
+    {
+        moveGap(at);
+        m_front.push_back(std::move(node));
+    }
+    void erase(size_t at, size_t count)
+    {
+        moveGap(at + count);
+        m_front.resize(m_front.size() - count);
+    }
+
+private:
+    void moveGap(size_t at)
+    {
+        while (m_front.size() > at) {
+            m_back.push_back(std::move(m_front.back()));
+            m_front.pop_back();
+        }
+        while (m_front.size() < at) {
+            m_front.push_back(std::move(m_back.back()));
+            m_back.pop_back();
+        }
+    }
+
+    std::vector<Subexpression> m_front;
+    std::vector<Subexpression> m_back;
+};
+
+ExpressionError ExpressionParser::nestingError()
+{
+    return ExpressionError::message("Expression nested too deeply");
+}
+
+Subexpression ExpressionParser::parseUntilDelimiter(ScalarStream& stream,
+                                                    const std::vector<std::u32string>& delimiters,
+                                                    size_t nesting)
+{
+    if (nesting > maxNesting)
+        throw nestingError();
     OperandStack stack;
     Tokenizer::skipWhitespace(stream);
     bool afterOperator = true;
@@ -67,26 +122,26 @@ Subexpression ExpressionParser::parseUntilDelimiter(ScalarStream& stream,
         if (name == "(") {
             Subexpression* callee = stack.empty() ? nullptr : &stack.back();
             if (callee && callee->isSymbolOfKind(Kind::variable)) {
-                auto arguments = parseArguments(stream, ')');
+                auto arguments = parseArguments(stream, ')', nesting);
                 const auto count = int64_t(arguments.size());
                 *callee = Subexpression::symbol(
                     ExpressionSymbol::function(callee->symbol().name(),
                                                ExpressionArity::exactly(count)),
                     std::move(arguments));
             } else if (callee && isComputedOperand(*callee)) {
-                auto arguments = parseArguments(stream, ')');
+                auto arguments = parseArguments(stream, ')', nesting);
                 arguments.insert(arguments.begin(), *callee);
                 *callee =
                     Subexpression::symbol(ExpressionSymbol::infix("()"), std::move(arguments));
             } else {
-                stack.push_back(parseUntilDelimiter(stream, {U")"}));
+                stack.push_back(parseUntilDelimiter(stream, {U")"}, nesting + 1));
                 if (!stream.skip(')'))
                     throw ExpressionError::missingDelimiter(")");
             }
             afterOperator = false;
             spaceBefore = Tokenizer::skipWhitespace(stream);
         } else if (name == "[") {
-            auto arguments = parseArguments(stream, ']');
+            auto arguments = parseArguments(stream, ']', nesting);
             Subexpression* target = stack.empty() ? nullptr : &stack.back();
             if (!target || target->isError() || target->isBareOperator()) {
                 const auto count = int64_t(arguments.size());
@@ -139,7 +194,7 @@ Subexpression ExpressionParser::parseUntilDelimiter(ScalarStream& stream,
             throw ExpressionError::unexpectedToken(*run);
         }
     }
-    reduceOperandStack(stack, 0);
+    reduceOperandStack(stack);
     if (stack.empty())
         throw ExpressionError::emptyExpression();
     const Subexpression& first = stack.front();
@@ -150,14 +205,15 @@ Subexpression ExpressionParser::parseUntilDelimiter(ScalarStream& stream,
     return first;
 }
 
-std::vector<Subexpression> ExpressionParser::parseArguments(ScalarStream& stream, char32_t closing)
+std::vector<Subexpression> ExpressionParser::parseArguments(ScalarStream& stream, char32_t closing,
+                                                            size_t nesting)
 {
     std::vector<Subexpression> arguments;
     if (!stream.nextIs(closing)) {
         const std::vector<std::u32string> delimiters{U",", std::u32string(1, closing)};
         for (;;) {
             try {
-                arguments.push_back(parseUntilDelimiter(stream, delimiters));
+                arguments.push_back(parseUntilDelimiter(stream, delimiters, nesting + 1));
             } catch (const ExpressionError& error) {
                 if (error.kind() != ExpressionError::Kind::unexpectedToken || !error.text().empty())
                     throw;
@@ -177,14 +233,32 @@ std::vector<Subexpression> ExpressionParser::parseArguments(ScalarStream& stream
     return arguments;
 }
 
-void ExpressionParser::reduceOperandStack(OperandStack& stack, size_t start)
+void ExpressionParser::reduceOperandStack(OperandStack& stack)
 {
-    // Every step of the reduction ends by reducing again from some index and returning, so
-    // the whole reduction is one loop over that index: long expressions need no deep stack.
-    size_t i = start;
+    // The reduction walks the stack from index 0, and after every join walks it again from 0.
+    // One step at index i reads only stack[i .. i + 3] and whether i + 4 is inside, so a new
+    // walk repeats the old one through every index it visited more than four below the
+    // rewritten one: it resumes at the last of those instead. Restarting at 0 made a chain of
+    // signs or of "=" quadratic. The walk is one loop, so long expressions need no deep stack.
+    std::vector<size_t> visited;
+    auto rewritten = [&visited](size_t at) {
+        while (!visited.empty() && visited.back() + 4 >= at)
+            visited.pop_back();
+    };
+    auto restart = [&visited, &rewritten](size_t at) -> size_t {
+        rewritten(at);
+        if (visited.empty())
+            return 0;
+        const size_t resume = visited.back();
+        visited.pop_back();
+        return resume;
+    };
+
+    size_t i = 0;
     for (;;) {
         if (i + 1 >= stack.size())
             return;
+        visited.push_back(i);
         const Subexpression& lhs = stack[i];
         if (lhs.isError())
             throw lhs.error();
@@ -197,8 +271,8 @@ void ExpressionParser::reduceOperandStack(OperandStack& stack, size_t start)
                 continue;
             }
             stack[i] = Subexpression::symbol(ExpressionSymbol::prefix(lhs.symbol().name()), {rhs});
-            stack.erase(stack.begin() + ptrdiff_t(i) + 1);
-            i = 0;
+            stack.erase(i + 1, 1);
+            i = restart(i);
             continue;
         }
         const Subexpression& op = stack[i + 1];
@@ -210,15 +284,16 @@ void ExpressionParser::reduceOperandStack(OperandStack& stack, size_t start)
                 const std::string name = lhs.symbol().name();
                 Subexpression operand = lhs.arguments().front();
                 stack[i] = std::move(operand);
-                stack.insert(stack.begin() + ptrdiff_t(i) + 1, bareOperator(Kind::infix, name));
+                stack.insert(i + 1, bareOperator(Kind::infix, name));
+                rewritten(i);
                 continue;
             }
             throw ExpressionError::unexpectedToken(op.description());
         }
         if (i + 2 >= stack.size() || op.symbol().kind() == Kind::postfix) {
             stack[i] = Subexpression::symbol(ExpressionSymbol::postfix(op.symbol().name()), {lhs});
-            stack.erase(stack.begin() + ptrdiff_t(i) + 1);
-            i = 0;
+            stack.erase(i + 1, 1);
+            i = restart(i);
             continue;
         }
         const Subexpression& rhs = stack[i + 2];
@@ -230,9 +305,11 @@ void ExpressionParser::reduceOperandStack(OperandStack& stack, size_t start)
                 i = i + 2;
             } else if (opName == "+" || opName == "/" || opName == "*") {
                 stack[i + 2] = bareOperator(Kind::prefix, rhs.symbol().name());
+                rewritten(i + 2);
                 i = i + 2;
             } else {
                 stack[i + 1] = bareOperator(Kind::postfix, opName);
+                rewritten(i + 1);
             }
             continue;
         }
@@ -256,8 +333,8 @@ void ExpressionParser::reduceOperandStack(OperandStack& stack, size_t start)
             joined = Subexpression::symbol(ExpressionSymbol::infix(op.symbol().name()), {lhs, rhs});
         }
         stack[i] = std::move(joined);
-        stack.erase(stack.begin() + ptrdiff_t(i) + 1, stack.begin() + ptrdiff_t(i) + 3);
-        i = 0;
+        stack.erase(i + 1, 2);
+        i = restart(i);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "Brannox/Calculator/ParsedExpression.h"
 #include "Brannox/Calculator/ScalarStream.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,14 +20,23 @@ public:
     /// leaves the stream there, the delimiter unconsumed.
     static ParsedExpression parse(ScalarStream& stream, const std::vector<std::string>& delimiters);
 
+    /// `nesting` counts the groups, calls and subscripts around the stream's position; past
+    /// maxNesting the parse fails instead of recursing further.
     static Subexpression parseUntilDelimiter(ScalarStream& stream,
-                                             const std::vector<std::u32string>& delimiters);
+                                             const std::vector<std::u32string>& delimiters,
+                                             size_t nesting = 0);
+
+    /// Far more brackets than anyone types, and few enough that the recursion through them
+    /// stays a small part of a thread's stack, sanitizers included.
+    static constexpr size_t maxNesting = 256;
+    static ExpressionError nestingError();
 
 private:
-    using OperandStack = std::deque<Subexpression>;
+    class OperandStack;
 
-    static std::vector<Subexpression> parseArguments(ScalarStream& stream, char32_t closing);
-    static void reduceOperandStack(OperandStack& stack, size_t start);
+    static std::vector<Subexpression> parseArguments(ScalarStream& stream, char32_t closing,
+                                                     size_t nesting);
+    static void reduceOperandStack(OperandStack& stack);
     static ParsedExpression parseWhole(ScalarStream& stream,
                                        const std::vector<std::u32string>& delimiters);
 };

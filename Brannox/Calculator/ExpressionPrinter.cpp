@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace Brannox {
 
@@ -28,6 +29,18 @@ bool isOperatorLike(char32_t c)
 std::string parenthesized(const std::string& text)
 {
     return "(" + text + ")";
+}
+
+/// The first or last code point of valid UTF-8 text, decoding only that one: operands can be
+/// long, and each level of a chain of signs looks at its operand's ends.
+char32_t endScalar(const std::string& text, bool last)
+{
+    if (!last)
+        return ScalarStream::decode(std::string_view(text).substr(0, 4)).front();
+    size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    return ScalarStream::decode(std::string_view(text).substr(start)).back();
 }
 
 } // namespace
@@ -76,7 +89,7 @@ std::string ExpressionPrinter::numberText(double value)
     return text;
 }
 
-std::string ExpressionPrinter::argumentList(const Subexpression& node, size_t first)
+std::string ExpressionPrinter::argumentList(const Subexpression& node, Texts texts, size_t first)
 {
     std::string text;
     const auto& arguments = node.arguments();
@@ -85,31 +98,60 @@ std::string ExpressionPrinter::argumentList(const Subexpression& node, size_t fi
             text += ", ";
         const auto& argument = arguments[i];
         const bool isComma = isInfixNode(argument) && argument.symbol().name() == ",";
-        text += isComma ? parenthesized(print(argument)) : print(argument);
+        text += isComma ? parenthesized(texts[i]) : texts[i];
     }
     return text;
 }
 
-std::string ExpressionPrinter::operandOfUnary(const Subexpression& node, bool prefix)
+std::string ExpressionPrinter::operandOfUnary(const Subexpression& node, std::string text,
+                                              bool prefix)
 {
     const Subexpression& operand = node.arguments().front();
-    const std::string text = print(operand);
     if (operand.isLiteral())
         return text;
     if (operand.isError() || isInfixNode(operand) || operand.isSymbolOfKind(Kind::postfix))
         return parenthesized(text);
     const std::u32string name = ScalarStream::decode(node.symbol().printableName());
-    const std::u32string operandText = ScalarStream::decode(text);
-    if (name.empty() || operandText.empty())
+    if (name.empty() || text.empty())
         return parenthesized(text);
-    const char32_t left = prefix ? name.back() : operandText.back();
-    const char32_t right = prefix ? operandText.front() : name.front();
+    const char32_t left = prefix ? name.back() : endScalar(text, true);
+    const char32_t right = prefix ? endScalar(text, false) : name.front();
     if (left == '.')
         return parenthesized(text);
     return isOperatorLike(left) != isOperatorLike(right) ? text : parenthesized(text);
 }
 
-std::string ExpressionPrinter::print(const Subexpression& node)
+std::string ExpressionPrinter::print(const Subexpression& root)
+{
+    // Children before parents, with the pending nodes on the heap: a long sum or a chain of
+    // signs is as deep as it is long.
+    struct Pending
+    {
+        const Subexpression* node;
+        size_t next;
+    };
+    std::vector<Pending> pending{{&root, 0}};
+    std::vector<std::string> texts;
+    while (!pending.empty()) {
+        Pending& top = pending.back();
+        const Subexpression& node = *top.node;
+        const size_t count = node.isSymbol() ? node.arguments().size() : 0;
+        if (top.next < count) {
+            const Subexpression& argument = node.arguments()[top.next];
+            ++top.next;
+            pending.push_back({&argument, 0});
+            continue;
+        }
+        const auto first = texts.end() - ptrdiff_t(count);
+        std::string text = printNode(node, Texts(first, texts.end()));
+        texts.erase(first, texts.end());
+        texts.push_back(std::move(text));
+        pending.pop_back();
+    }
+    return std::move(texts.back());
+}
+
+std::string ExpressionPrinter::printNode(const Subexpression& node, Texts texts)
 {
     if (node.isLiteral())
         return numberText(node.value());
@@ -128,37 +170,37 @@ std::string ExpressionPrinter::print(const Subexpression& node)
     case Kind::infix: {
         const std::string& op = symbol.name();
         if (op == "()") // a computed callee's call, with any number of arguments
-            return print(arguments[0]) + "(" + argumentList(node, 1) + ")";
+            return texts[0] + "(" + argumentList(node, texts, 1) + ")";
         if (arguments.size() != 2 && !(op == "?:" && arguments.size() == 3))
-            return name + "(" + argumentList(node, 0) + ")";
+            return name + "(" + argumentList(node, texts, 0) + ")";
         if (op == ",")
-            return print(arguments[0]) + ", " + print(arguments[1]);
+            return texts[0] + ", " + texts[1];
         if (op == "?:" && arguments.size() == 3)
-            return print(arguments[0]) + " ? " + print(arguments[1]) + " : " + print(arguments[2]);
+            return texts[0] + " ? " + texts[1] + " : " + texts[2];
         if (op == "[]")
-            return print(arguments[0]) + "[" + print(arguments[1]) + "]";
+            return texts[0] + "[" + texts[1] + "]";
         const auto& lhs = arguments[0];
         const auto& rhs = arguments[1];
-        std::string left = print(lhs);
+        std::string left = std::move(texts[0]);
         if (isInfixNode(lhs) &&
             !OperatorPrecedence::operatorTakesPrecedence(lhs.symbol().name(), op))
             left = parenthesized(left);
-        std::string right = print(rhs);
+        std::string right = std::move(texts[1]);
         if (isInfixNode(rhs) &&
             OperatorPrecedence::operatorTakesPrecedence(op, rhs.symbol().name()))
             right = parenthesized(right);
         return left + " " + name + " " + right;
     }
     case Kind::prefix:
-        return name + operandOfUnary(node, true);
+        return name + operandOfUnary(node, std::move(texts[0]), true);
     case Kind::postfix:
-        return operandOfUnary(node, false) + name;
+        return operandOfUnary(node, std::move(texts[0]), false) + name;
     case Kind::function:
         if (symbol.name() == "[]")
-            return "[" + argumentList(node, 0) + "]";
-        return name + "(" + argumentList(node, 0) + ")";
+            return "[" + argumentList(node, texts, 0) + "]";
+        return name + "(" + argumentList(node, texts, 0) + ")";
     case Kind::array:
-        return name + "[" + argumentList(node, 0) + "]";
+        return name + "[" + argumentList(node, texts, 0) + "]";
     }
     return name;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace Brannox {
@@ -18,8 +19,12 @@ public:
     static std::string numberText(double value);
 
 private:
-    static std::string argumentList(const Subexpression& node, size_t first);
-    static std::string operandOfUnary(const Subexpression& node, bool prefix);
+    /// The printed texts of a node's arguments, in order.
+    using Texts = std::span<std::string>;
+
+    static std::string printNode(const Subexpression& node, Texts texts);
+    static std::string argumentList(const Subexpression& node, Texts texts, size_t first);
+    static std::string operandOfUnary(const Subexpression& node, std::string text, bool prefix);
 };
 
 } // namespace Brannox

@@ -11,8 +11,8 @@ Subexpression Subexpression::symbol(ExpressionSymbol symbol, std::vector<Subexpr
 {
     Subexpression node(0.0);
     node.m_kind = Kind::symbol;
-    node.m_data = std::make_shared<const Data>(
-        Data{std::move(symbol), std::move(arguments), std::move(function), nullptr, {}});
+    node.m_data = std::make_shared<const Data>(std::move(symbol), std::move(arguments),
+                                               std::move(function), nullptr, std::string());
     return node;
 }
 
@@ -21,8 +21,38 @@ Subexpression Subexpression::error(ExpressionError error, std::string text)
     Subexpression node(0.0);
     node.m_kind = Kind::error;
     node.m_data = std::make_shared<const Data>(
-        Data{{}, {}, {}, std::make_unique<ExpressionError>(std::move(error)), std::move(text)});
+        ExpressionSymbol(), std::vector<Subexpression>(), SymbolFunction(),
+        std::make_unique<ExpressionError>(std::move(error)), std::move(text));
     return node;
+}
+
+Subexpression::Data::Data(ExpressionSymbol symbol, std::vector<Subexpression> arguments,
+                          SymbolFunction function, std::unique_ptr<ExpressionError> error,
+                          std::string text)
+    : symbol(std::move(symbol))
+    , arguments(std::move(arguments))
+    , function(std::move(function))
+    , error(std::move(error))
+    , text(std::move(text))
+{}
+
+Subexpression::Data::~Data()
+{
+    // A 100,000-term sum is 100,000 levels deep. Children this node alone holds are taken out
+    // before they die, so each dies with no children of its own left to destroy.
+    std::vector<std::shared_ptr<const Data>> pending;
+    auto detach = [&pending](const Data& data) {
+        for (Subexpression& argument : data.arguments) {
+            if (argument.m_data && argument.m_data.use_count() == 1)
+                pending.push_back(std::move(argument.m_data));
+        }
+    };
+    detach(*this);
+    while (!pending.empty()) {
+        std::shared_ptr<const Data> node = std::move(pending.back());
+        pending.pop_back();
+        detach(*node);
+    }
 }
 
 std::string Subexpression::description() const

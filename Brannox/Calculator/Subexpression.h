@@ -65,8 +65,17 @@ public:
 private:
     struct Data
     {
+        Data(ExpressionSymbol symbol, std::vector<Subexpression> arguments, SymbolFunction function,
+             std::unique_ptr<ExpressionError> error, std::string text);
+        Data(const Data&) = delete;
+        Data& operator=(const Data&) = delete;
+        /// Tears the subtree down without a stack frame per level.
+        ~Data();
+
         ExpressionSymbol symbol;
-        std::vector<Subexpression> arguments;
+        // Mutable only for the teardown, which takes the children of a node it is the last
+        // owner of.
+        mutable std::vector<Subexpression> arguments;
         SymbolFunction function;
         std::unique_ptr<ExpressionError> error;
         std::string text;

@@ -2,7 +2,9 @@
 
 #include "Brannox/Media/LibraryManager.h"
 #include "Brannox/Media/MediaSourceKeys.h"
+#include "Brannox/Media/PictureFile.h"
 
+#include <QDir>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QThreadPool>
@@ -35,13 +37,7 @@ bool suits(QSize size, MediaOrientation orientation)
 // Library reads wait on the disk; they should not hold up the threads that draw.
 QThreadPool& libraryPool()
 {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(2);
-        made->setThreadPriority(QThread::LowPriority);
-        return made;
-    }();
-    return *pool;
+    return PictureFile::readPool();
 }
 
 } // namespace
@@ -97,13 +93,12 @@ std::optional<qsizetype> LibraryAlbumSource::pick(qsizetype count, bool random,
     return std::nullopt;
 }
 
-std::optional<qsizetype> LibraryAlbumSource::pickFrom(const QList<LibraryAsset>& assets,
-                                                      bool random,
-                                                      MediaOrientation orientation) const
+std::optional<qsizetype>
+LibraryAlbumSource::pickFrom(qsizetype count, bool random, MediaOrientation orientation,
+                             const std::function<QSize(qsizetype)>& sizeOf) const
 {
     QMutexLocker locker(&m_shared->mutex);
-    return pick(assets.size(), random, orientation, m_shared->last, m_shared->generator,
-                [&](qsizetype i) { return assets.at(i).pixelSize(); });
+    return pick(count, random, orientation, m_shared->last, m_shared->generator, sizeOf);
 }
 
 QFuture<PhotoFetch> LibraryAlbumSource::fetchImage(bool random, MediaOrientation orientation) const
@@ -111,16 +106,17 @@ QFuture<PhotoFetch> LibraryAlbumSource::fetchImage(bool random, MediaOrientation
     // The copy keeps the shared position alive while the task runs.
     return QtConcurrent::run(&libraryPool(), [self = *this, random, orientation]() -> PhotoFetch {
         for (int attempt = 0; attempt < pictureAttempts; ++attempt) {
-            QList<LibraryAsset> assets = LibraryManager::assets(self.m_albumIdentifier);
-            assets.removeIf(
-                [](const LibraryAsset& a) { return a.type != LibraryAsset::Type::picture; });
-            const auto index = self.pickFrom(assets, random, orientation);
+            const QStringList paths = LibraryManager::picturePaths(self.m_albumIdentifier);
+            const auto index = self.pickFrom(paths.size(), random, orientation, [&](qsizetype i) {
+                return PictureFile::pixelSize(paths.at(i));
+            });
             if (!index)
                 continue;
-            const LibraryAsset& asset = assets.at(*index);
-            const QImage image = LibraryManager::readPicture(asset.asset.url.toLocalFile());
+            const QString& path = paths.at(*index);
+            const QImage image = LibraryManager::readPicture(path);
             if (!image.isNull())
-                return PhotoItem::asset(image, asset.asset);
+                return PhotoItem::asset(image, {QDir(LibraryManager::root()).relativeFilePath(path),
+                                                QUrl::fromLocalFile(path)});
         }
         return std::nullopt;
     });
@@ -140,7 +136,8 @@ QFuture<std::optional<VideoItem>> LibraryAlbumSource::fetchVideo(bool random,
                 return !(a.type == LibraryAsset::Type::video ||
                          (includingLivePhoto && a.isLivePhoto()));
             });
-            const auto index = self.pickFrom(assets, random, orientation);
+            const auto index = self.pickFrom(assets.size(), random, orientation,
+                                             [&](qsizetype i) { return assets.at(i).pixelSize(); });
             if (!index)
                 return std::nullopt;
             const LibraryAsset& asset = assets.at(*index);

@@ -45,8 +45,8 @@ public:
 
 private:
     struct Shared;
-    std::optional<qsizetype> pickFrom(const QList<LibraryAsset>& assets, bool random,
-                                      MediaOrientation orientation) const;
+    std::optional<qsizetype> pickFrom(qsizetype count, bool random, MediaOrientation orientation,
+                                      const std::function<QSize(qsizetype)>& sizeOf) const;
 
     std::optional<QString> m_albumIdentifier;
     std::shared_ptr<Shared> m_shared;

@@ -1,6 +1,7 @@
 #include "Brannox/Media/LibraryManager.h"
 
 #include "Brannox/Media/MediaTemporaryFolder.h"
+#include "Brannox/Media/PictureFile.h"
 
 #include <QCollator>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <limits>
 
 namespace Brannox {
 
@@ -32,10 +34,16 @@ Root& setRootFolder()
 
 std::optional<LibraryAsset::Type> typeOf(const QMimeDatabase& mimes, const QFileInfo& file)
 {
-    const QString name = mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
-    if (name.startsWith(QLatin1String("image/")))
+    const QMimeType type = mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+    // Only pictures a decoder here reads: the others would be listed and never shown.
+    const QSet<QString>& decodable = PictureFile::decodableMimeTypes();
+    if (decodable.contains(type.name()))
         return LibraryAsset::Type::picture;
-    if (name.startsWith(QLatin1String("video/")))
+    const QStringList aliases = type.aliases();
+    if (std::any_of(aliases.begin(), aliases.end(),
+                    [&](const QString& alias) { return decodable.contains(alias); }))
+        return LibraryAsset::Type::picture;
+    if (type.name().startsWith(QLatin1String("video/")))
         return LibraryAsset::Type::video;
     return std::nullopt;
 }
@@ -89,17 +97,25 @@ QList<LibraryAsset> assetsBelow(const QString& folder, const QDir& root)
 
 } // namespace
 
+QString LibraryManager::albumFolder(const QDir& library,
+                                    const std::optional<QString>& albumIdentifier)
+{
+    if (albumIdentifier) {
+        const QList<LibraryAlbum> known = albums();
+        const bool found = std::any_of(known.begin(), known.end(), [&](const LibraryAlbum& a) {
+            return a.identifier == *albumIdentifier;
+        });
+        if (found)
+            return library.filePath(*albumIdentifier);
+    }
+    return library.path();
+}
+
 QSize LibraryAsset::pixelSize() const
 {
     if (type != Type::picture)
         return {};
-    QImageReader reader(asset.url.toLocalFile());
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    // A picture turned by its orientation tag shows its sides the other way round.
-    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
-        size.transpose();
-    return size;
+    return PictureFile::pixelSize(asset.url.toLocalFile());
 }
 
 QString LibraryManager::root()
@@ -163,42 +179,50 @@ QList<LibraryAsset> LibraryManager::assets(const std::optional<QString>& albumId
     if (!isAuthorized())
         return {};
     const QDir library(root());
-    QString folder = library.path();
-    if (albumIdentifier) {
-        const QList<LibraryAlbum> known = albums();
-        const bool found = std::any_of(known.begin(), known.end(), [&](const LibraryAlbum& a) {
-            return a.identifier == *albumIdentifier;
-        });
-        if (found)
-            folder = library.filePath(*albumIdentifier);
+    return assetsBelow(albumFolder(library, albumIdentifier), library);
+}
+
+QStringList LibraryManager::picturePaths(const std::optional<QString>& albumIdentifier)
+{
+    if (!isAuthorized())
+        return {};
+    const QDir library(root());
+    const QString folder = albumFolder(library, albumIdentifier);
+    const QMimeDatabase mimes;
+    // Paths only: a pick needs no more, and a library can hold many thousands of files.
+    QList<std::pair<QString, QString>> found;
+    QDirIterator entries(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo file = entries.fileInfo();
+        if (typeOf(mimes, file) == LibraryAsset::Type::picture)
+            found.append({library.relativeFilePath(file.filePath()), file.filePath()});
     }
-    return assetsBelow(folder, library);
+    std::sort(found.begin(), found.end());
+    QStringList paths;
+    paths.reserve(found.size());
+    for (auto& [identifier, path] : found)
+        paths.append(std::move(path));
+    return paths;
 }
 
 QImage LibraryManager::readPicture(const QString& path, int side)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    // Decoders that can (JPEG) scale while decoding; the others decode and scale once.
-    if (size.isValid() && (size.width() > side || size.height() > side))
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-    return reader.read();
+    return PictureFile::readImage(path, side, true);
 }
 
 LibraryManager::Export LibraryManager::exportItem(const LibraryAsset& asset)
 {
     const QString path = asset.asset.url.toLocalFile();
     if (asset.type == LibraryAsset::Type::picture) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
+        const QImage image = PictureFile::readImage(path, 0, true);
         if (image.isNull())
             return {};
         return image;
     }
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
+    // Any size, but a regular file: a FIFO or a device would never end.
+    const auto source = PictureFile::open(path, std::numeric_limits<qint64>::max());
+    if (!source)
         return {};
     // The copy keeps the video's own container; it is named as such.
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -208,7 +232,7 @@ LibraryManager::Export LibraryManager::exportItem(const LibraryAsset& asset)
         return {};
     char buffer[64 * 1024];
     for (;;) {
-        const qint64 read = source.read(buffer, sizeof(buffer));
+        const qint64 read = source->read(buffer, sizeof(buffer));
         if (read == 0)
             break;
         if (read < 0 || copy->write(buffer, read) != read) {

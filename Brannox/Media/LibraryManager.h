@@ -2,9 +2,11 @@
 
 #include "Brannox/Media/LibraryAsset.h"
 
+#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -40,13 +42,21 @@ public:
     /// the identifier names no album; by path. Empty without access.
     static QList<LibraryAsset> assets(const std::optional<QString>& albumIdentifier);
 
-    /// A picture read to fit `side` by `side`, never decoding more than it needs.
+    /// The files of the album's pictures (or the whole library's, as `assets`), in the order
+    /// of `assets`. Empty without access.
+    static QStringList picturePaths(const std::optional<QString>& albumIdentifier);
+
+    /// A picture read to fit `side` by `side`, never decoding more than it needs; null for a
+    /// file that is no regular file of a picture's size or does not decode.
     static QImage readPicture(const QString& path, int side = pictureSide);
 
     /// A picture as an image; a video as a copy in the private temporary folder. Nothing when
     /// the file cannot be read or the copy fails (no partial file is left).
     using Export = std::variant<std::monostate, QImage, QUrl>;
     static Export exportItem(const LibraryAsset& asset);
+
+private:
+    static QString albumFolder(const QDir& library, const std::optional<QString>& albumIdentifier);
 };
 
 } // namespace Brannox

@@ -2,6 +2,7 @@
 
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Media/FileBookmark.h"
+#include "Brannox/Media/PictureFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,16 +32,17 @@ struct LastPath
     QString path;
 };
 
+// Never destroyed: a read still running at exit may use them.
 LastPath& lastImagePath()
 {
-    static LastPath last;
-    return last;
+    static auto* last = new LastPath;
+    return *last;
 }
 
 LastPath& lastVideoPath()
 {
-    static LastPath last;
-    return last;
+    static auto* last = new LastPath;
+    return *last;
 }
 
 void walkInto(const QString& folder, const QStringList& extensions, QStringList& files)
@@ -62,10 +64,7 @@ void walkInto(const QString& folder, const QStringList& extensions, QStringList&
 
 std::optional<PhotoItem> readPicture(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QImage image = QImage::fromData(file.readAll());
+    const QImage image = PictureFile::readImage(path);
     if (image.isNull())
         return std::nullopt;
     return PhotoItem::file(image, QUrl::fromLocalFile(path));
@@ -87,10 +86,16 @@ std::optional<QString> chooseAvoiding(const QStringList& files, const QString& l
 
 const QStringList& LocalURLSource::imageFileExtensions()
 {
-    static const QStringList extensions{QStringLiteral("png"),  QStringLiteral("jpg"),
-                                        QStringLiteral("jpeg"), QStringLiteral("tiff"),
-                                        QStringLiteral("bmp"),  QStringLiteral("gif"),
-                                        QStringLiteral("pdf")};
+    // Of the picture types a folder offers, those a decoder here reads: a file listed but
+    // never shown would take the place of one that shows.
+    static const QStringList extensions = [] {
+        QStringList readable;
+        for (const char* suffix : {"png", "jpg", "jpeg", "tiff", "bmp", "gif", "pdf"}) {
+            if (PictureFile::decodableSuffixes().contains(QLatin1String(suffix)))
+                readable.append(QLatin1String(suffix));
+        }
+        return readable;
+    }();
     return extensions;
 }
 
@@ -162,28 +167,29 @@ QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation) co
         return QtFuture::makeReadyFuture(
             PhotoFetch(std::unexpected(QStringLiteral("The file reference does not resolve"))));
     const std::shared_ptr<Shared> shared = m_shared;
-    return QtConcurrent::run([path = *resolved, random, shared]() -> PhotoFetch {
-        if (!QFileInfo(path).isDir())
-            return readPicture(path);
-        const QStringList files = walk(path, imageFileExtensions());
-        if (files.isEmpty())
-            return std::nullopt;
-        if (!random)
-            return readPicture(files.at(shared->counter.fetch_add(1) % files.size()));
-        // The whole pick holds the lock, so random picks of all file sources take turns.
-        LastPath& last = lastImagePath();
-        QMutexLocker locker(&last.mutex);
-        for (int budget = 4; budget > 0; --budget) {
-            const auto choice = chooseAvoiding(files, last.path);
-            if (!choice)
+    return QtConcurrent::run(
+        &PictureFile::readPool(), [path = *resolved, random, shared]() -> PhotoFetch {
+            if (!QFileInfo(path).isDir())
+                return readPicture(path);
+            const QStringList files = walk(path, imageFileExtensions());
+            if (files.isEmpty())
                 return std::nullopt;
-            if (auto item = readPicture(*choice)) {
-                last.path = *choice;
-                return item;
+            if (!random)
+                return readPicture(files.at(shared->counter.fetch_add(1) % files.size()));
+            // The whole pick holds the lock, so random picks of all file sources take turns.
+            LastPath& last = lastImagePath();
+            QMutexLocker locker(&last.mutex);
+            for (int budget = 4; budget > 0; --budget) {
+                const auto choice = chooseAvoiding(files, last.path);
+                if (!choice)
+                    return std::nullopt;
+                if (auto item = readPicture(*choice)) {
+                    last.path = *choice;
+                    return item;
+                }
             }
-        }
-        return std::nullopt;
-    });
+            return std::nullopt;
+        });
 }
 
 QFuture<std::optional<VideoItem>> LocalURLSource::fetchVideo(bool random, bool,
@@ -193,26 +199,27 @@ QFuture<std::optional<VideoItem>> LocalURLSource::fetchVideo(bool random, bool,
     if (!resolved)
         return QtFuture::makeReadyFuture(std::optional<VideoItem>());
     const std::shared_ptr<Shared> shared = m_shared;
-    return QtConcurrent::run([path = *resolved, random, shared]() -> std::optional<VideoItem> {
-        QString chosen = path;
-        if (QFileInfo(path).isDir()) {
-            const QStringList files = walk(path, videoFileExtensions());
-            if (files.isEmpty())
-                return std::nullopt;
-            if (random) {
-                LastPath& last = lastVideoPath();
-                QMutexLocker locker(&last.mutex);
-                const auto choice = chooseAvoiding(files, last.path);
-                if (!choice)
+    return QtConcurrent::run(
+        &PictureFile::readPool(), [path = *resolved, random, shared]() -> std::optional<VideoItem> {
+            QString chosen = path;
+            if (QFileInfo(path).isDir()) {
+                const QStringList files = walk(path, videoFileExtensions());
+                if (files.isEmpty())
                     return std::nullopt;
-                last.path = chosen = *choice;
-            } else {
-                chosen = files.at(shared->counter.fetch_add(1) % files.size());
+                if (random) {
+                    LastPath& last = lastVideoPath();
+                    QMutexLocker locker(&last.mutex);
+                    const auto choice = chooseAvoiding(files, last.path);
+                    if (!choice)
+                        return std::nullopt;
+                    last.path = chosen = *choice;
+                } else {
+                    chosen = files.at(shared->counter.fetch_add(1) % files.size());
+                }
             }
-        }
-        const QUrl url = QUrl::fromLocalFile(chosen);
-        return VideoItem::file(url, url);
-    });
+            const QUrl url = QUrl::fromLocalFile(chosen);
+            return VideoItem::file(url, url);
+        });
 }
 
 } // namespace Brannox

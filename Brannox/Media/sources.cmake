@@ -13,6 +13,7 @@ list(APPEND BRANNOX_SOURCES
     Media/FileBookmark.h Media/FileBookmark.cpp
     Media/FilesSource.h Media/FilesSource.cpp
     Media/MediaTemporaryFolder.h Media/MediaTemporaryFolder.cpp
+    Media/PictureFile.h Media/PictureFile.cpp
     Media/LocalURLSource.h Media/LocalURLSource.cpp
     Media/LibraryAsset.h
     Media/LibraryManager.h Media/LibraryManager.cpp

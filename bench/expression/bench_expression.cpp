@@ -44,6 +44,25 @@ double throughput(const std::vector<std::string>& texts, double seconds,
     return double(done) / elapsed.count();
 }
 
+/// Seconds to parse (uncached), bind and evaluate one text.
+double secondsFor(const std::string& text)
+{
+    const auto start = Clock::now();
+    try {
+        sink = Expression(Expression::parse(text, false)).evaluate();
+    } catch (...) {
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string repeated(const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
 double guarded(const std::function<double()>& evaluate)
 {
     try {
@@ -83,6 +102,13 @@ int main(int argc, char* argv[])
     std::printf("{\"expressions\": %zu, \"engine_uncached\": %.0f, \"engine_cached\": %.0f, "
                 "\"engine_evaluate_only\": %.0f",
                 texts.size(), uncached, cached, evaluateOnly);
+    // Long chains at two lengths: linear work takes about twice the time for twice the length.
+    for (const int length : {50000, 100000}) {
+        std::printf(", \"signs_%d_s\": %.4f, \"assignments_%d_s\": %.4f, \"sum_%d_s\": %.4f",
+                    length, secondsFor(repeated("- ", length) + "1"), length,
+                    secondsFor(repeated("a = ", length) + "1"), length,
+                    secondsFor(repeated("1 + ", length) + "1"));
+    }
 #if TIRVELLE_HAVE_MUPARSER
     mu::Parser parser;
     const double muUncached = throughput(texts, seconds, [&](size_t i) {

@@ -75,6 +75,12 @@ def main():
     print(f"{COUNT} expressions, {SECONDS:g} s per mode")
     for name, rate in rows:
         print(f"  {name:45s} {rate:14,.0f} /s")
+    print("long chains, parse + bind + evaluate (twice the length, about twice the time):")
+    for name, text in (("signs", "- - ... 1"), ("assignments", "a = a = ... 1"),
+                       ("sum", "1 + 1 + ... 1")):
+        short, long = engine[f"{name}_50000_s"], engine[f"{name}_100000_s"]
+        print(f"  {text:16s} 50,000: {short * 1000:8.1f} ms  100,000: {long * 1000:8.1f} ms"
+              f"  ratio {long / short:.2f}")
     values = dict(rows)
     uncached, cached = engine["engine_uncached"], engine["engine_cached"]
     print("ratios (engine / other):")

@@ -15,6 +15,9 @@ void evaluate(const std::string& text)
     try {
         const double value = Brannox::Expression(text).evaluate();
         std::cout << Brannox::ExpressionPrinter::numberText(value) << '\n';
+    } catch (const Brannox::ExpressionError& error) {
+        // what() would end at a NUL in the token.
+        std::cout << "error: " << error.description() << '\n';
     } catch (const std::exception& error) {
         std::cout << "error: " << error.what() << '\n';
     }

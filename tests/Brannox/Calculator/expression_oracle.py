@@ -185,6 +185,9 @@ def main():
             expected.append(number_text(evaluate(tree)))
         except Error as error:
             expected.append(f"error: {error}")
+    # Error texts are printed whole, past a NUL too.
+    texts.append("1 \x00 2")
+    expected.append("error: Unexpected token `\x00`")
     run = subprocess.run([expr_eval], input="\n".join(texts) + "\n", capture_output=True,
                          text=True, check=True)
     actual = run.stdout.splitlines()

@@ -58,6 +58,14 @@ public:
     {
         QTest::sendKeyEvent(QTest::Click, &window(), key, text, modifiers);
     }
+    /// A press and release carrying an X keysym, as the xcb platform delivers them.
+    void pressNative(Qt::Key key, quint32 keysym)
+    {
+        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, 0, keysym, 0);
+            QCoreApplication::sendEvent(&m_window, &event);
+        }
+    }
     bool activate()
     {
         window().requestActivate();
@@ -133,6 +141,27 @@ private Q_SLOTS:
             QCOMPARE(view.operation(), operation);
             QCOMPARE(view.typed(), QString());
         }
+    }
+
+    // X11 gives Qt::Key_Clear for the Clear key and for the keypad's 5 with Num Lock off
+    // (KP_Begin); only the first clears.
+    void clearKeyByKeysym_data()
+    {
+        QTest::addColumn<quint32>("keysym");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("Clear") << quint32(0xff0b) << "";
+        QTest::newRow("KP_Begin") << quint32(0xff9d) << "2";
+    }
+    void clearKeyByKeysym()
+    {
+        QFETCH(quint32, keysym);
+        QFETCH(QString, operation);
+        HostedView view(m_engine, WidgetSizeType::medium);
+        QVERIFY(view.isReady());
+        QVERIFY(view.activate());
+        view.press(Qt::Key_2, QStringLiteral("2"));
+        view.pressNative(Qt::Key_Clear, keysym);
+        QCOMPARE(view.operation(), operation);
     }
 
     // Two calculators: typing reaches the one whose window is key and no other; with neither

@@ -9,6 +9,7 @@ using Symbol = ExpressionSymbol;
 using Options = ExpressionOptions;
 
 Q_DECLARE_METATYPE(Brannox::ExpressionSymbol)
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
@@ -17,6 +18,8 @@ QString outcome(const Expression& expression)
 {
     try {
         return QString::fromStdString(ExpressionPrinter::numberText(expression.evaluate()));
+    } catch (const ExpressionError& error) {
+        return QString::fromStdString(error.description());
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     }
@@ -25,6 +28,15 @@ QString outcome(const Expression& expression)
 QString outcome(const std::string& text, Options options = {})
 {
     return outcome(Expression(text, options));
+}
+
+std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    result.reserve(text.size() * size_t(count));
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
 }
 
 bool containsSymbol(const std::vector<Symbol>& symbols, const Symbol& symbol)
@@ -338,6 +350,53 @@ private Q_SLOTS:
         symbols.insert(Symbol::function("g", 3), [](auto) { return 0.0; });
         const Expression expression(Expression::parse("g(1)"), Options(), {}, {}, symbols);
         QCOMPARE(outcome(expression), "Function g() expects 3 arguments");
+    }
+
+    // Input no person types but a paste or a held key can: each either evaluates or ends
+    // with an error, within the stack and in time linear in its length.
+    void hostileInputs_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<bool>("boolSymbols");
+        QTest::addColumn<QString>("result");
+        const QString tooDeep = "Expression nested too deeply";
+        QTest::newRow("5,000 unclosed (") << repeated("(", 5000) << false << tooDeep;
+        QTest::newRow("4,000 ( as keyed") << repeated("(", 4000) + "1" << false << tooDeep;
+        QTest::newRow("10,000 nested sqrt")
+            << repeated("sqrt(", 10000) + "4" + repeated(")", 10000) << false << tooDeep;
+        QTest::newRow("5,000 [") << repeated("[", 5000) << false << tooDeep;
+        QTest::newRow("3,000 calls") << repeated("f(", 3000) << false << tooDeep;
+        QTest::newRow("256 groups")
+            << repeated("(", 256) + "7" + repeated(")", 256) << false << "7";
+        QTest::newRow("257 groups")
+            << repeated("(", 257) + "7" + repeated(")", 257) << false << tooDeep;
+        QTest::newRow("128 nested calls")
+            << repeated("abs(", 128) + "-2" + repeated(")", 128) << false << "2";
+        QTest::newRow("20,000-term sum") << repeated("1 + ", 19999) + "1" << false << "20000";
+        QTest::newRow("100,000-term mix")
+            << repeated("3 * 2 - 5 + ", 25000) + "0" << false << "25000";
+        QTest::newRow("100,000 signs") << repeated("- ", 100000) + "5" << false << "5";
+        QTest::newRow("99,999 signs") << repeated("- ", 99999) + "5" << false << "-5";
+        QTest::newRow("100,000 right-grouping ==")
+            << repeated("1 == ", 100000) + "1" << true << "1";
+        QTest::newRow("100,000 right-grouping =")
+            << repeated("a = ", 100000) + "1" << false << "Undefined variable a";
+        QTest::newRow("200 signs around groups")
+            << repeated("-(", 200) + "5" + repeated(")", 200) << false << "5";
+        // The message goes on past a NUL.
+        QTest::newRow("NUL") << std::string("1 \0 2", 5) << false
+                             << QString::fromUtf8("Unexpected token `\0`", 20);
+    }
+    void hostileInputs()
+    {
+        QFETCH(std::string, text);
+        QFETCH(bool, boolSymbols);
+        QFETCH(QString, result);
+        const Options options = boolSymbols ? Options(Options::boolSymbols) : Options();
+        const ParsedExpression parsed = Expression::parse(text, false);
+        QCOMPARE(outcome(Expression(parsed, options)), result);
+        // Unfolded, evaluation walks the whole tree.
+        QCOMPARE(outcome(Expression(parsed, options | Options::noOptimize)), result);
     }
 
     void standardTables()

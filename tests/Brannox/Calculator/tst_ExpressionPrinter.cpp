@@ -136,6 +136,24 @@ private Q_SLOTS:
         QCOMPARE(::printed(node), printed);
     }
 
+    void deepTreesPrint()
+    {
+        std::string sum = "1";
+        for (int i = 0; i < 20000; ++i)
+            sum += " + 1";
+        QCOMPARE(Expression::parse(sum, false).description(), sum);
+
+        std::string signs;
+        for (int i = 0; i < 20000; ++i)
+            signs += "- ";
+        std::string printed;
+        for (int i = 1; i < 20000; ++i)
+            printed += "-(";
+        printed += "-5";
+        printed += std::string(19999, ')');
+        QCOMPARE(Expression::parse(signs + "5", false).description(), printed);
+    }
+
     void boundTreesPrintFoldedParts()
     {
         QCOMPARE(QString::fromStdString(Expression("1/0").description()), "inf");

@@ -5,6 +5,7 @@
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Media/MediaSourceFactory.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 
 using namespace Brannox;
@@ -139,6 +140,42 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(dir.filePath("empty")));
         QCOMPARE(fetchName(sourceFor(dir.filePath("empty")), true), "none");
         QCOMPARE(videoName(sourceFor(dir.filePath("empty")), true), "none");
+    }
+
+    // Reading any of them would wait for ever or take gigabytes.
+    void hostileFilesAreNeverRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeHostileFiles(dir.path()));
+        QVERIFY(writePicture(dir.filePath("good.png")));
+        const LocalURLSource folder = sourceFor(dir.path());
+        QStringList inTurn;
+        for (int i = 0; i < 5; ++i)
+            inTurn.append(fetchName(folder, false));
+        QCOMPARE(inTurn, (QStringList{"none", "none", "good.png", "none", "none"}));
+        for (int i = 0; i < 8; ++i) {
+            const QString random = fetchName(folder, true);
+            QVERIFY2(random == "good.png" || random == "none", qPrintable(random));
+        }
+        for (const char* name : {"fifo.png", "fifo-link.png", "zero.jpg", "sparse.jpg"})
+            QCOMPARE(fetchName(sourceFor(dir.filePath(name)), false), "none");
+    }
+
+    // Only what a decoder here reads is listed; TIFF is among them.
+    void listedPicturesDecode()
+    {
+        const QList<QByteArray> decodable = QImageReader::supportedImageFormats();
+        for (const QString& suffix : LocalURLSource::imageFileExtensions())
+            QVERIFY2(decodable.contains(suffix.toLatin1()), qPrintable(suffix));
+        QVERIFY(LocalURLSource::imageFileExtensions().contains("tiff"));
+
+        QTemporaryDir dir;
+        QVERIFY(writePicture(dir.filePath("scan.tiff")));
+        QVERIFY(writeBytes(dir.filePath("letter.pdf"), "%PDF-1.4"));
+        QCOMPARE(LocalURLSource::walk(dir.path(), LocalURLSource::imageFileExtensions()).size(),
+                 decodable.contains("pdf") ? 2 : 1);
+        QCOMPARE(fetchName(sourceFor(dir.path()), true), "scan.tiff");
+        QCOMPARE(fetchName(sourceFor(dir.path()), false), "scan.tiff");
     }
 
     void aChosenFileIsTheVideoWhateverItsName()

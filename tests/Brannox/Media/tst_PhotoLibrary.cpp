@@ -5,6 +5,7 @@
 #include "Brannox/Media/LibraryManager.h"
 #include "Brannox/Media/MediaTemporaryFolder.h"
 
+#include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -214,6 +215,41 @@ private Q_SLOTS:
         QCOMPARE((*future.result())->image().size(), QSize(800, 400));
         QCOMPARE(fetched(source, false, MediaOrientation::portrait), "b.png");
         QCOMPARE(fetched(source, false, MediaOrientation::landscape), "a.png");
+    }
+
+    // Reading any of them would wait for ever or take gigabytes.
+    void hostileFilesAreNeverRead()
+    {
+        QVERIFY(writeHostileFiles(m_root));
+        QVERIFY(writePicture(m_root + "/good.png", QSize(30, 40)));
+        const LibraryAlbumSource source(std::nullopt);
+        // Each orientation looks at the sizes of the files it passes.
+        QCOMPARE(fetched(source, true, MediaOrientation::portrait), "good.png");
+        QCOMPARE(fetched(source, false, MediaOrientation::portrait), "good.png");
+        QCOMPARE(fetched(source, false, MediaOrientation::landscape), "none");
+        for (const char* name : {"fifo.png", "zero.jpg", "sparse.jpg"}) {
+            const QUrl url = QUrl::fromLocalFile(m_root + "/" + name);
+            QVERIFY(LibraryManager::readPicture(url.toLocalFile()).isNull());
+            LibraryAsset asset{{QString::fromLatin1(name), url}, LibraryAsset::Type::picture, {}};
+            QVERIFY(!asset.pixelSize().isValid());
+            QVERIFY(std::holds_alternative<std::monostate>(LibraryManager::exportItem(asset)));
+            asset.type = LibraryAsset::Type::video;
+            QVERIFY(std::holds_alternative<std::monostate>(LibraryManager::exportItem(asset)));
+        }
+    }
+
+    // Pictures no decoder here reads are not listed; TIFF and WebP are read.
+    void onlyDecodablePicturesAreListed()
+    {
+        QVERIFY(writePicture(m_root + "/a.tiff", QSize(30, 40)));
+        QVERIFY(writePicture(m_root + "/b.webp", QSize(30, 40)));
+        QVERIFY(writeBytes(m_root + "/c.heic", "ftypheic"));
+        const bool heic = QImageReader::supportedMimeTypes().contains("image/heif");
+        QCOMPARE(describe(LibraryManager::assets(std::nullopt)),
+                 heic ? "a.tiff b.webp c.heic" : "a.tiff b.webp");
+        const LibraryAlbumSource source(std::nullopt);
+        QCOMPARE(fetched(source, false, MediaOrientation::any), "a.tiff");
+        QCOMPARE(fetched(source, false, MediaOrientation::any), "b.webp");
     }
 
     void anEmptyLibraryGivesNothing()
