@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Tirvelle;
@@ -415,6 +416,35 @@ private Q_SLOTS:
         screen.saveWidgetsOnQuit();
         QCOMPARE(Brannox::UserDefaults::standard().object(u"kUserdefaultsWidgets"_qs).toString(),
                  stored);
+    }
+
+    // A settings file damaged where the list was: the first-run set would stand in for the
+    // user's widgets, whose list the file's copy still holds.
+    void aDamagedStoreThatLostTheListIsNoFirstRun()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"s.json"_qs);
+        QByteArray content = Brannox::UserDefaults::encodeDocument(
+            {{u"kUserdefaultsWidgets"_qs, uR"([{"type":"stopwatch","size":"small"}])"_qs},
+             {u"zLast"_qs, true}});
+        content.replace("stopwatch", "stop\xffwatch"); // one invalid UTF-8 byte
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        Brannox::UserDefaults store(file);
+        QVERIFY(store.wasDamaged());
+        QVERIFY(!store.contains(u"kUserdefaultsWidgets"_qs));
+        Brannox::UserDefaults* previous = Brannox::UserDefaults::setStandard(&store);
+        {
+            Desk desk;
+            WidgetsScreen& screen = desk.make();
+            QVERIFY(load(screen));
+            QVERIFY(screen.widgets().isEmpty());
+        }
+        Brannox::UserDefaults::setStandard(previous);
+        QVERIFY(QFile::exists(file + u".corrupt"_qs));
     }
 
     // Windows come one per event-loop turn: a quit in the middle saves every stored entry.
