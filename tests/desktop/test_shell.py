@@ -212,6 +212,41 @@ class ShellTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
         self.assertIsNone(self.app.poll())
 
+    def test_a_launch_without_the_bus_is_no_second_instance(self):
+        # Both would write one settings file: the last to quit would undo the other's changes.
+        env = dict(self.sandbox.env, DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus")
+        second = self.sandbox.start(env=env)
+        self.assertEqual(second.wait(timeout=15), 0)
+        self.assertIn("already runs", second.stdout.read())
+        self.assertIsNone(self.app.poll())
+
+
+class BusNameTakenTest(unittest.TestCase):
+    """Another program owns the application's name on the session bus."""
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        self.squatter = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "dbusmock", APP_ID, "/squat", "org.example.Squat"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.squatter.wait, 10)
+        self.addCleanup(self.squatter.terminate)
+        owned = lambda: "boolean true" in kit.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+            "org.freedesktop.DBus.NameHasOwner", f"string:{APP_ID}", check=False).stdout
+        self.assertTrue(kit.wait_for(owned, timeout=15), "the name was not taken")
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def test_the_launch_says_why_it_does_not_start(self):
+        app = self.sandbox.start()
+        status = app.wait(timeout=15)
+        output = app.stdout.read()
+        self.assertNotEqual(status, 0, output)
+        self.assertIn(f"{APP_ID} on the session bus is held by another program", output)
+        self.assertFalse(tray_icon_windows())
+
 
 class StatusNotifierMenuTest(unittest.TestCase):
     """With a StatusNotifierItem host, the tray menu is exported over D-Bus (dbusmenu): its rows
