@@ -290,7 +290,7 @@ private Q_SLOTS:
         const auto rectOf = [](QQuickItem* item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         };
-        QTRY_COMPARE(group->childItems().size() - 1, segments); // and the repeater
+        QTRY_COMPARE(int(group->childItems().size()) - 1, segments); // and the repeater
         const QRectF titleRect = rectOf(title);
         const QRectF rowRect = rectOf(row);
         for (const QString& name :
