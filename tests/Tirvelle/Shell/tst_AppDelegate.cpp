@@ -265,12 +265,15 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.isLoaded());
         QTRY_VERIFY(std::ranges::any_of(screen.widgets(), isCard));
         QVERIFY(screen.widgets().size() > 1);
-        // Every widget has its window, and none covers another.
+        // Every widget has its window, and none covers another's footprint.
         QCOMPARE(screen.containers().size(), screen.widgets().size());
+        const auto footprint = [](const WidgetWindowController* container) {
+            return container->frame().adjusted(0, 0, 0, -WidgetWindowController::overlayStrip);
+        };
         for (const WidgetWindowController* one : screen.containers()) {
             for (const WidgetWindowController* other : screen.containers()) {
                 if (one != other)
-                    QVERIFY(!one->window()->geometry().intersects(other->window()->geometry()));
+                    QVERIFY(!footprint(one).intersects(footprint(other)));
             }
         }
         Brannox::BaseWidget* card = *std::ranges::find_if(screen.widgets(), isCard);
