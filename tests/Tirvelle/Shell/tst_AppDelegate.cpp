@@ -3,6 +3,7 @@
 #include "Tirvelle/Shell/PreferencesWindowController.h"
 #include "Tirvelle/Shell/RequestReviewCard.h"
 #include "Tirvelle/Shell/RequestReviewPlugin.h"
+#include "Tirvelle/Shell/ScreenGrid.h"
 #include "Tirvelle/Shell/WidgetQuickWindow.h"
 #include "Tirvelle/Shell/WidgetWindowController.h"
 #include "Tirvelle/Shell/WindowManager.h"
@@ -248,13 +249,17 @@ private Q_SLOTS:
     void theReviewCardComesAfterTheStoredWidgets()
     {
         Test::AppFixture app;
-        {
-            // A first run stores the first-run set.
-            AppDelegate first(app.services(), uptimeOf(std::nullopt));
-            first.applicationDidFinishLaunching();
-            QTRY_VERIFY(first.context()->widgetsScreen()->isLoaded());
-            first.applicationWillTerminate();
-        }
+        app.storeLaterStart();
+        // A stopwatch stored at the first free cell, where a card placed first would go too.
+        const QPointF first =
+            ScreenGrid(app.server.screens().first(), GridMetrics::tirvelle()).freeOrigin(1, 1, {});
+        app.store.setObject(
+            QStringLiteral("kUserdefaultsWidgets"),
+            QStringLiteral(R"([{"type":"stopwatch","size":"small","positions":[{"screen":"%1",)"
+                           R"("space":"","origin":{"x":%2,"y":%3}}]}])")
+                .arg(app.server.screens().first().displayUuid)
+                .arg(first.x(), 0, 'g', 17)
+                .arg(first.y(), 0, 'g', 17));
         app.store.setObject(QString(RequestReviewPlugin::kInitialDateKey),
                             QDateTime::currentDateTimeUtc().addDays(-2));
         QProcessEnvironment sandbox;
