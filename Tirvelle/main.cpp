@@ -61,9 +61,14 @@ int main(int argc, char* argv[])
         break;
     case Tirvelle::SingleInstance::Role::Secondary:
         return 0;
-    case Tirvelle::SingleInstance::Role::Failed:
-        qCritical("Could not tell whether Tirvelle already runs; not starting a second copy");
+    case Tirvelle::SingleInstance::Role::Failed: {
+        const QString why =
+            QStringLiteral("Tirvelle does not start: ") + instance.failure() +
+            QStringLiteral(" (not starting what could be a second copy on the same settings)");
+        qCritical("%s", qPrintable(why));
+        Brannox::Sherlog::error(why);
         return 1;
+    }
     }
 
     Tirvelle::TerminationSignals termination;
@@ -145,11 +150,8 @@ int main(int argc, char* argv[])
                      });
     QTimer::singleShot(0, &delegate, [&delegate, urls] {
         delegate.applicationDidFinishLaunching();
-        QList<QUrl> addresses;
-        for (const QString& text : urls)
-            addresses.append(QUrl(text, QUrl::StrictMode));
-        if (!addresses.isEmpty())
-            delegate.openUrls(addresses);
+        if (!urls.isEmpty())
+            delegate.openUrls(urls);
     });
     const int status = QGuiApplication::exec();
     Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);

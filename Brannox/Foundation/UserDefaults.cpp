@@ -430,26 +430,81 @@ void UserDefaults::load()
         m_values = std::move(*values);
         return;
     }
-    // The next save would drop what could not be read: keep the file as it was for inspection.
-    const QString aside = m_filePath + QStringLiteral(".corrupt");
-    QFile::remove(aside);
+    // The next save drops what could not be read: the file as it was stays beside it, and so
+    // does every earlier such copy.
+    m_damaged = true;
+    const std::optional<QString> aside = keepDamagedCopy();
+    if (!aside) {
+        m_unreadable = QStringLiteral("damaged, and no copy could be kept");
+        Sherlog::error(QStringLiteral("Settings file is damaged and could not be copied aside; "
+                                      "it will not be saved over"));
+    }
     if (values) {
         m_values = std::move(*values);
-        QFile::copy(m_filePath, aside);
-        Sherlog::error(QStringLiteral("Settings kept a copy aside; unreadable values: %1")
-                           .arg(unreadable.join(QStringLiteral(", "))));
+        Sherlog::error(QStringLiteral("Settings kept a copy at %1; unreadable values: %2")
+                           .arg(aside.value_or(QString()), unreadable.join(QStringLiteral(", "))));
     } else {
-        QFile::rename(m_filePath, aside);
-        Sherlog::error(QStringLiteral("Settings file was unreadable (%1); moved aside")
-                           .arg(values.error().text));
+        m_values = salvage(json);
+        Sherlog::error(QStringLiteral("Settings file was damaged (%1); kept a copy at %2 and "
+                                      "read %3 values from it")
+                           .arg(values.error().text, aside.value_or(QString()))
+                           .arg(m_values.size()));
     }
+}
+
+std::optional<QString> UserDefaults::keepDamagedCopy() const
+{
+    const QString base = m_filePath + QStringLiteral(".corrupt");
+    for (int number = 1; number < 10000; ++number) {
+        const QString aside = number == 1 ? base : base + u'.' + QString::number(number);
+        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
+            continue;
+        if (!QFile::copy(m_filePath, aside))
+            return std::nullopt;
+        QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return aside;
+    }
+    return std::nullopt;
+}
+
+QVariantMap UserDefaults::salvage(const QByteArray& json)
+{
+    // The store writes each value on a line of its own ("key":{...},), so a cut, a bad byte
+    // or a value nested too deep costs only its own line.
+    QVariantMap values;
+    for (QByteArray line : json.split('\n')) {
+        line = line.trimmed();
+        if (line.endsWith(','))
+            line.chop(1);
+        if (!line.startsWith('"'))
+            continue;
+        QJsonParseError error{};
+        const QJsonDocument member = QJsonDocument::fromJson('{' + line + '}', &error);
+        if (error.error != QJsonParseError::NoError || member.object().size() != 1)
+            continue;
+        const QJsonObject object = member.object();
+        if (auto value = decodeValue(object.begin().value(), object.begin().key()))
+            values.insert(object.begin().key(), *value);
+    }
+    return values;
 }
 
 void UserDefaults::removeStaleTemporaryFiles()
 {
+    const QFileInfo store(m_filePath);
+    removeStaleTemporaryFiles(store);
+    // QSaveFile writes a link's target, so its temporary copy lies beside the target.
+    if (store.isSymLink()) {
+        const QFileInfo target(store.canonicalFilePath());
+        if (target.exists() && target.absoluteFilePath() != store.absoluteFilePath())
+            removeStaleTemporaryFiles(target);
+    }
+}
+
+void UserDefaults::removeStaleTemporaryFiles(const QFileInfo& store)
+{
     // A save killed between writing its temporary copy and renaming it leaves that copy
     // behind: QSaveFile names it after the file plus a dot and six random letters.
-    const QFileInfo store(m_filePath);
     const QString prefix = store.fileName() + u'.';
     // Compared by hand: a name filter or pattern would load the regular expression engine
     // at every start for this alone.

@@ -2,6 +2,7 @@
 
 #include "Brannox/Foundation/JsonCoding.h"
 
+#include <QFileInfo>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -32,12 +33,14 @@ class UserDefaults : public QObject
 public:
     /// An empty store in memory.
     explicit UserDefaults(QObject* parent = nullptr);
-    /// A store kept in filePath, read from it at once. A file that cannot be parsed is moved
-    /// aside to filePath + ".corrupt" (and logged) and the store starts empty; values that
-    /// cannot be read are left out after a copy of the file is kept there. A file that exists
-    /// but cannot be read at all (no permission, an I/O error) is logged and never written
-    /// over: the store then lives in memory. Temporary files that an interrupted save left
-    /// next to the file are removed.
+    /// A store kept in filePath, read from it at once. A damaged file (one that does not
+    /// parse, or holds values that cannot be read) is copied aside whole, to filePath +
+    /// ".corrupt", or ".corrupt.2" and on when that exists (earlier copies are never removed),
+    /// logged, and what can still be read is kept: every value on a line that reads. When no
+    /// copy can be made, the file is never written over. A file that exists but cannot be read
+    /// at all (no permission, an I/O error) is logged and never written over: the store then
+    /// lives in memory. Temporary files that an interrupted save left next to the file (or,
+    /// for a link, next to its target) are removed.
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
     ~UserDefaults() override;
 
@@ -86,6 +89,8 @@ public:
 
     /// The file behind the store; empty for a store in memory.
     QString filePath() const;
+    /// Whether the file was damaged at load: what was lost with it is no first run.
+    bool wasDamaged() const { return m_damaged; }
     /// Writes pending changes now. Returns false when the file could not be written (the
     /// previous file stays, the error is logged, and the next change tries again) or was not
     /// readable at load.
@@ -106,7 +111,11 @@ Q_SIGNALS:
 
 private:
     void load();
+    std::optional<QString> keepDamagedCopy() const;
+    /// The values of a damaged document's lines that still read.
+    static QVariantMap salvage(const QByteArray& json);
     void removeStaleTemporaryFiles();
+    void removeStaleTemporaryFiles(const QFileInfo& store);
     void scheduleFlush();
 
     mutable std::mutex m_mutex;
@@ -116,6 +125,7 @@ private:
     bool m_flushScheduled = false;
     /// Why the file could not be read; while set, nothing is written over it.
     std::optional<QString> m_unreadable;
+    bool m_damaged = false;
 };
 
 } // namespace Brannox

@@ -15,7 +15,8 @@ ListRow {
         width: 150
         horizontalAlignment: TextInput.AlignRight
         clip: true
-        text: row.text
+        text: WidgetLabel.shown(row.text)
+        maximumLength: WidgetLabel.maximumLength
         color: Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b, 0.85)
         font.family: Fonts.system
         font.pixelSize: 13

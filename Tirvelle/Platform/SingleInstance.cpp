@@ -3,8 +3,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace Tirvelle {
@@ -14,16 +19,65 @@ SingleInstance::SingleInstance(QString serviceName, QObject* parent)
     , m_serviceName(std::move(serviceName))
 {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+SingleInstance::Role SingleInstance::fail(const QString& why)
+{
+    m_failure = why;
+    return Role::Failed;
+}
 
 SingleInstance::Role SingleInstance::claim(const QStringList& urls)
 {
+    if (!takeLock()) {
+        if (!m_failure.isEmpty())
+            return Role::Failed;
+        handOver(urls);
+        return Role::Secondary;
+    }
     if (QDBusConnection::sessionBus().isConnected())
-        return claimBusName(urls);
-    return claimLockFile();
+        return claimBusName();
+    // Without the bus the lock alone keeps this the only instance; later launches cannot
+    // reach it and say so.
+    return Role::Primary;
 }
 
-SingleInstance::Role SingleInstance::claimBusName(const QStringList& urls)
+bool SingleInstance::takeLock()
+{
+    // Only a folder of this user's own: a lock in a shared one could be taken by anyone.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        m_failure = QStringLiteral("there is no runtime folder for the instance lock");
+        return false;
+    }
+    const QByteArray path =
+        QFile::encodeName(folder + QLatin1Char('/') + m_serviceName + QStringLiteral(".lock"));
+    // Not handed to the programs this one starts: a mail program that outlives the
+    // application would keep the next launch out.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        m_failure = QStringLiteral("cannot open the instance lock %1: %2")
+                        .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        m_lock = fd;
+        return true;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error != EWOULDBLOCK) {
+        m_failure = QStringLiteral("cannot take the instance lock %1: %2")
+                        .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(error)));
+    }
+    return false;
+}
+
+SingleInstance::Role SingleInstance::claimBusName()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     // The object must exist before the name does, or a quick second launch finds nothing.
@@ -33,33 +87,34 @@ SingleInstance::Role SingleInstance::claimBusName(const QStringList& urls)
                                          QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
         return Role::Primary;
-
     bus.unregisterObject(objectPath());
     if (!reply.isValid())
-        return Role::Failed;
+        return fail(QStringLiteral("cannot own %1 on the session bus: %2")
+                        .arg(m_serviceName, reply.error().message()));
+    // This process holds the lock, so no instance owns the name: another program does.
+    QString owner;
+    if (const auto pid = bus.interface()->servicePid(m_serviceName); pid.isValid())
+        owner = QStringLiteral(" (process %1)").arg(pid.value());
+    return fail(QStringLiteral("%1 on the session bus is held by another program%2")
+                    .arg(m_serviceName, owner));
+}
+
+void SingleInstance::handOver(const QStringList& urls)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        qWarning("Tirvelle already runs; without a session bus this launch cannot reach it");
+        return;
+    }
     auto call = QDBusMessage::createMethodCall(m_serviceName, objectPath(), m_serviceName,
                                                urls.isEmpty() ? QStringLiteral("Reopen")
                                                               : QStringLiteral("OpenUrls"));
     if (!urls.isEmpty())
-        call << urls;
+        call << urls.mid(0, maximumUrls);
     const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
     if (answer.type() == QDBusMessage::ErrorMessage)
-        qWarning("Could not reach the running instance: %s", qPrintable(answer.errorMessage()));
-    return Role::Secondary;
-}
-
-SingleInstance::Role SingleInstance::claimLockFile()
-{
-    // Only a folder of this user's own: a lock in a shared one could be taken by anyone.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        return Role::Failed;
-    m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + m_serviceName +
-                                         QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale
-    if (m_lock->tryLock(0))
-        return Role::Primary;
-    return m_lock->error() == QLockFile::LockFailedError ? Role::Secondary : Role::Failed;
+        qWarning("Tirvelle already runs but could not be reached: %s",
+                 qPrintable(answer.errorMessage()));
 }
 
 bool SingleInstance::isCallFromThisUser()
@@ -83,10 +138,10 @@ void SingleInstance::OpenUrls(const QStringList& urls)
 {
     if (!isCallFromThisUser())
         return;
-    QList<QUrl> parsed;
-    for (const QString& text : urls)
-        parsed.append(QUrl(text, QUrl::StrictMode));
-    Q_EMIT openUrlsRequested(parsed);
+    if (urls.size() > maximumUrls)
+        qWarning("Only the first %lld of %lld addresses are opened", qlonglong(maximumUrls),
+                 qlonglong(urls.size()));
+    Q_EMIT openUrlsRequested(urls.mid(0, maximumUrls));
 }
 
 } // namespace Tirvelle

@@ -2,21 +2,20 @@
 
 #include <QDBusContext>
 #include <QList>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <memory>
-
 namespace Tirvelle {
 
-/// Keeps one running instance per user session. The first instance owns a well-known name on
-/// the session bus; a later launch hands it its addresses (or, without any, asks it to reopen)
-/// and then leaves. Only calls from this user's own processes are taken. Without a session
-/// bus a lock file in the user's runtime folder decides instead (the later launch then just
-/// leaves); without a runtime folder the claim fails.
+/// Keeps one running instance per user session. Every instance holds a lock (`flock`) on a
+/// file in the user's runtime folder, whether or not it reaches the session bus, so two
+/// instances never share the settings; without a runtime folder the claim fails. The instance
+/// also owns a well-known name on the session bus, through which a later launch hands it its
+/// addresses (or, without any, asks it to reopen) and then leaves. Only calls from this user's
+/// own processes are taken. A name held by another program while no instance holds the lock
+/// fails the claim, with the reason in `failure()`.
 class SingleInstance : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -35,6 +34,10 @@ public:
 
     /// `urls`: what this launch was asked to open, forwarded to a running instance.
     Role claim(const QStringList& urls = {});
+    /// Why the claim failed, for the user.
+    QString failure() const { return m_failure; }
+    /// What one `OpenUrls` call may carry; more are not looked at.
+    static constexpr qsizetype maximumUrls = 64;
 
     static QString objectPath() { return QStringLiteral("/org/tirvelle/Tirvelle"); }
 
@@ -46,15 +49,19 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void reopenRequested();
-    void openUrlsRequested(const QList<QUrl>& urls);
+    void openUrlsRequested(const QStringList& urls);
 
 private:
     bool isCallFromThisUser();
-    Role claimBusName(const QStringList& urls);
-    Role claimLockFile();
+    Role claimBusName();
+    void handOver(const QStringList& urls);
+    bool takeLock();
+    Role fail(const QString& why);
 
     QString m_serviceName;
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_failure;
+    /// The held lock's descriptor; -1 while none is held.
+    int m_lock = -1;
 };
 
 } // namespace Tirvelle

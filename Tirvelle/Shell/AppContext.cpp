@@ -36,6 +36,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace Tirvelle {
 
@@ -67,6 +68,7 @@ AppContext::AppContext(Services services, QObject* parent)
                                                       m_hotKeys, services.desktopServer);
     connect(m_windowManager.get(), &WindowManager::contactSupportRequested, this,
             &AppContext::contactSupport);
+    m_windowManager->setOpenUrl(services.openUrl);
     m_settingsContext = std::make_unique<SettingsContext>(SettingsContext::Environment{
         *m_preferences, services.launchAtLogin, m_hotKeys, m_updateManager.get(), AppBundle::main(),
         Brannox::Clock::shared().now().date().year(),
@@ -101,7 +103,8 @@ AppContext::AppContext(Services services, QObject* parent)
                                                 {},
                                                 {},
                                                 sandboxed,
-                                                services.compositing.isRunning()},
+                                                services.compositing.isRunning(),
+                                                services.openUrl},
                                                m_shell ? &m_shell->engine() : nullptr,
                                                services.pointerPresses});
     connect(m_windowManager.get(), &WindowManager::updateCheckRequested, m_updateManager.get(),
@@ -132,7 +135,6 @@ AppContext::AppContext(Services services, QObject* parent)
         m_preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
 
     g_current = this;
-    installPlugins();
 }
 
 AppContext::~AppContext()
@@ -207,6 +209,12 @@ void AppContext::addNoteWidget()
 
 void AppContext::contactSupport()
 {
+    // The update question waits in an event loop of its own, where more requests can come.
+    if (m_contactingSupport) {
+        Brannox::Sherlog::info(QStringLiteral("Support contact already in progress"));
+        return;
+    }
+    const QScopedValueRollback busy(m_contactingSupport, true);
     DesktopServer* server = m_desktopServer;
     SupportContact contact({m_updateManager.get(),
                             {},
@@ -232,7 +240,7 @@ void AppContext::showFeatureNotice()
 
 void AppContext::installPlugins()
 {
-    if (!m_shell)
+    if (!m_shell || m_reviewPlugin)
         return;
     const QPointer<AppContext> self(this);
     m_reviewPlugin = std::make_unique<RequestReviewPlugin>(

@@ -7,9 +7,11 @@
 #include "Tirvelle/Shell/ScreenGrid.h"
 #include "Tirvelle/Shell/WidgetList.h"
 #include "Tirvelle/Shell/WidgetWindowController.h"
+#include "Tirvelle/Shell/WidgetsStorage.h"
 
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 
 namespace Tirvelle {
@@ -104,12 +106,20 @@ const QList<Brannox::BaseWidget*>& WidgetsScreen::widgets() const
 
 void WidgetsScreen::loadOrMakeDefaultContainers()
 {
-    m_containers.clear();
+    // A window made before loading must not stay on the desktop without its controller.
+    closeAllContainers();
     switch (m_list->load()) {
     case WidgetList::LoadResult::loading:
         return; // finished by loadFinished
     case WidgetList::LoadResult::nothing:
-        if (!m_defaultWidgetsCreated.value()) {
+        // A damaged settings file that lost the list is no first run: the first-run set would
+        // stand in for the user's widgets, kept in the file's copy.
+        if (Brannox::UserDefaults::standard().wasDamaged() &&
+            !Brannox::UserDefaults::standard().contains(QString(WidgetsStorage::listKey))) {
+            logError(QStringLiteral("The settings file was damaged and the widget list lost; "
+                                    "no first-run widgets are made"),
+                     "loadOrMakeDefaultContainers()", __LINE__);
+        } else if (!m_defaultWidgetsCreated.value()) {
             createDefaultWidgets();
             requestSave();
         }

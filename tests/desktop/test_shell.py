@@ -212,6 +212,41 @@ class ShellTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")))
         self.assertIsNone(self.app.poll())
 
+    def test_a_launch_without_the_bus_is_no_second_instance(self):
+        # Both would write one settings file: the last to quit would undo the other's changes.
+        env = dict(self.sandbox.env, DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus")
+        second = self.sandbox.start(env=env)
+        self.assertEqual(second.wait(timeout=15), 0)
+        self.assertIn("already runs", second.stdout.read())
+        self.assertIsNone(self.app.poll())
+
+
+class BusNameTakenTest(unittest.TestCase):
+    """Another program owns the application's name on the session bus."""
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        self.squatter = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "dbusmock", APP_ID, "/squat", "org.example.Squat"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.squatter.wait, 10)
+        self.addCleanup(self.squatter.terminate)
+        owned = lambda: "boolean true" in kit.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+            "org.freedesktop.DBus.NameHasOwner", f"string:{APP_ID}", check=False).stdout
+        self.assertTrue(kit.wait_for(owned, timeout=15), "the name was not taken")
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def test_the_launch_says_why_it_does_not_start(self):
+        app = self.sandbox.start()
+        status = app.wait(timeout=15)
+        output = app.stdout.read()
+        self.assertNotEqual(status, 0, output)
+        self.assertIn(f"{APP_ID} on the session bus is held by another program", output)
+        self.assertFalse(tray_icon_windows())
+
 
 class StatusNotifierMenuTest(unittest.TestCase):
     """With a StatusNotifierItem host, the tray menu is exported over D-Bus (dbusmenu): its rows
@@ -391,7 +426,15 @@ class InstalledTest(unittest.TestCase):
         self.assertTrue(list((self.prefix / "lib").glob("libBrannox.so*")))
 
     def test_installed_app_takes_its_address(self):
-        app = subprocess.Popen([str(self.prefix / "bin" / "tirvelle")], env=self.sandbox.env,
+        # The app opens its mail with xdg-open, which hands it to the user's mail program: ours
+        # records its arguments instead. Only the app's PATH has it.
+        mails = self.sandbox.root / "mails"
+        fake = self.sandbox.root / "fake-bin"
+        fake.mkdir()
+        (fake / "xdg-open").write_text(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{mails}"\n')
+        (fake / "xdg-open").chmod(0o755)
+        app_env = dict(self.sandbox.env, PATH=f"{fake}:{self.sandbox.env['PATH']}")
+        app = subprocess.Popen([str(self.prefix / "bin" / "tirvelle")], env=app_env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.sandbox.processes.append(app)
         self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
@@ -409,11 +452,14 @@ class InstalledTest(unittest.TestCase):
         opener = subprocess.run(["xdg-open", "tirvelle://contact-us"], env=self.sandbox.env,
                                 capture_output=True, text=True, timeout=30)
         self.assertEqual(opener.returncode, 0, opener.stderr)
-        time.sleep(1)
+        self.assertTrue(kit.wait_for(mails.is_file, timeout=15), "no mail was made")
+        arguments = mails.read_text().splitlines()
+        self.assertEqual(len(arguments), 1, arguments)
+        self.assertTrue(arguments[0].startswith(
+            "mailto:support@tirvelle.org?subject=Tirvelle%20Support&body="), arguments)
         self.assertIsNone(app.poll(), "the running app ended")
         status, output = end(app)
         self.assertEqual(status, 0)
-        self.assertIn("Support contact requested", output)
 
 
 if __name__ == "__main__":

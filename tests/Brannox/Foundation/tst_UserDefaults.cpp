@@ -199,11 +199,80 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(content);
         out.close();
+        QFile::remove(file + ".corrupt");
         UserDefaults store(file);
         QCOMPARE(store.keys(), keys);
+        QVERIFY(store.wasDamaged());
         QFile aside(file + ".corrupt");
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), content);
+    }
+
+    // A file the store wrote, damaged in the ways disks and editors damage files: every copy
+    // of it stays (one more per incident), and every value whose line still reads is kept.
+    void damagedFileKeepsWhatStillReads_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<QStringList>("lost");
+        QTest::newRow("three bytes cut") << QByteArray("cut 3") << QStringList();
+        QTest::newRow("cut into the last value") << QByteArray("cut 12") << QStringList{"z"};
+        QTest::newRow("an invalid UTF-8 byte") << QByteArray("byte") << QStringList{"label"};
+        QTest::newRow("nested past the parser's limit")
+            << QByteArray("nested") << QStringList{"label"};
+        QTest::newRow("a later version") << QByteArray("version") << QStringList();
+    }
+    void damagedFileKeepsWhatStillReads()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(QStringList, lost);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.json"));
+        const QString list = QStringLiteral(R"([{"type":"stopwatch","x":1}])");
+        const QVariantMap values{{"kUserdefaultsWidgets", list},
+                                 {"label", QStringLiteral("Tea")},
+                                 {"flag", true},
+                                 {"z", qint64(7)}};
+        QByteArray content = UserDefaults::encodeDocument(values);
+        if (damage.startsWith("cut "))
+            content.chop(damage.mid(4).toInt());
+        else if (damage == "byte")
+            content.replace("Tea", "T\xff"
+                                   "a");
+        else if (damage == "nested")
+            content.replace("\"Tea\"}", "\"Tea\",\"deep\":" + QByteArray(1100, '[') +
+                                            QByteArray(1100, ']') + "}");
+        else if (damage == "version")
+            content.replace("\"version\":1", "\"version\":2");
+        const auto write = [&] {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(content);
+        };
+        // Two incidents: the second keeps the first one's copy.
+        for (const QString& aside : {file + ".corrupt", file + ".corrupt.2"}) {
+            write();
+            {
+                UserDefaults store(file);
+                QVERIFY(store.wasDamaged());
+                QVariantMap expected = values;
+                for (const QString& key : lost)
+                    expected.remove(key);
+                for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                    QCOMPARE(store.object(it.key()), it.value());
+                QCOMPARE(store.keys().size(), expected.size());
+                store.setObject("after", true);
+                QVERIFY(store.flush());
+            }
+            QFile copy(aside);
+            QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(aside));
+            QCOMPARE(copy.readAll(), content);
+        }
+        QVERIFY(QFile::exists(file + ".corrupt"));
+        // What was saved after the salvage reads whole.
+        UserDefaults again(file);
+        QVERIFY(!again.wasDamaged());
+        QCOMPARE(again.object("after"), QVariant(true));
+        QCOMPARE(again.object("kUserdefaultsWidgets"), QVariant(list));
     }
 
     void fileIsPrivate()
@@ -276,6 +345,32 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QCOMPARE(QDir(dir.path())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  expected);
+    }
+
+    // A store kept through a link: QSaveFile writes the link's target, so an interrupted save
+    // leaves its copy beside the target, which is where the next start looks too.
+    void staleTemporaryFilesBesideALinksTargetAreRemoved()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("dotfiles"));
+        const QString target = dir.filePath("dotfiles/real.json");
+        const QString link = dir.filePath("config/s.json");
+        for (const QString& name :
+             {target, target + ".AbCdEf", dir.filePath("dotfiles/other.AbCdEf")}) {
+            QFile out(name);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(UserDefaults::encodeDocument({{"k", qint64(1)}}));
+        }
+        QVERIFY(QFile::link(target, link));
+        UserDefaults store(link);
+        QCOMPARE(store.object("k"), QVariant(qint64(1)));
+        QCOMPARE(QDir(dir.filePath("dotfiles")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"other.AbCdEf", "real.json"}));
+        // Saves still go through the link.
+        store.setObject("k", 2);
+        QVERIFY(store.flush());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(UserDefaults(target).object("k"), QVariant(qint64(2)));
     }
 
     // A file that can be written but not read (mode 0200) gives an empty store; saving it

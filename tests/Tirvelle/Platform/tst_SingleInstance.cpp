@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <pwd.h>
@@ -33,6 +34,30 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(runtime.filePath(QStringLiteral("org.tirvelle.Test.lock"))));
     }
 
+    // The lock is the process's alone: a program it starts (a mail program that outlives it)
+    // does not keep the next launch out.
+    void theLockEndsWithItsHolder()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QProcess child;
+        {
+            SingleInstance first(QStringLiteral("org.tirvelle.Test3"));
+            QCOMPARE(first.claim(), SingleInstance::Role::Primary);
+            SingleInstance second(QStringLiteral("org.tirvelle.Test3"));
+            QCOMPARE(second.claim(), SingleInstance::Role::Secondary);
+            QVERIFY(second.failure().isEmpty());
+            child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+            QVERIFY(child.waitForStarted());
+        }
+        SingleInstance next(QStringLiteral("org.tirvelle.Test3"));
+        QCOMPARE(next.claim(), SingleInstance::Role::Primary);
+        child.kill();
+        child.waitForFinished();
+    }
+
     void withoutARuntimeFolderNoSharedFolderIsUsed()
     {
         // Neither the runtime folder nor Qt's fallback in the temporary folder can be made.
@@ -48,6 +73,7 @@ private Q_SLOTS:
         const SingleInstance::Role role = instance.claim();
         qputenv("TMPDIR", previousTemporary);
         QCOMPARE(role, SingleInstance::Role::Failed);
+        QVERIFY(!instance.failure().isEmpty());
         QVERIFY(!QFile::exists(temporary.filePath(QStringLiteral("org.tirvelle.Test2.lock"))));
     }
 };
