@@ -1,6 +1,6 @@
 #include "Brannox/Time/DateFields.h"
 
-#include "Brannox/Platform/DateComponents.h"
+#include "Brannox/Foundation/DateComponents.h"
 
 #include <algorithm>
 
