@@ -3,6 +3,7 @@
 #include "Brannox/Foundation/Sherlog.h"
 #include "Tirvelle/Shell/Screens.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 
