@@ -66,7 +66,7 @@ WidgetOptionsPage {
                 property string rejected: ""
                 function typedValue(name) {
                     const segment = fieldRepeater.itemAt(name === "hour" ? 0 : 1)
-                    return segment ? parseInt(segment.typed, 10) : part(name)
+                    return segment ? parseInt(segment.input.text, 10) : part(name)
                 }
                 function pickTyped() {
                     const hour = typedValue("hour"), minute = typedValue("minute")
@@ -83,7 +83,8 @@ WidgetOptionsPage {
                         id: segment
                         required property string modelData
                         required property int index
-                        readonly property string typed: field.text
+                        // Read at once: textEdited comes before textChanged.
+                        readonly property Item input: field
                         TextInput {
                             id: field
                             objectName: segment.modelData + "Field"

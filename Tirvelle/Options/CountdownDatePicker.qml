@@ -39,7 +39,7 @@ Row {
         for (let i = 0; i < fieldRepeater.count; ++i) {
             const segment = fieldRepeater.itemAt(i)
             if (segment && segment.name === name)
-                return parseInt(segment.typed, 10)
+                return parseInt(segment.field.text, 10)
         }
         return part(name)
     }
@@ -73,7 +73,8 @@ Row {
             id: segment
             required property var modelData
             readonly property string name: modelData.name
-            readonly property string typed: input.text
+            // The field itself: its text is read at once (textEdited comes before textChanged).
+            readonly property Item field: input
 
             TextInput {
                 id: input

@@ -72,7 +72,8 @@ private Q_SLOTS:
             field->forceActiveFocus();
             const QString text = each.section(u':', 1);
             QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(&window, text);
+            for (const QChar digit : text)
+                QTest::keyClick(&window, digit.toLatin1());
             if (text.size() < 2)
                 QTest::keyClick(&window, Qt::Key_Return);
         }

@@ -123,7 +123,8 @@ private Q_SLOTS:
             QVERIFY(field);
             field->forceActiveFocus();
             QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(&window, text);
+            for (const QChar digit : text)
+                QTest::keyClick(&window, digit.toLatin1());
             if (text.size() < field->property("maximumLength").toInt())
                 QTest::keyClick(&window, Qt::Key_Return);
         }
