@@ -36,6 +36,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace Tirvelle {
 
@@ -132,7 +133,6 @@ AppContext::AppContext(Services services, QObject* parent)
         m_preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
 
     g_current = this;
-    installPlugins();
 }
 
 AppContext::~AppContext()
@@ -207,6 +207,12 @@ void AppContext::addNoteWidget()
 
 void AppContext::contactSupport()
 {
+    // The update question waits in an event loop of its own, where more requests can come.
+    if (m_contactingSupport) {
+        Brannox::Sherlog::info(QStringLiteral("Support contact already in progress"));
+        return;
+    }
+    const QScopedValueRollback busy(m_contactingSupport, true);
     DesktopServer* server = m_desktopServer;
     SupportContact contact({m_updateManager.get(),
                             {},
@@ -232,7 +238,7 @@ void AppContext::showFeatureNotice()
 
 void AppContext::installPlugins()
 {
-    if (!m_shell)
+    if (!m_shell || m_reviewPlugin)
         return;
     const QPointer<AppContext> self(this);
     m_reviewPlugin = std::make_unique<RequestReviewPlugin>(

@@ -80,12 +80,15 @@ public:
 
     /// Gives the four global shortcuts their handlers.
     void registerHotKeys();
-    /// The support contact flow.
+    /// The support contact flow; one at a time (a request while one runs is dropped).
     void contactSupport();
     /// Starts the wait of the grid-style notice (after the widgets are loaded); nothing
     /// without a desktop.
     void showFeatureNotice();
     FeatureNotice* featureNotice() const { return m_featureNotice.get(); }
+    /// The plug-ins (the review prompt), once the stored widgets have their windows: a card
+    /// added earlier would take a stored widget's place. Runs once; nothing without a desktop.
+    void installPlugins();
 
     /// The colour of widgets without one of their own: the chosen colour, else the desktop's
     /// accent colour.
@@ -95,7 +98,6 @@ private:
     void applyDefaultColor();
     void applyIconPlacement();
     void addNoteWidget();
-    void installPlugins();
 
     HotKeyService& m_hotKeys;
     std::unique_ptr<Preferences> m_preferences;
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<RequestReviewPlugin> m_reviewPlugin;
     DesktopServer* m_desktopServer = nullptr;
     std::function<void(const QUrl&)> m_openUrl;
+    bool m_contactingSupport = false;
 };
 
 } // namespace Tirvelle

@@ -5,6 +5,9 @@
 #include "Brannox/Foundation/Clock.h"
 
 #include <QFile>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace Tirvelle {
 
@@ -62,8 +65,12 @@ void AppDelegate::startApplication()
         return;
     m_context = std::make_unique<AppContext>(m_services);
     m_context->registerHotKeys();
-    if (WidgetsScreen* screen = m_context->widgetsScreen())
+    if (WidgetsScreen* screen = m_context->widgetsScreen()) {
+        // Loading takes several turns of the event loop; the plug-ins come after it.
+        connect(screen, &WidgetsScreen::loaded, m_context.get(), &AppContext::installPlugins,
+                Qt::SingleShotConnection);
         screen->loadOrMakeDefaultContainers();
+    }
     m_context->showFeatureNotice();
     m_started = true;
     Q_EMIT started();
@@ -86,16 +93,35 @@ void AppDelegate::applicationShouldHandleReopen()
     whenStarted([this] { m_context->windowManager().toggleMenuWindow(); });
 }
 
-void AppDelegate::openUrls(const QList<QUrl>& urls)
+bool AppDelegate::isContactAddress(const QString& address)
 {
-    whenStarted([this, urls] {
-        for (const QUrl& url : urls) {
-            if (url.scheme() != QLatin1StringView("tirvelle"))
-                continue;
-            if (url.host() == QLatin1StringView("contact-us"))
-                m_context->contactSupport();
-        }
-    });
+    // QUrl folds the scheme and the host to lower case; the raw text keeps what was asked.
+    constexpr QLatin1StringView prefix("tirvelle:");
+    if (!address.startsWith(prefix))
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    QStringView authority = QStringView(address).mid(prefix.size());
+    if (!authority.startsWith(u"//"))
+        return false;
+    authority = authority.mid(2);
+    const auto end = std::find_if(authority.begin(), authority.end(),
+                                  [](QChar c) { return c == u'/' || c == u'?' || c == u'#'; });
+    authority = authority.left(end - authority.begin());
+    authority = authority.mid(authority.lastIndexOf(u'@') + 1);
+    if (const qsizetype port = authority.lastIndexOf(u':'); port >= 0)
+        authority = authority.left(port);
+    return authority == u"contact-us";
+}
+
+void AppDelegate::openUrls(const QStringList& urls)
+{
+    // Each contact address would make a mail: one call makes one, however many it holds.
+    const QStringList considered = urls.mid(0, maximumUrls);
+    const bool contact = std::any_of(considered.cbegin(), considered.cend(), &isContactAddress);
+    if (contact)
+        whenStarted([this] { m_context->contactSupport(); });
 }
 
 void AppDelegate::openPreferences(PreferenceTab tab)

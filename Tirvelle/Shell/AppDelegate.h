@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QUrl>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -45,8 +45,13 @@ public:
     /// Another launch of the application, or the desktop asking to show it again: toggles the
     /// side panel.
     void applicationShouldHandleReopen();
-    /// Addresses of the application's scheme ("tirvelle://contact-us").
-    void openUrls(const QList<QUrl>& urls);
+    /// Addresses of the application's scheme ("tirvelle://contact-us"), as given: the scheme
+    /// and the host are compared exactly. However many contact addresses one call holds, it
+    /// starts one support flow, and only its first `maximumUrls` addresses are looked at.
+    void openUrls(const QStringList& urls);
+    static constexpr qsizetype maximumUrls = 64;
+    /// Whether `address` is the support contact address, scheme and host exactly.
+    static bool isContactAddress(const QString& address);
     /// Opens the settings on `tab`.
     void openPreferences(PreferenceTab tab = PreferenceTab::general);
     /// Writes the widget list at once, if one was loaded; nothing before the start.

@@ -1,6 +1,11 @@
 #include "Tirvelle/Shell/AppDelegate.h"
 
 #include "Tirvelle/Shell/PreferencesWindowController.h"
+#include "Tirvelle/Shell/RequestReviewCard.h"
+#include "Tirvelle/Shell/RequestReviewPlugin.h"
+#include "Tirvelle/Shell/ScreenGrid.h"
+#include "Tirvelle/Shell/WidgetQuickWindow.h"
+#include "Tirvelle/Shell/WidgetWindowController.h"
 #include "Tirvelle/Shell/WindowManager.h"
 #include "Tirvelle/SidePanel/MenuWindowController.h"
 
@@ -11,6 +16,9 @@
 #include <QFile>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QUrlQuery>
+
+#include "Brannox/Foundation/WidgetsContext.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -26,9 +34,17 @@ AppDelegate::Uptime uptimeOf(std::optional<double> seconds)
     return [seconds] { return seconds; };
 }
 
-int supportRequests(const Test::AppFixture& app)
+// The support mails the application handed to the user's mail program.
+int supportMails(const Test::AppFixture& app)
 {
-    return int(app.log->texts().count(QStringLiteral("Support contact requested")));
+    return int(std::count_if(app.opened.cbegin(), app.opened.cend(), [](const QUrl& url) {
+        return url.scheme() == u"mailto" && url.path() == u"support@tirvelle.org";
+    }));
+}
+
+bool isCard(const Brannox::BaseWidget* widget)
+{
+    return qobject_cast<const RequestReviewCard*>(widget) != nullptr;
 }
 
 } // namespace
@@ -129,14 +145,14 @@ private Q_SLOTS:
         AppDelegate delegate(app.services(), uptimeOf(10));
         delegate.applicationDidFinishLaunching();
         delegate.applicationShouldHandleReopen();
-        delegate.openUrls({QUrl(QStringLiteral("tirvelle://contact-us"))});
+        delegate.openUrls({QStringLiteral("tirvelle://contact-us")});
         delegate.openPreferences();
-        QCOMPARE(supportRequests(app), 0);
+        QCOMPARE(supportMails(app), 0);
         clock.advance(30s);
         // The panel slides in after its short wait.
         clock.advance(std::chrono::milliseconds(MenuWindowController::openDelayMs));
         QTRY_VERIFY(delegate.context()->windowManager().menuWindowController().isOpen());
-        QCOMPARE(supportRequests(app), 1);
+        QCOMPARE(supportMails(app), 1);
         PreferencesWindowController& settings =
             delegate.context()->windowManager().preferencesWindowController();
         QVERIFY(settings.window()->isVisible());
@@ -154,7 +170,7 @@ private Q_SLOTS:
             // The question's own event loop lets a second launch's calls in.
             startedWhileAsked = running->isStarted();
             running->applicationShouldHandleReopen();
-            running->openUrls({QUrl(QStringLiteral("tirvelle://contact-us"))});
+            running->openUrls({QStringLiteral("tirvelle://contact-us")});
             return WidgetsScreen::HiddenWidgetsAnswer{true, false};
         };
         AppDelegate delegate(app.services(), uptimeOf(std::nullopt));
@@ -163,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(!startedWhileAsked);
         QVERIFY(delegate.isStarted());
         QTRY_VERIFY(delegate.context()->windowManager().menuWindowController().isOpen());
-        QCOMPARE(supportRequests(app), 1);
+        QCOMPARE(supportMails(app), 1);
     }
 
     void reopeningTogglesTheSidePanel()
@@ -182,28 +198,94 @@ private Q_SLOTS:
     void onlyTheContactAddressDoesAnything_data()
     {
         QTest::addColumn<QStringList>("urls");
-        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("mails");
         QTest::newRow("contact-us") << QStringList{"tirvelle://contact-us"} << 1;
+        QTest::newRow("with a path") << QStringList{"tirvelle://contact-us/now?x=1"} << 1;
+        // One flow per call: each copy would make a mail of its own.
         QTest::newRow("twice") << QStringList{"tirvelle://contact-us", "tirvelle://contact-us"}
-                               << 2;
+                               << 1;
         QTest::newRow("another host") << QStringList{"tirvelle://other"} << 0;
         QTest::newRow("no host") << QStringList{"tirvelle:contact-us"} << 0;
         QTest::newRow("another scheme") << QStringList{"https://contact-us"} << 0;
         QTest::newRow("not an address") << QStringList{"--verbose"} << 0;
+        // Scheme and host are compared exactly, as written.
+        QTest::newRow("upper case") << QStringList{"TIRVELLE://CONTACT-US"} << 0;
+        QTest::newRow("upper-case host") << QStringList{"tirvelle://Contact-Us"} << 0;
+        QTest::newRow("upper-case scheme") << QStringList{"Tirvelle://contact-us"} << 0;
+        QTest::newRow("host as user") << QStringList{"tirvelle://contact-us@other"} << 0;
     }
     void onlyTheContactAddressDoesAnything()
     {
         QFETCH(QStringList, urls);
-        QFETCH(int, requests);
+        QFETCH(int, mails);
         Test::AppFixture app;
         app.storeLaterStart();
         AppDelegate delegate(app.services(), uptimeOf(std::nullopt));
         delegate.applicationDidFinishLaunching();
-        QList<QUrl> addresses;
-        for (const QString& text : urls)
-            addresses.append(QUrl(text, QUrl::StrictMode));
-        delegate.openUrls(addresses);
-        QCOMPARE(supportRequests(app), requests);
+        delegate.openUrls(urls);
+        QCOMPARE(supportMails(app), mails);
+        if (mails > 0) {
+            // The mail itself: the support address, its subject and the system report.
+            const QUrlQuery query(app.opened.constLast());
+            QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                     QStringLiteral("Tirvelle Support"));
+            QVERIFY(!query.queryItemValue(QStringLiteral("body")).isEmpty());
+        }
+    }
+
+    void manyContactAddressesMakeOneMail()
+    {
+        Test::AppFixture app;
+        app.storeLaterStart();
+        AppDelegate delegate(app.services(), uptimeOf(std::nullopt));
+        delegate.applicationDidFinishLaunching();
+        delegate.openUrls(QStringList(100000, QStringLiteral("tirvelle://contact-us")));
+        delegate.openUrls(
+            QStringList(AppDelegate::maximumUrls, QStringLiteral("tirvelle://other")) +
+            QStringList{QStringLiteral("tirvelle://contact-us")});
+        QCOMPARE(supportMails(app), 1);
+    }
+
+    void theReviewCardComesAfterTheStoredWidgets()
+    {
+        Test::AppFixture app;
+        app.storeLaterStart();
+        // A stopwatch stored at the first free cell, where a card placed first would go too.
+        const QPointF first =
+            ScreenGrid(app.server.screens().first(), GridMetrics::tirvelle()).freeOrigin(1, 1, {});
+        app.store.setObject(
+            QStringLiteral("kUserdefaultsWidgets"),
+            QStringLiteral(R"([{"type":"stopwatch","size":"small","positions":[{"screen":"%1",)"
+                           R"("space":"","origin":{"x":%2,"y":%3}}]}])")
+                .arg(app.server.screens().first().displayUuid)
+                .arg(first.x(), 0, 'g', 17)
+                .arg(first.y(), 0, 'g', 17));
+        app.store.setObject(QString(RequestReviewPlugin::kInitialDateKey),
+                            QDateTime::currentDateTimeUtc().addDays(-2));
+        QProcessEnvironment sandbox;
+        sandbox.insert(QStringLiteral("APP_SANDBOX_CONTAINER_ID"), QStringLiteral("tirvelle"));
+        AppDelegate delegate(app.services(sandbox), uptimeOf(std::nullopt));
+        delegate.applicationDidFinishLaunching();
+        WidgetsScreen& screen = *delegate.context()->widgetsScreen();
+        QTRY_VERIFY(screen.isLoaded());
+        QTRY_VERIFY(std::ranges::any_of(screen.widgets(), isCard));
+        QVERIFY(screen.widgets().size() > 1);
+        // Every widget has its window, and none covers another's footprint.
+        QCOMPARE(screen.containers().size(), screen.widgets().size());
+        const auto footprint = [](const WidgetWindowController* container) {
+            return container->frame().adjusted(0, 0, 0, -WidgetWindowController::overlayStrip);
+        };
+        for (const WidgetWindowController* one : screen.containers()) {
+            for (const WidgetWindowController* other : screen.containers()) {
+                if (one != other)
+                    QVERIFY(!footprint(one).intersects(footprint(other)));
+            }
+        }
+        Brannox::BaseWidget* card = *std::ranges::find_if(screen.widgets(), isCard);
+        QMetaObject::invokeMethod(card, "close");
+        QTRY_VERIFY(std::ranges::none_of(screen.widgets(), isCard));
+        QCOMPARE(screen.containers().size(), screen.widgets().size());
+        Brannox::WidgetsContext::shared().setSandboxed(false);
     }
 };
 
