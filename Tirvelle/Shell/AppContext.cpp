@@ -68,6 +68,7 @@ AppContext::AppContext(Services services, QObject* parent)
                                                       m_hotKeys, services.desktopServer);
     connect(m_windowManager.get(), &WindowManager::contactSupportRequested, this,
             &AppContext::contactSupport);
+    m_windowManager->setOpenUrl(services.openUrl);
     m_settingsContext = std::make_unique<SettingsContext>(SettingsContext::Environment{
         *m_preferences, services.launchAtLogin, m_hotKeys, m_updateManager.get(), AppBundle::main(),
         Brannox::Clock::shared().now().date().year(),

@@ -50,24 +50,35 @@ std::optional<QUrl> SupportContact::mailUrl(const QString& address, const QStrin
     return url;
 }
 
-SupportContact::UpdateAnswer SupportContact::askWithMessageBox()
+QuestionBox SupportContact::updateQuestion()
 {
     QuestionBox box;
     box.text = QStringLiteral("Update available!");
     box.informativeText = QStringLiteral(
         "Hey, there’s an update available that might solve your issue! Want to update now?");
-    box.buttons = {QStringLiteral("Contact Us"), QStringLiteral("Cancel"),
-                   QStringLiteral("Update")};
-    box.defaultButton = 1;
-    box.cancelButton = 1;
-    switch (box.exec().button) {
-    case 2:
+    box.buttons = {QStringLiteral("Cancel"), QStringLiteral("Update"),
+                   QStringLiteral("Contact Us")};
+    box.defaultButton = 0;
+    box.cancelButton = 0;
+    return box;
+}
+
+SupportContact::UpdateAnswer SupportContact::answerOf(int button)
+{
+    switch (button) {
+    case 1:
         return UpdateAnswer::update;
-    case 0:
+    case 2:
         return UpdateAnswer::contactUs;
     default:
         return UpdateAnswer::cancel;
     }
+}
+
+SupportContact::UpdateAnswer SupportContact::askWithMessageBox()
+{
+    QuestionBox box = updateQuestion();
+    return answerOf(box.exec().button);
 }
 
 } // namespace Tirvelle

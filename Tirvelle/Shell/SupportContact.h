@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tirvelle/Shell/QuestionBox.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -46,6 +48,10 @@ public:
     static std::optional<QUrl> mailUrl(const QString& address, const QString& subject,
                                        const QString& body);
     static UpdateAnswer askWithMessageBox();
+    /// The update-available question, its buttons in the order "Cancel", "Update", "Contact Us".
+    static QuestionBox updateQuestion();
+    /// The answer of the question's button at `button`; cancel for any other.
+    static UpdateAnswer answerOf(int button);
 
 private:
     Environment m_environment;

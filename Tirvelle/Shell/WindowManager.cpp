@@ -4,6 +4,7 @@
 #include "Tirvelle/Platform/HotKeyService.h"
 #include "Tirvelle/Platform/StatusItem.h"
 #include "Tirvelle/Settings/IntroWindow.h"
+#include "Tirvelle/Settings/SettingsContext.h"
 #include "Tirvelle/Settings/ThemedAppearance.h"
 #include "Tirvelle/Shell/AnalyticsEvent.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
@@ -216,12 +217,15 @@ void WindowManager::helpAppPress()
 
 QUrl WindowManager::faqUrl()
 {
-    return QUrl(QStringLiteral("https://tirvelle.org/faq"));
+    return SettingsContext::faqUrl();
 }
 
 void WindowManager::faqPress()
 {
-    QDesktopServices::openUrl(faqUrl());
+    if (m_openUrl)
+        m_openUrl(faqUrl());
+    else
+        QDesktopServices::openUrl(faqUrl());
 }
 
 void WindowManager::quitAppPress()

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -88,7 +89,10 @@ public:
     void quitAppPress();
     void update();
 
+    /// The support page, the same the settings' "Visit FAQ" opens.
     static QUrl faqUrl();
+    /// How "FAQ" opens its page; the desktop's handler unless set.
+    void setOpenUrl(std::function<void(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
 
 Q_SIGNALS:
     /// "Contact Us": the support contact flow.
@@ -104,6 +108,7 @@ private:
 
     Brannox::UserDefault<bool> m_isWelcomeWasPresented;
     Preferences& m_preferences;
+    std::function<void(const QUrl&)> m_openUrl;
     StatusItem& m_statusItem;
     HotKeyService& m_hotKeys;
     DesktopServer* m_desktopServer;

@@ -43,7 +43,7 @@ list(APPEND TIRVELLE_LINK Qt6::Svg)
 # The application's bundle values come from the build.
 set(TIRVELLE_COPYRIGHT "Copyright © 2026 The Tirvelle developers")
 set_source_files_properties(Shell/AppBundle.cpp PROPERTIES COMPILE_DEFINITIONS
-    "TIRVELLE_EXECUTABLE_NAME=\"tirvelle\";TIRVELLE_COPYRIGHT=\"${TIRVELLE_COPYRIGHT}\"")
+    "TIRVELLE_EXECUTABLE_NAME=\"Tirvelle\";TIRVELLE_COPYRIGHT=\"${TIRVELLE_COPYRIGHT}\"")
 list(APPEND TIRVELLE_SOURCES
     Shell/SystemPreferencesActionIntent.h Shell/SystemPreferencesActionIntent.cpp
 )

@@ -426,7 +426,15 @@ class InstalledTest(unittest.TestCase):
         self.assertTrue(list((self.prefix / "lib").glob("libBrannox.so*")))
 
     def test_installed_app_takes_its_address(self):
-        app = subprocess.Popen([str(self.prefix / "bin" / "tirvelle")], env=self.sandbox.env,
+        # The app opens its mail with xdg-open, which hands it to the user's mail program: ours
+        # records its arguments instead. Only the app's PATH has it.
+        mails = self.sandbox.root / "mails"
+        fake = self.sandbox.root / "fake-bin"
+        fake.mkdir()
+        (fake / "xdg-open").write_text(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{mails}"\n')
+        (fake / "xdg-open").chmod(0o755)
+        app_env = dict(self.sandbox.env, PATH=f"{fake}:{self.sandbox.env['PATH']}")
+        app = subprocess.Popen([str(self.prefix / "bin" / "tirvelle")], env=app_env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.sandbox.processes.append(app)
         self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
@@ -444,11 +452,14 @@ class InstalledTest(unittest.TestCase):
         opener = subprocess.run(["xdg-open", "tirvelle://contact-us"], env=self.sandbox.env,
                                 capture_output=True, text=True, timeout=30)
         self.assertEqual(opener.returncode, 0, opener.stderr)
-        time.sleep(1)
+        self.assertTrue(kit.wait_for(mails.is_file, timeout=15), "no mail was made")
+        arguments = mails.read_text().splitlines()
+        self.assertEqual(len(arguments), 1, arguments)
+        self.assertTrue(arguments[0].startswith(
+            "mailto:support@tirvelle.org?subject=Tirvelle%20Support&body="), arguments)
         self.assertIsNone(app.poll(), "the running app ended")
         status, output = end(app)
         self.assertEqual(status, 0)
-        self.assertIn("Support contact requested", output)
 
 
 if __name__ == "__main__":

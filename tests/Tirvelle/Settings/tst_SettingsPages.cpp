@@ -311,7 +311,7 @@ private Q_SLOTS:
         Page shown(QStringLiteral("AboutSettingsView"));
         QVERIFY(shown.isReady());
         QCOMPARE(Page::find(QStringLiteral("appName"))->property("text"),
-                 QVariant(QStringLiteral("tirvelle")));
+                 QVariant(QStringLiteral("Tirvelle")));
         QCOMPARE(Page::find(QStringLiteral("version"))->property("text").toString(),
                  QStringLiteral("Version ") + *AppBundle::main().appVersion());
         QCOMPARE(Page::find(QStringLiteral("rightsLine"))->property("text").toString(),

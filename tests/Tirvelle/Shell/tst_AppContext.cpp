@@ -1,5 +1,7 @@
 #include "Tirvelle/Shell/AppContext.h"
 
+#include "Tirvelle/Settings/SettingsContext.h"
+
 #include "Tirvelle/Settings/IntroWindow.h"
 #include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/HotKeys.h"
@@ -227,6 +229,11 @@ private Q_SLOTS:
         QTRY_VERIFY(app.log->texts().contains(QStringLiteral("Support contact requested")));
         QCOMPARE(app.opened.size(), 1);
         QVERIFY(app.opened[0].toEncoded().startsWith("mailto:support@tirvelle.org?subject="));
+
+        // The tray's FAQ and the support page's are one page.
+        trigger(manager.statusMenu(), "FAQ");
+        QTRY_COMPARE(app.opened.size(), 2);
+        QCOMPARE(app.opened[1], SettingsContext::faqUrl());
 
         QVERIFY(!manager.statusMenu().row("Update Available!"));
         manager.setAvailableVersion(QStringLiteral("2.0"));

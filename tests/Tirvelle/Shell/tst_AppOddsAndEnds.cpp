@@ -21,7 +21,8 @@ private Q_SLOTS:
     void mainBundleComesFromTheBuild()
     {
         const AppBundle& bundle = AppBundle::main();
-        QCOMPARE(bundle.appName(), QStringLiteral("tirvelle"));
+        // The product's name, as the settings and About show it; not the program's file name.
+        QCOMPARE(bundle.appName(), QStringLiteral("Tirvelle"));
         QCOMPARE(bundle.appVersion(), QStringLiteral(TIRVELLE_VERSION));
         QVERIFY(bundle.copyright().value_or(QString()).startsWith(QStringLiteral("Copyright ©")));
         QVERIFY(bundle.appIcon().has_value());

@@ -379,6 +379,20 @@ private Q_SLOTS:
         QCOMPARE(query["body"].toArray(), QJsonArray{body});
     }
 
+    // The question's buttons in their order, each with its answer; "Cancel" first and default.
+    void theUpdateQuestionsButtons()
+    {
+        const QuestionBox box = SupportContact::updateQuestion();
+        QCOMPARE(box.text, QStringLiteral("Update available!"));
+        QCOMPARE(box.buttons, (QStringList{"Cancel", "Update", "Contact Us"}));
+        QCOMPARE(box.defaultButton, 0);
+        QCOMPARE(box.cancelButton, 0);
+        QCOMPARE(SupportContact::answerOf(0), SupportContact::UpdateAnswer::cancel);
+        QCOMPARE(SupportContact::answerOf(1), SupportContact::UpdateAnswer::update);
+        QCOMPARE(SupportContact::answerOf(2), SupportContact::UpdateAnswer::contactUs);
+        QCOMPARE(SupportContact::answerOf(-1), SupportContact::UpdateAnswer::cancel);
+    }
+
     void aKnownUpdateIsOfferedFirst_data()
     {
         QTest::addColumn<int>("answer");
