@@ -120,8 +120,9 @@ QString WeatherWidget::subtitle() const
 {
     const QString text = QCoreApplication::translate(
         "WeatherWidget", "Stay informed about the current weather and forecast for any location. "
-                         "Powered by \uF8FF Weather. ");
-    // The attribution page lives with the weather service the settings name.
+                         "Powered by Weather. ");
+    // The attribution page lives with the weather service the settings name. No private-use
+    // logo character stands in the text: Linux fonts draw it as a box.
     const QString host = WeatherServiceAccount::current().host;
     if (host.isEmpty())
         return text.trimmed();

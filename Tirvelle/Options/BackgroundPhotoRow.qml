@@ -30,12 +30,29 @@ Item {
         id: rows
         width: root.width
 
-        ListRow {
+        Item {
             width: parent.width
-            title: "Background"
+            height: segments.beside ? header.height : header.height * 2
 
+            ListRow {
+                id: header
+                width: parent.width
+                title: "Background"
+            }
+            TextMetrics {
+                id: titleMetrics
+                font.family: Fonts.system
+                font.pixelSize: 15
+                text: "Background"
+            }
             Row {
+                id: segments
                 objectName: "segments"
+                // Beside the title when they fit there, else on a line of their own under it.
+                readonly property bool beside: 16 + titleMetrics.advanceWidth + 8 + implicitWidth
+                                               + 16 <= header.width
+                x: beside ? header.width - 16 - width : 16
+                y: (header.optionsRowHeight - height) / 2 + (beside ? 0 : header.optionsRowHeight)
                 spacing: 0
                 Repeater {
                     // "Album" is never offered, only shown while the window holds an album.

@@ -103,7 +103,8 @@ AppContext::AppContext(Services services, QObject* parent)
                                                 {},
                                                 {},
                                                 sandboxed,
-                                                services.compositing.isRunning()},
+                                                services.compositing.isRunning(),
+                                                services.openUrl},
                                                m_shell ? &m_shell->engine() : nullptr,
                                                services.pointerPresses});
     connect(m_windowManager.get(), &WindowManager::updateCheckRequested, m_updateManager.get(),

@@ -1,5 +1,7 @@
 #include "Tirvelle/SidePanel/MenuContext.h"
 
+#include <QDesktopServices>
+
 #include "Tirvelle/Platform/DesktopServer.h"
 #include "Tirvelle/Shell/AnalyticsEvent.h"
 #include "Tirvelle/Shell/AnalyticsSink.h"
@@ -17,6 +19,8 @@
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
+
+#include <QDesktopServices>
 
 namespace Tirvelle {
 
@@ -179,6 +183,17 @@ void MenuContext::quit()
 {
     if (m_env.quit)
         m_env.quit();
+}
+
+void MenuContext::openLink(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        return;
+    if (m_env.openUrl)
+        m_env.openUrl(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 } // namespace Tirvelle

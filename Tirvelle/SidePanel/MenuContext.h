@@ -65,6 +65,8 @@ public:
         std::function<void()> quit;
         bool sandboxed = false;
         bool translucent = false;
+        /// Opens a web page in the user's browser; the desktop's handler when none.
+        std::function<void(const QUrl&)> openUrl;
     };
 
     explicit MenuContext(Environment environment, QObject* parent = nullptr);
@@ -103,6 +105,8 @@ public:
     /// A context menu row: the settings on the page named `tab`.
     Q_INVOKABLE void showPreferences(const QString& tab);
     Q_INVOKABLE void quit();
+    /// A link of a cell's description: only a web page (https) opens.
+    Q_INVOKABLE void openLink(const QString& link);
 
 Q_SIGNALS:
     void gridStyleChanged();

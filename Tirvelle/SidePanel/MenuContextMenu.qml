@@ -2,7 +2,8 @@ import QtQuick
 import Brannox
 import Tirvelle
 
-// The side panel's menu: one row per settings page, and "Quit".
+// The side panel's menu: one row per settings page, and "Quit"; each row its title, then its
+// symbol at the trailing edge.
 ContextMenuOptionList {
     id: root
 
@@ -18,39 +19,6 @@ ContextMenuOptionList {
         { "tab": "about", "title": "About", "icon": "bolt" }
     ]
 
-    component MenuRow: Item {
-        id: row
-
-        property string title
-        property string icon
-        signal tapped()
-
-        objectName: "row-" + title
-        implicitHeight: 40
-        height: 40
-
-        SymbolImage {
-            id: symbol
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            name: row.icon
-            size: 17
-        }
-        Text {
-            anchors.left: symbol.right
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: row.title
-            textFormat: Text.PlainText
-            font.family: Fonts.system
-            font.pixelSize: 15
-            color: palette.windowText
-        }
-        TapHandler {
-            onTapped: row.tapped()
-        }
-    }
-
     ListSection {
         Repeater {
             model: root.pages
@@ -65,11 +33,12 @@ ContextMenuOptionList {
                     visible: entry.index > 0
                     leftPadding: 16
                 }
-                MenuRow {
+                TappableRow {
+                    objectName: "row-" + title
                     width: entry.width
                     title: entry.modelData.title
                     icon: entry.modelData.icon
-                    onTapped: {
+                    onTriggered: {
                         root.chosen()
                         root.menu.showPreferences(entry.modelData.tab)
                     }
@@ -78,10 +47,11 @@ ContextMenuOptionList {
         }
     }
     ListSection {
-        MenuRow {
+        TappableRow {
+            objectName: "row-" + title
             title: "Quit"
             icon: "power"
-            onTapped: {
+            onTriggered: {
                 root.chosen()
                 root.menu.quit()
             }

@@ -58,8 +58,14 @@ Rectangle {
                 objectName: "subtitle"
                 width: parent.width
                 text: qsTr(root.widget.subtitle)
-                textFormat: Text.PlainText
+                // Descriptions may carry a Markdown link (the weather's attribution).
+                textFormat: Text.MarkdownText
                 wrapMode: Text.Wrap
+                onLinkActivated: link => root.menu.openLink(link)
+
+                HoverHandler {
+                    cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor
+                }
                 font.family: Fonts.system
                 font.pixelSize: 15
                 color: Qt.alpha(palette.windowText, 0.5)

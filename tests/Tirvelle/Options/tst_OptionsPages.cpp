@@ -5,6 +5,7 @@
 #include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/PaletteColor.h"
 #include "Brannox/Foundation/WidgetColor.h"
+#include "Brannox/Media/LibraryAlbumSource.h"
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Time/StopwatchWidget.h"
 #include "tests/Support/FakeColorPanelHost.h"
@@ -60,6 +61,7 @@ public:
     ~Page() { m_root.reset(); }
 
     bool isReady() const { return m_ready && m_root; }
+    QQuickItem* root() const { return m_root.get(); }
     QQuickItem* find(const QString& name) const { return findItem(m_root.get(), name); }
     void destroy() { m_root.reset(); }
     bool click(const QString& name)
@@ -106,6 +108,17 @@ private:
     std::unique_ptr<QQuickItem> m_root;
     bool m_ready = false;
 };
+
+/// The texts shown below `item`.
+void collectTexts(QQuickItem* item, QStringList& texts)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (QByteArray(item->metaObject()->className()).startsWith("QQuickText"))
+        texts.append(item->property("text").toString());
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, texts);
+}
 
 QUrl defaultSections()
 {
@@ -224,6 +237,74 @@ private Q_SLOTS:
 
         QVERIFY(page.click(u"deleteButton"_qs));
         QVERIFY(widget.isDeleted());
+    }
+
+    // What a user reads at each row: its title, shown.
+    void theRowsTitles_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("size") << u"sizeRow"_qs << u"Size"_qs;
+        QTest::newRow("pin") << u"pinRow"_qs << u"Pin to Top"_qs;
+        QTest::newRow("delete") << u"deleteCell"_qs << u"Delete"_qs;
+        QTest::newRow("background") << u"backgroundRow"_qs << u"Background"_qs;
+    }
+    void theRowsTitles()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, title);
+        Brannox::StopwatchWidget widget(false);
+        Page page(defaultSections(), widget, true, true);
+        QVERIFY(page.isReady());
+        QStringList texts;
+        collectTexts(page.find(row), texts);
+        QVERIFY2(texts.contains(title), qPrintable(texts.join(u" | "_qs)));
+    }
+
+    // With an album, four segments: beside the title where they fit, never over it.
+    void theBackgroundSegmentsStandClearOfTheTitle_data()
+    {
+        QTest::addColumn<bool>("album");
+        QTest::addColumn<int>("segments");
+        QTest::newRow("no album") << false << 3;
+        QTest::newRow("album") << true << 4;
+    }
+    void theBackgroundSegmentsStandClearOfTheTitle()
+    {
+        QFETCH(bool, album);
+        QFETCH(int, segments);
+        Brannox::StopwatchWidget widget(false);
+        if (album) {
+            widget.editWindow([](Brannox::WidgetWindow& window) {
+                window.setPhotoSource(
+                    std::make_shared<Brannox::LibraryAlbumSource>(QStringLiteral("Trip")));
+            });
+        }
+        Page page(defaultSections(), widget, true, true);
+        QVERIFY(page.isReady());
+        page.root()->setWidth(300); // the options popover's rows
+        QQuickItem* row = page.find(u"backgroundRow"_qs);
+        QQuickItem* title = findItem(row, u"title"_qs);
+        QQuickItem* group = findItem(row, u"segments"_qs);
+        QVERIFY(title && group);
+        const auto rectOf = [](QQuickItem* item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QTRY_COMPARE(int(group->childItems().size()) - 1, segments); // and the repeater
+        const QRectF titleRect = rectOf(title);
+        const QRectF rowRect = rectOf(row);
+        for (const QString& name :
+             {u"segmentNone"_qs, u"segmentFile"_qs, u"segmentPhoto"_qs, u"segmentAlbum"_qs}) {
+            QQuickItem* segment = findItem(row, name);
+            if (!album && name == u"segmentAlbum")
+                continue;
+            QVERIFY(segment);
+            const QRectF rect = rectOf(segment);
+            QVERIFY2(!rect.intersects(titleRect),
+                     qPrintable(u"%1 at %2 over the title at %3"_qs.arg(name).arg(rect.x()).arg(
+                         titleRect.right())));
+            QVERIFY(rowRect.contains(rect));
+        }
     }
 
     void thePinSymbolIsBlackOnAWhiteWidget()

@@ -1,6 +1,7 @@
 #include "tests/Support/FakeDesktopServer.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/FakePointerPressMonitor.h"
+#include "tests/Support/ItemTree.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
@@ -13,7 +14,11 @@
 #include "Tirvelle/SidePanel/MenuWindowController.h"
 
 #include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Weather/WeatherServiceAccount.h"
+#include "Brannox/Weather/WeatherWidget.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -77,6 +82,40 @@ struct Panel
     std::unique_ptr<MenuWindowController> controller;
 };
 
+/// A view of the side panel's made on its own, with the panel's engine and context.
+std::unique_ptr<QQuickItem> makeView(Panel& panel, const QString& file,
+                                     const QVariantMap& properties)
+{
+    QQmlEngine* engine =
+        qmlEngine(findItem(panel.controller->window()->contentItem(), u"gallery"_qs));
+    if (!engine)
+        return nullptr;
+    QQmlComponent component(engine, QUrl(u"qrc:/qt/qml/Tirvelle/SidePanel/"_qs + file));
+    QVariantMap all = properties;
+    all.insert(u"menu"_qs, QVariant::fromValue(&panel.controller->context()));
+    std::unique_ptr<QQuickItem> view(
+        qobject_cast<QQuickItem*>(component.createWithInitialProperties(all)));
+    if (!view)
+        qWarning("%s", qPrintable(component.errorString()));
+    else
+        view->setParentItem(panel.controller->window()->contentItem());
+    return view;
+}
+
+/// The first item below `root` whose class name starts with `type`.
+QQuickItem* findOfType(QQuickItem* root, const char* type)
+{
+    if (!root)
+        return nullptr;
+    if (QByteArray(root->metaObject()->className()).startsWith(type))
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findOfType(child, type))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class MenuWindowControllerTest : public QObject
@@ -84,6 +123,64 @@ class MenuWindowControllerTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Each row of the panel's menu: its title at the leading side, its symbol after it.
+    void theContextMenusRowsShowTheTitleThenTheSymbol_data()
+    {
+        QTest::addColumn<QString>("title");
+        for (const char* title : {"General", "Appearance", "Shortcuts", "Support", "About", "Quit"})
+            QTest::newRow(title) << QString::fromLatin1(title);
+    }
+    void theContextMenusRowsShowTheTitleThenTheSymbol()
+    {
+        QFETCH(QString, title);
+        Panel panel;
+        const auto menu = makeView(panel, u"MenuContextMenu.qml"_qs, {});
+        QVERIFY(menu);
+        QQuickItem* row = findItem(menu.get(), u"row-"_qs + title);
+        QVERIFY(row);
+        QQuickItem* text = findItem(row, u"title"_qs);
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), title);
+        QQuickItem* symbol = findOfType(row, "SymbolImage");
+        QVERIFY(symbol);
+        const qreal textEnd = text->mapToScene(QPointF(text->width(), 0)).x();
+        const qreal symbolStart = symbol->mapToScene(QPointF()).x();
+        QVERIFY2(
+            textEnd < symbolStart,
+            qPrintable(u"%1 ends at %2, its symbol starts at %3"_qs.arg(title).arg(textEnd).arg(
+                symbolStart)));
+    }
+
+    // The weather's description: no private-use character (Linux fonts draw a box for it),
+    // and its attribution a link, not Markdown source.
+    void theWeatherCellsAttributionIsALink()
+    {
+        Panel panel;
+        Brannox::UserDefaults::standard().setObject(
+            QString(Brannox::WeatherServiceAccount::kHostKey), u"weather.example.org"_qs);
+        Brannox::WeatherWidget weather(true);
+        const QString subtitle = weather.subtitle();
+        Brannox::UserDefaults::standard().removeObject(
+            QString(Brannox::WeatherServiceAccount::kHostKey));
+        for (const QChar c : subtitle)
+            QVERIFY2(c.unicode() < 0xE000 || c.unicode() > 0xF8FF, qPrintable(subtitle));
+        const auto cell = makeView(panel, u"MenuWidgetCell.qml"_qs,
+                                   {{u"widget"_qs, QVariant::fromValue(&weather)}});
+        QVERIFY(cell);
+        cell->setWidth(panel.controller->context().cellWidth());
+        QQuickItem* text = findItem(cell.get(), u"subtitle"_qs);
+        QVERIFY(text);
+        QTRY_VERIFY(text->height() > 0);
+        QString link;
+        for (qreal y = 1; y < text->height() && link.isEmpty(); y += 3) {
+            for (qreal x = 1; x < text->width() && link.isEmpty(); x += 3) {
+                QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link),
+                                          Q_ARG(qreal, x), Q_ARG(qreal, y));
+            }
+        }
+        QCOMPARE(link, u"https://weather.example.org/legal-attribution.html"_qs);
+    }
+
     void frames_data()
     {
         QTest::addColumn<QRectF>("frame");
