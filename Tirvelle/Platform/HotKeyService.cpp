@@ -55,9 +55,41 @@ std::optional<QKeyCombination> HotKeyService::shortcut(const QString& name) cons
     const QVariant stored = Brannox::UserDefaults::standard().object(storageKey(name));
     if (!stored.isValid() || stored.typeId() != QMetaType::QString)
         return defaultShortcut(name);
-    // An empty text is a removed shortcut; a text this build cannot read counts as one too
-    // and stays stored as it is.
-    return parse(stored.toString());
+    // An empty text is a removed shortcut; a text this build cannot read, or a key the recorder
+    // would refuse, counts as one too and stays stored as it is.
+    const auto parsed = parse(stored.toString());
+    if (parsed && !isAcceptable(*parsed)) {
+        Brannox::Sherlog::warning(QStringLiteral("The stored shortcut ") + describe(*parsed) +
+                                  QStringLiteral(" of \"") + name +
+                                  QStringLiteral("\" is not used: it needs Control, Alt or Super"));
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+bool HotKeyService::isAcceptable(QKeyCombination shortcut)
+{
+    switch (shortcut.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
+        return false;
+    default:
+        break;
+    }
+    const bool isFunctionKey = shortcut.key() >= Qt::Key_F1 && shortcut.key() <= Qt::Key_F35;
+    const auto held =
+        shortcut.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return isFunctionKey || held != Qt::NoModifier;
 }
 
 void HotKeyService::setShortcut(const QString& name, std::optional<QKeyCombination> shortcut)

@@ -43,6 +43,10 @@ public:
 
     /// Where the user's choice for `name` is stored.
     static QString storageKey(const QString& name);
+    /// Whether `shortcut` may be a global shortcut: a function key, or a key held with Control,
+    /// Alt or Super. A plain or shifted letter would take that key from every program; a
+    /// modifier alone is no key. A stored choice that is not acceptable counts as removed.
+    static bool isAcceptable(QKeyCombination shortcut);
 
 Q_SIGNALS:
     void shortcutChanged(const QString& name);

@@ -24,27 +24,6 @@ namespace {
 
 const char* const kInstalled = "_tirvelleSettingsContext";
 
-bool isModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_unknown:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 SettingsContext::SettingsContext(Environment environment, QObject* parent)
@@ -251,15 +230,12 @@ bool SettingsContext::isShortcutTaken(const QString& name) const
 
 bool SettingsContext::recordShortcut(const QString& name, int key, int modifiers)
 {
-    if (isModifierKey(key))
-        return false;
     const auto held = Qt::KeyboardModifiers(modifiers) & (Qt::ShiftModifier | Qt::ControlModifier |
                                                           Qt::AltModifier | Qt::MetaModifier);
-    const bool isFunctionKey = key >= Qt::Key_F1 && key <= Qt::Key_F35;
-    // A plain letter as a global shortcut would take that letter from every program.
-    if (!isFunctionKey && !(held & ~Qt::ShiftModifier))
+    const QKeyCombination shortcut(held, Qt::Key(key));
+    if (!HotKeyService::isAcceptable(shortcut))
         return false;
-    m_environment.hotKeys.setShortcut(name, QKeyCombination(held, Qt::Key(key)));
+    m_environment.hotKeys.setShortcut(name, shortcut);
     return true;
 }
 

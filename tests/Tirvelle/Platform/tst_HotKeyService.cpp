@@ -60,6 +60,21 @@ private Q_SLOTS:
         QTest::newRow("unreadable text")
             << QVariant(QStringLiteral("Hyper+Nothing+++")) << std::optional<QKeyCombination>();
         QTest::newRow("not a text") << QVariant(42) << std::optional(kAltMetaT);
+        // What the recorder refuses is not grabbed from the store either: it would take the key
+        // from every program. The text stays stored.
+        QTest::newRow("a plain letter")
+            << QVariant(QStringLiteral("A")) << std::optional<QKeyCombination>();
+        QTest::newRow("a shifted letter")
+            << QVariant(QStringLiteral("Shift+A")) << std::optional<QKeyCombination>();
+        QTest::newRow("a plain space")
+            << QVariant(QStringLiteral("Space")) << std::optional<QKeyCombination>();
+        QTest::newRow("a modifier alone")
+            << QVariant(QStringLiteral("Ctrl+Shift")) << std::optional<QKeyCombination>();
+        QTest::newRow("a function key")
+            << QVariant(QStringLiteral("F5")) << std::optional(QKeyCombination(Qt::Key_F5));
+        QTest::newRow("a letter with Super")
+            << QVariant(QStringLiteral("Meta+A"))
+            << std::optional(QKeyCombination(Qt::MetaModifier, Qt::Key_A));
     }
     void storedChoicesReplaceTheDefault()
     {
