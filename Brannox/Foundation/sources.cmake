@@ -8,6 +8,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/WidgetSizeType.h Foundation/WidgetSizeType.cpp
     Foundation/PaletteColor.h Foundation/PaletteColor.cpp
     Foundation/WidgetColor.h Foundation/WidgetColor.cpp
+    Foundation/WidgetLabel.h Foundation/WidgetLabel.cpp
 )
 list(APPEND BRANNOX_SOURCES
     Foundation/ComponentsRepresentable.h Foundation/ComponentsRepresentable.cpp

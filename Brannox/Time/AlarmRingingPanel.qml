@@ -45,7 +45,7 @@ Rectangle {
         Text {
             objectName: "ringingLabel"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: panel.widget ? panel.widget.label : ""
+            text: panel.widget ? WidgetLabel.shown(panel.widget.label) : ""
             textFormat: Text.PlainText
             color: Resources.color("Text", panel.isDark)
             font.family: Fonts.system

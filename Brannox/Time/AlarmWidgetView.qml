@@ -77,7 +77,7 @@ Item {
                     objectName: "labelText"
                     width: parent.width
                     elide: Text.ElideRight
-                    text: view.widget ? view.widget.label : ""
+                    text: view.widget ? WidgetLabel.shown(view.widget.label) : ""
                     textFormat: Text.PlainText
                     color: view.detailColor
                     font.family: Fonts.system

@@ -58,7 +58,7 @@ Item {
             objectName: "label"
             width: view.leading ? Math.min(implicitWidth, parent.width) : parent.width
             horizontalAlignment: view.leading ? Text.AlignLeft : Text.AlignHCenter
-            text: view.widget ? view.widget.label : ""
+            text: view.widget ? WidgetLabel.shown(view.widget.label) : ""
             textFormat: Text.PlainText
             maximumLineCount: 1
             elide: Text.ElideRight

@@ -80,7 +80,7 @@ Item {
             objectName: "label"
             anchors.horizontalCenter: parent.horizontalCenter
             width: screen.metrics.labelWidth
-            text: screen.widget ? screen.widget.label : ""
+            text: screen.widget ? WidgetLabel.shown(screen.widget.label) : ""
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight

@@ -31,7 +31,8 @@ ContextMenuOptionList {
                 width: 150
                 horizontalAlignment: TextInput.AlignRight
                 clip: true
-                text: page.widget ? page.widget.label : ""
+                text: page.widget ? WidgetLabel.shown(page.widget.label) : ""
+                maximumLength: WidgetLabel.maximumLength
                 color: Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b,
                                0.85)
                 font.family: Fonts.system

@@ -1,3 +1,4 @@
+#include "Brannox/Foundation/WidgetLabel.h"
 #include "Brannox/Resources/ImageResource.h"
 #include "Brannox/Time/CountdownWidget.h"
 #include "tests/Support/ItemTree.h"
@@ -40,6 +41,37 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    // A label longer than the options field takes (another program's, a damaged file's) is
+    // shown cut, never half a character, and kept whole.
+    void aLongLabelIsShownCutAndKeptWhole_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        const QString hundred(Brannox::WidgetLabel::kMaximumLength, u'a');
+        QTest::newRow("ten megabytes")
+            << QString(10'000'000, u'x') << QString(Brannox::WidgetLabel::kMaximumLength, u'x');
+        QTest::newRow("exactly the bound") << hundred << hundred;
+        // A thumb with a skin tone: four UTF-16 units across the bound.
+        QTest::newRow("a character across the bound")
+            << hundred.left(98) + QStringLiteral("\U0001F44D\U0001F3FD") + u'b' << hundred.left(98);
+    }
+    void aLongLabelIsShownCutAndKeptWhole()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
+        QCOMPARE(Brannox::WidgetLabel::shown(label), shown);
+        CountdownWidget widget(false, true);
+        widget.setLabel(label);
+        widget.setDate(m_clock.now().addDays(2));
+        QQuickWindow window;
+        const std::unique_ptr<QQuickItem> view = show(widget, window, QSize(330, 155));
+        QVERIFY(view);
+        QQuickItem* text = Tirvelle::Test::findItem(view.get(), QStringLiteral("label"));
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), shown);
+        QCOMPARE(widget.label(), label);
+    }
 
     void gaugesBySize_data()
     {
