@@ -68,10 +68,45 @@ void ScreenFollower::handleScreenAppeared(const Screen& screen)
     if (desktop == desktops.end())
         return;
     showWidgetsIfNeeded(*desktop);
+    if (!m_screen.environment().preferences.pinWidgetsToScreen())
+        moveStrandedWidgets(*desktop);
     showHiddenContainersIfNeeded(*desktop);
     if (!m_screen.environment().preferences.pinWidgetsToScreen()) {
         for (WidgetWindowController* container : QList(m_screen.containers()))
             container->saveWidgetPosition();
+    }
+}
+
+void ScreenFollower::moveStrandedWidgets(const Desktop& desktop)
+{
+    const Screens& directory = m_screen.environment().monitor.screenDirectory();
+    QStringList ids;
+    for (const auto& id : directory.screenIdentifiers(m_screen.environment().monitor.screens())) {
+        if (id)
+            ids.append(*id);
+    }
+    for (Brannox::BaseWidget* widget : QList(m_screen.widgets())) {
+        const auto main = widget->window().mainPosition();
+        if (!main || !main->screenID || ids.contains(*main->screenID))
+            continue;
+        const bool shown = std::any_of(m_screen.containers().begin(), m_screen.containers().end(),
+                                       [&](const WidgetWindowController* container) {
+                                           return &container->widget() == widget;
+                                       });
+        if (shown)
+            continue;
+        const auto grid = widget->window().gridSize();
+        const auto origin = m_screen.findFreeOrigin(int(grid.columns), int(grid.rows), desktop);
+        if (!origin) {
+            logError(origin.error().text, "moveStrandedWidgets(to:)", __LINE__);
+            continue;
+        }
+        const QString gone = *main->screenID;
+        widget->editWindow([&](Brannox::WidgetWindow& window) {
+            window.move(gone, desktop.screenID, desktop.spaceID, *origin);
+        });
+        if (auto made = m_screen.showWidgetIfNeeded(*widget, desktop.screenID, std::nullopt); !made)
+            logError(made.error().text, "moveStrandedWidgets(to:)", __LINE__);
     }
 }
 

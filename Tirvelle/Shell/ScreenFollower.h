@@ -41,6 +41,9 @@ public:
 
 private:
     void moveFromGoneScreens(const QStringList& ids);
+    /// Unpinned widgets shown nowhere because their screen is gone move to free cells of
+    /// `desktop`, so that replacing every monitor leaves none off the desktop.
+    void moveStrandedWidgets(const Desktop& desktop);
 
     WidgetsScreen& m_screen;
 };

@@ -334,6 +334,31 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         finally:
             run("xrandr", "--setmonitor", name, geometry, "none")
 
+    def test_every_monitor_replaced_without_pinning_keeps_the_widgets_shown(self):
+        old_ids = {screen["id"] for screen in layer_screens()}
+        self.probe.ask("pref pinWidgetsToScreen 0")
+        monitors = run("xrandr", "--listmonitors").stdout
+        entries = re.findall(r"^\s*\d+: \+?\*?(\S+) (\S+)", monitors, re.M)
+        self.assertEqual(len(entries), 2, monitors)
+        new = [(f"REPLACED-{i}", geometry, "screen" if i == 0 else "none")
+               for i, (_, geometry) in enumerate(entries)]
+        try:
+            for name, _ in entries:
+                run("xrandr", "--delmonitor", name)
+            for name, geometry, output in new:
+                run("xrandr", "--setmonitor", name, geometry, output)
+            moved = lambda s: s if s["containers"] and all(
+                c["screen"] not in old_ids for c in s["containers"]) else None
+            state = wait_for(lambda: moved(self.probe.ask("state")), timeout=15)
+            self.assertTrue(state, "the widget did not move to the new monitors")
+            self.assertEqual(len(state["containers"]), 1)
+            self.assertTrue(wait_for(lambda: viewable(state["containers"][0]["window"])))
+        finally:
+            for name, _, _ in new:
+                run("xrandr", "--delmonitor", name, check=False)
+            for index, (name, geometry) in enumerate(entries):
+                run("xrandr", "--setmonitor", name, geometry, "screen" if index == 0 else "none")
+
     def test_hide_show_dashboard_gather_reset(self):
         state = self.probe.ask("pref hidden 1")
         self.assertFalse(state["containers"][0]["shown"])

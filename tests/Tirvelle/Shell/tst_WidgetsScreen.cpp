@@ -370,6 +370,51 @@ private Q_SLOTS:
         QCOMPARE(stored[0][u"positions"_qs][0][u"screen"_qs].toString(), kLeft);
     }
 
+    // Every monitor replaced by new ones, at once or with a moment of none between: with
+    // pinning off every widget moves to a free cell of the monitors there are.
+    void everyScreenReplacedWithPinningOffMovesTheWidgets_data()
+    {
+        QTest::addColumn<bool>("throughNone");
+        QTest::newRow("at once") << false;
+        QTest::newRow("with none between") << true;
+    }
+    void everyScreenReplacedWithPinningOffMovesTheWidgets()
+    {
+        QFETCH(bool, throughNone);
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        desk.preferences->setPinWidgetsToScreen(false);
+        QVERIFY(load(screen));
+        desk.server.setMouseLocation({100, 500});
+        screen.add(new PlacementWidget(false), std::nullopt);
+        QCOMPARE(screen.containers().size(), 2);
+
+        const QString first = QStringLiteral("6E0F1B4C-0000-4000-8000-0000000000A1");
+        const QString second = QStringLiteral("6E0F1B4C-0000-4000-8000-0000000000A2");
+        const QList<Screen> replaced = {
+            FakeDesktopServer::makeScreen(u"N1"_qs, first, {0, 0, 1280, 1024}),
+            FakeDesktopServer::makeScreen(u"N2"_qs, second, {1280, 0, 1280, 1024})};
+        if (throughNone) {
+            desk.server.setScreens({});
+            desk.monitor->checkForScreenChanges();
+            QTRY_VERIFY(screen.containers().isEmpty());
+        }
+        desk.server.setScreens(replaced);
+        desk.monitor->checkForScreenChanges();
+        QTRY_COMPARE(screen.containers().size(), 2);
+        QList<QRectF> frames;
+        for (const WidgetWindowController* container : screen.containers()) {
+            QVERIFY(container->screenID() == first || container->screenID() == second);
+            QVERIFY(container->isVisible());
+            const auto main = container->widget().window().mainPosition();
+            QCOMPARE(main->screenID, container->screenID());
+            for (const QRectF& other : std::as_const(frames))
+                QVERIFY(!other.intersects(container->frame()));
+            frames.append(container->frame());
+        }
+        QCOMPARE(screen.widgets().size(), 2);
+    }
+
     // A medium footprint in the left screen's last column runs mostly onto the right screen;
     // the widget still belongs to the left one.
     void aWidgetInTheLastColumnKeepsItsScreen()
