@@ -98,7 +98,7 @@ void ScreenFollower::moveStrandedWidgets(const Desktop& desktop)
         const auto grid = widget->window().gridSize();
         const auto origin = m_screen.findFreeOrigin(int(grid.columns), int(grid.rows), desktop);
         if (!origin) {
-            logError(origin.error().text, "moveStrandedWidgets(to:)", __LINE__);
+            followerLogError(origin.error().text, "moveStrandedWidgets(to:)", __LINE__);
             continue;
         }
         const QString gone = *main->screenID;
@@ -106,7 +106,7 @@ void ScreenFollower::moveStrandedWidgets(const Desktop& desktop)
             window.move(gone, desktop.screenID, desktop.spaceID, *origin);
         });
         if (auto made = m_screen.showWidgetIfNeeded(*widget, desktop.screenID, std::nullopt); !made)
-            logError(made.error().text, "moveStrandedWidgets(to:)", __LINE__);
+            followerLogError(made.error().text, "moveStrandedWidgets(to:)", __LINE__);
     }
 }
 

@@ -63,7 +63,7 @@ public:
     {
         for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             QKeyEvent event(type, key, Qt::NoModifier, 0, keysym, 0);
-            QCoreApplication::sendEvent(&m_window, &event);
+            QCoreApplication::sendEvent(&window(), &event);
         }
     }
     bool activate()
