@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Brannox/Foundation/BaseWidget.h"
-#include "Brannox/Foundation/Ticker.h"
 #include "Brannox/Weather/Forecast.h"
 #include "Brannox/Weather/Location.h"
-#include "Brannox/Weather/LocationLookup.h"
 #include "Brannox/Weather/TemperatureType.h"
+#include "Brannox/Weather/WeatherWidgetUpdates.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -25,12 +24,13 @@ class WeatherManager;
 /// The weather widget: the current conditions, the next hours and days of one place. Stores
 /// "temperatureType", "show24Time", "animateIcons", and "location" and "forecast" when set.
 ///
-/// Its place stands in `WidgetsContext`'s register of weather places from the moment it has one
-/// until it is deleted. What the views show is worked out here, once for every window of the
+/// Its place stands in `WeatherWidgetPlaces`, the register of weather places from the moment it has
+/// one until it is deleted. What the views show is worked out here, once for every window of the
 /// widget, and announced only when a text changes: the hours and days roll over with the
 /// minute (checked every 2 s on the shared `Ticker` while a view is shown), and the forecast
 /// is refreshed when the first view comes on screen, every 900 s and when the place changes.
-/// Without a forecast the views show the sample forecast of the place (or of Las Vegas).
+/// Without a forecast the views show the sample forecast of the place (or of Las Vegas), its
+/// condition line reading "Sample" while no weather service is set.
 class WeatherWidget : public BaseWidget
 {
     Q_OBJECT
@@ -61,7 +61,8 @@ public:
     static constexpr QLatin1StringView animateIconsKey{"animateIcons"};
     static constexpr QLatin1StringView locationKey{"location"};
     static constexpr QLatin1StringView forecastKey{"forecast"};
-    static constexpr std::chrono::seconds minuteCheckPeriod{2};
+    static constexpr std::chrono::seconds minuteCheckPeriod =
+        WeatherWidgetUpdates::minuteCheckPeriod;
     static constexpr std::chrono::seconds forecastRefreshPeriod{900};
     static constexpr qsizetype hourCount = 6;
     static constexpr qsizetype dayCount = 4;
@@ -118,7 +119,7 @@ public:
     QVariantList hourEntries() const { return m_hourEntries; }
     QVariantList dayEntries() const { return m_dayEntries; }
     /// The moment the hours and days are chosen for, turned at most once a minute.
-    QDateTime shownTime() const { return m_now; }
+    QDateTime shownTime() const { return m_updates.now(); }
 
     /// A view came on screen or went away. While one is shown the widget checks the minute and
     /// refreshes its forecast (at once for the first view).
@@ -148,10 +149,7 @@ Q_SIGNALS:
 private:
     void setUp();
     void lookUpLocation();
-    void checkMinute();
     void updateTexts();
-    WeatherManager& weatherManager() const;
-    LocationManager& locationManager() const;
 
     std::optional<Location> m_location;
     std::optional<Forecast> m_forecast;
@@ -159,7 +157,6 @@ private:
     bool m_show24Time = true;
     bool m_animateIcons = true;
 
-    QDateTime m_now;
     QString m_placeText;
     QString m_temperatureText;
     QString m_conditionText;
@@ -168,12 +165,7 @@ private:
     QVariantList m_hourEntries;
     QVariantList m_dayEntries;
 
-    int m_shownViews = 0;
-    LocationLookup m_locationLookup;
-    std::unique_ptr<Ticker::Subscription> m_minuteChecks;
-    std::unique_ptr<Ticker::Subscription> m_refreshes;
-    WeatherManager* m_weatherManager = nullptr;
-    LocationManager* m_locationManager = nullptr;
+    WeatherWidgetUpdates m_updates;
 };
 
 } // namespace Brannox
