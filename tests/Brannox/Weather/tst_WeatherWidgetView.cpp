@@ -388,8 +388,13 @@ private Q_SLOTS:
         };
         nextTurn();
         QTRY_VERIFY(view.find(QStringLiteral("weatherAnimation")));
-        // The animation itself runs 2 s of real time.
-        QTRY_VERIFY_WITH_TIMEOUT(!view.find(QStringLiteral("weatherAnimation")), 10'000);
+        // The animation itself runs 2 s of real time, a frame per frame drawn.
+        QVERIFY(QTest::qWaitFor(
+            [&view] {
+                view.window().grabWindow();
+                return !view.find(QStringLiteral("weatherAnimation"));
+            },
+            15'000));
         QVERIFY(view.shows(QStringLiteral("weatherStill")));
 
         view.window().hide();
