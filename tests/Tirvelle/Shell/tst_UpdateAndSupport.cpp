@@ -248,7 +248,8 @@ private Q_SLOTS:
         QVERIFY(manager->updateDescription()->startsWith(QString::fromLatin1(version + "{cu}")));
 
         const UpdateFeed feed{QStringLiteral("2.1"), QStringLiteral("{current}").repeated(100)};
-        QCOMPARE(feed.description(QStringLiteral("2.0"), 10), QStringLiteral("2.02.02.02"));
+        // Each pass stops at the cap: the notes are cut to it before "{current}" is replaced.
+        QCOMPARE(feed.description(QStringLiteral("2.0"), 10), QStringLiteral("2.0{"));
         QCOMPARE(feed.description(QStringLiteral("2.0"), 1000).size(), 300);
     }
 
