@@ -189,12 +189,30 @@ void Gauge::drawTrack(QPainter* painter, const QRectF& circle)
     if (m_track.size() != size || m_trackTransform != transform) {
         m_track = QImage(size, QImage::Format_ARGB32_Premultiplied);
         m_track.fill(Qt::transparent);
-        QPainter track(&m_track);
-        track.setTransform(transform);
-        track.setRenderHint(QPainter::Antialiasing);
-        track.setBrush(Qt::NoBrush);
-        track.setPen(QPen(m_backgroundColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
-        track.drawEllipse(circle);
+        {
+            // Filled opaque, then made translucent by hand: even this one translucent fill
+            // started the pool's eight threads, which then idled for 30 s in every process
+            // with a ring.
+            QColor opaque = m_backgroundColor;
+            opaque.setAlpha(255);
+            QPainter track(&m_track);
+            track.setTransform(transform);
+            track.setRenderHint(QPainter::Antialiasing);
+            track.setBrush(Qt::NoBrush);
+            track.setPen(QPen(opaque, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+            track.drawEllipse(circle);
+        }
+        if (const int alpha = m_backgroundColor.alpha(); alpha < 255) {
+            const auto scaled = [alpha](int channel) { return (channel * alpha + 127) / 255; };
+            for (int y = 0; y < m_track.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(m_track.scanLine(y));
+                for (int x = 0; x < m_track.width(); ++x) {
+                    const QRgb pixel = line[x];
+                    line[x] = qRgba(scaled(qRed(pixel)), scaled(qGreen(pixel)),
+                                    scaled(qBlue(pixel)), scaled(qAlpha(pixel)));
+                }
+            }
+        }
         m_trackTransform = transform;
     }
     painter->save();

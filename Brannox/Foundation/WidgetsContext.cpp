@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QSet>
 #include <QTimer>
 
 #include <cstdio>
@@ -108,56 +107,6 @@ void WidgetsContext::sendNotificationResponse(const NotificationResponse& respon
         m_latestResponse = response;
     }
     Q_EMIT notificationResponse(response);
-}
-
-int WidgetsContext::weatherWidgetsCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return int(QSet<Coordinates>(m_weatherCoordinates.begin(), m_weatherCoordinates.end()).size());
-}
-
-void WidgetsContext::addWeatherWidgetCoordinates(const Coordinates& coordinates)
-{
-    replaceWeatherWidgetCoordinates(std::nullopt, coordinates);
-}
-
-void WidgetsContext::removeWeatherWidgetCoordinates(const Coordinates& coordinates)
-{
-    replaceWeatherWidgetCoordinates(coordinates, std::nullopt);
-}
-
-void WidgetsContext::replaceWeatherWidgetCoordinates(const std::optional<Coordinates>& old,
-                                                     const std::optional<Coordinates>& coordinates)
-{
-    QList<qsizetype> counts;
-    {
-        std::lock_guard lock(m_mutex);
-        if (old) {
-            // The last listing of the place goes, as each widget listed it once.
-            for (qsizetype i = m_weatherCoordinates.size() - 1; i >= 0; --i) {
-                if (m_weatherCoordinates.at(i) == *old) {
-                    m_weatherCoordinates.removeAt(i);
-                    counts.append(
-                        QSet<Coordinates>(m_weatherCoordinates.begin(), m_weatherCoordinates.end())
-                            .size());
-                    break;
-                }
-            }
-        }
-        if (coordinates) {
-            m_weatherCoordinates.append(*coordinates);
-            counts.append(
-                QSet<Coordinates>(m_weatherCoordinates.begin(), m_weatherCoordinates.end()).size());
-        }
-    }
-    for (qsizetype count : counts)
-        printWeatherCount(count);
-}
-
-void WidgetsContext::printWeatherCount(qsizetype count) const
-{
-    std::printf("Weather Widgets Update, count: %lld\n", static_cast<long long>(count));
-    std::fflush(stdout);
 }
 
 } // namespace Brannox

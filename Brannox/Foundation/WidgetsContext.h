@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Brannox/Foundation/NotificationCenter.h"
-#include "Brannox/Weather/Coordinates.h"
 
 #include <QColor>
 #include <QList>
@@ -21,7 +20,8 @@ namespace Brannox {
 /// The framework's one shared object (`shared()`, the QML singleton `WidgetsContext`): how the
 /// application hands process-wide facts to the widget kinds - the default widget colour, the
 /// sandbox flag, the user's answers to local notifications - and how widgets schedule local
-/// notifications and share the places their weather is shown for.
+/// notifications. (The places weather is shown for are the weather family's:
+/// `WeatherWidgetPlaces`.)
 ///
 /// The application installs the notification centre at start (`setNotificationCenter`); its
 /// responses then reach `notificationResponse` on their own.
@@ -74,16 +74,6 @@ public:
                        });
     }
 
-    /// The number of distinct places among those the weather-showing widgets registered.
-    int weatherWidgetsCount() const;
-    /// A widget starts showing weather for a place (listed once per widget).
-    void addWeatherWidgetCoordinates(const Coordinates& coordinates);
-    /// A widget stops; removes one listing of the place, when there is one.
-    void removeWeatherWidgetCoordinates(const Coordinates& coordinates);
-    /// A widget's place changes; either side may be none.
-    void replaceWeatherWidgetCoordinates(const std::optional<Coordinates>& old,
-                                         const std::optional<Coordinates>& coordinates);
-
 Q_SIGNALS:
     void defaultColorChanged();
     void isSandboxedChanged();
@@ -92,8 +82,6 @@ Q_SIGNALS:
 private:
     explicit WidgetsContext(QObject* parent = nullptr);
 
-    void printWeatherCount(qsizetype count) const;
-
     QColor m_defaultColor;
     // Also read from the statistics widget's sampling threads.
     std::atomic<bool> m_isSandboxed = false;
@@ -101,7 +89,6 @@ private:
     QMetaObject::Connection m_centerConnection;
     mutable std::mutex m_mutex;
     std::optional<NotificationResponse> m_latestResponse;
-    QList<Coordinates> m_weatherCoordinates;
 };
 
 } // namespace Brannox

@@ -2,20 +2,35 @@
 
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/StoredProperties.h"
-#include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Weather/HourCycle.h"
 #include "Brannox/Weather/LocationManager.h"
+#include "Brannox/Weather/WeatherKitAPI.h"
 #include "Brannox/Weather/WeatherManager.h"
+#include "Brannox/Weather/WeatherWidgetPlaces.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
 namespace Brannox {
 
+namespace {
+
+// The zone names a file in the zone folder: a stored text that is not one of the system's
+// zones ("../../tmp/x") is dropped, and the place keeps the rest.
+std::optional<std::optional<Location>> withKnownTimeZone(const std::optional<Location>& stored)
+{
+    std::optional<Location> place = stored;
+    if (place && !WeatherKitAPI::isKnownTimeZone(place->timezone))
+        place->timezone.clear();
+    return place;
+}
+
+} // namespace
+
 const StoredProperties<ClockWidget>& ClockWidget::storedProperties()
 {
     static const StoredProperties<ClockWidget> properties{
-        stored(locationKey, &ClockWidget::m_location, std::nullopt),
+        stored(locationKey, &ClockWidget::m_location, std::nullopt, withKnownTimeZone),
         stored(weatherKey, &ClockWidget::m_weather, std::nullopt),
         stored(showDateKey, &ClockWidget::m_showDate, true),
         stored(showLocationKey, &ClockWidget::m_showLocation, true),
@@ -27,6 +42,8 @@ const StoredProperties<ClockWidget>& ClockWidget::storedProperties()
 
 ClockWidget::ClockWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
+    , m_updates(
+          this, weatherRefreshPeriod, [this] { minuteTurned(); }, [this] { refresh(); })
 {
     storedProperties().setDefaults(*this);
     setUp();
@@ -34,6 +51,8 @@ ClockWidget::ClockWidget(bool forPreview, QObject* parent)
 
 ClockWidget::ClockWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
+    , m_updates(
+          this, weatherRefreshPeriod, [this] { minuteTurned(); }, [this] { refresh(); })
 {
     storedProperties().read(*this, components);
     setUp();
@@ -43,17 +62,14 @@ ClockWidget::~ClockWidget() = default;
 
 void ClockWidget::setUp()
 {
-    withWeatherCoordinates([](const Coordinates& place) {
-        WidgetsContext::shared().addWeatherWidgetCoordinates(place);
-    });
+    withWeatherCoordinates(
+        [](const Coordinates& place) { WeatherWidgetPlaces::shared().add(place); });
     connect(this, &BaseWidget::isDeletedChanged, this, [this] {
         if (isDeleted()) {
-            withWeatherCoordinates([](const Coordinates& place) {
-                WidgetsContext::shared().removeWeatherWidgetCoordinates(place);
-            });
+            withWeatherCoordinates(
+                [](const Coordinates& place) { WeatherWidgetPlaces::shared().remove(place); });
         }
     });
-    m_now = Clock::shared().now();
     updateFormatters();
 }
 
@@ -75,7 +91,7 @@ void ClockWidget::setLocation(std::optional<Location> location)
         return;
     // The register must hear of the place still stored, so this comes before the change.
     if (m_showWeather) {
-        WidgetsContext::shared().replaceWeatherWidgetCoordinates(
+        WeatherWidgetPlaces::shared().replace(
             m_location ? std::optional(m_location->coordinates) : std::nullopt,
             location ? std::optional(location->coordinates) : std::nullopt);
     }
@@ -113,11 +129,10 @@ void ClockWidget::setShowWeather(bool show)
     if (m_showWeather == show)
         return;
     if (show && m_location)
-        WidgetsContext::shared().addWeatherWidgetCoordinates(m_location->coordinates);
+        WeatherWidgetPlaces::shared().add(m_location->coordinates);
     else if (!show) {
-        withWeatherCoordinates([](const Coordinates& place) {
-            WidgetsContext::shared().removeWeatherWidgetCoordinates(place);
-        });
+        withWeatherCoordinates(
+            [](const Coordinates& place) { WeatherWidgetPlaces::shared().remove(place); });
     }
     setPublished(this, m_showWeather, show, &ClockWidget::showWeatherChanged);
     if (show && isShown())
@@ -138,8 +153,8 @@ Location ClockWidget::displayedLocation() const
 QTimeZone ClockWidget::displayedTimeZone() const
 {
     const QString identifier = displayedLocation().timezone;
-    const QTimeZone zone(identifier.toUtf8());
-    return !identifier.isEmpty() && zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    return WeatherKitAPI::isKnownTimeZone(identifier) ? QTimeZone(identifier.toUtf8())
+                                                      : QTimeZone::systemTimeZone();
 }
 
 QString ClockWidget::locationName() const
@@ -154,16 +169,14 @@ QString ClockWidget::weatherIcon() const
 
 void ClockWidget::onShownChanged()
 {
-    if (!isShown()) {
-        m_minuteChecks.reset();
-        m_weatherRefreshes.reset();
-        return;
-    }
-    checkMinute();
-    m_minuteChecks = Clock::shared().ticker().subscribe({minuteCheckPeriod, std::nullopt},
-                                                        [this] { checkMinute(); });
-    m_weatherRefreshes = Clock::shared().ticker().subscribe({weatherRefreshPeriod, std::nullopt},
-                                                            [this] { updateWeather(); });
+    if (isShown())
+        m_updates.viewShown();
+    else
+        m_updates.viewHidden();
+}
+
+void ClockWidget::refresh()
+{
     if (!m_location)
         fetchCurrentLocation();
     updateWeather();
@@ -176,33 +189,23 @@ void ClockWidget::updateWeather()
     if (!m_location)
         fetchCurrentLocation();
     const Location place = displayedLocation();
-    // Answers come on the main thread. Not the context form of `then`: Qt 6.4 asserts when the
-    // context is gone before the answer, and a clock may be deleted while it waits.
-    weatherManager().current(place).then([self = QPointer(this), asked = place.coordinates](
-                                             const WeatherManager::WeatherResult& result) {
-        // A late answer for a place the clock no longer shows must not appear under the
-        // new one.
-        if (!self || !result || self->displayedLocation().coordinates != asked)
-            return;
-        self->setWeather(*result);
-    });
+    m_updates.whenAnswered(
+        m_updates.weatherManager().current(place), place.coordinates,
+        [this] { return displayedLocation().coordinates; },
+        [this](const Weather& weather) { setWeather(weather); });
 }
 
 void ClockWidget::fetchCurrentLocation()
 {
-    m_locationLookup.start(locationManager(), this, [this](const Location& place) {
+    m_updates.lookUpLocation([this](const Location& place) {
         // A place chosen meanwhile stays.
         if (!m_location)
             setLocation(place);
     });
 }
 
-void ClockWidget::checkMinute()
+void ClockWidget::minuteTurned()
 {
-    const QDateTime now = Clock::shared().now();
-    if (Clock::minuteOf(now) == Clock::minuteOf(m_now))
-        return;
-    m_now = now;
     updateTexts();
     if (!m_location && isShown())
         fetchCurrentLocation();
@@ -226,26 +229,16 @@ void ClockWidget::updateTexts()
         member = std::move(text);
         Q_EMIT(this->*signal)();
     };
-    update(m_timeText, m_timeFormat.string(m_now), &ClockWidget::timeTextChanged);
-    update(m_meridiemText, m_meridiemFormat.string(m_now).toUpper(),
+    const QDateTime now = m_updates.now();
+    update(m_timeText, m_timeFormat.string(now), &ClockWidget::timeTextChanged);
+    update(m_meridiemText, m_meridiemFormat.string(now).toUpper(),
            &ClockWidget::meridiemTextChanged);
-    update(m_dateText, m_dateFormat.string(m_now), &ClockWidget::dateTextChanged);
+    update(m_dateText, m_dateFormat.string(now), &ClockWidget::dateTextChanged);
 }
 
 void ClockWidget::setServices(WeatherManager* weather, LocationManager* location)
 {
-    m_weatherManager = weather;
-    m_locationManager = location;
-}
-
-WeatherManager& ClockWidget::weatherManager() const
-{
-    return m_weatherManager ? *m_weatherManager : WeatherManager::shared();
-}
-
-LocationManager& ClockWidget::locationManager() const
-{
-    return m_locationManager ? *m_locationManager : LocationManager::shared();
+    m_updates.setServices(weather, location);
 }
 
 } // namespace Brannox

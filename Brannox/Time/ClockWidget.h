@@ -2,10 +2,9 @@
 
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/DateFormatter.h"
-#include "Brannox/Foundation/Ticker.h"
 #include "Brannox/Weather/Location.h"
-#include "Brannox/Weather/LocationLookup.h"
 #include "Brannox/Weather/Weather.h"
+#include "Brannox/Weather/WeatherWidgetUpdates.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -26,7 +25,7 @@ class WeatherManager;
 /// weather's icon, each switchable. Stores "showDate", "showLocation", "showWeather",
 /// "show24Time", and "location" and "weather" when set.
 ///
-/// While it shows weather for a place, the place stands in `WidgetsContext`'s register of
+/// While it shows weather for a place, the place stands in `WeatherWidgetPlaces`, the register of
 /// weather places. What the views show is worked out here, once for every window of the
 /// clock: the texts turn only when the minute does (checked every 2 s on the shared
 /// `Ticker`), and while at least one view is shown the weather is refreshed every 900 s.
@@ -59,7 +58,8 @@ public:
     static constexpr QLatin1StringView show24TimeKey{"show24Time"};
     static constexpr QLatin1StringView weatherKey{"weather"};
     static constexpr QLatin1StringView locationKey{"location"};
-    static constexpr std::chrono::seconds minuteCheckPeriod{2};
+    static constexpr std::chrono::seconds minuteCheckPeriod =
+        WeatherWidgetUpdates::minuteCheckPeriod;
     static constexpr std::chrono::seconds weatherRefreshPeriod{900};
 
     /// No place, no weather, date and place shown, no weather shown, the locale's hour cycle;
@@ -101,7 +101,7 @@ public:
     QString meridiemText() const { return m_meridiemText; }
     QString dateText() const { return m_dateText; }
     /// The moment the texts show, turned at most once a minute.
-    QDateTime shownTime() const { return m_now; }
+    QDateTime shownTime() const { return m_updates.now(); }
 
     /// Fetches the displayed place's weather when it is shown; a failure keeps what is stored,
     /// and an answer for a place the clock no longer shows is dropped.
@@ -129,11 +129,11 @@ private:
     template<typename Operation>
     void withWeatherCoordinates(Operation operation) const;
     void fetchCurrentLocation();
-    void checkMinute();
+    void minuteTurned();
+    /// The place when it has none, then the weather.
+    void refresh();
     void updateFormatters();
     void updateTexts();
-    WeatherManager& weatherManager() const;
-    LocationManager& locationManager() const;
 
     std::optional<Location> m_location;
     std::optional<Weather> m_weather;
@@ -142,7 +142,6 @@ private:
     bool m_showWeather{};
     bool m_show24Time{};
 
-    QDateTime m_now;
     DateFormatter m_timeFormat;
     DateFormatter m_meridiemFormat;
     DateFormatter m_dateFormat;
@@ -150,11 +149,7 @@ private:
     QString m_meridiemText;
     QString m_dateText;
 
-    LocationLookup m_locationLookup;
-    std::unique_ptr<Ticker::Subscription> m_minuteChecks;
-    std::unique_ptr<Ticker::Subscription> m_weatherRefreshes;
-    WeatherManager* m_weatherManager = nullptr;
-    LocationManager* m_locationManager = nullptr;
+    WeatherWidgetUpdates m_updates;
 };
 
 } // namespace Brannox

@@ -4,8 +4,10 @@
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Weather/NetworkSession.h"
 #include "Brannox/Weather/WeatherKitAPI.h"
+#include "Brannox/Weather/WhileAlive.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +15,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 namespace Brannox {
@@ -68,58 +72,67 @@ QFuture<std::optional<Location>> LocationManager::currentLocation()
         m_cachedLocation && m_cachedLocation->value.result() && !*m_cachedLocation->value.result();
     if (!m_cachedLocation || m_cachedLocation->deadline <= now || failed) {
         m_cachedLocation = CacheEntry<SharedTask<LocationResult>>{now.addSecs(kLookupLifetime),
-                                                                  SharedTask(lookup(), this)};
+                                                                  SharedTask(lookup())};
         // Only the caller that started the lookup stores its place.
-        m_cachedLocation->value.future().then(this, [this](const LocationResult& result) {
-            if (result)
-                m_storedLocation.setValue(*result);
-        });
+        thenWhileAlive(m_cachedLocation->value.future(), this,
+                       [this](const LocationResult& result) {
+                           if (result)
+                               m_storedLocation.setValue(*result);
+                       });
     }
-    return m_cachedLocation->value.future().then(this, [this](const LocationResult& result) {
-        return result ? std::optional<Location>(*result) : m_storedLocation.value();
-    });
+    return thenWhileAlive(
+        m_cachedLocation->value.future(), this, [this](const LocationResult& result) {
+            return result ? std::optional<Location>(*result) : m_storedLocation.value();
+        });
 }
 
 std::expected<QUrl, Error> LocationManager::serviceAddress(QLatin1StringView key,
-                                                           QLatin1StringView fallback) const
+                                                           QLatin1StringView fallback,
+                                                           bool plainHttpAllowed) const
 {
     const QUrl url(UserDefault<QString>(QString(key), QString(fallback), m_settings).value(),
                    QUrl::StrictMode);
-    // Plain HTTP could be forged on the way and tells everyone on it where the user is.
-    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
-        return std::unexpected(Error{QStringLiteral("The location service address is not HTTPS")});
+    // Plain HTTP could be forged on the way: only where the service offers nothing else, and
+    // then its answer is held to the checks of a place (locationFromReply).
+    const bool webScheme =
+        url.scheme() == u"https" || (plainHttpAllowed && url.scheme() == u"http");
+    if (!url.isValid() || !webScheme || url.host().isEmpty())
+        return std::unexpected(
+            Error{QStringLiteral("The location service address is not a web address")});
     return url;
 }
 
 QFuture<LocationManager::LocationResult> LocationManager::lookup()
 {
     auto [future, finish] = makePromise<LocationResult>();
-    publicIPAddress().then(this, [this, finish](const std::expected<QString, Error>& ip) {
-        if (!ip) {
-            finish(std::unexpected(ip.error()));
-            return;
-        }
-        ipGeolocation(*ip).then(this, finish);
-    });
+    thenWhileAlive(publicIPAddress(), this,
+                   [this, finish](const std::expected<QString, Error>& ip) {
+                       if (!ip) {
+                           finish(std::unexpected(ip.error()));
+                           return;
+                       }
+                       thenWhileAlive(ipGeolocation(*ip), this, finish);
+                   });
     return future;
 }
 
 QFuture<std::expected<QString, Error>> LocationManager::publicIPAddress()
 {
     auto [future, finish] = makePromise<std::expected<QString, Error>>();
-    const auto url = serviceAddress(kAddressServiceKey, kDefaultAddressService);
+    const auto url = serviceAddress(kAddressServiceKey, kDefaultAddressService, false);
     if (!url) {
         finish(std::unexpected(url.error()));
         return future;
     }
     NetworkSession& session = NetworkSession::shared();
     session.waitForInternet(this, [this, &session, url = *url, finish] {
-        session.send(QNetworkRequest(url), "GET", {}, this, [finish](const NetworkReply& reply) {
-            if (reply.error)
-                finish(std::unexpected(*reply.error));
-            else
-                finish(addressFromReply(reply.body));
-        });
+        session.send(QNetworkRequest(url), "GET", {}, kMaximumReplyBytes, this,
+                     [finish](const NetworkReply& reply) {
+                         if (reply.error)
+                             finish(std::unexpected(*reply.error));
+                         else
+                             finish(addressFromReply(reply.body));
+                     });
     });
     return future;
 }
@@ -127,7 +140,7 @@ QFuture<std::expected<QString, Error>> LocationManager::publicIPAddress()
 QFuture<LocationManager::LocationResult> LocationManager::ipGeolocation(const QString& ip)
 {
     auto [future, finish] = makePromise<LocationResult>();
-    const auto url = serviceAddress(kGeolocationServiceKey, kDefaultGeolocationService);
+    const auto url = serviceAddress(kGeolocationServiceKey, kDefaultGeolocationService, true);
     if (!url) {
         finish(std::unexpected(url.error()));
         return future;
@@ -138,12 +151,13 @@ QFuture<LocationManager::LocationResult> LocationManager::ipGeolocation(const QS
         QNetworkRequest request(url);
         // Qt sends a form type otherwise.
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        session.send(request, "POST", body, this, [finish](const NetworkReply& reply) {
-            if (reply.error)
-                finish(std::unexpected(*reply.error));
-            else
-                finish(locationFromReply(reply.body));
-        });
+        session.send(request, "POST", body, kMaximumReplyBytes, this,
+                     [finish](const NetworkReply& reply) {
+                         if (reply.error)
+                             finish(std::unexpected(*reply.error));
+                         else
+                             finish(locationFromReply(reply.body));
+                     });
     });
     return future;
 }
@@ -154,7 +168,11 @@ std::expected<QString, Error> LocationManager::addressFromReply(const QByteArray
     const QJsonValue ip = document.object().value(QLatin1StringView("ip"));
     if (!document.isObject() || !ip.isString())
         return std::unexpected(incorrectFormat());
-    return ip.toString();
+    // It goes on as the next request's body: an address and nothing else.
+    const QString text = ip.toString();
+    if (text.size() > kMaximumAddressLength || QHostAddress(text).isNull())
+        return std::unexpected(incorrectFormat());
+    return text;
 }
 
 LocationManager::LocationResult LocationManager::locationFromReply(const QByteArray& body)
@@ -188,7 +206,10 @@ LocationManager::LocationResult LocationManager::locationFromReply(const QByteAr
     static const QRegularExpression countryPattern(QStringLiteral("^[A-Z]{2,3}$"));
     // Whatever answered is not trusted further than its form: a place on the globe, a
     // country code and a zone the time-zone database knows.
-    if (std::abs(latitude) > 90 || std::abs(longitude) > 180 ||
+    const bool namesFit = std::ranges::all_of(
+        std::initializer_list<const char*>{"city", "country", "regionName"},
+        [&](const char* member) { return text(member).size() <= kMaximumNameLength; });
+    if (!namesFit || std::abs(latitude) > 90 || std::abs(longitude) > 180 ||
         !countryPattern.match(text("countryCode")).hasMatch() ||
         !WeatherKitAPI::isKnownTimeZone(text("timezone"))) {
         return std::unexpected(incorrectFormat());

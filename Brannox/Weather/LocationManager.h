@@ -16,11 +16,11 @@
 namespace Brannox {
 
 /// The user's place found by IP address, for clock and weather widgets that have none of
-/// their own: the public address from an echo service, then where it is from a batch
-/// geolocation service, both over verified HTTPS (addresses in the settings). One lookup is
-/// shared for 12 hours; a failed one is dropped once its callers are answered. The last place
-/// found is kept under "kUserDefaultsLocation" and answers whenever a lookup fails. Main
-/// thread only.
+/// their own: the public address from an echo service over verified HTTPS, then where it is
+/// from a batch geolocation service, which answers free accounts only over plain HTTP
+/// (addresses in the settings; HTTPS there works too). One lookup is shared for 12 hours; a
+/// failed one is dropped once its callers are answered. The last place found is kept under
+/// "kUserDefaultsLocation" and answers whenever a lookup fails. Main thread only.
 class LocationManager : public QObject
 {
     Q_OBJECT
@@ -33,8 +33,13 @@ public:
     static constexpr auto kGeolocationServiceKey = QLatin1StringView("ipGeolocationServiceURL");
     static constexpr auto kDefaultAddressService =
         QLatin1StringView("https://api.ipify.org/?format=json");
-    static constexpr auto kDefaultGeolocationService =
-        QLatin1StringView("https://ip-api.com/batch");
+    static constexpr auto kDefaultGeolocationService = QLatin1StringView("http://ip-api.com/batch");
+    /// Either answer is a few hundred bytes.
+    static constexpr qint64 kMaximumReplyBytes = 16 * 1024;
+    /// The longest name of a place, region or country a reply may give.
+    static constexpr qsizetype kMaximumNameLength = 200;
+    /// The longest text of an IPv6 address.
+    static constexpr qsizetype kMaximumAddressLength = 45;
     static constexpr qint64 kLookupLifetime = 43'200;
     /// The text of a reply that is not what the services promise.
     static constexpr auto kIncorrectFormat = QLatin1StringView("Server data is incorrect format");
@@ -60,8 +65,8 @@ public:
     static std::expected<QString, Error> addressFromReply(const QByteArray& body);
 
 private:
-    std::expected<QUrl, Error> serviceAddress(QLatin1StringView key,
-                                              QLatin1StringView fallback) const;
+    std::expected<QUrl, Error> serviceAddress(QLatin1StringView key, QLatin1StringView fallback,
+                                              bool plainHttpAllowed) const;
     QFuture<LocationResult> lookup();
 
     UserDefaults& m_settings;

@@ -17,12 +17,13 @@ template<typename T>
 class SharedTask
 {
 public:
-    /// `context` runs the hand-out; it must outlive the work.
-    SharedTask(QFuture<T> work, QObject* context)
+    /// The hand-out runs where the work finishes and needs nobody else alive: at quit the
+    /// owner may go before its work (`then` with a context asserts then in Qt 6.4).
+    explicit SharedTask(QFuture<T> work)
         : m_state(std::make_shared<State>())
     {
         // Work dropped without a result (only at shutdown) leaves its callers waiting.
-        work.then(context, [state = m_state](const QFuture<T>& done) {
+        work.then([state = m_state](const QFuture<T>& done) {
             if (done.resultCount() > 0)
                 state->finish(done.result());
         });

@@ -17,13 +17,24 @@ void WeatherIconReplay::setRunning(bool running)
 {
     if (running == this->running())
         return;
-    if (running)
+    if (running) {
         m_replays = Clock::shared().startRepeating(period, [this] { replay(); });
-    else
+    } else {
         m_replays.reset();
+        m_steps.clear();
+    }
     Q_EMIT runningChanged();
     if (running)
         replay();
+}
+
+void WeatherIconReplay::setSlotsInUse(int slots)
+{
+    slots = std::clamp(slots, 1, slotCount);
+    if (slots == m_slotsInUse)
+        return;
+    m_slotsInUse = slots;
+    Q_EMIT slotsInUseChanged();
 }
 
 void WeatherIconReplay::replay()
@@ -42,7 +53,11 @@ void WeatherIconReplay::replay()
 void WeatherIconReplay::scheduleSlots()
 {
     std::erase_if(m_steps, [](const auto& step) { return !step->isActive(); });
-    for (int slot = 0; slot < slotCount; ++slot) {
+    // Switched off, or stopped, between the replay and this turn (a view's bindings may start
+    // it before they set `animateIcons`).
+    if (!m_animateIcons || !running())
+        return;
+    for (int slot = 0; slot < m_slotsInUse; ++slot) {
         m_steps.push_back(Clock::shared().startSingleShot(slot * slotDelay, [this, slot] {
             if (m_playAnimations.at(slot))
                 return;

@@ -15,6 +15,9 @@ Item {
     // Outlined in translucent black, so that a light icon shows on a light background.
     property bool shadowed: false
 
+    // A playback that does not loop reached its last frame.
+    signal ended()
+
     readonly property url source: shadowed ? WeatherIcon.shadowedSource(name)
                                            : WeatherIcon.source(name)
 
@@ -30,7 +33,7 @@ Item {
     }
     Component {
         id: once
-        Player { loops: 1; autoPlay: true }
+        Player { loops: 1; autoPlay: true; onFinished: icon.ended() }
     }
     Component {
         id: still

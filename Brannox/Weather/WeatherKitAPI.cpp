@@ -7,12 +7,14 @@
 #include "Brannox/Weather/WeatherCondition.h"
 #include "Brannox/Weather/WebTokenSigner.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -58,10 +60,27 @@ std::optional<QString> symbolOfCode(const QString& code, std::optional<bool> day
 
 bool isKnownTimeZone(const QString& name)
 {
-    // Names only: Qt would also take offsets such as "UTC+05:00".
+    // Qt opens any other name as a path under the zone folder ("../../tmp/x"; a FIFO there
+    // blocks) or reads it as a POSIX rule ("JST-9"), and takes offsets ("UTC+05:00"). So: names
+    // of plain segments only, and of those the system's list, or a regular file inside the zone
+    // folder (Qt's list is zone.tab's, which leaves out links the database holds, such as
+    // "Etc/GMT+5" or "Asia/Rangoon").
     static const QRegularExpression pattern(
         QStringLiteral("^[A-Za-z][A-Za-z0-9_+\\-]*(/[A-Za-z0-9_+\\-]+)*$"));
-    return pattern.match(name).hasMatch() && QTimeZone(name.toUtf8()).isValid();
+    if (name.size() > 64 || !pattern.match(name).hasMatch())
+        return false;
+    static const QList<QByteArray> listed = [] {
+        QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }();
+    if (std::binary_search(listed.begin(), listed.end(), name.toUtf8()))
+        return true;
+    static const QString folder =
+        QFileInfo(QStringLiteral("/usr/share/zoneinfo")).canonicalFilePath() + u'/';
+    const QFileInfo file(folder + name);
+    return file.isFile() && file.canonicalFilePath().startsWith(folder) &&
+           QTimeZone(name.toUtf8()).isValid();
 }
 
 std::expected<QUrl, Error> address(const QString& host, const Location& location)
@@ -120,10 +139,14 @@ ForecastResult makeForecast(const Location& location, const WeatherSet& weatherS
 
     Forecast forecast;
     for (const HourWeatherConditions& hour : weatherSet.forecastHourly->hours) {
+        if (forecast.hours.size() == kMaximumHours)
+            break;
         forecast.hours.append({hour.forecastStart, hour.temperature,
                                symbolOfCode(hour.conditionCode, hour.daylight)});
     }
     for (const DayWeatherConditions& day : weatherSet.forecastDaily->days) {
+        if (forecast.days.size() == kMaximumDays)
+            break;
         forecast.days.append({day.forecastStart, descriptionOfCode(day.conditionCode),
                               day.temperatureMax, day.temperatureMin,
                               symbolOfCode(day.conditionCode, true)});
@@ -163,25 +186,26 @@ QFuture<ForecastResult> forecast(const Location& location, const WeatherServiceA
         return future;
     }
     NetworkSession& session = NetworkSession::shared();
-    session.waitForInternet(&session, [&session, request = QNetworkRequest(*url), account, location,
-                                       finish]() mutable {
-        // Made after the wait: a token made before it could have expired by now.
-        const auto token = makeToken(account, Clock::shared().now());
-        if (!token) {
-            finish(std::unexpected(token.error()));
-            return;
-        }
-        request.setRawHeader("Authorization", "Bearer " + token->toLatin1());
-        session.send(request, "GET", {}, &session, [location, finish](const NetworkReply& reply) {
-            if (reply.error) {
-                finish(std::unexpected(*reply.error));
+    session.waitForInternet(
+        &session, [&session, request = QNetworkRequest(*url), account, location, finish]() mutable {
+            // Made after the wait: a token made before it could have expired by now.
+            const auto token = makeToken(account, Clock::shared().now());
+            if (!token) {
+                finish(std::unexpected(token.error()));
                 return;
             }
-            const auto set = decodeReply(reply.status, reply.body);
-            finish(set ? makeForecast(location, *set)
-                       : ForecastResult(std::unexpected(set.error())));
+            request.setRawHeader("Authorization", "Bearer " + token->toLatin1());
+            session.send(request, "GET", {}, kMaximumReplyBytes, &session,
+                         [location, finish](const NetworkReply& reply) {
+                             if (reply.error) {
+                                 finish(std::unexpected(*reply.error));
+                                 return;
+                             }
+                             const auto set = decodeReply(reply.status, reply.body);
+                             finish(set ? makeForecast(location, *set)
+                                        : ForecastResult(std::unexpected(set.error())));
+                         });
         });
-    });
     return future;
 }
 

@@ -27,6 +27,12 @@ using ForecastResult = std::expected<Forecast, Error>;
 inline constexpr auto kIncorrectFormat = QLatin1StringView("Data is incorrect format");
 /// The text for a status outside 200 to 399, or a reply that is not HTTP.
 inline constexpr auto kBadServerResponse = QLatin1StringView("Bad server response");
+/// A reply of ten days of hours is a few hundred kilobytes; more is not the service.
+inline constexpr qint64 kMaximumReplyBytes = 4 * 1024 * 1024;
+/// What a forecast keeps of a reply: ten days of hours and two weeks of days, more than any
+/// view shows, so a reply of endless hours costs nothing stored.
+inline constexpr qsizetype kMaximumHours = 240;
+inline constexpr qsizetype kMaximumDays = 14;
 
 /// "https://HOST/api/v1/weather/en-US/LAT/LON?[country=CC&]dataSets=...&timezone=TZ". The
 /// country code must be empty or 2-3 capital letters, the time zone empty or a zone the

@@ -1,8 +1,8 @@
 #include "Brannox/Weather/WeatherManager.h"
 
 #include "Brannox/Foundation/Clock.h"
-#include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Weather/Location.h"
+#include "Brannox/Weather/WeatherWidgetPlaces.h"
 
 #include <QCoreApplication>
 
@@ -34,7 +34,7 @@ qint64 WeatherManager::cacheLifetime(int places)
 
 qint64 WeatherManager::cacheLifetime() const
 {
-    return cacheLifetime(WidgetsContext::shared().weatherWidgetsCount());
+    return cacheLifetime(WeatherWidgetPlaces::shared().count());
 }
 
 QFuture<WeatherManager::ForecastResult> WeatherManager::forecast(const Location& location)
@@ -50,14 +50,15 @@ QFuture<WeatherManager::ForecastResult> WeatherManager::forecast(const Location&
         if (!task.result() || *task.result())
             return task.future();
     }
-    const SharedTask<ForecastResult> task(m_provider(location), this);
+    const SharedTask<ForecastResult> task(m_provider(location));
     m_forecastCache.insert(location.coordinates, {now.addSecs(lifetime), task});
     return task.future();
 }
 
 QFuture<WeatherManager::WeatherResult> WeatherManager::current(const Location& location)
 {
-    return forecast(location).then(this, [](const ForecastResult& result) -> WeatherResult {
+    // No context: the conversion needs no manager, which may be gone by the answer (at quit).
+    return forecast(location).then([](const ForecastResult& result) -> WeatherResult {
         if (!result)
             return std::unexpected(result.error());
         return Weather{result->condition, result->icon};

@@ -16,7 +16,7 @@ namespace Brannox {
 
 /// Where widgets get weather: one request per place, shared by every caller until the
 /// entry's deadline. The more places the weather-showing widgets register in
-/// `WidgetsContext`, the longer a forecast is kept (2 to 32 hours), which bounds the number of
+/// `WeatherWidgetPlaces`, the longer a forecast is kept (2 to 32 hours), which bounds the number of
 /// requests. A failed request is dropped once its callers have the error, so the next call
 /// asks again. Main thread only.
 class WeatherManager : public QObject

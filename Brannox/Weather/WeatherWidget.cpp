@@ -4,12 +4,12 @@
 #include "Brannox/Foundation/DateFormatter.h"
 #include "Brannox/Foundation/StoredProperties.h"
 #include "Brannox/Foundation/TemperatureText.h"
-#include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Weather/HourCycle.h"
 #include "Brannox/Weather/LocationManager.h"
 #include "Brannox/Weather/WeatherKitAPI.h"
 #include "Brannox/Weather/WeatherManager.h"
 #include "Brannox/Weather/WeatherServiceAccount.h"
+#include "Brannox/Weather/WeatherWidgetPlaces.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -72,6 +72,8 @@ const StoredProperties<WeatherWidget>& WeatherWidget::storedProperties()
 
 WeatherWidget::WeatherWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
+    , m_updates(
+          this, forecastRefreshPeriod, [this] { updateTexts(); }, [this] { refresh(); })
 {
     storedProperties().setDefaults(*this);
     setUp();
@@ -79,6 +81,8 @@ WeatherWidget::WeatherWidget(bool forPreview, QObject* parent)
 
 WeatherWidget::WeatherWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
+    , m_updates(
+          this, forecastRefreshPeriod, [this] { updateTexts(); }, [this] { refresh(); })
 {
     storedProperties().read(*this, components);
     setUp();
@@ -89,12 +93,11 @@ WeatherWidget::~WeatherWidget() = default;
 void WeatherWidget::setUp()
 {
     if (m_location)
-        WidgetsContext::shared().addWeatherWidgetCoordinates(m_location->coordinates);
+        WeatherWidgetPlaces::shared().add(m_location->coordinates);
     connect(this, &BaseWidget::isDeletedChanged, this, [this] {
         if (isDeleted() && m_location)
-            WidgetsContext::shared().removeWeatherWidgetCoordinates(m_location->coordinates);
+            WeatherWidgetPlaces::shared().remove(m_location->coordinates);
     });
-    m_now = Clock::shared().now();
     updateTexts();
 }
 
@@ -142,8 +145,7 @@ void WeatherWidget::setLocation(std::optional<Location> location)
     if (m_location == location)
         return;
     // The register must hear of the place still stored, so this comes before the change.
-    WidgetsContext::shared().replaceWeatherWidgetCoordinates(coordinatesOf(m_location),
-                                                             coordinatesOf(location));
+    WeatherWidgetPlaces::shared().replace(coordinatesOf(m_location), coordinatesOf(location));
     if (!setPublished(this, m_location, std::move(location), &WeatherWidget::locationChanged))
         return;
     updateTexts();
@@ -222,17 +224,10 @@ QList<DayForecast> WeatherWidget::dailyForecasts(const QList<DayForecast>& days,
 
 void WeatherWidget::onShownChanged()
 {
-    if (!isShown()) {
-        m_minuteChecks.reset();
-        m_refreshes.reset();
-        return;
-    }
-    checkMinute();
-    m_minuteChecks = Clock::shared().ticker().subscribe({minuteCheckPeriod, std::nullopt},
-                                                        [this] { checkMinute(); });
-    m_refreshes = Clock::shared().ticker().subscribe({forecastRefreshPeriod, std::nullopt},
-                                                     [this] { refresh(); });
-    refresh();
+    if (isShown())
+        m_updates.viewShown();
+    else
+        m_updates.viewHidden();
 }
 
 void WeatherWidget::refresh()
@@ -241,36 +236,19 @@ void WeatherWidget::refresh()
         lookUpLocation();
         return;
     }
-    // Answers come on the main thread. Not the context form of `then`: Qt 6.4 asserts when the
-    // context is gone before the answer, and a widget may be deleted while it waits.
-    weatherManager()
-        .forecast(*m_location)
-        .then([self = QPointer(this),
-               asked = m_location->coordinates](const WeatherManager::ForecastResult& result) {
-            // A late answer for a place the widget no longer has must not appear under the
-            // new one.
-            if (!self || !result || coordinatesOf(self->m_location) != asked)
-                return;
-            self->setForecast(*result);
-        });
+    m_updates.whenAnswered(
+        m_updates.weatherManager().forecast(*m_location), m_location->coordinates,
+        [this] { return coordinatesOf(m_location); },
+        [this](const Forecast& forecast) { setForecast(forecast); });
 }
 
 void WeatherWidget::lookUpLocation()
 {
-    m_locationLookup.start(locationManager(), this, [this](const Location& place) {
+    m_updates.lookUpLocation([this](const Location& place) {
         // A place chosen meanwhile stays.
         if (!m_location)
             setLocation(place);
     });
-}
-
-void WeatherWidget::checkMinute()
-{
-    const QDateTime now = Clock::shared().now();
-    if (Clock::minuteOf(now) == Clock::minuteOf(m_now))
-        return;
-    m_now = now;
-    updateTexts();
 }
 
 void WeatherWidget::updateTexts()
@@ -282,7 +260,12 @@ void WeatherWidget::updateTexts()
     update(this, m_placeText, shown.locationName, &WeatherWidget::placeTextChanged);
     update(this, m_temperatureText, temperature(shown.temperature),
            &WeatherWidget::temperatureTextChanged);
-    update(this, m_conditionText, shown.condition, &WeatherWidget::conditionTextChanged);
+    // The sample's figures are invented: with no service that could ever replace them, the
+    // condition line says so instead of passing them off as the weather.
+    const bool isSample = !m_forecast && !WeatherServiceAccount::current().validate();
+    update(this, m_conditionText,
+           isSample ? QCoreApplication::translate("WeatherWidget", "Sample") : shown.condition,
+           &WeatherWidget::conditionTextChanged);
     update(this, m_highLowText,
            QStringLiteral("H:") + temperature(shown.temperatureMax) + QStringLiteral("  L:") +
                temperature(shown.temperatureMin),
@@ -295,7 +278,8 @@ void WeatherWidget::updateTexts()
     const DateFormatter hourFormat(m_show24Time ? QStringLiteral("HH") : QStringLiteral("ha"),
                                    placeZone, m_show24Time);
     QVariantList hours;
-    for (const HourForecast& hour : hourlyForecasts(shown.hours, m_now, machineZone)) {
+    const QDateTime now = m_updates.now();
+    for (const HourForecast& hour : hourlyForecasts(shown.hours, now, machineZone)) {
         hours.append(QVariantMap{{QStringLiteral("label"), hourFormat.string(hour.date)},
                                  {QStringLiteral("icon"), hour.icon.value_or(QString())},
                                  {QStringLiteral("temperature"), temperature(hour.temperature)}});
@@ -304,7 +288,7 @@ void WeatherWidget::updateTexts()
 
     const DateFormatter dayFormat(QStringLiteral("EEEE"), placeZone, m_show24Time);
     QVariantList days;
-    for (const DayForecast& day : dailyForecasts(shown.days, m_now, machineZone)) {
+    for (const DayForecast& day : dailyForecasts(shown.days, now, machineZone)) {
         days.append(QVariantMap{{QStringLiteral("weekday"), dayFormat.string(day.date)},
                                 {QStringLiteral("icon"), day.icon.value_or(QString())},
                                 {QStringLiteral("high"), temperature(day.temperatureMax)},
@@ -315,18 +299,7 @@ void WeatherWidget::updateTexts()
 
 void WeatherWidget::setServices(WeatherManager* weather, LocationManager* location)
 {
-    m_weatherManager = weather;
-    m_locationManager = location;
-}
-
-WeatherManager& WeatherWidget::weatherManager() const
-{
-    return m_weatherManager ? *m_weatherManager : WeatherManager::shared();
-}
-
-LocationManager& WeatherWidget::locationManager() const
-{
-    return m_locationManager ? *m_locationManager : LocationManager::shared();
+    m_updates.setServices(weather, location);
 }
 
 } // namespace Brannox

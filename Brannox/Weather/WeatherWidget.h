@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Brannox/Foundation/BaseWidget.h"
-#include "Brannox/Foundation/Ticker.h"
 #include "Brannox/Weather/Forecast.h"
 #include "Brannox/Weather/Location.h"
-#include "Brannox/Weather/LocationLookup.h"
 #include "Brannox/Weather/TemperatureType.h"
+#include "Brannox/Weather/WeatherWidgetUpdates.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -28,12 +27,13 @@ class WeatherManager;
 /// The weather widget: the current conditions, the next hours and days of one place. Stores
 /// "temperatureType", "show24Time", "animateIcons", and "location" and "forecast" when set.
 ///
-/// Its place stands in `WidgetsContext`'s register of weather places from the moment it has one
-/// until it is deleted. What the views show is worked out here, once for every window of the
+/// Its place stands in `WeatherWidgetPlaces`, the register of weather places from the moment it has
+/// one until it is deleted. What the views show is worked out here, once for every window of the
 /// widget, and announced only when a text changes: the hours and days roll over with the
 /// minute (checked every 2 s on the shared `Ticker` while a view is shown), and the forecast
 /// is refreshed when the first view comes on screen, every 900 s and when the place changes.
-/// Without a forecast the views show the sample forecast of the place (or of Las Vegas).
+/// Without a forecast the views show the sample forecast of the place (or of Las Vegas), its
+/// condition line reading "Sample" while no weather service is set.
 class WeatherWidget : public BaseWidget
 {
     Q_OBJECT
@@ -64,7 +64,8 @@ public:
     static constexpr QLatin1StringView animateIconsKey{"animateIcons"};
     static constexpr QLatin1StringView locationKey{"location"};
     static constexpr QLatin1StringView forecastKey{"forecast"};
-    static constexpr std::chrono::seconds minuteCheckPeriod{2};
+    static constexpr std::chrono::seconds minuteCheckPeriod =
+        WeatherWidgetUpdates::minuteCheckPeriod;
     static constexpr std::chrono::seconds forecastRefreshPeriod{900};
     static constexpr qsizetype hourCount = 6;
     static constexpr qsizetype dayCount = 4;
@@ -123,7 +124,7 @@ public:
     QVariantList hourEntries() const { return m_hourEntries; }
     QVariantList dayEntries() const { return m_dayEntries; }
     /// The moment the hours and days are chosen for, turned at most once a minute.
-    QDateTime shownTime() const { return m_now; }
+    QDateTime shownTime() const { return m_updates.now(); }
 
     /// Fetches the place's forecast, or looks up a place when there is none. A failure keeps
     /// what is stored; an answer for a place the widget no longer has is dropped.
@@ -151,10 +152,7 @@ private:
     void onShownChanged() override;
     void setUp();
     void lookUpLocation();
-    void checkMinute();
     void updateTexts();
-    WeatherManager& weatherManager() const;
-    LocationManager& locationManager() const;
 
     std::optional<Location> m_location;
     std::optional<Forecast> m_forecast;
@@ -162,7 +160,6 @@ private:
     bool m_show24Time{};
     bool m_animateIcons{};
 
-    QDateTime m_now;
     QString m_placeText;
     QString m_temperatureText;
     QString m_conditionText;
@@ -171,11 +168,7 @@ private:
     QVariantList m_hourEntries;
     QVariantList m_dayEntries;
 
-    LocationLookup m_locationLookup;
-    std::unique_ptr<Ticker::Subscription> m_minuteChecks;
-    std::unique_ptr<Ticker::Subscription> m_refreshes;
-    WeatherManager* m_weatherManager = nullptr;
-    LocationManager* m_locationManager = nullptr;
+    WeatherWidgetUpdates m_updates;
 };
 
 } // namespace Brannox

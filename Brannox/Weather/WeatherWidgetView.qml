@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Brannox
 
 // The weather widget: the place, its temperature, condition and range; medium adds the next
@@ -17,11 +18,14 @@ WidgetContentView {
     readonly property color secondaryColor: Resources.color("Primary60", isDark)
     readonly property var playAnimations: replay.playAnimations
 
-    Component.onCompleted: replay.running = true
 
+    // Only while the window is shown: a hidden window's icons would play for nobody.
     WeatherIconReplay {
         id: replay
+        running: view.Window.visibility !== Window.Hidden
         animateIcons: view.widget ? view.widget.animateIcons : true
+        // The condition; the hours at medium; the days too at large.
+        slotsInUse: view.compactWidth ? 1 : view.compactHeight ? 7 : 11
     }
 
     // One icon: 30 points, the animation drawn 5 beyond on every side, outlined as a shadow.

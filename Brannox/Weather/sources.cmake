@@ -20,9 +20,12 @@ list(APPEND BRANNOX_SOURCES
     Weather/WeatherServiceAccount.h Weather/WeatherServiceAccount.cpp
     Weather/WeatherKitAPI.h Weather/WeatherKitAPI.cpp
     Weather/SharedTask.h
+    Weather/WhileAlive.h
+    Weather/WeatherWidgetPlaces.h Weather/WeatherWidgetPlaces.cpp
     Weather/WeatherManager.h Weather/WeatherManager.cpp
     Weather/LocationManager.h Weather/LocationManager.cpp
     Weather/LocationLookup.h Weather/LocationLookup.cpp
+    Weather/WeatherWidgetUpdates.h Weather/WeatherWidgetUpdates.cpp
     Weather/WeatherIcon.h Weather/WeatherIcon.cpp
     Weather/WeatherIconReplay.h Weather/WeatherIconReplay.cpp
     Weather/WeatherWidget.h Weather/WeatherWidget.cpp

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kTransferTimeoutMs = 60'000;
+constexpr int kMaximumRedirects = 5;
 
 enum Exit
 {
@@ -75,10 +76,26 @@ int main(int argc, char* argv[])
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Every hop is held to the rule of the first address: plain HTTP stays on this machine,
+    // and nothing goes from HTTPS down to plain HTTP.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaximumRedirects);
     request.setTransferTimeout(kTransferTimeoutMs);
     QNetworkReply* reply = network.get(request);
+    bool redirectRefused = false;
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [reply, url, &redirectRefused](const QUrl& target) {
+                         const QUrl next = url.resolved(target);
+                         const bool downgrade = url.scheme() == QLatin1String("https") &&
+                                                next.scheme() != QLatin1String("https");
+                         if (isAllowed(next) && !downgrade) {
+                             Q_EMIT reply->redirectAllowed();
+                             return;
+                         }
+                         redirectRefused = true;
+                         reply->abort();
+                     });
     bool tooLarge = false;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [reply, maxBytes, &tooLarge](qint64 received, qint64) {
@@ -92,6 +109,8 @@ int main(int argc, char* argv[])
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = reply->readAll();
+    if (redirectRefused)
+        return fail(refused, QStringLiteral("a redirect leaves the address's rule"));
     if (tooLarge || body.size() > maxBytes)
         return fail(failed, QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes));
     if (isTransportError(reply->error()) || !status.isValid())

@@ -1,5 +1,6 @@
 #include "Tirvelle/Shell/UpdateFeed.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -30,6 +31,24 @@ QStringView digitRun(QStringView text, qsizetype& i)
     return run;
 }
 
+// `text` with every `placeholder` replaced by `value`, built no further than `maxLength`.
+QString replacedUpTo(const QString& text, QStringView placeholder, const QString& value,
+                     qsizetype maxLength)
+{
+    QString result;
+    qsizetype from = 0;
+    while (result.size() < maxLength) {
+        const qsizetype found = text.indexOf(placeholder, from);
+        result += QStringView(text).sliced(from, (found < 0 ? text.size() : found) - from);
+        if (found < 0)
+            break;
+        result += value;
+        from = found + placeholder.size();
+    }
+    result.truncate(maxLength);
+    return result;
+}
+
 } // namespace
 
 std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& body)
@@ -58,12 +77,16 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& body)
     return feed;
 }
 
-QString UpdateFeed::description(const QString& running) const
+bool UpdateFeed::hasReleaseVersion() const
 {
-    QString text = notes;
-    text.replace(QStringLiteral("{new}"), version);
-    text.replace(QStringLiteral("{current}"), running);
-    return text;
+    static const QRegularExpression release(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    return version.size() <= kMaximumVersionLength && release.match(version).hasMatch();
+}
+
+QString UpdateFeed::description(const QString& running, qsizetype maxLength) const
+{
+    const QString text = replacedUpTo(notes, u"{new}", version, maxLength);
+    return replacedUpTo(text, u"{current}", running, maxLength);
 }
 
 bool UpdateFeed::isNewer(const QString& candidate, const QString& running)

@@ -19,8 +19,17 @@ struct UpdateFeed
     /// another system neither gains empty lines nor loses its version.
     static std::optional<UpdateFeed> parse(const QByteArray& body);
 
-    /// The notes with "{new}" replaced by the feed's version, then "{current}" by `running`.
-    QString description(const QString& running) const;
+    /// The longest version a feed may name.
+    static constexpr qsizetype kMaximumVersionLength = 64;
+
+    /// Whether the version is one a release can have: digits in runs parted by single dots
+    /// ("2.1", "1.10", "2.0.1"), at most kMaximumVersionLength characters. Anything else
+    /// would become a settings key and a notification as it stands.
+    bool hasReleaseVersion() const;
+
+    /// The notes with "{new}" replaced by the feed's version, then "{current}" by `running`,
+    /// cut at `maxLength` characters: placeholders never multiply the notes past it.
+    QString description(const QString& running, qsizetype maxLength) const;
 
     /// Whether `candidate` is newer than `running`: texts compared character by character,
     /// except that runs of digits compare by their value ("1.10" after "1.9"), with no locale.

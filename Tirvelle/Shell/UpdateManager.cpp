@@ -86,9 +86,10 @@ void UpdateManager::finished(const UpdateFeedReader::Result& result)
     m_reading = false;
     if (result && result->status == 200) {
         if (const auto feed = UpdateFeed::parse(result->body);
-            feed && UpdateFeed::isNewer(feed->version, runningVersion())) {
+            feed && feed->hasReleaseVersion() &&
+            UpdateFeed::isNewer(feed->version, runningVersion())) {
             m_availableVersion = feed->version;
-            m_updateDescription = feed->description(runningVersion());
+            m_updateDescription = feed->description(runningVersion(), kMaximumFeedBytes);
             Q_EMIT availableVersionChanged();
             Q_EMIT updateDescriptionChanged();
             showUpdateNotificationIfNeeded(feed->version);

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 using Brannox::Gauge;
@@ -70,6 +71,18 @@ qint64 pooledThreadSwitches()
     return switches;
 }
 
+int pooledThreads()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)"))
+            ++count;
+    }
+    return count;
+}
+
 int redPixels(const QImage& picture)
 {
     int count = 0;
@@ -92,6 +105,27 @@ class GaugeTest : public QObject
     QTemporaryDir m_folder;
 
 private Q_SLOTS:
+    // First, in a process whose pool has not started: drawing a translucent track (the
+    // countdown's and the statistics' rings) starts none of the raster engine's pooled threads,
+    // which would then idle for 30 s in every process with a ring. The track's pixels are the
+    // translucent colour's, to within rounding.
+    void aTranslucentTrackStartsNoPool()
+    {
+        QCOMPARE(pooledThreads(), 0);
+        QmlScene scene("Rectangle { width: 120; height: 120; color: 'white'\n"
+                       " GaugeView { x: 10; y: 10; width: 100; height: 100; lineWidth: 12;"
+                       "  foregroundColor: '#ff0000'; backgroundColor: '#400000ff';"
+                       "  animationDuration: 0; value: 0.1 } }",
+                       {120, 120});
+        QVERIFY(scene.isReady());
+        const QImage picture = scene.window().grabWindow();
+        QCOMPARE(pooledThreads(), 0);
+        // The track's middle at nine o'clock: a quarter of blue over white.
+        const QRgb track = picture.pixel(10 + 6, 60);
+        QVERIFY2(std::abs(qRed(track) - 191) <= 2 && std::abs(qBlue(track) - 255) <= 1,
+                 qPrintable(QString::number(track, 16)));
+    }
+
     void matchesReference_data()
     {
         QTest::addColumn<qreal>("value");

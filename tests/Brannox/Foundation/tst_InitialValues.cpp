@@ -23,7 +23,6 @@ private Q_SLOTS:
         QCOMPARE(context.defaultColor(), ColorResource{QStringLiteral("AccentColor")}.color());
         QCOMPARE(context.isSandboxed(), false);
         QVERIFY(!context.latestNotificationResponse());
-        QCOMPARE(context.weatherWidgetsCount(), 0);
     }
 
     void logger() { QVERIFY(Sherlog::entries().isEmpty()); }

@@ -201,37 +201,6 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(context.add(timerRequest()).error(), QStringLiteral("Not granted"));
     }
-
-    void weatherPlacesAreAMultiset()
-    {
-        WidgetsContext& context = WidgetsContext::shared();
-        const Coordinates oslo{59.91, 10.75};
-        const Coordinates osloNext{59.91, 10.750000000000002};
-        QCOMPARE(context.weatherWidgetsCount(), 0);
-        QString out = captureStdout([&] {
-            context.addWeatherWidgetCoordinates(oslo);
-            context.addWeatherWidgetCoordinates(oslo);
-            context.removeWeatherWidgetCoordinates(oslo);
-        });
-        QCOMPARE(out, QStringLiteral("Weather Widgets Update, count: 1\n"
-                                     "Weather Widgets Update, count: 1\n"
-                                     "Weather Widgets Update, count: 1\n"));
-        QCOMPARE(context.weatherWidgetsCount(), 1);
-
-        out = captureStdout([&] {
-            context.removeWeatherWidgetCoordinates({1, 1}); // never added: silent
-            context.replaceWeatherWidgetCoordinates(std::nullopt, std::nullopt);
-            context.replaceWeatherWidgetCoordinates(Coordinates{2, 2}, osloNext);
-        });
-        QCOMPARE(out, QStringLiteral("Weather Widgets Update, count: 2\n"));
-        QCOMPARE(context.weatherWidgetsCount(), 2);
-
-        captureStdout([&] {
-            context.removeWeatherWidgetCoordinates(oslo);
-            context.removeWeatherWidgetCoordinates(osloNext);
-        });
-        QCOMPARE(context.weatherWidgetsCount(), 0);
-    }
 };
 
 TIRVELLE_TEST_MAIN(WidgetsContextTest)

@@ -1,17 +1,20 @@
 #include "Brannox/Foundation/CodableUserDefault.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
-#include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Time/ClockWidget.h"
 #include "Brannox/Weather/HourCycle.h"
 #include "Brannox/Weather/LocationManager.h"
 #include "Brannox/Weather/WeatherManager.h"
+#include "Brannox/Weather/WeatherWidgetPlaces.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QPromise>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
 
 using Brannox::ClockWidget;
 using Brannox::Components;
@@ -21,7 +24,7 @@ using Brannox::Location;
 using Brannox::LocationManager;
 using Brannox::Weather;
 using Brannox::WeatherManager;
-using Brannox::WidgetsContext;
+using Brannox::WeatherWidgetPlaces;
 using Tirvelle::Test::ManualClock;
 using namespace std::chrono_literals;
 
@@ -115,7 +118,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Brannox::Clock::setShared(m_previousClock);
-        QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), 0);
+        QCOMPARE(WeatherWidgetPlaces::shared().count(), 0);
     }
 
     void freshClock()
@@ -278,7 +281,7 @@ private Q_SLOTS:
                 widget->setDeleted(true);
                 break;
             }
-            QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), counts.at(index));
+            QCOMPARE(WeatherWidgetPlaces::shared().count(), counts.at(index));
         }
     }
 
@@ -289,10 +292,10 @@ private Q_SLOTS:
         ClockWidget first(components);
         ClockWidget second(components);
         second.setLocation(tokyo);
-        QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), 2);
+        QCOMPARE(WeatherWidgetPlaces::shared().count(), 2);
         second.setLocation(roma);
         first.setDeleted(true);
-        QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), 1);
+        QCOMPARE(WeatherWidgetPlaces::shared().count(), 1);
         second.setDeleted(true);
     }
 
@@ -385,6 +388,39 @@ private Q_SLOTS:
         // Without a place: the fallback place's zone.
         widget.setLocation(std::nullopt);
         QCOMPARE(widget.timeText(), QStringLiteral("13:05"));
+    }
+
+    // A stored zone reaches the zone database only when the system lists it: any other text
+    // is a path or a rule to Qt (a copy of Tokyo's zone file outside the zone folder here).
+    void storedZoneOutsideTheSystemList_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("time");
+        QVERIFY(m_zoneFolder.isValid());
+        const QString copy = m_zoneFolder.filePath(QStringLiteral("x"));
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Asia/Tokyo"), copy));
+        QTest::newRow("path out of the zone folder")
+            << QStringLiteral("../../../..") + copy << false << QStringLiteral("21:05");
+        QTest::newRow("POSIX rule") << QStringLiteral("JST-9") << false << QStringLiteral("21:05");
+        QTest::newRow("offset") << QStringLiteral("UTC+09:00") << false << QStringLiteral("21:05");
+        QTest::newRow("listed") << QStringLiteral("Asia/Tokyo") << true << QStringLiteral("06:05");
+    }
+
+    void storedZoneOutsideTheSystemList()
+    {
+        QFETCH(QString, zone);
+        QFETCH(bool, kept);
+        QFETCH(QString, time);
+        m_clock->setNow(QDateTime(QDate(2026, 3, 2), QTime(21, 5), Qt::UTC));
+        const Location stored = place(QStringLiteral("Far"), {1, 1}, zone);
+        ClockWidget widget(Components{{"show24Time", true}, {"location", stored.components()}});
+        QCOMPARE(widget.location()->timezone, kept ? zone : QString());
+        QCOMPARE(widget.displayedTimeZone().id(),
+                 kept ? zone.toUtf8() : QTimeZone::systemTimeZoneId());
+        QCOMPARE(widget.timeText(), time);
+        QCOMPARE(widget.location()->shortName, QStringLiteral("Far"));
     }
 
     // Shown, the texts turn within 2 s after each minute and at no other check.
@@ -532,7 +568,7 @@ private Q_SLOTS:
         QTRY_VERIFY(widget.location());
         QCOMPARE(widget.displayedLocationName(), QStringLiteral("Tokyo"));
         QCOMPARE(widget.timeText(), QStringLiteral("18:05"));
-        QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), 1);
+        QCOMPARE(WeatherWidgetPlaces::shared().count(), 1);
         QTRY_VERIFY(!forecasts.asked.isEmpty());
         QCOMPARE(forecasts.asked.last().shortName, QStringLiteral("Tokyo"));
 
@@ -569,6 +605,7 @@ private Q_SLOTS:
     }
 
 private:
+    QTemporaryDir m_zoneFolder;
     std::optional<ManualClock> m_clock;
     Brannox::Clock* m_previousClock = nullptr;
 };

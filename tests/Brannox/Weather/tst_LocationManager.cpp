@@ -7,6 +7,7 @@
 #include "Brannox/Weather/NetworkSession.h"
 #include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/LoopbackHttpsServer.h"
+#include "tests/Support/LoopbackServer.h"
 #include "tests/Support/ManualClock.h"
 
 #include <optional>
@@ -127,6 +128,17 @@ private Q_SLOTS:
         QTest::newRow("country code with &")
             << QByteArray()
             << QByteArray(milanoRecord).replace(R"("IT")", R"("I&T")").prepend('[').append(']');
+        // The address goes on as the next request's body; names are stored.
+        QTest::newRow("ip not an address")
+            << QByteArray(R"({"ip":"203.0.113.7, and more"})") << QByteArray();
+        QTest::newRow("ip over the size cap")
+            << "{\"ip\":\"" + QByteArray(100'000, '1') + "\"}" << QByteArray();
+        QTest::newRow("city name too long")
+            << QByteArray()
+            << QByteArray(milanoRecord)
+                   .replace("\"Milano\"", "\"" + QByteArray(201, 'M') + "\"")
+                   .prepend('[')
+                   .append(']');
         QTest::newRow("unknown zone") << QByteArray()
                                       << QByteArray(milanoRecord)
                                              .replace("Europe/Rome", "Europe/Milano")
@@ -182,15 +194,28 @@ private Q_SLOTS:
         QCOMPARE(m_echo->requests().size(), 2);
     }
 
-    // Plain HTTP could be forged and tells the path where the user is: not even tried.
-    void plainHttpIsRefused()
+    // The geolocation service answers free accounts only over plain HTTP, so that is its
+    // default; HTTPS set in its place works too. The echo service stays HTTPS only.
+    void geolocationOverPlainHttp()
     {
-        m_settings->setObject(
-            QString(LocationManager::kGeolocationServiceKey),
-            QStringLiteral("http://127.0.0.1:%1/batch").arg(m_geolocation->port()));
+        const QUrl fallback(QString(LocationManager::kDefaultGeolocationService));
+        QCOMPARE(fallback.scheme(), QStringLiteral("http"));
+        QCOMPARE(fallback.path(), QStringLiteral("/batch"));
+
+        LoopbackServer plain;
+        plain.answer(QStringLiteral("/batch"), {200, "application/json", m_geoReply});
+        m_settings->setObject(QString(LocationManager::kGeolocationServiceKey),
+                              plain.url(QStringLiteral("/batch")).toString());
         LocationManager manager(*m_settings);
-        QVERIFY(!waited(manager.currentLocation()));
-        QCOMPARE(m_geolocation->requests().size(), 0);
+        QCOMPARE(waited(manager.currentLocation()), std::optional(milano));
+        QCOMPARE(plain.requests(QStringLiteral("/batch")), 1);
+
+        // Plain HTTP for the echo is not even tried.
+        m_settings->setObject(QString(LocationManager::kAddressServiceKey),
+                              plain.url(QStringLiteral("/?format=json")).toString());
+        m_clock->advance(std::chrono::hours(13));
+        QVERIFY(!waited(manager.publicIPAddress()));
+        QCOMPARE(plain.requests(QStringLiteral("/?format=json")), 0);
     }
 
     void offlineWaits()
@@ -207,6 +232,22 @@ private Q_SLOTS:
         QCOMPARE(waited(first), std::optional(milano));
         QCOMPARE(waited(second), std::optional(milano));
         QCOMPARE(m_echo->requests().size(), 1);
+    }
+
+    // Quitting tears the manager down while its lookup waits for the network: the callers'
+    // futures end cancelled, nothing runs on the manager's remains.
+    void managerGoneWhileLookupWaits()
+    {
+        m_network.setReachable(false);
+        const auto restore = qScopeGuard([&] { m_network.setReachable(true); });
+        auto* manager = new LocationManager(*m_settings);
+        const auto first = manager->currentLocation();
+        const auto second = manager->currentLocation();
+        delete manager;
+        QTRY_VERIFY(first.isFinished() && second.isFinished());
+        QVERIFY(first.isCanceled() && second.isCanceled());
+        m_network.setReachable(true);
+        QCOMPARE(m_echo->requests().size(), 0);
     }
 
 private:

@@ -292,6 +292,26 @@ private Q_SLOTS:
         QCOMPARE(result->hours.at(1).icon, "cloud.moon.rain.fill");
     }
 
+    // A reply of endless hours costs no more than the forecast keeps; one past the size cap is
+    // not read at all.
+    void bigRepliesAreBounded()
+    {
+        m_response = {200, WeatherReplyFixture::text(WeatherReplyFixture::reply(now, 2000, 30))};
+        const auto result = runForecast(Location::milano());
+        QVERIFY2(result, qPrintable(result.error().text));
+        QCOMPARE(result->hours.size(), API::kMaximumHours);
+        QCOMPARE(result->days.size(), API::kMaximumDays);
+        QCOMPARE(result->hours.first().date, QDateTime(QDate(2026, 3, 14), QTime(9, 0), Qt::UTC));
+
+        QJsonObject padded = WeatherReplyFixture::reply(now);
+        padded.insert(QStringLiteral("padding"),
+                      QString(int(API::kMaximumReplyBytes), QLatin1Char('x')));
+        m_response = {200, WeatherReplyFixture::text(padded)};
+        const auto tooLarge = runForecast(Location::milano());
+        QVERIFY(!tooLarge);
+        QCOMPARE(tooLarge.error().text, QStringLiteral("The server's answer is too large"));
+    }
+
     void refusedConnectionIsTheTransportsError()
     {
         const quint16 closedPort = m_server->port();

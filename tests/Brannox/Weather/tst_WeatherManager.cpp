@@ -1,10 +1,10 @@
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Foundation/Clock.h"
-#include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Weather/Location.h"
 #include "Brannox/Weather/NetworkSession.h"
 #include "Brannox/Weather/WeatherManager.h"
+#include "Brannox/Weather/WeatherWidgetPlaces.h"
 #include "tests/Brannox/Weather/WeatherReplyFixture.h"
 #include "tests/Brannox/Weather/WeatherTestAccount.h"
 #include "tests/Support/FakeNetworkStatusMonitor.h"
@@ -12,6 +12,10 @@
 #include "tests/Support/ManualClock.h"
 
 #include <QPromise>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <memory>
 
@@ -60,6 +64,23 @@ T waited(QFuture<T> future)
     return future.result();
 }
 
+template<typename Work>
+QString captureStdout(Work work)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return QStringLiteral("<no capture>");
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(capture.handle(), STDOUT_FILENO);
+    work();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    capture.seek(0);
+    return QString::fromUtf8(capture.readAll());
+}
+
 } // namespace
 
 class WeatherManagerTest : public QObject
@@ -77,7 +98,7 @@ private Q_SLOTS:
     {
         Clock::setShared(m_previousClock);
         for (const Coordinates& coordinates : std::as_const(m_registered))
-            WidgetsContext::shared().removeWeatherWidgetCoordinates(coordinates);
+            WeatherWidgetPlaces::shared().remove(coordinates);
         m_registered.clear();
     }
 
@@ -106,7 +127,7 @@ private Q_SLOTS:
             registerPlace({double(index), 1});
         // A second widget at a place already listed adds no place.
         registerPlace({0, 1});
-        QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), places == 0 ? 1 : places);
+        QCOMPARE(WeatherWidgetPlaces::shared().count(), places == 0 ? 1 : places);
 
         FakeProvider provider;
         WeatherManager manager(provider.provider());
@@ -214,10 +235,58 @@ private Q_SLOTS:
         QCOMPARE(waited(second)->temperature, 12.75);
     }
 
+    // Quitting tears the manager down while requests are out: their answers still reach the
+    // callers, and nothing runs on the manager's remains.
+    void managerGoneWhileRequestsWait()
+    {
+        FakeProvider provider;
+        auto* manager = new WeatherManager(provider.provider());
+        const Location milano = named(QStringLiteral("Milano"), {45.46, 9.19});
+        const auto forecast = manager->forecast(milano);
+        const auto current = manager->current(milano);
+        delete manager;
+        provider.finish(0, std::unexpected(Error{QStringLiteral("late")}));
+        QTRY_VERIFY(forecast.isFinished() && current.isFinished());
+        QCOMPARE(forecast.result().error().text, QStringLiteral("late"));
+        QCOMPARE(current.result().error().text, QStringLiteral("late"));
+    }
+
+    // Each widget lists its place once; the count is of distinct places.
+    void weatherPlacesAreAMultiset()
+    {
+        WeatherWidgetPlaces& places = WeatherWidgetPlaces::shared();
+        const Coordinates oslo{59.91, 10.75};
+        const Coordinates osloNext{59.91, 10.750000000000002};
+        QCOMPARE(places.count(), 0);
+        QString out = captureStdout([&] {
+            places.add(oslo);
+            places.add(oslo);
+            places.remove(oslo);
+        });
+        QCOMPARE(out, QStringLiteral("Weather Widgets Update, count: 1\n"
+                                     "Weather Widgets Update, count: 1\n"
+                                     "Weather Widgets Update, count: 1\n"));
+        QCOMPARE(places.count(), 1);
+
+        out = captureStdout([&] {
+            places.remove({1, 1}); // never added: silent
+            places.replace(std::nullopt, std::nullopt);
+            places.replace(Coordinates{2, 2}, osloNext);
+        });
+        QCOMPARE(out, QStringLiteral("Weather Widgets Update, count: 2\n"));
+        QCOMPARE(places.count(), 2);
+
+        captureStdout([&] {
+            places.remove(oslo);
+            places.remove(osloNext);
+        });
+        QCOMPARE(places.count(), 0);
+    }
+
 private:
     void registerPlace(const Coordinates& coordinates)
     {
-        WidgetsContext::shared().addWeatherWidgetCoordinates(coordinates);
+        WeatherWidgetPlaces::shared().add(coordinates);
         m_registered.append(coordinates);
     }
 

@@ -1,12 +1,13 @@
 #include "Brannox/Foundation/CodableUserDefault.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
-#include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Weather/HourCycle.h"
 #include "Brannox/Weather/LocationManager.h"
 #include "Brannox/Weather/WeatherIconReplay.h"
 #include "Brannox/Weather/WeatherManager.h"
+#include "Brannox/Weather/WeatherServiceAccount.h"
 #include "Brannox/Weather/WeatherWidget.h"
+#include "Brannox/Weather/WeatherWidgetPlaces.h"
 #include "tests/Brannox/Weather/PendingForecasts.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/PythonOracle.h"
@@ -30,7 +31,7 @@ using Brannox::TemperatureType;
 using Brannox::WeatherIconReplay;
 using Brannox::WeatherManager;
 using Brannox::WeatherWidget;
-using Brannox::WidgetsContext;
+using Brannox::WeatherWidgetPlaces;
 using Tirvelle::Test::ManualClock;
 using Tirvelle::Test::PendingWeatherService;
 using namespace std::chrono_literals;
@@ -127,7 +128,7 @@ private Q_SLOTS:
     {
         Brannox::Clock::setShared(m_previousClock);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), 0);
+        QCOMPARE(WeatherWidgetPlaces::shared().count(), 0);
     }
 
     void freshWidget()
@@ -278,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(!weather->location());
         QVERIFY(!weather->forecast());
         QVERIFY(weather->animateIcons());
-        QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), 1);
+        QCOMPARE(WeatherWidgetPlaces::shared().count(), 1);
         widget.setDeleted(true);
     }
 
@@ -288,10 +289,10 @@ private Q_SLOTS:
     {
         const QList<Coordinates> others{{1, 1}, {2, 2}, {3, 3}};
         for (const Coordinates& other : others)
-            WidgetsContext::shared().addWeatherWidgetCoordinates(other);
+            WeatherWidgetPlaces::shared().add(other);
         PendingWeatherService service;
         const auto check = [&service](int count, qint64 lifetime) {
-            QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), count);
+            QCOMPARE(WeatherWidgetPlaces::shared().count(), count);
             QCOMPARE(service.manager.cacheLifetime(), lifetime);
         };
 
@@ -323,7 +324,7 @@ private Q_SLOTS:
         stored.setDeleted(true);
         check(3, 7'140);
         for (const Coordinates& other : others)
-            WidgetsContext::shared().removeWeatherWidgetCoordinates(other);
+            WeatherWidgetPlaces::shared().remove(other);
     }
 
     // The hours and days chosen, and the hour labels, against python's zoneinfo: the choice on
@@ -608,7 +609,7 @@ private Q_SLOTS:
         widget.viewShown();
         QTRY_VERIFY(widget.location());
         QCOMPARE(widget.placeText(), QStringLiteral("Tokyo"));
-        QCOMPARE(WidgetsContext::shared().weatherWidgetsCount(), 1);
+        QCOMPARE(WeatherWidgetPlaces::shared().count(), 1);
         QTRY_COMPARE(service.forecasts.asked.size(), 1);
         QCOMPARE(service.forecasts.asked.last().shortName, QStringLiteral("Tokyo"));
         widget.viewHidden();
@@ -631,6 +632,39 @@ private Q_SLOTS:
         QCOMPARE(widget.placeText(), QStringLiteral("Las Vegas"));
         QCOMPARE(service.forecasts.asked.size(), 0);
         widget.viewHidden();
+    }
+
+    // With no weather service set, the sample's invented figures say they are a sample; with
+    // one set, the sample stands in unmarked for the forecast on its way, and a real forecast
+    // is never marked.
+    void theSampleSaysSoWithoutAService()
+    {
+        Brannox::UserDefaults settings;
+        auto* previous = Brannox::UserDefaults::setStandard(&settings);
+        const auto restore = qScopeGuard([&] { Brannox::UserDefaults::setStandard(previous); });
+
+        WeatherWidget unserved(Components{{"location", tokyo.components()}});
+        QCOMPARE(unserved.conditionText(), QStringLiteral("Sample"));
+        QCOMPARE(unserved.placeText(), QStringLiteral("Tokyo"));
+        QCOMPARE(unserved.conditionIcon(), QStringLiteral("sun.max.fill"));
+        unserved.setForecast(forecastNamed(QStringLiteral("Tokyo"), QStringLiteral("moon.fill")));
+        QCOMPARE(unserved.conditionText(),
+                 forecastNamed(QStringLiteral("Tokyo"), QStringLiteral("moon.fill")).condition);
+        unserved.setDeleted(true);
+
+        using Brannox::WeatherServiceAccount;
+        settings.setObject(QString(WeatherServiceAccount::kHostKey),
+                           QStringLiteral("weather.example"));
+        settings.setObject(QString(WeatherServiceAccount::kTeamIdKey),
+                           QStringLiteral("TEAM012345"));
+        settings.setObject(QString(WeatherServiceAccount::kKeyIdKey), QStringLiteral("KEY0123456"));
+        settings.setObject(QString(WeatherServiceAccount::kServiceIdKey),
+                           QStringLiteral("org.tirvelle.weather"));
+        settings.setObject(QString(WeatherServiceAccount::kKeyFileKey),
+                           QStringLiteral("/nonexistent/weather.p8"));
+        WeatherWidget served(Components{{"location", tokyo.components()}});
+        QCOMPARE(served.conditionText(), Forecast::preview(tokyo).condition);
+        served.setDeleted(true);
     }
 
     void galleryKind()
@@ -692,6 +726,31 @@ private Q_SLOTS:
         m_clock->advance(30s);
         QCOMPARE(replay.playAnimations(), allStill);
         replay.setRunning(false);
+    }
+
+    // A small view shows one icon: no timer runs for the other slots. Stopped (its window
+    // hidden) halfway through a replay, no further slot plays.
+    void replayTimesOnlyWhatIsThere()
+    {
+        WeatherIconReplay replay;
+        replay.setProperty("slotsInUse", 1);
+        replay.setRunning(true);
+        QCoreApplication::processEvents();
+        m_clock->advance(0ms);
+        QCOMPARE(int(replay.playAnimations().count(true)), 1);
+        QCOMPARE(m_clock->pendingTimers(), std::size_t(1));
+        m_clock->advance(10s);
+        QCOMPARE(int(replay.playAnimations().count(true)), 1);
+
+        replay.setProperty("slotsInUse", 11);
+        m_clock->advance(20s);
+        QCoreApplication::processEvents();
+        m_clock->advance(1200ms);
+        QCOMPARE(int(replay.playAnimations().count(true)), 3);
+        replay.setRunning(false);
+        QCOMPARE(m_clock->pendingTimers(), std::size_t(0));
+        m_clock->advance(60s);
+        QCOMPARE(int(replay.playAnimations().count(true)), 3);
     }
 
     // Made with animation off, a replay never starts: the icons stay still.

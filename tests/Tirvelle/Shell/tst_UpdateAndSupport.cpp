@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkInterface>
 #include <QSignalSpy>
 
 #include <unistd.h>
@@ -142,7 +143,7 @@ private Q_SLOTS:
         const auto feed = UpdateFeed::parse(body);
         QVERIFY(feed);
         QCOMPARE(feed->version, version);
-        QCOMPARE(feed->description(QStringLiteral("2.0")), description);
+        QCOMPARE(feed->description(QStringLiteral("2.0"), 1000), description);
         QVERIFY(!UpdateFeed::parse(QByteArray("2.1\n\xff\xfe")));
     }
 
@@ -200,6 +201,56 @@ private Q_SLOTS:
         m_clock.advance(std::chrono::hours(24));
         QVERIFY(finished.wait(10'000));
         QCOMPARE(manager->availableVersion(), QStringLiteral("2.1"));
+    }
+
+    // The version becomes a settings key and the notification's text: only a release's
+    // digits and dots, and not beyond a sane length, are taken from the server.
+    void feedVersionsThatAreNoReleaseAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<bool>("published");
+        QTest::newRow("10,000 digits") << QByteArray(10'000, '9') << false;
+        QTest::newRow("65 characters") << "3." + QByteArray(63, '1') << false;
+        QTest::newRow("64 characters") << "3." + QByteArray(62, '1') << true;
+        QTest::newRow("a path") << QByteArray("3.0/../../x") << false;
+        QTest::newRow("spaces") << QByteArray(" 3.0") << false;
+        QTest::newRow("letters") << QByteArray("3.0beta") << false;
+        QTest::newRow("empty run") << QByteArray("3..0") << false;
+        QTest::newRow("release") << QByteArray("3.0.1") << true;
+    }
+    void feedVersionsThatAreNoReleaseAreRefused()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(bool, published);
+        const QString path = QStringLiteral("/version-") + QString::number(qHash(version));
+        m_server.answer(path, {200, "text/plain", version + "\nNotes for {new}"});
+        auto manager = makeManager(path, "2.0");
+        waitForCheck(*manager);
+        QCOMPARE(manager->availableVersion().has_value(), published);
+        QCOMPARE(m_center->added.size(), published ? 1 : 0);
+        const QStringList notified =
+            m_defaults->keys().filter(QString(UpdateManager::kNotifiedKeyPrefix));
+        QCOMPARE(notified.size(), published ? 1 : 0);
+    }
+
+    // "{new}" and "{current}" in the notes cannot multiply them past the feed's own cap.
+    void placeholdersCannotMultiplyTheNotes()
+    {
+        const QByteArray version = "3." + QByteArray(62, '1');
+        QByteArray notes;
+        while (notes.size() + 9 < UpdateManager::kMaximumFeedBytes - version.size() - 1)
+            notes += "{new}{cu}";
+        m_server.answer("/multiplied", {200, "text/plain", version + '\n' + notes});
+        auto manager = makeManager("/multiplied", "2.0");
+        waitForCheck(*manager);
+        QCOMPARE(manager->availableVersion(), QString::fromLatin1(version));
+        QCOMPARE(manager->updateDescription()->size(), UpdateManager::kMaximumFeedBytes);
+        QVERIFY(manager->updateDescription()->startsWith(QString::fromLatin1(version + "{cu}")));
+
+        const UpdateFeed feed{QStringLiteral("2.1"), QStringLiteral("{current}").repeated(100)};
+        // Each pass stops at the cap: the notes are cut to it before "{current}" is replaced.
+        QCOMPARE(feed.description(QStringLiteral("2.0"), 10), QStringLiteral("2.0{"));
+        QCOMPARE(feed.description(QStringLiteral("2.0"), 1000).size(), 300);
     }
 
     void theCheckWaitsForTheNetwork()
@@ -287,6 +338,53 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(childProcesses(), QStringList());
         QCOMPARE(calls, 1);
+    }
+
+    // A redirect is held to the first address's rule: plain HTTP only on this machine. The
+    // server "elsewhere" answers on one of the machine's other addresses.
+    void theFetchProgramHoldsRedirectsToTheRule()
+    {
+        QHostAddress outside;
+        for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+                outside = address;
+                break;
+            }
+        }
+        if (outside.isNull())
+            QSKIP("this machine has no address but loopback");
+        LoopbackServer elsewhere(QHostAddress::Any);
+        elsewhere.answer("/feed", {200, "text/plain", "9.9"});
+        const QByteArray away = QStringLiteral("http://%1:%2/feed")
+                                    .arg(outside.toString())
+                                    .arg(elsewhere.port())
+                                    .toLatin1();
+        m_server.answer("/away",
+                        {302, "text/plain", {}, false, false, "Location: " + away + "\r\n"});
+        m_server.answer("/near", {302,
+                                  "text/plain",
+                                  {},
+                                  false,
+                                  false,
+                                  "Location: " + m_server.url("/feed-near").toEncoded() + "\r\n"});
+        m_server.answer("/feed-near", {200, "text/plain", "9.8"});
+
+        const auto read = [](const QUrl& url) {
+            FetchProgramFeedReader reader(kFetchProgram, std::chrono::seconds(20));
+            QObject context;
+            std::optional<UpdateFeedReader::Result> result;
+            reader.read(url, 100, &context,
+                        [&](UpdateFeedReader::Result answered) { result = std::move(answered); });
+            if (!QTest::qWaitFor([&] { return result.has_value(); }, 25'000))
+                return UpdateFeedReader::Result(std::unexpected(QStringLiteral("no end")));
+            return *result;
+        };
+        const auto refused = read(m_server.url("/away"));
+        QVERIFY(!refused);
+        QCOMPARE(elsewhere.requests("/feed"), 0);
+        const auto followed = read(m_server.url("/near"));
+        QVERIFY2(followed, qPrintable(followed ? QString() : followed.error()));
+        QCOMPARE(followed->body, QByteArray("9.8"));
     }
 
     // A manager that goes away mid-read ends the program and hears nothing more.
