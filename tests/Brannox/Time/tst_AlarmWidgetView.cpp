@@ -122,7 +122,7 @@ private Q_SLOTS:
         m_alarm->setActive(false);
         m_alarm->setActive(true);
         QVERIFY(m_alarm->plannedDate());
-        m_window.hide();
+        m_view->window().hide();
         m_clock->advance(62s);
         QVERIFY(!m_alarm->isRinging());
         QVERIFY(m_sounds.loops.isEmpty());
@@ -130,8 +130,8 @@ private Q_SLOTS:
         QVERIFY(std::any_of(pending.cbegin(), pending.cend(),
                             [this](const auto& r) { return r.identifier == m_alarm->id(); }));
         // Shown again, it plans by itself once more.
-        m_window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        m_view->window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view->window()));
         QCOMPARE(m_alarm->plannedDate().value_or(QDateTime()),
                  QDateTime(QDate(2024, 1, 2), QTime(7, 30), Qt::UTC));
     }

@@ -51,10 +51,9 @@ private Q_SLOTS:
         CountdownWidget widget(false, true);
         widget.setLabel(label);
         widget.setDate(m_clock.now().addDays(2));
-        QQuickWindow window;
-        const std::unique_ptr<QQuickItem> view = show(widget, window, QSize(330, 155));
-        QVERIFY(view);
-        QQuickItem* text = Tirvelle::Test::findItem(view.get(), QStringLiteral("label"));
+        HostedWidgetView view(m_engine, widget, QSize(330, 155));
+        QVERIFY(view.isReady());
+        QQuickItem* text = view.find(QStringLiteral("label"));
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(), shown);
         QCOMPARE(widget.label(), label);
