@@ -7,11 +7,8 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <ctime>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using Brannox::AlarmWidget;
 using Tirvelle::Test::findItem;

@@ -11,11 +11,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TirvellePlugin)
 
 using Brannox::BaseWidget;
 using Brannox::Components;
@@ -29,14 +26,6 @@ using Tirvelle::Test::SharedClockScope;
 Q_DECLARE_METATYPE(WidgetKind)
 
 namespace {
-
-WidgetKind kindNamed(const QString& type)
-{
-    const auto kind = WidgetRegistry::kind(type);
-    if (!kind)
-        qFatal("no kind %s", qPrintable(type));
-    return *kind;
-}
 
 /// One value as it would be stored: JSON has one kind of number, so 1 and 1.0 are equal.
 QJsonValue json(const QVariant& value)

@@ -1,5 +1,6 @@
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Tirvelle/Shell/QuestionBox.h"
 #include "Tirvelle/Shell/SupportContact.h"
 #include "Tirvelle/Shell/SystemReport.h"
 #include "Tirvelle/Shell/UpdateFeed.h"
@@ -480,7 +481,7 @@ private Q_SLOTS:
     // The question's buttons in their order, each with its answer; "Cancel" first and default.
     void theUpdateQuestionsButtons()
     {
-        const QuestionBox box = SupportContact::updateQuestion();
+        const Tirvelle::QuestionBox box = SupportContact::updateQuestion();
         QCOMPARE(box.text, QStringLiteral("Update available!"));
         QCOMPARE(box.buttons, (QStringList{"Cancel", "Update", "Contact Us"}));
         QCOMPARE(box.defaultButton, 0);
