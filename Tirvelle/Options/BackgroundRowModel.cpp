@@ -58,8 +58,7 @@ QVariantList BackgroundRowModel::segments() const
     return segments;
 }
 
-BackgroundRowModel::SourceType
-BackgroundRowModel::sourceTypeOf(const WidgetWindow& window)
+BackgroundRowModel::SourceType BackgroundRowModel::sourceTypeOf(const WidgetWindow& window)
 {
     const auto& source = window.photoSource();
     if (!source)

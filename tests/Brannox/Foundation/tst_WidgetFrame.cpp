@@ -287,23 +287,41 @@ private Q_SLOTS:
         QVERIFY(modifierOf(main.get())->picture().isEmpty());
     }
 
-    // Models tick and refresh only while shown: every frame counts, and the widget is shown
-    // until the last of its frames goes.
+    // Models tick and refresh only while shown: every frame in a shown window counts, and the
+    // widget is shown until the last of them goes. A frame whose window is hidden (the widgets
+    // hidden from the side panel) does not count, so an alarm leaves its ring to the
+    // notification.
     void framesCountTheWidgetShown()
     {
         SampleWidget widget(false);
         QSignalSpy turns(&widget, &BaseWidget::isShownChanged);
         QVERIFY(!widget.isShown());
+        QQuickWindow mainWindow;
+        QQuickWindow mirrorWindow;
         auto main = frameFor(widget);
         QVERIFY(main);
-        QVERIFY(widget.isShown());
+        QVERIFY(!widget.isShown());
+        main->setParentItem(mainWindow.contentItem());
+        mainWindow.show();
+        QTRY_VERIFY(widget.isShown());
         auto mirror = frameFor(widget);
+        mirror->setParentItem(mirrorWindow.contentItem());
+        mirrorWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mirrorWindow));
         QCOMPARE(turns.size(), 1);
+        mainWindow.hide();
+        QVERIFY(widget.isShown());
+        mirrorWindow.hide();
+        QTRY_VERIFY(!widget.isShown());
+        mainWindow.show();
+        mirrorWindow.show();
+        QTRY_VERIFY(widget.isShown());
+        QCOMPARE(turns.size(), 3);
         main.reset();
         QVERIFY(widget.isShown());
         mirror.reset();
         QVERIFY(!widget.isShown());
-        QCOMPARE(turns.size(), 2);
+        QCOMPARE(turns.size(), 4);
         // A view that goes twice takes no other view with it.
         widget.viewShown();
         widget.viewHidden();

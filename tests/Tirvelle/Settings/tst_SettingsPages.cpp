@@ -209,8 +209,8 @@ private Q_SLOTS:
         QCOMPARE(shown.launchAtLogin.enabled, !reset);
         // After a reset the pickers show the reset values.
         if (reset) {
-            QCOMPARE(Page::find(QStringLiteral("gridPicker"))->property("value"),
-                     QVariant(QStringLiteral("sonoma")));
+            QCOMPARE(Page::find(QStringLiteral("gridPicker"))->property("value").toInt(),
+                     int(ScreenGridStyle::sonoma));
             QCOMPARE(Page::find(QStringLiteral("iconPicker"))->property("currentTitle"),
                      QVariant(QStringLiteral("Menu Bar")));
             QCOMPARE(Page::find(QStringLiteral("openAtLogin"))->property("checked"),
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(shown.isReady());
         // The application's name and one trailing space.
         QCOMPARE(Page::find(QStringLiteral("updateRow"))->property("title"),
-                 QVariant(QStringLiteral("tirvelle ")));
+                 QVariant(QStringLiteral("Tirvelle ")));
         QVERIFY(Page::click(QStringLiteral("updateNow")));
         QCOMPARE(shown.updates, 1);
     }

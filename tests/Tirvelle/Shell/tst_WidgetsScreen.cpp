@@ -401,7 +401,14 @@ private Q_SLOTS:
         }
         desk.server.setScreens(replaced);
         desk.monitor->checkForScreenChanges();
-        QTRY_COMPARE(screen.containers().size(), 2);
+        const auto onNewScreens = [&] {
+            const auto containers = screen.containers();
+            return containers.size() == 2
+                   && std::all_of(containers.cbegin(), containers.cend(), [&](auto* container) {
+                          return container->screenID() == first || container->screenID() == second;
+                      });
+        };
+        QTRY_VERIFY(onNewScreens());
         QList<QRectF> frames;
         for (const WidgetWindowController* container : screen.containers()) {
             QVERIFY(container->screenID() == first || container->screenID() == second);
