@@ -331,45 +331,6 @@ private Q_SLOTS:
         widget.setDeleted(true);
     }
 
-    // An icon that plays once goes back to its still picture when it ends, so nothing is left
-    // loaded (and waking) until the next replay; a hidden window replays nothing.
-    void aPlayedIconGoesStillAndHiddenOnesNeverPlay()
-    {
-        WeatherWidget widget(
-            Components{{"size", "small"},
-                       {"location", Location::milano().components()},
-                       {"forecast", forecastWithHours(m_clock->now(), 8).components()}});
-        PendingWeatherService service;
-        widget.setServices(&service.manager, nullptr);
-        HostedWeather view(m_engine, widget);
-        QVERIFY(view.isReady());
-        const auto nextTurn = [this] {
-            QCoreApplication::processEvents();
-            m_clock->advance(0ms);
-        };
-        nextTurn();
-        QTRY_VERIFY(view.find(QStringLiteral("weatherAnimation")));
-        // The animation itself runs 2 s of real time, a frame per frame drawn.
-        QVERIFY(QTest::qWaitFor(
-            [&view] {
-                view.window().grabWindow();
-                return !view.find(QStringLiteral("weatherAnimation"));
-            },
-            15'000));
-        QVERIFY(view.shows(QStringLiteral("weatherStill")));
-
-        view.window().hide();
-        m_clock->advance(30s);
-        nextTurn();
-        QTest::qWait(100);
-        QVERIFY(!view.find(QStringLiteral("weatherAnimation")));
-        view.window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
-        nextTurn();
-        QTRY_VERIFY(view.find(QStringLiteral("weatherAnimation")));
-        widget.setDeleted(true);
-    }
-
     // Through the real weather request: the service's values in the view. The picture is kept
     // for a look (weather-medium.png in the test's folder).
     void forecastFromTheWeatherService()

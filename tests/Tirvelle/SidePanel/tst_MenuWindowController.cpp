@@ -21,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,9 +160,11 @@ private Q_SLOTS:
         Brannox::UserDefaults::standard().setObject(
             QString(Brannox::WeatherServiceAccount::kHostKey), u"weather.example.org"_qs);
         Brannox::WeatherWidget weather(true);
+        const auto forgetHost = qScopeGuard([] {
+            Brannox::UserDefaults::standard().removeObject(
+                QString(Brannox::WeatherServiceAccount::kHostKey));
+        });
         const QString subtitle = weather.subtitle();
-        Brannox::UserDefaults::standard().removeObject(
-            QString(Brannox::WeatherServiceAccount::kHostKey));
         for (const QChar c : subtitle)
             QVERIFY2(c.unicode() < 0xE000 || c.unicode() > 0xF8FF, qPrintable(subtitle));
         const auto cell = makeView(panel, u"MenuWidgetCell.qml"_qs,
