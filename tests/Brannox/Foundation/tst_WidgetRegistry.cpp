@@ -6,6 +6,8 @@
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSet>
 
 using Brannox::BaseWidget;
@@ -55,6 +57,18 @@ class TestWidgetRegistry : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void everyRowMakesItsClassAndItsViewLoads()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        for (const WidgetKind& kind : WidgetRegistry::kinds()) {
+            QCOMPARE(kind.makePreview(true)->metaObject(), kind.metaObject);
+            QCOMPARE(kind.make({})->metaObject(), kind.metaObject);
+            QQmlComponent view(&engine, kind.view);
+            QVERIFY2(view.isReady(), qPrintable(kind.type + u": "_qs + view.errorString()));
+        }
+    }
+
     // Three clocks (the user's place, Las Vegas, Milano), the calculator and the stopwatch.
     void firstRunSet()
     {

@@ -403,10 +403,10 @@ private Q_SLOTS:
         desk.monitor->checkForScreenChanges();
         const auto onNewScreens = [&] {
             const auto containers = screen.containers();
-            return containers.size() == 2
-                   && std::all_of(containers.cbegin(), containers.cend(), [&](auto* container) {
-                          return container->screenID() == first || container->screenID() == second;
-                      });
+            return containers.size() == 2 &&
+                   std::all_of(containers.cbegin(), containers.cend(), [&](auto* container) {
+                       return container->screenID() == first || container->screenID() == second;
+                   });
         };
         QTRY_VERIFY(onNewScreens());
         QList<QRectF> frames;
