@@ -3,6 +3,7 @@
 #include "Brannox/Resources/ColorResource.h"
 #include "tests/Support/FakeLogSink.h"
 #include "tests/Support/FakeNotificationCenter.h"
+#include "tests/Support/StandardOutputCapture.h"
 #include "tests/Support/TestMain.h"
 
 #include <QQmlComponent>
@@ -12,29 +13,12 @@
 
 #include <unistd.h>
 
+using Tirvelle::Test::captureStdout;
 using namespace Brannox;
 using Tirvelle::Test::FakeLogSink;
 using Tirvelle::Test::FakeNotificationCenter;
 
 namespace {
-
-// Everything written to standard output while `work` runs.
-template<typename Work>
-QString captureStdout(Work work)
-{
-    QTemporaryFile capture;
-    if (!capture.open())
-        return QStringLiteral("<no capture>");
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    dup2(capture.handle(), STDOUT_FILENO);
-    work();
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    capture.seek(0);
-    return QString::fromUtf8(capture.readAll());
-}
 
 NotificationRequest timerRequest()
 {

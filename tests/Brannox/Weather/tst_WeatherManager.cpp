@@ -1,3 +1,4 @@
+#include "tests/Support/StandardOutputCapture.h"
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Foundation/Clock.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 
+using Tirvelle::Test::captureStdout;
 using namespace Brannox;
 using namespace Tirvelle::Test;
 using ForecastResult = WeatherManager::ForecastResult;
@@ -62,23 +64,6 @@ T waited(QFuture<T> future)
     if (!QTest::qWaitFor([&] { return future.isFinished(); }, 15000))
         qWarning("the future did not finish");
     return future.result();
-}
-
-template<typename Work>
-QString captureStdout(Work work)
-{
-    QTemporaryFile capture;
-    if (!capture.open())
-        return QStringLiteral("<no capture>");
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    dup2(capture.handle(), STDOUT_FILENO);
-    work();
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    capture.seek(0);
-    return QString::fromUtf8(capture.readAll());
 }
 
 } // namespace
