@@ -137,31 +137,38 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(player->property("status").toInt(), 2);
         QMetaObject::invokeMethod(player.get(), "gotoAndStop", Q_ARG(int, 0));
-        QTest::qWait(50);
-        const QImage frame = window.grabWindow().convertToFormat(QImage::Format_RGB32);
 
-        QImage still(frame.size(), QImage::Format_RGB32);
+        QImage still(window.size(), QImage::Format_RGB32);
         still.fill(grey);
         QSvgRenderer svg(QStringLiteral(":/qt/qml/Brannox/Weather/Animations/stills/") + name +
                          (shadowed ? QStringLiteral(".shadowed.svg") : QStringLiteral(".svg")));
         QVERIFY(svg.isValid());
         QPainter painter(&still);
-        svg.render(&painter, QRectF(QPointF(0, 0), frame.size()));
+        svg.render(&painter, QRectF(QPointF(0, 0), still.size()));
         painter.end();
 
-        int differing = 0;
-        for (int y = 0; y < frame.height(); ++y) {
-            for (int x = 0; x < frame.width(); ++x) {
-                const QColor a = frame.pixelColor(x, y);
-                const QColor b = still.pixelColor(x, y);
-                const int difference =
-                    std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                              std::abs(a.blue() - b.blue())});
-                differing += difference > 64 ? 1 : 0;
+        const auto differing = [&] {
+            const QImage frame = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+            if (frame.size() != still.size())
+                return frame.width() * frame.height();
+            int count = 0;
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) {
+                    const QColor a = frame.pixelColor(x, y);
+                    const QColor b = still.pixelColor(x, y);
+                    const int difference =
+                        std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+                    count += difference > 64 ? 1 : 0;
+                }
             }
-        }
-        // Edges are smoothed differently; a shape out of place differs over hundreds.
-        QVERIFY2(differing < 150, qPrintable(QString::number(differing)));
+            return count;
+        };
+        // Edges are smoothed differently; a shape out of place differs over hundreds. The
+        // player draws its first frame on a later turn, sooner or later with the machine's load.
+        int last = 0;
+        QVERIFY2(QTest::qWaitFor([&] { return (last = differing()) < 150; }, 5000),
+                 qPrintable(QString::number(last)));
         player.reset();
     }
 
