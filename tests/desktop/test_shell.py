@@ -348,8 +348,12 @@ class WatcherLaterTest(unittest.TestCase):
                         "the icon did not come back to the tray")
         click_tray_icon(3)
         self.assertTrue(kit.wait_for(popup_menus), "the tray icon lost its menu")
-        kit.run("xdotool", "key", "Escape")
-        self.assertTrue(kit.wait_for(lambda: not popup_menus()), "Escape left the menu open")
+        # The menu is mapped a moment before it grabs the keyboard; an Escape sent in between
+        # goes elsewhere, so send it until the menu has it.
+        def escape_closes():
+            kit.run("xdotool", "key", "Escape")
+            return not popup_menus()
+        self.assertTrue(kit.wait_for(escape_closes), "Escape left the menu open")
 
 
 class DeferredStartTest(unittest.TestCase):
