@@ -405,45 +405,54 @@ void MprisMusicPlayer::performSetPlaybackTime(double seconds, Reply<void> done)
 void MprisMusicPlayer::performTogglePlayback(Reply<void> done)
 {
     const QPointer<MprisMusicPlayer> self(this);
-    resolve([self, done](const QString& service) {
+    resolve([self, done](const QString&) {
+        if (self)
+            self->playOrPause(done, true);
+        else
+            done({});
+    });
+}
+
+void MprisMusicPlayer::launchThenPlay(Reply<void> done)
+{
+    // Not running: start it from its desktop entry, give it the time to come up, then go on
+    // as if it had been running.
+    const QString entry = findDesktopEntry(desktopEntryId());
+    if (entry.isEmpty() || !m_launcher(entry)) {
+        done({});
+        return;
+    }
+    const QPointer<MprisMusicPlayer> self(this);
+    m_launchTimer = Clock::shared().startSingleShot(launchDelay, [self, done] {
         if (!self) {
             done({});
             return;
         }
-        if (!service.isEmpty()) {
-            self->playOrPause(done);
-            return;
-        }
-        // Not running: start it from its desktop entry, give it the time to come up, then go
-        // on as if it had been running.
-        const QString entry = findDesktopEntry(self->desktopEntryId());
-        if (entry.isEmpty() || !self->m_launcher(entry)) {
-            done({});
-            return;
-        }
-        self->m_launchTimer = Clock::shared().startSingleShot(launchDelay, [self, done] {
-            if (!self) {
+        self->resolve([self, done](const QString&) {
+            if (self)
+                self->playOrPause(done, false);
+            else
                 done({});
-                return;
-            }
-            self->resolve([self, done](const QString&) {
-                if (self)
-                    self->playOrPause(done);
-                else
-                    done({});
-            });
         });
     });
 }
 
-void MprisMusicPlayer::playOrPause(Reply<void> done)
+void MprisMusicPlayer::playOrPause(Reply<void> done, bool mayLaunch)
 {
     QDBusMessage message = methodCall(propertiesInterface, QStringLiteral("Get"));
     message << QString(playerInterface) << QStringLiteral("PlaybackStatus");
     const QPointer<MprisMusicPlayer> self(this);
-    send(message, [self, done](Outcome outcome, const QDBusMessage& reply, const QString& failure) {
-        if (!self || outcome == Outcome::notRunning) {
+    send(message, [self, done, mayLaunch](Outcome outcome, const QDBusMessage& reply,
+                                          const QString& failure) {
+        if (!self) {
             done({});
+            return;
+        }
+        if (outcome == Outcome::notRunning) {
+            if (mayLaunch)
+                self->launchThenPlay(done);
+            else
+                done({});
             return;
         }
         if (outcome == Outcome::failed) {

@@ -88,7 +88,8 @@ private:
     /// A player method without arguments; not running counts as done.
     void callPlayer(const QString& method, Reply<void> done);
     void setPlayerProperty(const QString& property, const QVariant& value, Reply<void> done);
-    void playOrPause(Reply<void> done);
+    void playOrPause(Reply<void> done, bool mayLaunch);
+    void launchThenPlay(Reply<void> done);
     void startPlaying(Reply<void> done);
     PlayerStatus statusFrom(const QVariantMap& properties);
 
