@@ -142,7 +142,8 @@ QDBusMessage MprisMusicPlayer::methodCall(const QString& interface, const QStrin
 
 void MprisMusicPlayer::send(
     const QDBusMessage& message,
-    std::function<void(Outcome, const QDBusMessage& reply, const QString& failure)> done)
+    std::function<void(Outcome, const QDBusMessage& reply, const QString& failure)> done,
+    bool quiet)
 {
     if (message.service().isEmpty()) {
         done(Outcome::notRunning, {}, {});
@@ -150,23 +151,26 @@ void MprisMusicPlayer::send(
     }
     auto* watcher =
         new QDBusPendingCallWatcher(m_bus.asyncCall(message, int(callTimeout.count())), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, done = std::move(done)] {
-        watcher->deleteLater();
-        const QDBusMessage reply = watcher->reply();
-        if (reply.type() != QDBusMessage::ErrorMessage) {
-            done(Outcome::answered, reply, {});
-            return;
-        }
-        if (isNotRunning(reply.errorName())) {
-            done(Outcome::notRunning, reply, {});
-            return;
-        }
-        const QString failure = reply.errorMessage().isEmpty()
-                                    ? QStringLiteral("Error code: ") + reply.errorName()
-                                    : QStringLiteral("Error: ") + reply.errorMessage();
-        Sherlog::error(failure);
-        done(Outcome::failed, reply, failure);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [watcher, quiet, done = std::move(done)] {
+                watcher->deleteLater();
+                const QDBusMessage reply = watcher->reply();
+                if (reply.type() != QDBusMessage::ErrorMessage) {
+                    done(Outcome::answered, reply, {});
+                    return;
+                }
+                if (isNotRunning(reply.errorName())) {
+                    done(Outcome::notRunning, reply, {});
+                    return;
+                }
+                const QString failure = reply.errorMessage().isEmpty()
+                                            ? QStringLiteral("Error code: ") + reply.errorName()
+                                            : QStringLiteral("Error: ") + reply.errorMessage();
+                // A missing optional interface is an answer too, not worth a log line.
+                if (!quiet)
+                    Sherlog::error(failure);
+                done(Outcome::failed, reply, failure);
+            });
 }
 
 void MprisMusicPlayer::resolve(std::function<void(QString service)> done)
@@ -475,45 +479,49 @@ void MprisMusicPlayer::startPlaying(Reply<void> done)
     QDBusMessage message = methodCall(playlistsInterface, QStringLiteral("GetPlaylists"));
     message << 0u << 1u << QStringLiteral("Alphabetical") << false;
     const QPointer<MprisMusicPlayer> self(this);
-    send(message, [self, done](Outcome outcome, const QDBusMessage& reply, const QString&) {
-        if (!self || outcome == Outcome::notRunning) {
-            done({});
-            return;
-        }
-        if (outcome == Outcome::failed || reply.arguments().isEmpty()) {
-            self->callPlayer(QStringLiteral("Play"), done);
-            return;
-        }
-        QString first;
-        const QVariant argument = reply.arguments().at(0);
-        if (argument.canConvert<QDBusArgument>()) {
-            const QDBusArgument playlists = argument.value<QDBusArgument>();
-            playlists.beginArray();
-            if (!playlists.atEnd()) {
-                QDBusObjectPath id;
-                QString name;
-                QString icon;
-                playlists.beginStructure();
-                playlists >> id >> name >> icon;
-                playlists.endStructure();
-                first = id.path();
-            }
-        }
-        // No playlist at all: nothing to start, and nothing went wrong.
-        if (first.isEmpty()) {
-            done({});
-            return;
-        }
-        QDBusMessage activate =
-            self->methodCall(playlistsInterface, QStringLiteral("ActivatePlaylist"));
-        activate << QVariant::fromValue(QDBusObjectPath(first));
-        self->send(activate, [done](Outcome outcome, const QDBusMessage&, const QString& failure) {
-            if (outcome == Outcome::failed)
-                done(std::unexpected(failure));
-            else
+    send(
+        message,
+        [self, done](Outcome outcome, const QDBusMessage& reply, const QString&) {
+            if (!self || outcome == Outcome::notRunning) {
                 done({});
-        });
-    });
+                return;
+            }
+            if (outcome == Outcome::failed || reply.arguments().isEmpty()) {
+                self->callPlayer(QStringLiteral("Play"), done);
+                return;
+            }
+            QString first;
+            const QVariant argument = reply.arguments().at(0);
+            if (argument.canConvert<QDBusArgument>()) {
+                const QDBusArgument playlists = argument.value<QDBusArgument>();
+                playlists.beginArray();
+                if (!playlists.atEnd()) {
+                    QDBusObjectPath id;
+                    QString name;
+                    QString icon;
+                    playlists.beginStructure();
+                    playlists >> id >> name >> icon;
+                    playlists.endStructure();
+                    first = id.path();
+                }
+            }
+            // No playlist at all: nothing to start, and nothing went wrong.
+            if (first.isEmpty()) {
+                done({});
+                return;
+            }
+            QDBusMessage activate =
+                self->methodCall(playlistsInterface, QStringLiteral("ActivatePlaylist"));
+            activate << QVariant::fromValue(QDBusObjectPath(first));
+            self->send(activate,
+                       [done](Outcome outcome, const QDBusMessage&, const QString& failure) {
+                           if (outcome == Outcome::failed)
+                               done(std::unexpected(failure));
+                           else
+                               done({});
+                       });
+        },
+        true);
 }
 
 } // namespace Brannox

@@ -82,9 +82,10 @@ private:
     void followChanges();
     QDBusMessage methodCall(const QString& interface, const QString& method) const;
     /// Sends `message` and calls `done` with the reply: the outcome and, when it failed, the
-    /// error's text (logged).
+    /// error's text (logged unless `quiet`).
     void send(const QDBusMessage& message,
-              std::function<void(Outcome, const QDBusMessage& reply, const QString& failure)> done);
+              std::function<void(Outcome, const QDBusMessage& reply, const QString& failure)> done,
+              bool quiet = false);
     /// A player method without arguments; not running counts as done.
     void callPlayer(const QString& method, Reply<void> done);
     void setPlayerProperty(const QString& property, const QVariant& value, Reply<void> done);

@@ -5,18 +5,18 @@ import Brannox
 HoverButtonStyle {
     id: control
 
-    required property Item view
+    required property Item musicView
 
-    implicitWidth: control.view.compact ? 30 : 31
-    implicitHeight: control.view.compact ? 36 : 42
-    onClicked: control.view.player.togglePlayback()
+    implicitWidth: control.musicView.compact ? 30 : 31
+    implicitHeight: control.musicView.compact ? 36 : 42
+    onClicked: control.musicView.player.togglePlayback()
 
     contentItem: Item {
         SymbolImage {
             objectName: "playSymbol"
             anchors.centerIn: parent
-            visible: !control.view.isLoading
-            name: control.view.isPlaying ? "pause.fill" : "play.fill"
+            visible: !control.musicView.isLoading
+            name: control.musicView.isPlaying ? "pause.fill" : "play.fill"
             size: 36
             color: "white"
         }
@@ -24,7 +24,7 @@ HoverButtonStyle {
         Rectangle {
             objectName: "spinner"
             anchors.centerIn: parent
-            visible: control.view.isLoading
+            visible: control.musicView.isLoading
             width: 20
             height: 20
             radius: 10
@@ -40,7 +40,7 @@ HoverButtonStyle {
                 color: "white"
             }
             RotationAnimator on rotation {
-                running: control.view.isLoading
+                running: control.musicView.isLoading
                 from: 0
                 to: 360
                 duration: 900

@@ -45,12 +45,14 @@ WidgetContentView {
     HoverHandler { id: hover }
 
     // The cover, or nothing: the widget's own background shows through.
-    StaticImage {
-        objectName: "artwork"
+    Loader {
         anchors.fill: parent
-        visible: view.player !== null && view.player.hasArtwork
-        image: view.player ? view.player.artworkImage : undefined
-        fillMode: StaticImage.PreserveAspectCrop
+        active: view.player !== null && view.player.hasArtwork
+        sourceComponent: StaticImage {
+            objectName: "artwork"
+            image: view.player.artworkImage
+            fillMode: StaticImage.PreserveAspectCrop
+        }
     }
 
     Rectangle {
@@ -76,7 +78,7 @@ WidgetContentView {
                 spacing: Math.max(0, (controls.width - previousSmall.width - playSmall.width
                                       - nextSmall.width) / 2)
                 MusicControlButton { id: previousSmall; objectName: "previousButton"; symbol: "backward.fill"; symbolSize: 22; onClicked: view.player.previousTrack() }
-                MusicPlayButton { id: playSmall; objectName: "playButton"; view: view }
+                MusicPlayButton { id: playSmall; objectName: "playButton"; musicView: view }
                 MusicControlButton { id: nextSmall; objectName: "nextButton"; symbol: "forward.fill"; symbolSize: 22; onClicked: view.player.nextTrack() }
             }
             Row {
@@ -96,7 +98,7 @@ WidgetContentView {
                                       - next.width - repeat.width) / 4)
                 MusicControlButton { id: shuffle; objectName: "shuffleButton"; symbol: "shuffle"; tint: view.player && view.player.shuffleMode ? view.widgetColor : "white"; onClicked: view.player.toggleShuffleMode() }
                 MusicControlButton { id: previous; objectName: "previousButton"; symbol: "backward.fill"; symbolSize: 22; enabled: !view.isIdle; onClicked: view.player.previousTrack() }
-                MusicPlayButton { id: play; objectName: "playButton"; view: view }
+                MusicPlayButton { id: play; objectName: "playButton"; musicView: view }
                 MusicControlButton { id: next; objectName: "nextButton"; symbol: "forward.fill"; symbolSize: 22; enabled: !view.isIdle; onClicked: view.player.nextTrack() }
                 MusicControlButton { id: repeat; objectName: "repeatButton"; symbol: view.player && view.player.repeatMode === "one" ? "repeat.1" : "repeat"; tint: view.player && view.player.repeatMode !== "none" ? view.widgetColor : "white"; onClicked: view.player.toggleRepeatMode() }
             }
@@ -135,8 +137,13 @@ WidgetContentView {
                 height: 16
                 from: 0
                 to: Math.max(0, view.trackDuration)
-                value: view.playbackTime
                 onMoved: view.player.seek(value)
+                // Follows the player except while the user drags it.
+                Binding on value {
+                    value: view.playbackTime
+                    when: !slider.pressed
+                    restoreMode: Binding.RestoreNone
+                }
                 background: Rectangle {
                     x: 0
                     y: (slider.height - height) / 2
