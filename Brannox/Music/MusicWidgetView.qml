@@ -63,131 +63,147 @@ WidgetContentView {
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 250 } }
 
-        Column {
+        // Below the picker, 12 from the bottom: the buttons centred above the lower part (the
+        // small size's second row, or the track, the slider and the times).
+        Item {
             id: controls
             x: view.compact ? 10 : 20
+            y: 24 + 12
             width: parent.width - 2 * x
-            y: Math.max(24 + 12, (parent.height - height) / 2 + 12)
-            spacing: view.compact ? 4 : 6
+            height: parent.height - y - 12
 
-            // Small: previous, play/pause, next; then shuffle and repeat.
-            Row {
-                objectName: "compactRows"
-                visible: view.compact
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: Math.max(0, (controls.width - previousSmall.width - playSmall.width
-                                      - nextSmall.width) / 2)
-                MusicControlButton { id: previousSmall; objectName: "previousButton"; symbol: "backward.fill"; symbolSize: 22; onClicked: view.player.previousTrack() }
-                MusicPlayButton { id: playSmall; objectName: "playButton"; musicView: view }
-                MusicControlButton { id: nextSmall; objectName: "nextButton"; symbol: "forward.fill"; symbolSize: 22; onClicked: view.player.nextTrack() }
-            }
-            Row {
-                visible: view.compact
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: Math.max(0, controls.width - shuffleSmall.width - repeatSmall.width - 24)
-                MusicControlButton { id: shuffleSmall; objectName: "shuffleButton"; symbol: "shuffle"; tint: view.player && view.player.shuffleMode ? view.widgetColor : "white"; onClicked: view.player.toggleShuffleMode() }
-                MusicControlButton { id: repeatSmall; objectName: "repeatButton"; symbol: view.player && view.player.repeatMode === "one" ? "repeat.1" : "repeat"; tint: view.player && view.player.repeatMode !== "none" ? view.widgetColor : "white"; onClicked: view.player.toggleRepeatMode() }
-            }
+            Item {
+                width: parent.width
+                anchors.top: parent.top
+                anchors.bottom: lower.top
 
-            // Medium and up: one row of five.
-            Row {
-                objectName: "buttonRow"
-                visible: !view.compact
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: Math.max(0, (controls.width - shuffle.width - previous.width - play.width
-                                      - next.width - repeat.width) / 4)
-                MusicControlButton { id: shuffle; objectName: "shuffleButton"; symbol: "shuffle"; tint: view.player && view.player.shuffleMode ? view.widgetColor : "white"; onClicked: view.player.toggleShuffleMode() }
-                MusicControlButton { id: previous; objectName: "previousButton"; symbol: "backward.fill"; symbolSize: 22; enabled: !view.isIdle; onClicked: view.player.previousTrack() }
-                MusicPlayButton { id: play; objectName: "playButton"; musicView: view }
-                MusicControlButton { id: next; objectName: "nextButton"; symbol: "forward.fill"; symbolSize: 22; enabled: !view.isIdle; onClicked: view.player.nextTrack() }
-                MusicControlButton { id: repeat; objectName: "repeatButton"; symbol: view.player && view.player.repeatMode === "one" ? "repeat.1" : "repeat"; tint: view.player && view.player.repeatMode !== "none" ? view.widgetColor : "white"; onClicked: view.player.toggleRepeatMode() }
-            }
-
-            Text {
-                objectName: "trackName"
-                visible: !view.compact
-                width: parent.width
-                text: view.player ? view.player.trackName : ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignHCenter
-                font.family: Fonts.system
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-                color: "white"
-            }
-            Text {
-                objectName: "trackSubtitle"
-                visible: !view.compact
-                width: parent.width
-                text: view.trackSubtitle
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                horizontalAlignment: Text.AlignHCenter
-                font.family: Fonts.system
-                font.pixelSize: 12
-                color: Qt.rgba(1, 1, 1, 0.75)
-            }
-            T.Slider {
-                id: slider
-                objectName: "positionSlider"
-                visible: !view.compact
-                width: parent.width
-                height: 16
-                from: 0
-                to: Math.max(0, view.trackDuration)
-                onMoved: view.player.seek(value)
-                // Follows the player except while the user drags it.
-                Binding on value {
-                    value: view.playbackTime
-                    when: !slider.pressed
-                    restoreMode: Binding.RestoreNone
+                // Small: previous, play/pause, next; then shuffle and repeat.
+                Row {
+                    objectName: "compactRows"
+                    visible: view.compact
+                    anchors.centerIn: parent
+                    spacing: Math.max(0, (controls.width - previousSmall.width - playSmall.width
+                                          - nextSmall.width) / 2)
+                    MusicControlButton { id: previousSmall; objectName: "previousButton"; symbol: "backward.fill"; symbolSize: 22; onClicked: view.player.previousTrack() }
+                    MusicPlayButton { id: playSmall; objectName: "playButton"; musicView: view }
+                    MusicControlButton { id: nextSmall; objectName: "nextButton"; symbol: "forward.fill"; symbolSize: 22; onClicked: view.player.nextTrack() }
                 }
-                background: Rectangle {
-                    x: 0
-                    y: (slider.height - height) / 2
-                    width: slider.width
-                    height: 4
-                    radius: 2
-                    color: Qt.rgba(1, 1, 1, 0.3)
-                    Rectangle {
-                        width: slider.visualPosition * parent.width
-                        height: parent.height
-                        radius: 2
-                        color: view.widgetColor
-                    }
+                // Medium and up: one row of five.
+                Row {
+                    objectName: "buttonRow"
+                    visible: !view.compact
+                    anchors.centerIn: parent
+                    spacing: Math.max(0, (controls.width - shuffle.width - previous.width - play.width
+                                          - next.width - repeat.width) / 4)
+                    MusicControlButton { id: shuffle; objectName: "shuffleButton"; symbol: "shuffle"; tint: view.player && view.player.shuffleMode ? view.widgetColor : "white"; onClicked: view.player.toggleShuffleMode() }
+                    MusicControlButton { id: previous; objectName: "previousButton"; symbol: "backward.fill"; symbolSize: 22; enabled: !view.isIdle; onClicked: view.player.previousTrack() }
+                    MusicPlayButton { id: play; objectName: "playButton"; musicView: view }
+                    MusicControlButton { id: next; objectName: "nextButton"; symbol: "forward.fill"; symbolSize: 22; enabled: !view.isIdle; onClicked: view.player.nextTrack() }
+                    MusicControlButton { id: repeat; objectName: "repeatButton"; symbol: view.player && view.player.repeatMode === "one" ? "repeat.1" : "repeat"; tint: view.player && view.player.repeatMode !== "none" ? view.widgetColor : "white"; onClicked: view.player.toggleRepeatMode() }
                 }
-                handle: Rectangle {
-                    x: slider.visualPosition * (slider.width - width)
-                    y: (slider.height - height) / 2
-                    width: 10
-                    height: 10
-                    radius: 5
+
+            }
+
+            Column {
+                id: lower
+                width: parent.width
+                anchors.bottom: parent.bottom
+                spacing: 4
+
+                Row {
+                    visible: view.compact
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: Math.max(0, controls.width - shuffleSmall.width - repeatSmall.width - 24)
+                    MusicControlButton { id: shuffleSmall; objectName: "shuffleButton"; symbol: "shuffle"; tint: view.player && view.player.shuffleMode ? view.widgetColor : "white"; onClicked: view.player.toggleShuffleMode() }
+                    MusicControlButton { id: repeatSmall; objectName: "repeatButton"; symbol: view.player && view.player.repeatMode === "one" ? "repeat.1" : "repeat"; tint: view.player && view.player.repeatMode !== "none" ? view.widgetColor : "white"; onClicked: view.player.toggleRepeatMode() }
+                }
+
+                Text {
+                    objectName: "trackName"
+                    visible: !view.compact
+                    width: parent.width
+                    text: view.player ? view.player.trackName : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: Fonts.system
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
                     color: "white"
                 }
-            }
-            Item {
-                objectName: "timeRow"
-                visible: view.showsTimes
-                width: parent.width
-                height: elapsed.implicitHeight
                 Text {
-                    id: elapsed
-                    objectName: "elapsedTime"
-                    text: MusicFormat.playbackTime(view.playbackTime)
+                    objectName: "trackSubtitle"
+                    visible: !view.compact
+                    width: parent.width
+                    text: view.trackSubtitle
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignHCenter
                     font.family: Fonts.system
                     font.pixelSize: 12
                     color: Qt.rgba(1, 1, 1, 0.75)
                 }
-                Text {
-                    objectName: "remainingTime"
-                    anchors.right: parent.right
-                    width: Math.max(36, implicitWidth)
-                    text: "-" + MusicFormat.playbackTime(view.trackDuration - view.playbackTime)
-                    font.family: Fonts.system
-                    font.pixelSize: 12
-                    color: Qt.rgba(1, 1, 1, 0.75)
+                T.Slider {
+                    id: slider
+                    objectName: "positionSlider"
+                    visible: !view.compact
+                    width: parent.width
+                    height: 16
+                    from: 0
+                    to: Math.max(0, view.trackDuration)
+                    onMoved: view.player.seek(value)
+                    // Follows the player except while the user drags it.
+                    Binding on value {
+                        value: slider.to > 0 ? view.playbackTime : 0
+                        when: !slider.pressed
+                        restoreMode: Binding.RestoreNone
+                    }
+                    background: Rectangle {
+                        x: 0
+                        y: (slider.height - height) / 2
+                        width: slider.width
+                        height: 4
+                        radius: 2
+                        color: Qt.rgba(1, 1, 1, 0.3)
+                        Rectangle {
+                            width: slider.visualPosition * parent.width
+                            height: parent.height
+                            radius: 2
+                            color: view.widgetColor
+                        }
+                    }
+                    handle: Rectangle {
+                        x: slider.visualPosition * (slider.width - width)
+                        y: (slider.height - height) / 2
+                        width: 10
+                        height: 10
+                        radius: 5
+                        color: "white"
+                    }
+                }
+                Item {
+                    objectName: "timeRow"
+                    visible: view.showsTimes
+                    width: parent.width
+                    height: elapsed.implicitHeight
+                    Text {
+                        id: elapsed
+                        objectName: "elapsedTime"
+                        text: MusicFormat.playbackTime(view.playbackTime)
+                        font.family: Fonts.system
+                        font.pixelSize: 12
+                        color: Qt.rgba(1, 1, 1, 0.75)
+                    }
+                    Text {
+                        objectName: "remainingTime"
+                        anchors.right: parent.right
+                        width: Math.max(36, implicitWidth)
+                        text: "-" + MusicFormat.playbackTime(view.trackDuration - view.playbackTime)
+                        font.family: Fonts.system
+                        font.pixelSize: 12
+                        color: Qt.rgba(1, 1, 1, 0.75)
+                    }
                 }
             }
         }
