@@ -1,0 +1,5 @@
+list(APPEND BRANNOX_SOURCES
+    Notes/FileHeader.h Notes/FileHeader.cpp
+    Notes/NoteDocument.h Notes/NoteDocument.cpp
+    Notes/NoteRecords.h
+)
