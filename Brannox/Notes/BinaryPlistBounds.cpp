@@ -19,9 +19,11 @@ quint64 bigEndian(const char* bytes, int width)
     return value;
 }
 
-bool isPowerWidth(int width)
+/// Offsets and references take as many bytes as they need: libplist writes 3 for a list
+/// of more than 64 KiB.
+bool isFieldWidth(int width)
 {
-    return width == 1 || width == 2 || width == 4 || width == 8;
+    return width >= 1 && width <= 8;
 }
 
 struct PlistShape
@@ -160,7 +162,7 @@ std::expected<void, QString> BinaryPlistBounds::check(const QByteArray& data, co
     const quint64 objects = bigEndian(trailer + 8, 8);
     const quint64 top = bigEndian(trailer + 16, 8);
     const quint64 offsetTable = bigEndian(trailer + 24, 8);
-    if (!isPowerWidth(shape.offsetWidth) || !isPowerWidth(shape.refWidth))
+    if (!isFieldWidth(shape.offsetWidth) || !isFieldWidth(shape.refWidth))
         return fail("bad trailer");
     if (objects < 1 || objects > quint64(limits.maximumObjects) || top >= objects)
         return fail("bad object count");

@@ -67,6 +67,9 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i)
             many.append(QStringLiteral("run %1 ").arg(i), {{QStringLiteral("n"), qint64(i % 7)}});
         QTest::newRow("many runs, long varints") << many;
+        // Beyond 64 KiB the list's offsets take three bytes each.
+        QTest::newRow("large") << AttributedText(
+            QStringLiteral("0123456789abcdef").repeated(12000));
     }
     void roundTripsExactly()
     {
