@@ -1,10 +1,13 @@
 list(APPEND BRANNOX_SOURCES
     Notes/AttributedText.h Notes/AttributedText.cpp
     Notes/BinaryPlistBounds.h Notes/BinaryPlistBounds.cpp
+    Notes/DocumentsManager.h Notes/DocumentsManager.cpp
     Notes/FileHeader.h Notes/FileHeader.cpp
+    Notes/NoteChange.h
     Notes/NoteDocument.h Notes/NoteDocument.cpp
     Notes/NoteRecords.h
     Notes/NotesArchive.h Notes/NotesArchive.cpp
+    Notes/NotesChangeStream.h Notes/NotesChangeStream.cpp
     Notes/TextAttributes.h
 )
 # The rich text's keyed archive is a binary property list.
