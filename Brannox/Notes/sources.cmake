@@ -8,6 +8,7 @@ list(APPEND BRANNOX_SOURCES
     Notes/NoteRecords.h
     Notes/NotesArchive.h Notes/NotesArchive.cpp
     Notes/NotesChangeStream.h Notes/NotesChangeStream.cpp
+    Notes/NotesWidget.h Notes/NotesWidget.cpp
     Notes/TextAttributes.h
 )
 # The rich text's keyed archive is a binary property list.
