@@ -3,6 +3,7 @@
 #include "Brannox/Notes/BinaryPlistBounds.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QStringList>
 

@@ -159,6 +159,29 @@ private Q_SLOTS:
         QCOMPARE(link["NSLink"].toObject()["NS.base"].toString(), "$null");
     }
 
+    // Laid out by python3's plistlib (fuzz seed): objects in another order, the run layout
+    // before the classes, numbers where the archiver put them.
+    void readsAnArchiveAnotherWriterLaidOut()
+    {
+        QFile file(Tirvelle::Test::testSourceDir("fuzz/notes-file/corpus/rich-archive"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto decoded = NotesArchive::decode(file.readAll());
+        QVERIFY2(decoded, decoded ? "" : qPrintable(decoded.error()));
+        QVERIFY(decoded->has_value());
+        const AttributedText& text = decoded->value();
+        QCOMPARE(text.string(), QStringLiteral(u"Title\n\uFFFCitem\n\uFFFCdone"));
+        QCOMPARE(text.runs().size(), 3);
+        QCOMPARE(text.runs()[0].attributes.value(AttributedText::namedStyleKey),
+                 TextAttributeValue(QStringLiteral("Title")));
+        const TextFont bold{QStringLiteral(".SFNS-Bold"), 20, 16};
+        QCOMPARE(
+            text.runs()[1].attributes.value(AttributedText::attachmentKey),
+            TextAttributeValue(TextAttachment{TextAttachmentCell{QStringLiteral("• "), 0, bold}}));
+        QCOMPARE(text.runs()[2].attributes.value(AttributedText::attachmentKey),
+                 TextAttributeValue(
+                     TextAttachment{TodoAttachmentCell{true, TextColor::rgb(0, 0, 0), bold}}));
+    }
+
     void aSingleRunIsOneDictionary()
     {
         const auto archive = NotesArchive::encode(AttributedText(QStringLiteral("plain")));
