@@ -38,6 +38,10 @@ std::optional<QByteArray> readNoteFile(const QString& path)
 
 std::expected<void, QString> writeNoteFile(const QString& path, const QByteArray& bytes)
 {
+    // QSaveFile writes through a symbolic link to its target: a link planted in a shared
+    // synced folder must be replaced, never followed out of the folder.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return std::unexpected(QStringLiteral("Cannot replace the link ") + path);
     // Written beside and renamed over: a crash or a full disk never leaves a cut note.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -236,6 +236,21 @@ private Q_SLOTS:
         QFile::remove(victim);
     }
 
+    // A link named by a note in the synced folder is replaced by the note, never written
+    // through (a shared folder could point it at any file of the user's).
+    void savesReplaceLinksInsteadOfFollowingThem()
+    {
+        chooseSyncedFolder(m_synced->path());
+        const QString victim = m_synced->path() + QStringLiteral("/victim");
+        writeFile(victim, "precious");
+        QDir().mkpath(syncedNotes());
+        QVERIFY(QFile::link(victim, syncedNotes() + u'/' + first));
+        QVERIFY(DocumentsManager::save("note", first, "T"));
+        QCOMPARE(readFile(victim), "precious");
+        QVERIFY(!QFileInfo(syncedNotes() + u'/' + first).isSymLink());
+        QCOMPARE(DocumentsManager::load(first)->content, "note");
+    }
+
     void aFailedSaveKeepsTheOldNote()
     {
         QVERIFY(DocumentsManager::save("old", first, "T"));
