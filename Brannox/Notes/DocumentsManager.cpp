@@ -1,0 +1,182 @@
+#include "Brannox/Notes/DocumentsManager.h"
+
+#include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/UserDefault.h"
+#include "Brannox/Notes/NotesChangeStream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <compare>
+
+namespace Brannox {
+
+namespace {
+
+const QString notesFolderName = QStringLiteral("Notes");
+
+double secondsNow()
+{
+    return double(Clock::shared().now().toMSecsSinceEpoch()) / 1000.0;
+}
+
+std::optional<QByteArray> readNoteFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > DocumentsManager::maximumFileSize)
+        return std::nullopt;
+    QByteArray bytes = file.read(DocumentsManager::maximumFileSize + 1);
+    if (bytes.size() > DocumentsManager::maximumFileSize || file.error() != QFile::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+std::expected<void, QString> writeNoteFile(const QString& path, const QByteArray& bytes)
+{
+    // QSaveFile writes through a symbolic link to its target: a link planted in a shared
+    // synced folder must be replaced, never followed out of the folder.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return std::unexpected(QStringLiteral("Cannot replace the link ") + path);
+    // Written beside and renamed over: a crash or a full disk never leaves a cut note.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return std::unexpected(file.errorString());
+    return {};
+}
+
+} // namespace
+
+bool DocumentsManager::isNoteIdentifier(const QString& id)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\z"));
+    return pattern.match(id).hasMatch();
+}
+
+NotesChangeStream& DocumentsManager::changes()
+{
+    return NotesChangeStream::shared();
+}
+
+QString DocumentsManager::localContainer()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+std::optional<QString> DocumentsManager::syncedContainer()
+{
+    const QString chosen = UserDefault<QString>(syncedFolderKey, QString()).value();
+    if (chosen.isEmpty() || !QFileInfo(chosen).isAbsolute() || !QFileInfo(chosen).isDir())
+        return std::nullopt;
+    return QDir::cleanPath(chosen);
+}
+
+QString DocumentsManager::container()
+{
+    return syncedContainer().value_or(localContainer());
+}
+
+QStringList DocumentsManager::searchFolders()
+{
+    QStringList folders{localContainer() + u'/' + notesFolderName};
+    if (const auto synced = syncedContainer())
+        folders.append(*synced + u'/' + notesFolderName);
+    return folders;
+}
+
+std::expected<void, QString> DocumentsManager::save(const QByteArray& content, const QString& id,
+                                                    const QString& title, const QObject* object,
+                                                    const QMetaObject* objectClass)
+{
+    if (!isNoteIdentifier(id))
+        return std::unexpected(QStringLiteral("Not a note identifier"));
+    changes().send(NoteChange{id, NoteChange::Type::update, object, objectClass});
+
+    const QString folder = container() + u'/' + notesFolderName;
+    if (!QDir().mkpath(folder))
+        return std::unexpected(QStringLiteral("Cannot create ") + folder);
+    const QString target = folder + u'/' + id;
+
+    std::optional<NoteDocument> document = load(id);
+    if (!document) {
+        const NoteDocument fresh{FileHeader{id, title, secondsNow()}, content, QString()};
+        return writeNoteFile(target, fresh.serialized());
+    }
+    document->header.title = title;
+    document->content = content;
+    if (auto written = writeNoteFile(target, document->serialized()); !written)
+        return written;
+    if (QFileInfo(document->path).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+        QFile old(document->path);
+        if (!old.remove())
+            return std::unexpected(old.errorString());
+    }
+    return {};
+}
+
+std::optional<NoteDocument> DocumentsManager::load(const QString& id)
+{
+    if (!isNoteIdentifier(id))
+        return std::nullopt;
+    for (const QString& folder : searchFolders()) {
+        const QString path = folder + u'/' + id;
+        if (!QFileInfo::exists(path))
+            continue;
+        const auto bytes = readNoteFile(path);
+        if (!bytes)
+            continue;
+        auto document = NoteDocument::decode(id, *bytes, secondsNow());
+        if (!document)
+            continue;
+        document->path = path;
+        return std::move(*document);
+    }
+    return std::nullopt;
+}
+
+QList<FileHeader> DocumentsManager::headers()
+{
+    QList<FileHeader> headers;
+    const double now = secondsNow();
+    for (const QString& folder : searchFolders()) {
+        const QFileInfoList entries = QDir(folder).entryInfoList(
+            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isDir() || !isNoteIdentifier(entry.fileName()))
+                continue;
+            const auto bytes = readNoteFile(entry.filePath());
+            if (!bytes)
+                continue;
+            if (auto header = FileHeader::decode(entry.fileName(), *bytes, now))
+                headers.append(std::move(*header));
+        }
+    }
+    // A total order, so a stored NaN date cannot upset the sort.
+    std::stable_sort(headers.begin(), headers.end(), [](const FileHeader& a, const FileHeader& b) {
+        return std::strong_order(a.creationDate, b.creationDate) < 0;
+    });
+    return headers;
+}
+
+void DocumentsManager::remove(const QString& id)
+{
+    if (!isNoteIdentifier(id))
+        return;
+    for (const QString& folder : searchFolders()) {
+        const QString path = folder + u'/' + id;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        if (info.isDir())
+            continue;
+        changes().send(NoteChange{id, NoteChange::Type::remove, nullptr, nullptr});
+        QFile::remove(path);
+    }
+}
+
+} // namespace Brannox

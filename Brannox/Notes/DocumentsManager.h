@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Brannox/Notes/FileHeader.h"
+#include "Brannox/Notes/NoteChange.h"
+#include "Brannox/Notes/NoteDocument.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+namespace Brannox {
+
+class NotesChangeStream;
+
+/// The notes store: one file per note, named by the note's identifier, in a "Notes" folder.
+///
+/// Two folders hold notes: the local one under the application's data folder
+/// (`$XDG_DATA_HOME/<application>/Notes`), and, when the user has chosen a synced folder that
+/// exists, "Notes" inside it. Reading, listing and deleting look at the local folder first, then
+/// the synced one; saving writes to the synced folder when there is one, so a note found only
+/// locally moves there at its next save. Every operation looks at the disk afresh.
+///
+/// A note's identifier is an upper-case UUID; anything else names no note (it never becomes a
+/// path). Files are replaced atomically, so an interrupted save leaves the old note whole.
+class DocumentsManager
+{
+public:
+    /// The setting that names the synced folder; empty (the default) for none.
+    static constexpr QLatin1StringView syncedFolderKey{"notesSyncedFolder"};
+    /// Larger files are not read.
+    static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+
+    DocumentsManager() = delete;
+
+    static bool isNoteIdentifier(const QString& id);
+
+    /// Announces the save, then writes the note (keeping the creation date of a note already
+    /// stored) and removes its copy from the other folder.
+    static std::expected<void, QString> save(const QByteArray& content, const QString& id,
+                                             const QString& title, const QObject* object = nullptr,
+                                             const QMetaObject* objectClass = nullptr);
+    /// The note from the first folder with a readable, well-formed file.
+    static std::optional<NoteDocument> load(const QString& id);
+    /// Every readable note file's header, oldest first (a note in both folders twice).
+    static QList<FileHeader> headers();
+    /// Announces and removes the note's file in each folder that holds one.
+    static void remove(const QString& id);
+
+    static NotesChangeStream& changes();
+
+    /// The synced container when chosen and present.
+    static std::optional<QString> syncedContainer();
+    /// Where saves go: the synced container, else the local one.
+    static QString container();
+    /// The local folder, then the synced one when there is one.
+    static QStringList searchFolders();
+    static QString localContainer();
+};
+
+} // namespace Brannox

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Notes/AttributedText.h"
+#include "Brannox/Notes/FileHeader.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Brannox {
+
+/// The notes widget: one rich-text note on the desktop. Its only own state is the identifier
+/// of the note it shows ("id", written only when set); the text lives in the notes store
+/// (`DocumentsManager`), as the keyed archive of `NotesArchive`, titled by its first line.
+///
+/// Widgets stored by earlier versions kept the text itself under "attributedContent" (Base64
+/// of an archive) or "content" (plain text); such a widget gets a fresh identifier and its text
+/// moves into the store. Those keys are read, never written.
+class NotesWidget : public BaseWidget
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Widgets are made in C++ through WidgetRegistry")
+    // Empty while the widget has no note (a gallery preview).
+    Q_PROPERTY(QString id READ idText WRITE setIdText NOTIFY idChanged)
+
+public:
+    static constexpr QLatin1StringView type{"notes"};
+    static constexpr QLatin1StringView idKey{"id"};
+    static constexpr QLatin1StringView attributedContentKey{"attributedContent"};
+    static constexpr QLatin1StringView contentKey{"content"};
+
+    /// A real widget (false) gets a fresh identifier, whose file is written at its first save;
+    /// a preview (true) has none.
+    explicit NotesWidget(bool forPreview, QObject* parent = nullptr);
+    /// Never fails; migrates the legacy keys (which writes the note) when "id" holds no text.
+    explicit NotesWidget(const Components& components, QObject* parent = nullptr);
+
+    QString title() const override;
+    QString subtitle() const override;
+    QList<WidgetSizeType> supportedSizeTypes() const override;
+    Components components() const override;
+
+    const std::optional<QString>& id() const { return m_id; }
+    void setId(std::optional<QString> id);
+    QString idText() const { return m_id.value_or(QString()); }
+    void setIdText(const QString& id);
+
+    /// Switches to a new, empty note; the previous one stays in the store.
+    Q_INVOKABLE void newNote();
+    /// Saves the text as this widget's note, with the widget as the change's sender; nothing
+    /// without an identifier. Errors are dropped: the next save tries again.
+    void save(const AttributedText& content);
+
+    /// A new random UUID in upper case.
+    static QString freshIdentifier();
+    /// Saves the text as the note `id`, the class being the change's sender.
+    static void saveNote(const QString& id, const AttributedText& content);
+    /// The stored note's text; none when there is no such note or its content does not decode.
+    static std::optional<AttributedText> loadNote(const QString& id);
+    /// Every stored note's header, oldest first.
+    static QList<FileHeader> notes();
+    static void deleteNote(const QString& id);
+
+Q_SIGNALS:
+    void idChanged();
+
+private:
+    static void store(const QString& id, const AttributedText& content, const QObject* sender);
+    static AttributedText legacyNote(const Components& components);
+
+    std::optional<QString> m_id;
+};
+
+} // namespace Brannox

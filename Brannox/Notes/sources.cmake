@@ -1,0 +1,17 @@
+list(APPEND BRANNOX_SOURCES
+    Notes/AttributedText.h Notes/AttributedText.cpp
+    Notes/BinaryPlistBounds.h Notes/BinaryPlistBounds.cpp
+    Notes/DocumentsManager.h Notes/DocumentsManager.cpp
+    Notes/FileHeader.h Notes/FileHeader.cpp
+    Notes/NoteChange.h
+    Notes/NoteDocument.h Notes/NoteDocument.cpp
+    Notes/NoteRecords.h
+    Notes/NotesArchive.h Notes/NotesArchive.cpp
+    Notes/NotesChangeStream.h Notes/NotesChangeStream.cpp
+    Notes/NotesWidget.h Notes/NotesWidget.cpp
+    Notes/TextAttributes.h
+)
+# The rich text's keyed archive is a binary property list.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBPLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::LIBPLIST)

@@ -1,0 +1,203 @@
+#include "tests/Support/TestMain.h"
+
+#include "Brannox/Notes/DocumentsManager.h"
+#include "Brannox/Notes/NotesArchive.h"
+#include "Brannox/Notes/NotesChangeStream.h"
+#include "Brannox/Notes/NotesWidget.h"
+#include "tests/Brannox/Notes/NoteSamples.h"
+
+#include <QSignalSpy>
+
+using namespace Brannox;
+
+namespace {
+
+const QString stored = QStringLiteral("6B1F3C2A-9D4E-4F5A-8B6C-7D8E9F0A1B2C");
+
+QStringList storedIds()
+{
+    QStringList ids;
+    for (const FileHeader& header : NotesWidget::notes())
+        ids.append(header.id);
+    return ids;
+}
+
+} // namespace
+
+class NotesWidgetTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(DocumentsManager::localContainer() + QStringLiteral("/Notes")).removeRecursively();
+    }
+
+    void previewsHaveNoNoteRealWidgetsAFreshOne()
+    {
+        const NotesWidget preview(true);
+        QVERIFY(!preview.id());
+        QVERIFY(!preview.components().contains(NotesWidget::idKey));
+
+        const NotesWidget real(false);
+        QVERIFY(real.id());
+        QVERIFY(DocumentsManager::isNoteIdentifier(*real.id()));
+        QCOMPARE(real.components().value(NotesWidget::idKey).toString(), *real.id());
+        QCOMPARE(real.components().value(NotesWidget::idKey).toString().size(), 36);
+        QVERIFY(NotesWidget::notes().isEmpty());
+        QCOMPARE(real.supportedSizeTypes(), BaseWidget::allSizeTypes());
+        QCOMPARE(real.title(), "Sticky Notes");
+    }
+
+    void savesTitledByTheFirstLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("two lines") << "Shopping\nmilk"
+                                   << "Shopping";
+        QTest::newRow("carriage return") << "A\r\nB"
+                                         << "A";
+        QTest::newRow("line separator") << QStringLiteral(u"A\u2028B") << "A";
+        QTest::newRow("paragraph separator") << QStringLiteral(u"A\u2029B") << "A";
+        QTest::newRow("next line") << QStringLiteral(u"A\u0085B") << "A";
+        QTest::newRow("vertical tab") << "A\vB"
+                                      << "A";
+        QTest::newRow("form feed") << "A\fB"
+                                   << "A";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("starts with a line break") << "\nB"
+                                                  << "";
+        QTest::newRow("one line") << "just this"
+                                  << "just this";
+    }
+    void savesTitledByTheFirstLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        NotesWidget widget(false);
+        widget.save(AttributedText(text));
+        const QList<FileHeader> headers = NotesWidget::notes();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first().title, title);
+        QCOMPARE(NotesWidget::loadNote(*widget.id()), AttributedText(text));
+    }
+
+    void savesRichTextAndNamesItsSender()
+    {
+        NotesWidget widget(false);
+        QList<NoteChange> changes;
+        const auto connection =
+            connect(&DocumentsManager::changes(), &NotesChangeStream::changed, this,
+                    [&](const NoteChange& change) { changes.append(change); });
+        widget.save(Tirvelle::Test::richNote());
+        NotesWidget::saveNote(stored, AttributedText(QStringLiteral("by the class")));
+        disconnect(connection);
+        QCOMPARE(NotesWidget::loadNote(*widget.id()), Tirvelle::Test::richNote());
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changes[0].object, &widget);
+        QCOMPARE(changes[1].object, nullptr);
+        QCOMPARE(changes[1].objectClass, &NotesWidget::staticMetaObject);
+    }
+
+    void withoutNoteNothingIsSaved()
+    {
+        NotesWidget preview(true);
+        preview.save(AttributedText(QStringLiteral("lost")));
+        QVERIFY(NotesWidget::notes().isEmpty());
+    }
+
+    void newNoteLeavesThePreviousOne()
+    {
+        NotesWidget widget(false);
+        widget.save(AttributedText(QStringLiteral("first")));
+        const QString previous = *widget.id();
+        QSignalSpy idChanged(&widget, &NotesWidget::idChanged);
+        QSignalSpy changed(&widget, &BaseWidget::changed);
+        widget.newNote();
+        QCOMPARE(idChanged.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(*widget.id() != previous);
+        QCOMPARE(storedIds(), QStringList{previous});
+        QVERIFY(!NotesWidget::loadNote(*widget.id()));
+        NotesWidget::deleteNote(previous);
+        QVERIFY(NotesWidget::notes().isEmpty());
+    }
+
+    void aStoredIdentifierIsKeptAndWritesNothing()
+    {
+        const NotesWidget widget(Components{{"id", stored}, {"content", "ignored"}});
+        QCOMPARE(widget.id(), stored);
+        QVERIFY(NotesWidget::notes().isEmpty());
+        QCOMPARE(widget.components().value("id"), stored);
+        QVERIFY(!widget.components().contains("content"));
+    }
+
+    // Widgets of earlier versions kept their text in the components: it moves into the store
+    // under a fresh identifier, and the old keys are never written again.
+    void migratesLegacyContent_data()
+    {
+        const QByteArray archive = *NotesArchive::encode(Tirvelle::Test::richNote());
+        QTest::addColumn<Components>("components");
+        QTest::addColumn<AttributedText>("note");
+        QTest::addColumn<QString>("title");
+
+        QTest::newRow("plain content")
+            << Components{{"content", "Call mum\nat six"}}
+            << AttributedText(QStringLiteral("Call mum\nat six")) << "Call mum";
+        QTest::newRow("rich content")
+            << Components{{"attributedContent", QString::fromLatin1(archive.toBase64())},
+                          {"content", "plain"}}
+            << Tirvelle::Test::richNote() << "Groceries";
+        QTest::newRow("Base64 with a stray character")
+            << Components{{"attributedContent", QString::fromLatin1(archive.toBase64()) + "*"},
+                          {"content", "plain"}}
+            << AttributedText(QStringLiteral("plain")) << "plain";
+        QTest::newRow("Base64 without padding")
+            << Components{{"attributedContent",
+                           QString::fromLatin1(archive.toBase64(QByteArray::OmitTrailingEquals))},
+                          {"content", "plain"}}
+            << AttributedText(QStringLiteral("plain")) << "plain";
+        QTest::newRow("Base64 of no archive")
+            << Components{{"attributedContent", QString::fromLatin1(QByteArray("nope").toBase64())},
+                          {"content", "plain"}}
+            << AttributedText(QStringLiteral("plain")) << "plain";
+        QTest::newRow("nothing at all") << Components{} << AttributedText() << "";
+        QTest::newRow("identifier that is no text") << Components{{"id", 42}, {"content", "x"}}
+                                                    << AttributedText(QStringLiteral("x")) << "x";
+        QTest::newRow("content that is no text")
+            << Components{{"content", 7}} << AttributedText() << "";
+    }
+    void migratesLegacyContent()
+    {
+        QFETCH(Components, components);
+        QFETCH(AttributedText, note);
+        QFETCH(QString, title);
+
+        const NotesWidget widget(components);
+        QVERIFY(widget.id());
+        QVERIFY(DocumentsManager::isNoteIdentifier(*widget.id()));
+        const QList<FileHeader> headers = NotesWidget::notes();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first().id, *widget.id());
+        QCOMPARE(headers.first().title, title);
+        QCOMPARE(NotesWidget::loadNote(*widget.id()), note);
+
+        const Components written = widget.components();
+        QCOMPARE(written.value("id").toString(), *widget.id());
+        QVERIFY(!written.contains("content"));
+        QVERIFY(!written.contains("attributedContent"));
+    }
+
+    void aNoteThatDoesNotDecodeIsMissing()
+    {
+        QVERIFY(!NotesWidget::loadNote(stored));
+        QVERIFY(DocumentsManager::save("not an archive", stored, "t"));
+        QVERIFY(!NotesWidget::loadNote(stored));
+        QCOMPARE(storedIds(), QStringList{stored});
+    }
+};
+
+TIRVELLE_TEST_MAIN(NotesWidgetTest)
+#include "tst_NotesWidget.moc"
