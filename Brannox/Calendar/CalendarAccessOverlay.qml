@@ -36,7 +36,7 @@ Item {
             }
             ColoredBorderedButton {
                 objectName: "denyButton"
-                text: qsTr("Don't Allow")
+                text: qsTr("Deny")
                 tintColor: "gray"
                 onClicked: overlay.manager.answerAccess(false)
             }

@@ -2,11 +2,14 @@
 
 #include "Brannox/Calendar/CalendarWidget.h"
 #include "Brannox/Calendar/EventManager.h"
+#include "Brannox/Controls/WeekCalendar.h"
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/DateFormatter.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QLocale>
+#include <QTimeZone>
 
 namespace Brannox {
 
@@ -17,12 +20,22 @@ QDateTime startOfDay(const QDateTime& moment)
     return moment.toLocalTime().date().startOfDay();
 }
 
-QString timeText(const QDateTime& moment)
-{
-    return QLocale().toString(moment.toLocalTime().time(), QLocale::ShortFormat);
-}
-
 } // namespace
+
+QString CalendarEventList::timeText(const QDateTime& moment)
+{
+    // The locale's own short time ("2:00 PM", "14:00"), never with seconds.
+    QString locale = WeekCalendar::currentLocaleName().section(u'@', 0, 0).section(u'.', 0, 0);
+    if (locale.isEmpty() || locale == u"C" || locale == u"POSIX")
+        locale = QStringLiteral("en_US_POSIX");
+    DateFormatter formatter;
+    formatter.setLocale(locale);
+    formatter.setTimeZone(QTimeZone::utc());
+    formatter.setLocalizedDateFormatFromTemplate(QStringLiteral("jmm"));
+    // The local wall time, formatted as it stands.
+    const QDateTime local = moment.toLocalTime();
+    return formatter.string(QDateTime(local.date(), local.time(), QTimeZone::utc()));
+}
 
 QList<CalendarEventList::DayRange> CalendarEventList::dayRanges(const CalendarEvent& event)
 {

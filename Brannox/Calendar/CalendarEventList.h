@@ -48,6 +48,8 @@ public:
     /// The time column of an event on one day: one or two lines.
     static QStringList eventTimes(const CalendarEvent& event, const QDate& day);
     static QString dayHeading(const QDate& day);
+    /// A time of day in the locale's short form, in local time.
+    static QString timeText(const QDateTime& moment);
 
     explicit CalendarEventList(QObject* parent = nullptr);
     ~CalendarEventList() override;

@@ -45,7 +45,7 @@ WidgetContentView {
         delegate: Item {
             id: entry
             required property var modelData
-            readonly property color tint: view.tintAll ? view.widgetColor : modelData.calendarColor
+            property color tint: view.tintAll ? view.widgetColor : modelData.calendarColor
             width: events.width
             height: modelData.isHeading ? heading.implicitHeight + 12 : row.height
             // The lowest quarter of the list fades out.
@@ -129,6 +129,6 @@ WidgetContentView {
         tintColor: view.widgetColor
         image: "calendar.badge.plus"
         message: qsTr("Please enable calendar permissions and then\nrestart Tirvelle")
-        question: qsTr("Tirvelle would like to show the events of your calendars.")
+        question: qsTr("Show the events of your calendars?")
     }
 }

@@ -1,5 +1,6 @@
 #include "Brannox/Calendar/ReminderList.h"
 
+#include "Brannox/Calendar/CalendarEventList.h"
 #include "Brannox/Calendar/EventManager.h"
 #include "Brannox/Calendar/RemindersWidget.h"
 
@@ -24,7 +25,7 @@ QString ReminderList::dueText(const ReminderDue& due, const QDateTime& now)
     else
         text = QLocale().toString(due.date, QLocale::ShortFormat);
     if (due.time)
-        text += QStringLiteral(", ") + QLocale().toString(*due.time, QLocale::ShortFormat);
+        text += QStringLiteral(", ") + CalendarEventList::timeText(due.dateTime());
     return text;
 }
 

@@ -210,6 +210,6 @@ WidgetContentView {
         tintColor: view.widgetColor
         image: "checkmark.circle"
         message: qsTr("Please enable reminders permissions and then\nrestart Tirvelle")
-        question: qsTr("Tirvelle would like to show and change your reminders.")
+        question: qsTr("Show and change your reminders?")
     }
 }

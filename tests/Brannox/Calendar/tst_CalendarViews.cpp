@@ -286,7 +286,7 @@ void TestCalendarViews::groupingAndTimes()
     for (const auto& [day, dayEvents] : days) {
         for (const CalendarEvent& e : dayEvents)
             shown.append(day.toString(QStringLiteral("dd")) + u' ' + *e.titleString + u' ' +
-                         CalendarEventList::eventTimes(e, day).join(u'/'));
+                         CalendarEventList::eventTimes(e, day).join(u'/').replace(u'\u202f', u' '));
     }
     QCOMPARE(shown,
              (QStringList{
@@ -375,7 +375,7 @@ void TestCalendarViews::dueTexts()
     QFETCH(QString, text);
     QFETCH(bool, overdue);
     const QDateTime now(QDate(2027, 3, 15), QTime(12, 0));
-    QCOMPARE(ReminderList::dueText(due, now), text);
+    QCOMPARE(ReminderList::dueText(due, now).replace(u'\u202f', u' '), text);
     QCOMPARE(ReminderList::isOverdue(due, now), overdue);
 }
 
