@@ -53,8 +53,9 @@ const StoredProperties<CalendarWidget>& CalendarWidget::storedProperties()
     return properties;
 }
 
+// A gallery preview is large; a real widget's size comes from its window like any other's.
 CalendarWidget::CalendarWidget(bool forPreview, QObject* parent)
-    : BaseWidget(largeWindow(), parent)
+    : BaseWidget(forPreview ? largeWindow() : WidgetWindow::defaultWindow(), parent)
 {
     storedProperties().setDefaults(*this);
     connectManager();

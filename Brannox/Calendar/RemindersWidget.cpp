@@ -24,8 +24,9 @@ const StoredProperties<RemindersWidget>& RemindersWidget::storedProperties()
     return properties;
 }
 
+// A gallery preview is large; a real widget's size comes from its window like any other's.
 RemindersWidget::RemindersWidget(bool forPreview, QObject* parent)
-    : BaseWidget(remindersLargeWindow(), parent)
+    : BaseWidget(forPreview ? remindersLargeWindow() : WidgetWindow::defaultWindow(), parent)
 {
     storedProperties().setDefaults(*this);
     connect(eventManager(), &EventManager::calendarsChanged, this,
