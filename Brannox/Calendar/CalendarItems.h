@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+namespace Brannox {
+
+/// What a store keeps: events (the calendar widget) or tasks (the reminders widget).
+enum class CalendarEntityType
+{
+    event,
+    reminder
+};
+
+/// One calendar or one reminders list.
+struct EventCalendar
+{
+    /// Stable across runs: the widgets store it.
+    QString calendarIdentifier;
+    QString title;
+    /// Invalid when the calendar has no colour of its own.
+    QColor calendarColor;
+
+    friend bool operator==(const EventCalendar&, const EventCalendar&) = default;
+};
+
+/// One occurrence of an event. A repeating event gives one per occurrence, each with its own
+/// `id`.
+struct CalendarEvent
+{
+    QString id;
+    std::optional<QString> titleString;
+    QDateTime startDate;
+    QDateTime endDate;
+    bool isAllDay = false;
+    EventCalendar calendar;
+
+    friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
+};
+
+/// When a reminder is due: a day, with a time of day when the store gives one (local time).
+struct ReminderDue
+{
+    QDate date;
+    std::optional<QTime> time;
+
+    /// The due moment in local time: the day's start when there is no time.
+    QDateTime dateTime() const;
+
+    friend bool operator==(const ReminderDue&, const ReminderDue&) = default;
+};
+
+struct Reminder
+{
+    QString id;
+    QString titleString;
+    bool isCompleted = false;
+    std::optional<QString> notes;
+    /// 0 = none, 1 the highest to 9 the lowest.
+    int priority = 0;
+    std::optional<ReminderDue> due;
+    QString calendarIdentifier;
+
+    /// The mark shown before the title: "!!!" for 1, "!!" for 5, "!" for 9, none otherwise.
+    std::optional<QString> priorityString() const;
+
+    friend bool operator==(const Reminder&, const Reminder&) = default;
+};
+
+} // namespace Brannox
+
+Q_DECLARE_METATYPE(Brannox::EventCalendar)

@@ -1,0 +1,258 @@
+#include "Brannox/Calendar/EventManager.h"
+
+#include "Brannox/Calendar/IcalFolderStore.h"
+#include "Brannox/Calendar/PreviewCalendarData.h"
+#include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefault.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace Brannox {
+
+namespace {
+
+std::shared_ptr<EventStore>& installedStore()
+{
+    static std::shared_ptr<EventStore> store;
+    return store;
+}
+
+QList<QPointer<EventManager>>& sharedManagers()
+{
+    static QList<QPointer<EventManager>> managers;
+    return managers;
+}
+
+QString eventsRoot()
+{
+    return UserDefault<QString>(QString(EventManager::calendarsFolderKey),
+                                IcalFolderStore::defaultEventsRoot())
+        .value();
+}
+
+QString remindersRoot()
+{
+    return UserDefault<QString>(QString(EventManager::remindersFolderKey),
+                                IcalFolderStore::defaultRemindersRoot())
+        .value();
+}
+
+// A store that lives on its own thread is let go there.
+std::shared_ptr<EventStore> owned(EventStore* store)
+{
+    return std::shared_ptr<EventStore>(store, [](EventStore* gone) { gone->deleteLater(); });
+}
+
+} // namespace
+
+EventManager& EventManager::sharedEvents()
+{
+    static EventManager* manager = [] {
+        auto* made = new EventManager(CalendarEntityType::event, qApp);
+        sharedManagers().append(made);
+        return made;
+    }();
+    return *manager;
+}
+
+EventManager& EventManager::sharedReminders()
+{
+    static EventManager* manager = [] {
+        auto* made = new EventManager(CalendarEntityType::reminder, qApp);
+        sharedManagers().append(made);
+        return made;
+    }();
+    return *manager;
+}
+
+std::shared_ptr<EventStore> EventManager::installStore(std::shared_ptr<EventStore> store)
+{
+    std::shared_ptr<EventStore> previous = std::exchange(installedStore(), std::move(store));
+    for (const auto& manager : std::as_const(sharedManagers())) {
+        if (manager) {
+            manager->connectStore();
+            manager->reloadCalendars();
+        }
+    }
+    return previous;
+}
+
+std::shared_ptr<EventStore> EventManager::store()
+{
+    std::shared_ptr<EventStore>& store = installedStore();
+    if (!store)
+        store = owned(new IcalFolderStore(eventsRoot(), remindersRoot()));
+    return store;
+}
+
+EventManager::EventManager(CalendarEntityType type, QObject* parent)
+    : QObject(parent)
+    , m_type(type)
+{
+    connectStore();
+    reloadCalendars();
+    // A change waiting for its commit is written before the process ends.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { commit(); });
+}
+
+EventManager::~EventManager()
+{
+    writePending();
+}
+
+void EventManager::connectStore()
+{
+    disconnect(m_storeConnection);
+    m_storeConnection =
+        connect(store().get(), &EventStore::changed, this, &EventManager::reloadCalendars);
+}
+
+QString EventManager::accessKey() const
+{
+    return m_type == CalendarEntityType::event ? QString(calendarsAccessKey)
+                                               : QString(remindersAccessKey);
+}
+
+EventManager::AccessStatus EventManager::accessStatus() const
+{
+    const int status = UserDefault<int>(accessKey(), notDetermined).value();
+    return status == authorized ? authorized : status == denied ? denied : notDetermined;
+}
+
+QVariantList EventManager::calendarList() const
+{
+    QVariantList list;
+    for (const EventCalendar& calendar : m_calendars) {
+        list.append(QVariantMap{{QStringLiteral("calendarIdentifier"), calendar.calendarIdentifier},
+                                {QStringLiteral("title"), calendar.title},
+                                {QStringLiteral("color"), calendar.calendarColor}});
+    }
+    return list;
+}
+
+bool EventManager::isStoreCalendar(const QString& identifier) const
+{
+    return isAuthorized() &&
+           std::ranges::any_of(m_calendars,
+                               [&](const EventCalendar& calendar) {
+                                   return calendar.calendarIdentifier == identifier;
+                               }) &&
+           identifier != PreviewCalendarData::sampleCalendar().calendarIdentifier;
+}
+
+void EventManager::reloadCalendars()
+{
+    if (isAuthorized()) {
+        const std::shared_ptr<EventStore> current = store();
+        if (auto* folders = qobject_cast<IcalFolderStore*>(current.get()))
+            folders->setRoots(eventsRoot(), remindersRoot());
+        m_calendars = current->calendars(m_type);
+    } else {
+        m_calendars = {PreviewCalendarData::sampleCalendar()};
+    }
+    Q_EMIT calendarsChanged();
+}
+
+void EventManager::requestAccess()
+{
+    if (accessStatus() != notDetermined || m_isAskingAccess)
+        return;
+    m_isAskingAccess = true;
+    Q_EMIT accessChanged();
+}
+
+void EventManager::answerAccess(bool granted)
+{
+    UserDefault<int>(accessKey(), notDetermined).setValue(granted ? authorized : denied);
+    m_isAskingAccess = false;
+    Q_EMIT accessChanged();
+    reloadCalendars();
+}
+
+void EventManager::askAgain()
+{
+    UserDefault<int>(accessKey(), notDetermined).setValue(notDetermined);
+    m_isAskingAccess = false;
+    requestAccess();
+}
+
+QFuture<QList<CalendarEvent>>
+EventManager::fetchEvents(const QStringList& calendarIdentifiers) const
+{
+    const QDateTime now = Clock::shared().now().toLocalTime();
+    const bool samples =
+        !isAuthorized() || !std::ranges::all_of(calendarIdentifiers, [this](const QString& id) {
+            return isStoreCalendar(id);
+        });
+    if (samples)
+        return QtFuture::makeReadyFuture(PreviewCalendarData::sampleEvents(now));
+    QDateTime end = now.addMonths(1);
+    if (!end.isValid())
+        end = now;
+    return QtConcurrent::run([store = store(), calendarIdentifiers, now, end] {
+        return store->events(calendarIdentifiers, now, end);
+    });
+}
+
+QFuture<QList<Reminder>>
+EventManager::fetchReminders(const std::optional<QString>& calendarIdentifier) const
+{
+    if (!isAuthorized())
+        return QtFuture::makeReadyFuture(PreviewCalendarData::sampleReminders());
+    if (!calendarIdentifier)
+        return QtFuture::makeReadyFuture(QList<Reminder>());
+    if (!isStoreCalendar(*calendarIdentifier))
+        return QtFuture::makeReadyFuture(PreviewCalendarData::sampleReminders());
+    return QtConcurrent::run(
+        [store = store(), id = *calendarIdentifier] { return store->incompleteReminders(id); });
+}
+
+QString EventManager::addReminder(const QString& title, const QString& calendarIdentifier)
+{
+    if (!isStoreCalendar(calendarIdentifier))
+        return {};
+    const QString error = store()->addReminder(title, calendarIdentifier);
+    reloadCalendars();
+    return error;
+}
+
+void EventManager::save(const Reminder& reminder)
+{
+    if (!isStoreCalendar(reminder.calendarIdentifier))
+        return;
+    if (!m_pending.contains(reminder.id))
+        m_pendingOrder.append(reminder.id);
+    m_pending.insert(reminder.id, {reminder.id, reminder.calendarIdentifier, reminder.titleString,
+                                   reminder.isCompleted});
+}
+
+QString EventManager::commit()
+{
+    if (m_pending.isEmpty())
+        return {};
+    const QString error = writePending();
+    reloadCalendars();
+    return error;
+}
+
+QString EventManager::writePending()
+{
+    if (m_pending.isEmpty())
+        return {};
+    const QHash<QString, ReminderChange> pending = std::exchange(m_pending, {});
+    const QList<QString> order = std::exchange(m_pendingOrder, {});
+    QString firstError;
+    const std::shared_ptr<EventStore> current = store();
+    for (const QString& id : order) {
+        const QString error = current->writeReminder(pending.value(id));
+        if (!error.isEmpty() && firstError.isEmpty())
+            firstError = error;
+    }
+    return firstError;
+}
+
+} // namespace Brannox

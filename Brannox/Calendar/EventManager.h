@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Brannox/Calendar/CalendarItems.h"
+#include "Brannox/Calendar/EventStore.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace Brannox {
+
+/// The one gateway of the widgets to the user's calendars (events) or reminders lists: it
+/// publishes the lists of its kind, fetches events and incomplete reminders, and creates and
+/// changes reminders. Without access it answers with the sample data (`PreviewCalendarData`)
+/// and writes nothing.
+///
+/// Access is the user's consent, kept per kind in the settings ("calendarsAccess",
+/// "remindersAccess": 0 not asked, 2 refused, 3 granted). `requestAccess()` while not asked
+/// raises `isAskingAccess`, which the placed widgets show as a question; `answerAccess()` keeps
+/// the answer. The folders come from "calendarsFolder" and "remindersFolder".
+class EventManager : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The two managers are shared")
+    // Each entry: {calendarIdentifier, title, color (invalid when none)}.
+    Q_PROPERTY(QVariantList calendars READ calendarList NOTIFY calendarsChanged)
+    Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY accessChanged)
+    Q_PROPERTY(bool isAskingAccess READ isAskingAccess NOTIFY accessChanged)
+    Q_PROPERTY(bool isReminders READ isReminders CONSTANT)
+
+public:
+    enum AccessStatus
+    {
+        notDetermined = 0,
+        denied = 2,
+        authorized = 3
+    };
+
+    static constexpr QLatin1StringView calendarsAccessKey{"calendarsAccess"};
+    static constexpr QLatin1StringView remindersAccessKey{"remindersAccess"};
+    static constexpr QLatin1StringView calendarsFolderKey{"calendarsFolder"};
+    static constexpr QLatin1StringView remindersFolderKey{"remindersFolder"};
+
+    static EventManager& sharedEvents();
+    static EventManager& sharedReminders();
+
+    /// The store of both shared managers (the folders of the settings unless one is installed);
+    /// returns the one it replaces. Fetches under way keep the store they started with.
+    static std::shared_ptr<EventStore> installStore(std::shared_ptr<EventStore> store);
+    static std::shared_ptr<EventStore> store();
+
+    explicit EventManager(CalendarEntityType type, QObject* parent = nullptr);
+    ~EventManager() override;
+
+    CalendarEntityType type() const { return m_type; }
+    bool isReminders() const { return m_type == CalendarEntityType::reminder; }
+
+    const QList<EventCalendar>& calendars() const { return m_calendars; }
+    QVariantList calendarList() const;
+    /// The store's list of that identifier, not the sample list.
+    bool isStoreCalendar(const QString& identifier) const;
+
+    AccessStatus accessStatus() const;
+    bool isAuthorized() const { return accessStatus() == authorized; }
+    bool isAskingAccess() const { return m_isAskingAccess; }
+
+    /// Reads the lists again and publishes them (also when nothing changed).
+    Q_INVOKABLE void reloadCalendars();
+    /// Asks the user once: nothing while access is granted or refused.
+    Q_INVOKABLE void requestAccess();
+    Q_INVOKABLE void answerAccess(bool granted);
+    /// Asks again after a refusal: what "Enable" does.
+    Q_INVOKABLE void askAgain();
+
+    /// From now to a month later: the events of the given calendars, or the sample days while
+    /// not authorised or when a calendar is the sample list.
+    QFuture<QList<CalendarEvent>> fetchEvents(const QStringList& calendarIdentifiers) const;
+    /// The incomplete reminders of the list; the samples while not authorised or for the sample
+    /// list; none without a list.
+    QFuture<QList<Reminder>> fetchReminders(const std::optional<QString>& calendarIdentifier) const;
+
+    /// Each returns an error text, empty on success; without access they do nothing.
+    QString addReminder(const QString& title, const QString& calendarIdentifier);
+    /// Keeps the change until `commit()`.
+    void save(const Reminder& reminder);
+    QString commit();
+    bool hasPendingChanges() const { return !m_pending.isEmpty(); }
+
+Q_SIGNALS:
+    void calendarsChanged();
+    void accessChanged();
+
+private:
+    QString accessKey() const;
+    QString writePending();
+    void connectStore();
+
+    CalendarEntityType m_type;
+    QList<EventCalendar> m_calendars;
+    bool m_isAskingAccess = false;
+    QHash<QString, ReminderChange> m_pending;
+    QList<QString> m_pendingOrder;
+    QMetaObject::Connection m_storeConnection;
+};
+
+} // namespace Brannox

@@ -1,0 +1,630 @@
+#include "Brannox/Calendar/IcalFolderStore.h"
+
+#include "Brannox/Calendar/ReminderFile.h"
+#include "Brannox/Foundation/Sherlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+namespace Brannox {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Folder changes come in bursts (a sync program writes many files): one announcement after them.
+constexpr auto folderQuietTime = 300ms;
+// A rule that repeats every second or minute for years stops here rather than holding a fetch.
+constexpr int maximumOccurrences = 100000;
+
+struct IcalFree
+{
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using IcalComponent = std::unique_ptr<icalcomponent, IcalFree>;
+
+IcalComponent parseText(const QByteArray& text)
+{
+    static const bool quiet = [] {
+        icalerror_set_errors_are_fatal(0);
+        return true;
+    }();
+    Q_UNUSED(quiet);
+    if (text.isEmpty())
+        return nullptr;
+    return IcalComponent(icalparser_parse_string(text.constData()));
+}
+
+QByteArray readItem(const QString& path)
+{
+    QFile file(path);
+    if (file.size() > IcalFolderStore::maximumFileSize || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString firstLine(const QString& path)
+{
+    QFile file(path);
+    if (file.size() > 4096 || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine()).trimmed();
+}
+
+QColor colorOfText(const QString& text)
+{
+    // "#RRGGBB" or "#RRGGBBAA".
+    if (!text.startsWith(u'#') || (text.size() != 7 && text.size() != 9))
+        return {};
+    bool ok = false;
+    const uint value = text.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return {};
+    if (text.size() == 7)
+        return QColor::fromRgb((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
+    return QColor::fromRgb((value >> 24) & 0xff, (value >> 16) & 0xff, (value >> 8) & 0xff,
+                           value & 0xff);
+}
+
+EventCalendar calendarOfFolder(const QString& folder)
+{
+    QString title = firstLine(folder + QStringLiteral("/displayname"));
+    if (title.isEmpty())
+        title = QFileInfo(folder).fileName();
+    return {folder, title, colorOfText(firstLine(folder + QStringLiteral("/color")))};
+}
+
+QStringList itemFiles(const QString& folder)
+{
+    QDir dir(folder);
+    QStringList files;
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name))
+        files.append(dir.filePath(name));
+    return files;
+}
+
+// A moment of an iCalendar date or date-time: all-day dates are local midnights.
+struct Moment
+{
+    QDateTime dateTime;
+    bool isDate = false;
+};
+
+const char* tzidOf(icalproperty* property)
+{
+    icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    return parameter ? icalparameter_get_tzid(parameter) : nullptr;
+}
+
+std::optional<Moment> momentOf(icaltimetype time, const char* tzid, icalcomponent* root)
+{
+    if (icaltime_is_null_time(time))
+        return std::nullopt;
+    const QDate date(time.year, time.month, time.day);
+    if (!date.isValid())
+        return std::nullopt;
+    if (time.is_date)
+        return Moment{QDateTime(date, QTime(0, 0)), true};
+    const QTime clock(time.hour, time.minute, std::min(time.second, 59));
+    if (!clock.isValid())
+        return std::nullopt;
+    if (icaltime_is_utc(time))
+        return Moment{QDateTime(date, clock, QTimeZone::utc())};
+    if (tzid) {
+        // The system's zone database first: the rules a file carries often cover a few years.
+        const QTimeZone zone{QByteArray(tzid)};
+        if (zone.isValid())
+            return Moment{QDateTime(date, clock, zone)};
+        if (icaltimezone* own = root ? icalcomponent_get_timezone(root, tzid) : nullptr) {
+            icaltimetype wall = time;
+            wall.zone = nullptr;
+            return Moment{QDateTime::fromSecsSinceEpoch(
+                qint64(icaltime_as_timet_with_zone(wall, own)), QTimeZone::utc())};
+        }
+    }
+    // Floating: the same wall time wherever the user is.
+    return Moment{QDateTime(date, clock)};
+}
+
+// The key that ties an occurrence to its exception dates and overrides.
+qint64 occurrenceKey(const Moment& moment)
+{
+    return moment.dateTime.toMSecsSinceEpoch();
+}
+
+// How long each occurrence lasts: whole days for dates and day-only durations, else seconds.
+struct Length
+{
+    qint64 days = 0;
+    qint64 seconds = 0;
+
+    QDateTime endOf(const Moment& start) const
+    {
+        return start.dateTime.addDays(days).addSecs(seconds);
+    }
+};
+
+std::optional<std::pair<Moment, Length>> timesOf(icalcomponent* event, icalcomponent* root)
+{
+    icalproperty* startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    if (!startProperty)
+        return std::nullopt;
+    const auto start =
+        momentOf(icalproperty_get_dtstart(startProperty), tzidOf(startProperty), root);
+    if (!start)
+        return std::nullopt;
+    Length length;
+    if (icalproperty* endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        const auto end = momentOf(icalproperty_get_dtend(endProperty), tzidOf(endProperty), root);
+        if (!end)
+            return std::nullopt;
+        if (start->isDate)
+            length.days = std::max<qint64>(0, start->dateTime.date().daysTo(end->dateTime.date()));
+        else
+            length.seconds = std::max<qint64>(0, start->dateTime.secsTo(end->dateTime));
+    } else if (icalproperty* durationProperty =
+                   icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+        const icaldurationtype duration = icalproperty_get_duration(durationProperty);
+        const qint64 sign = duration.is_neg ? -1 : 1;
+        const qint64 days = sign * (qint64(duration.weeks) * 7 + duration.days);
+        const qint64 seconds =
+            sign * (qint64(duration.hours) * 3600 + duration.minutes * 60 + duration.seconds);
+        if (start->isDate) {
+            length.days = std::max<qint64>(0, days);
+        } else {
+            // Days are nominal (a day across a clock change keeps its wall time), the rest exact.
+            length.days = days;
+            length.seconds = seconds;
+        }
+    } else if (start->isDate) {
+        length.days = 1;
+    }
+    return std::pair{*start, length};
+}
+
+std::optional<QString> textOf(icalcomponent* component, icalproperty_kind kind)
+{
+    icalproperty* property = icalcomponent_get_first_property(component, kind);
+    if (!property)
+        return std::nullopt;
+    const char* text = icalvalue_get_text(icalproperty_get_value(property));
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QString uidOf(icalcomponent* component)
+{
+    const char* uid = icalcomponent_get_uid(component);
+    return uid ? QString::fromUtf8(uid) : QString();
+}
+
+bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& windowStart,
+              const QDateTime& windowEnd)
+{
+    if (start >= windowEnd)
+        return false;
+    return start == end ? start >= windowStart : end > windowStart;
+}
+
+CalendarEvent eventOf(icalcomponent* event, const QString& id, const QDateTime& start,
+                      const QDateTime& end, bool isAllDay, const EventCalendar& calendar)
+{
+    return {id, textOf(event, ICAL_SUMMARY_PROPERTY), start, end, isAllDay, calendar};
+}
+
+QString occurrenceId(const QString& uid, const QDateTime& originalStart)
+{
+    return uid + u'@' + originalStart.toUTC().toString(Qt::ISODate);
+}
+
+void expand(icalcomponent* master, const QList<icalcomponent*>& overrides, icalcomponent* root,
+            const EventCalendar& calendar, const QDateTime& windowStart, const QDateTime& windowEnd,
+            QList<CalendarEvent>& into)
+{
+    const QString uid = uidOf(master);
+    const auto times = timesOf(master, root);
+    if (!times)
+        return;
+    const auto& [start, length] = *times;
+
+    icalproperty* rule = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
+    if (!rule) {
+        const QDateTime end = length.endOf(start);
+        if (overlaps(start.dateTime, end, windowStart, windowEnd))
+            into.append(eventOf(master, uid, start.dateTime, end, start.isDate, calendar));
+        return;
+    }
+
+    // Exception dates and overridden occurrences, by the moment of the occurrence they replace.
+    QSet<qint64> skipped;
+    QSet<QDate> skippedDays;
+    for (icalproperty* exdate = icalcomponent_get_first_property(master, ICAL_EXDATE_PROPERTY);
+         exdate; exdate = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY)) {
+        if (const auto moment = momentOf(icalproperty_get_exdate(exdate), tzidOf(exdate), root)) {
+            if (moment->isDate)
+                skippedDays.insert(moment->dateTime.date());
+            else
+                skipped.insert(occurrenceKey(*moment));
+        }
+    }
+    for (icalcomponent* override : overrides) {
+        icalproperty* recurrenceId =
+            icalcomponent_get_first_property(override, ICAL_RECURRENCEID_PROPERTY);
+        if (const auto moment =
+                momentOf(icalproperty_get_recurrenceid(recurrenceId), tzidOf(recurrenceId), root))
+            skipped.insert(occurrenceKey(*moment));
+    }
+
+    icalproperty* startProperty = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
+    icaltimetype first = icalproperty_get_dtstart(startProperty);
+    const char* tzid = tzidOf(startProperty);
+    icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), first);
+    if (!iterator)
+        return;
+    for (int count = 0; count < maximumOccurrences; ++count) {
+        const icaltimetype next = icalrecur_iterator_next(iterator);
+        if (icaltime_is_null_time(next))
+            break;
+        const auto occurrence = momentOf(next, tzid, root);
+        if (!occurrence)
+            continue;
+        if (occurrence->dateTime >= windowEnd)
+            break;
+        if (skipped.contains(occurrenceKey(*occurrence)) ||
+            skippedDays.contains(occurrence->dateTime.date()))
+            continue;
+        const QDateTime end = length.endOf(*occurrence);
+        if (overlaps(occurrence->dateTime, end, windowStart, windowEnd))
+            into.append(eventOf(master, occurrenceId(uid, occurrence->dateTime),
+                                occurrence->dateTime, end, occurrence->isDate, calendar));
+    }
+    icalrecur_iterator_free(iterator);
+}
+
+template<typename Visit>
+void forEachComponent(icalcomponent* root, icalcomponent_kind kind, Visit&& visit)
+{
+    if (!root)
+        return;
+    if (icalcomponent_isa(root) == kind) {
+        visit(root);
+        return;
+    }
+    for (icalcomponent* component = icalcomponent_get_first_component(root, kind); component;
+         component = icalcomponent_get_next_component(root, kind))
+        visit(component);
+}
+
+} // namespace
+
+void sortEvents(QList<CalendarEvent>& events)
+{
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
+        if (a.startDate != b.startDate)
+            return a.startDate < b.startDate;
+        if (a.isAllDay != b.isAllDay)
+            return a.isAllDay;
+        if (a.endDate != b.endDate)
+            return a.endDate < b.endDate;
+        const QString titleA = a.titleString.value_or(QString());
+        const QString titleB = b.titleString.value_or(QString());
+        if (titleA != titleB)
+            return titleA < titleB;
+        return a.id < b.id;
+    });
+}
+
+void sortReminders(QList<Reminder>& reminders)
+{
+    std::stable_sort(reminders.begin(), reminders.end(), [](const auto& a, const auto& b) {
+        if (a.due.has_value() != b.due.has_value())
+            return a.due.has_value();
+        if (a.due && a.due->dateTime() != b.due->dateTime())
+            return a.due->dateTime() < b.due->dateTime();
+        const int rankA = a.priority > 0 ? a.priority : 10;
+        const int rankB = b.priority > 0 ? b.priority : 10;
+        if (rankA != rankB)
+            return rankA < rankB;
+        if (a.titleString != b.titleString)
+            return a.titleString < b.titleString;
+        return a.id < b.id;
+    });
+}
+
+IcalFolderStore::IcalFolderStore(QString eventsRoot, QString remindersRoot, QObject* parent)
+    : EventStore(parent)
+    , m_eventsRoot(std::move(eventsRoot))
+    , m_remindersRoot(std::move(remindersRoot))
+{
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &IcalFolderStore::folderChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &IcalFolderStore::folderChanged);
+    watchFolders();
+}
+
+IcalFolderStore::~IcalFolderStore() = default;
+
+QString IcalFolderStore::defaultEventsRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/calendars");
+}
+
+QString IcalFolderStore::defaultRemindersRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/tasks");
+}
+
+void IcalFolderStore::setRoots(const QString& eventsRoot, const QString& remindersRoot)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_eventsRoot == eventsRoot && m_remindersRoot == remindersRoot)
+            return;
+        m_eventsRoot = eventsRoot;
+        m_remindersRoot = remindersRoot;
+    }
+    watchFolders();
+    Q_EMIT changed();
+}
+
+QString IcalFolderStore::root(CalendarEntityType type) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return type == CalendarEntityType::event ? m_eventsRoot : m_remindersRoot;
+}
+
+QStringList IcalFolderStore::collectionFolders(const QString& root) const
+{
+    if (root.isEmpty())
+        return {};
+    QDir dir(root);
+    QStringList folders;
+    for (const QString& name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name))
+        folders.append(QDir::cleanPath(dir.absoluteFilePath(name)));
+    return folders;
+}
+
+bool IcalFolderStore::isCollection(CalendarEntityType type, const QString& identifier) const
+{
+    return !identifier.isEmpty() && collectionFolders(root(type)).contains(identifier);
+}
+
+QList<EventCalendar> IcalFolderStore::calendars(CalendarEntityType type) const
+{
+    QList<EventCalendar> result;
+    for (const QString& folder : collectionFolders(root(type)))
+        result.append(calendarOfFolder(folder));
+    return result;
+}
+
+QList<CalendarEvent> IcalFolderStore::eventsOfText(const QByteArray& text,
+                                                   const EventCalendar& calendar,
+                                                   const QDateTime& start, const QDateTime& end)
+{
+    const IcalComponent root = parseText(text);
+    QList<icalcomponent*> masters;
+    QHash<QString, QList<icalcomponent*>> overrides;
+    forEachComponent(root.get(), ICAL_VEVENT_COMPONENT, [&](icalcomponent* event) {
+        if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+            overrides[uidOf(event)].append(event);
+        else
+            masters.append(event);
+    });
+    QList<CalendarEvent> result;
+    QSet<QString> expanded;
+    for (icalcomponent* master : std::as_const(masters)) {
+        const QString uid = uidOf(master);
+        expand(master, overrides.value(uid), root.get(), calendar, start, end, result);
+        expanded.insert(uid);
+    }
+    // Overrides stand as events of their own (also without their master).
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
+        for (icalcomponent* override : it.value()) {
+            const auto times = timesOf(override, root.get());
+            if (!times)
+                continue;
+            icalproperty* recurrenceId =
+                icalcomponent_get_first_property(override, ICAL_RECURRENCEID_PROPERTY);
+            const auto original = momentOf(icalproperty_get_recurrenceid(recurrenceId),
+                                           tzidOf(recurrenceId), root.get());
+            const QDateTime overrideEnd = times->second.endOf(times->first);
+            if (!overlaps(times->first.dateTime, overrideEnd, start, end))
+                continue;
+            result.append(eventOf(
+                override,
+                occurrenceId(it.key(), original ? original->dateTime : times->first.dateTime),
+                times->first.dateTime, overrideEnd, times->first.isDate, calendar));
+        }
+    }
+    return result;
+}
+
+QList<CalendarEvent> IcalFolderStore::events(const QStringList& calendarIdentifiers,
+                                             const QDateTime& start, const QDateTime& end) const
+{
+    QList<CalendarEvent> result;
+    for (const QString& folder : collectionFolders(root(CalendarEntityType::event))) {
+        if (!calendarIdentifiers.contains(folder))
+            continue;
+        const EventCalendar calendar = calendarOfFolder(folder);
+        for (const QString& file : itemFiles(folder))
+            result += eventsOfText(readItem(file), calendar, start, end);
+    }
+    sortEvents(result);
+    return result;
+}
+
+QList<Reminder> IcalFolderStore::remindersOfText(const QByteArray& text,
+                                                 const QString& calendarIdentifier)
+{
+    const IcalComponent root = parseText(text);
+    QList<Reminder> result;
+    forEachComponent(root.get(), ICAL_VTODO_COMPONENT, [&](icalcomponent* task) {
+        if (icalcomponent_get_first_property(task, ICAL_RECURRENCEID_PROPERTY))
+            return;
+        Reminder reminder;
+        reminder.id = uidOf(task);
+        reminder.titleString = textOf(task, ICAL_SUMMARY_PROPERTY).value_or(QString());
+        reminder.notes = textOf(task, ICAL_DESCRIPTION_PROPERTY);
+        reminder.calendarIdentifier = calendarIdentifier;
+        const icalproperty_status status = icalcomponent_get_status(task);
+        reminder.isCompleted = icalcomponent_get_first_property(task, ICAL_COMPLETED_PROPERTY) ||
+                               status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED;
+        if (icalproperty* priority = icalcomponent_get_first_property(task, ICAL_PRIORITY_PROPERTY))
+            reminder.priority = std::clamp(icalproperty_get_priority(priority), 0, 9);
+        if (icalproperty* due = icalcomponent_get_first_property(task, ICAL_DUE_PROPERTY)) {
+            if (const auto moment = momentOf(icalproperty_get_due(due), tzidOf(due), root.get())) {
+                const QDateTime local = moment->dateTime.toLocalTime();
+                reminder.due = moment->isDate ? ReminderDue{moment->dateTime.date(), std::nullopt}
+                                              : ReminderDue{local.date(), local.time()};
+            }
+        }
+        result.append(reminder);
+    });
+    return result;
+}
+
+QList<Reminder> IcalFolderStore::incompleteReminders(const QString& calendarIdentifier) const
+{
+    if (!isCollection(CalendarEntityType::reminder, calendarIdentifier))
+        return {};
+    QList<Reminder> result;
+    for (const QString& file : itemFiles(calendarIdentifier)) {
+        for (const Reminder& reminder : remindersOfText(readItem(file), calendarIdentifier)) {
+            if (!reminder.isCompleted)
+                result.append(reminder);
+        }
+    }
+    sortReminders(result);
+    return result;
+}
+
+namespace {
+
+// libical drops the blanks at the end of a line: a title keeps what it can read back.
+QString readableTitle(const QString& title)
+{
+    qsizetype end = title.size();
+    while (end > 0 && (title[end - 1] == u' ' || title[end - 1] == u'\t'))
+        --end;
+    return title.left(end);
+}
+
+QString writeAtomically(const QString& path, const QByteArray& bytes, bool isNew)
+{
+    // Through a link, the file it names is replaced, not the link.
+    const QString target = isNew ? path : QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return QStringLiteral("The file is gone");
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (isNew)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(bytes);
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace
+
+QString IcalFolderStore::addReminder(const QString& title, const QString& calendarIdentifier)
+{
+    if (!isCollection(CalendarEntityType::reminder, calendarIdentifier))
+        return QStringLiteral("No such list");
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString path = calendarIdentifier + u'/' + uid + QStringLiteral(".ics");
+    const QString error =
+        writeAtomically(path, ReminderFile::newTask(uid, title, Clock::shared().now()), true);
+    if (!error.isEmpty())
+        Sherlog::error(QStringLiteral("A new task was not written: ") + error);
+    return error;
+}
+
+QString IcalFolderStore::writeReminder(const ReminderChange& change)
+{
+    if (!isCollection(CalendarEntityType::reminder, change.calendarIdentifier))
+        return QStringLiteral("No such list");
+    // The usual name first; otherwise the task is looked for in every file of the list.
+    QStringList files = itemFiles(change.calendarIdentifier);
+    const QString usual = change.calendarIdentifier + u'/' + change.id + QStringLiteral(".ics");
+    if (files.removeOne(usual))
+        files.prepend(usual);
+    for (const QString& path : std::as_const(files)) {
+        const QByteArray original = readItem(path);
+        const QList<Reminder> held = remindersOfText(original, change.calendarIdentifier);
+        const auto current = std::ranges::find_if(
+            held, [&](const Reminder& reminder) { return reminder.id == change.id; });
+        if (current == held.end())
+            continue;
+        // Only what differs is set: an unchanged task keeps its file as it is.
+        ReminderFile::Edit edit{change.id, std::nullopt, std::nullopt, Clock::shared().now()};
+        const QString title = readableTitle(change.titleString);
+        if (current->titleString != title)
+            edit.title = title;
+        if (current->isCompleted != change.isCompleted)
+            edit.isCompleted = change.isCompleted;
+        if (!edit.title && !edit.isCompleted)
+            return {};
+        const auto edited = ReminderFile::apply(original, edit);
+        // What we write must read back as the task we meant.
+        const bool readsBack =
+            edited && std::ranges::any_of(remindersOfText(*edited, change.calendarIdentifier),
+                                          [&](const Reminder& reminder) {
+                                              return reminder.id == change.id &&
+                                                     reminder.isCompleted == change.isCompleted &&
+                                                     reminder.titleString == title;
+                                          });
+        if (!readsBack)
+            return QStringLiteral("The task could not be edited");
+        const QString error = writeAtomically(path, *edited, false);
+        if (!error.isEmpty())
+            Sherlog::error(QStringLiteral("A task was not written: ") + error);
+        return error;
+    }
+    return QStringLiteral("No such task");
+}
+
+void IcalFolderStore::watchFolders()
+{
+    const QStringList watched = m_watcher.directories() + m_watcher.files();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    QStringList paths;
+    for (const auto type : {CalendarEntityType::event, CalendarEntityType::reminder}) {
+        const QString folder = root(type);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            paths.append(folder);
+        paths += collectionFolders(folder);
+    }
+    paths.removeDuplicates();
+    if (!paths.isEmpty())
+        m_watcher.addPaths(paths);
+}
+
+void IcalFolderStore::folderChanged()
+{
+    m_quietTimer = Clock::shared().startSingleShot(folderQuietTime, [this] {
+        watchFolders();
+        Q_EMIT changed();
+    });
+}
+
+} // namespace Brannox

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Brannox/Calendar/EventStore.h"
+#include "Brannox/Foundation/Clock.h"
+
+#include <QFileSystemWatcher>
+#include <QMutex>
+
+#include <memory>
+
+namespace Brannox {
+
+/// Calendars and task lists kept as folders of iCalendar files, one item per file: a folder per
+/// collection under a root, with optional `displayname` and `color` files beside the items.
+/// A collection's identifier is its folder's absolute path. Items are read through libical at
+/// every fetch; task edits rewrite their file atomically (a temporary file in the same folder,
+/// then a rename), keeping the lines we do not set. Changes of the folders, by us or by another
+/// program, are noticed and announced with `changed()` (after a short quiet time).
+class IcalFolderStore : public EventStore
+{
+    Q_OBJECT
+
+public:
+    /// Files larger than this are not read: no calendar item is that big.
+    static constexpr qint64 maximumFileSize = 8 * 1024 * 1024;
+
+    IcalFolderStore(QString eventsRoot, QString remindersRoot, QObject* parent = nullptr);
+    ~IcalFolderStore() override;
+
+    /// `$XDG_DATA_HOME/calendars` and `$XDG_DATA_HOME/tasks`.
+    static QString defaultEventsRoot();
+    static QString defaultRemindersRoot();
+
+    void setRoots(const QString& eventsRoot, const QString& remindersRoot);
+
+    QList<EventCalendar> calendars(CalendarEntityType type) const override;
+    QList<CalendarEvent> events(const QStringList& calendarIdentifiers, const QDateTime& start,
+                                const QDateTime& end) const override;
+    QList<Reminder> incompleteReminders(const QString& calendarIdentifier) const override;
+    QString addReminder(const QString& title, const QString& calendarIdentifier) override;
+    QString writeReminder(const ReminderChange& change) override;
+
+    /// The occurrences of the events of one iCalendar text that overlap [start, end), in no
+    /// particular order.
+    static QList<CalendarEvent> eventsOfText(const QByteArray& text, const EventCalendar& calendar,
+                                             const QDateTime& start, const QDateTime& end);
+    /// The tasks of one iCalendar text, completed ones included.
+    static QList<Reminder> remindersOfText(const QByteArray& text,
+                                           const QString& calendarIdentifier);
+
+private:
+    QString root(CalendarEntityType type) const;
+    QStringList collectionFolders(const QString& root) const;
+    bool isCollection(CalendarEntityType type, const QString& identifier) const;
+    void watchFolders();
+    void folderChanged();
+
+    mutable QMutex m_mutex;
+    QString m_eventsRoot;
+    QString m_remindersRoot;
+    QFileSystemWatcher m_watcher;
+    std::unique_ptr<ClockTimer> m_quietTimer;
+};
+
+/// Sorting as the store promises.
+void sortEvents(QList<CalendarEvent>& events);
+void sortReminders(QList<Reminder>& reminders);
+
+} // namespace Brannox

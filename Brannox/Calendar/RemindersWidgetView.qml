@@ -1,0 +1,215 @@
+import QtQuick
+import Brannox
+
+// The reminders widget: the list's title and count, its incomplete reminders with a circle to
+// tick each off, an editable title, notes and the due date, and, while the pointer is over
+// the widget, a field for a new reminder.
+WidgetContentView {
+    id: view
+
+    property RemindersWidget widget
+    property bool hovered: hover.hovered
+    property bool wasClickOutside: false
+
+    ReminderList {
+        id: list
+        widget: view.widget
+    }
+
+    HoverHandler {
+        id: hover
+        onHoveredChanged: {
+            if (hovered && view.widget && !view.widget.isAuthorized)
+                view.widget.eventManager.requestAccess()
+        }
+    }
+
+    // A press that no control takes ends the editing without adding the typed text.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            view.wasClickOutside = true
+            view.forceActiveFocus()
+        }
+    }
+
+    Column {
+        id: content
+        x: 16
+        y: 16
+        width: view.width - 32
+        height: view.height - 32
+        spacing: 6
+
+        Item {
+            objectName: "header"
+            width: parent.width
+            height: listTitle.implicitHeight
+            Text {
+                id: listTitle
+                objectName: "listTitle"
+                width: parent.width - count.implicitWidth - 8
+                text: view.widget ? view.widget.calendarTitle : ""
+                textFormat: Text.PlainText
+                color: view.widgetColor
+                font.family: Fonts.system
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+            }
+            Text {
+                id: count
+                objectName: "reminderCount"
+                anchors.right: parent.right
+                text: list.count
+                color: view.widgetColor
+                font.family: Fonts.system
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+            }
+        }
+
+        ListView {
+            id: rows
+            objectName: "reminderRows"
+            width: parent.width
+            height: parent.height - listTitle.height - parent.spacing
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: list.reminders
+
+            delegate: Item {
+                id: row
+                required property var modelData
+                required property int index
+                width: rows.width
+                height: details.height + 7
+
+                SymbolImage {
+                    objectName: "reminderCircle"
+                    y: titleField.y + 4 + (titleField.height - height) / 2
+                    width: 22
+                    height: 22
+                    name: row.modelData.isCompleted ? "checkmark.circle" : "circle"
+                    size: 20
+                    color: row.modelData.isCompleted ? view.widgetColor : palette.windowText
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: list.toggle(row.index)
+                    }
+                }
+
+                Column {
+                    id: details
+                    x: 28
+                    width: parent.width - x
+                    topPadding: 4
+                    bottomPadding: 2
+                    Row {
+                        spacing: 4
+                        width: parent.width
+                        Text {
+                            visible: row.modelData.priorityText !== ""
+                            text: row.modelData.priorityText
+                            color: view.widgetColor
+                            font.family: Fonts.system
+                            font.pixelSize: 13
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        TextInput {
+                            id: titleField
+                            objectName: "reminderTitle"
+                            width: parent.width - x
+                            text: row.modelData.title
+                            color: palette.windowText
+                            font.family: Fonts.system
+                            font.pixelSize: 13
+                            clip: true
+                            onTextEdited: list.setTitle(row.index, text)
+                            onAccepted: list.submitTitle(row.index)
+                        }
+                    }
+                    Text {
+                        visible: row.modelData.notes !== ""
+                        width: parent.width
+                        text: row.modelData.notes
+                        textFormat: Text.PlainText
+                        color: "gray"
+                        font.family: Fonts.system
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        objectName: "dueText"
+                        visible: row.modelData.hasDue
+                        text: row.modelData.dueText
+                        color: row.modelData.isOverdue ? "red" : "gray"
+                        font.family: Fonts.system
+                        font.pixelSize: 13
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    x: details.x
+                    width: details.width
+                    height: 1
+                    color: Qt.rgba(0.5, 0.5, 0.5, 0.3)
+                }
+            }
+
+            footer: Item {
+                width: rows.width
+                height: view.hovered ? newRow.height + 8 : 0
+                clip: true
+                Behavior on height {
+                    NumberAnimation { duration: 200 }
+                }
+                Row {
+                    id: newRow
+                    y: 4
+                    spacing: 6
+                    SymbolImage {
+                        name: "circle.dotted"
+                        size: 20
+                        width: 22
+                        height: 22
+                        color: palette.windowText
+                    }
+                    TextInput {
+                        id: newReminder
+                        objectName: "newReminder"
+                        width: rows.width - 28
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: palette.windowText
+                        font.family: Fonts.system
+                        font.pixelSize: 13
+                        clip: true
+                        onAccepted: {
+                            if (view.wasClickOutside) {
+                                view.wasClickOutside = false
+                                return
+                            }
+                            if (list.add(text))
+                                clearTimer.restart()
+                        }
+                        Timer {
+                            id: clearTimer
+                            interval: 300
+                            onTriggered: newReminder.text = ""
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    CalendarAccessOverlay {
+        anchors.fill: parent
+        widget: view.widget
+        manager: view.widget ? view.widget.eventManager : null
+        tintColor: view.widgetColor
+        image: "checkmark.circle"
+        message: qsTr("Please enable reminders permissions and then\nrestart Tirvelle")
+        question: qsTr("Show and change your reminders?")
+    }
+}

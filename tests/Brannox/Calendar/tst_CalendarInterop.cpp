@@ -1,0 +1,326 @@
+#include "Brannox/Calendar/CalendarEventList.h"
+#include "Brannox/Calendar/IcalFolderStore.h"
+#include "tests/Support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <ctime>
+
+using Brannox::CalendarEntityType;
+using Brannox::CalendarEvent;
+using Brannox::CalendarEventList;
+using Brannox::IcalFolderStore;
+using Brannox::Reminder;
+using Brannox::ReminderChange;
+
+namespace {
+
+// The sandbox's folders (the test's own XDG folders): khal and todoman are set up to keep their
+// calendars where the store reads them.
+QString dataHome()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME");
+}
+QString configHome()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME");
+}
+QString calendarsRoot()
+{
+    return dataHome() + QStringLiteral("/calendars");
+}
+QString tasksRoot()
+{
+    return dataHome() + QStringLiteral("/tasks");
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+Run run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {-1, {}, QStringLiteral("did not finish: ") + process.errorString()};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+#define RUN_OK(result)                                                                             \
+    do {                                                                                           \
+        const Run& ran = (result);                                                                 \
+        QVERIFY2(ran.exitCode == 0, qPrintable(ran.errors));                                       \
+    } while (false)
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonArray todos(const QStringList& more = {})
+{
+    const Run listed =
+        run(QStringLiteral("todoman"),
+            QStringList{QStringLiteral("--porcelain"), QStringLiteral("list")} + more);
+    if (listed.exitCode != 0)
+        qWarning("todoman: %s", qPrintable(listed.errors));
+    return QJsonDocument::fromJson(listed.output.toUtf8()).array();
+}
+
+// An event written by another program: a weekly meeting with a day left out and one moved,
+// in a zone the file names.
+const QByteArray weeklyWithException =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:review-1\r\nSUMMARY:Review\r\n"
+    "DTSTART;TZID=Europe/Berlin:20270316T150000\r\nDTEND;TZID=Europe/Berlin:20270316T160000\r\n"
+    "RRULE:FREQ=WEEKLY;UNTIL=20270420T140000Z\r\n"
+    "EXDATE;TZID=Europe/Berlin:20270323T150000\r\n"
+    "DTSTAMP:20270101T000000Z\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:review-1\r\nSUMMARY:Review (moved)\r\n"
+    "RECURRENCE-ID;TZID=Europe/Berlin:20270406T150000\r\n"
+    "DTSTART;TZID=Europe/Berlin:20270407T090000\r\nDTEND;TZID=Europe/Berlin:20270407T100000\r\n"
+    "DTSTAMP:20270101T000000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+
+} // namespace
+
+class TestCalendarInterop : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void weReadWhatKhalWrites();
+    void weReadWhatTodomanWrites();
+    void todomanReadsWhatWeWrite();
+};
+
+void TestCalendarInterop::initTestCase()
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("khal")).isEmpty(), "khal is missing");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("todoman")).isEmpty(),
+             "todoman is missing");
+    // Only inside the test's own folders.
+    QVERIFY(dataHome().contains(QStringLiteral("test-home")));
+}
+
+void TestCalendarInterop::init()
+{
+    QDir(calendarsRoot()).removeRecursively();
+    QDir(tasksRoot()).removeRecursively();
+    QDir(dataHome() + QStringLiteral("/khal")).removeRecursively();
+    QDir(qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/todoman")).removeRecursively();
+    QDir().mkpath(calendarsRoot() + QStringLiteral("/work"));
+    QDir().mkpath(calendarsRoot() + QStringLiteral("/home"));
+    QDir().mkpath(tasksRoot() + QStringLiteral("/chores"));
+    writeFile(configHome() + QStringLiteral("/khal/config"),
+              QStringLiteral("[calendars]\n"
+                             "[[work]]\npath = %1/work\ntype = calendar\n"
+                             "[[home]]\npath = %1/home\ntype = calendar\n"
+                             "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                             "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
+                             "longdatetimeformat = %Y-%m-%d %H:%M\n"
+                             "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n"
+                             "[default]\ndefault_calendar = work\n")
+                  .arg(calendarsRoot())
+                  .toUtf8());
+    writeFile(configHome() + QStringLiteral("/todoman/config.py"),
+              QStringLiteral("path = \"%1/*\"\ndate_format = \"%Y-%m-%d\"\n"
+                             "time_format = \"%H:%M\"\ndefault_list = \"chores\"\n"
+                             "default_due = 0\n")
+                  .arg(tasksRoot())
+                  .toUtf8());
+}
+
+void TestCalendarInterop::weReadWhatKhalWrites()
+{
+    RUN_OK(run(QStringLiteral("khal"),
+               {QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("work"),
+                QStringLiteral("2027-03-21"), QStringLiteral("10:00"), QStringLiteral("11:00"),
+                QStringLiteral("Standup"), QStringLiteral("-r"), QStringLiteral("weekly")}));
+    RUN_OK(run(QStringLiteral("khal"),
+               {QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("home"),
+                QStringLiteral("2027-03-24"), QStringLiteral("Holiday")}));
+    RUN_OK(run(QStringLiteral("khal"), {QStringLiteral("new"), QStringLiteral("-a"),
+                                        QStringLiteral("home"), QStringLiteral("2027-03-26"),
+                                        QStringLiteral("2027-03-29"), QStringLiteral("Trip")}));
+    RUN_OK(run(QStringLiteral("khal"),
+               {QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("work"),
+                QStringLiteral("2027-03-30"), QStringLiteral("23:00"), QStringLiteral("2027-03-31"),
+                QStringLiteral("01:30"), QStringLiteral("Night shift")}));
+    writeFile(calendarsRoot() + QStringLiteral("/work/review-1.ics"), weeklyWithException);
+
+    // What khal lists, day by day: "start|end|title|all-day".
+    const QDate first(2027, 3, 14);
+    const Run listed =
+        run(QStringLiteral("khal"), {QStringLiteral("list"), QStringLiteral("--format"),
+                                     QStringLiteral("{start-long}|{end-long}|{title}|{all-day}"),
+                                     QStringLiteral("--day-format"), QStringLiteral("D {date}"),
+                                     first.toString(Qt::ISODate), QStringLiteral("35d")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(listed.errors));
+    QStringList theirs = listed.output.split(u'\n', Qt::SkipEmptyParts);
+
+    IcalFolderStore store(calendarsRoot(), tasksRoot());
+    QStringList ids;
+    for (const auto& calendar : store.calendars(CalendarEntityType::event))
+        ids.append(calendar.calendarIdentifier);
+    const QDateTime start = first.startOfDay();
+    const QList<CalendarEvent> events = store.events(ids, start, first.addDays(35).startOfDay());
+    QStringList ours;
+    for (const auto& [day, dayEvents] : CalendarEventList::eventsByDay(events, start)) {
+        ours.append(QStringLiteral("D ") + day.toString(Qt::ISODate));
+        for (const CalendarEvent& event : dayEvents) {
+            const QString format =
+                event.isAllDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm");
+            // khal names an all-day event's last day, not the day after it.
+            const QDateTime end = event.isAllDay ? event.endDate.addDays(-1) : event.endDate;
+            ours.append(event.startDate.toLocalTime().toString(format) + u'|' +
+                        end.toLocalTime().toString(format) + u'|' +
+                        event.titleString.value_or(QString()) + u'|' +
+                        (event.isAllDay ? QStringLiteral("True") : QStringLiteral("False")));
+        }
+    }
+    QCOMPARE(ours, theirs);
+    // The moved meeting and the left-out week are where khal has them.
+    QVERIFY(
+        ours.contains(QStringLiteral("2027-04-07 09:00|2027-04-07 10:00|Review (moved)|False")));
+    QVERIFY(!ours.contains(QStringLiteral("2027-03-23 15:00|2027-03-23 16:00|Review|False")));
+}
+
+void TestCalendarInterop::weReadWhatTodomanWrites()
+{
+    RUN_OK(run(QStringLiteral("todoman"),
+               {QStringLiteral("new"), QStringLiteral("-l"), QStringLiteral("chores"),
+                QStringLiteral("--due"), QStringLiteral("2027-03-20 09:30"),
+                QStringLiteral("--priority"), QStringLiteral("high"), QStringLiteral("Buy milk")}));
+    RUN_OK(run(QStringLiteral("todoman"),
+               {QStringLiteral("new"), QStringLiteral("-l"), QStringLiteral("chores"),
+                QStringLiteral("--due"), QStringLiteral("2027-03-18 18:00"),
+                QStringLiteral("Call the bank")}));
+    RUN_OK(run(QStringLiteral("todoman"),
+               {QStringLiteral("new"), QStringLiteral("-l"), QStringLiteral("chores"),
+                QStringLiteral("--due"), QStringLiteral("2027-04-02 08:00"),
+                QStringLiteral("--priority"), QStringLiteral("low"), QStringLiteral("Taxes")}));
+
+    IcalFolderStore store(calendarsRoot(), tasksRoot());
+    const auto lists = store.calendars(CalendarEntityType::reminder);
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(lists.first().title, QStringLiteral("chores"));
+    const QList<Reminder> ours = store.incompleteReminders(lists.first().calendarIdentifier);
+
+    const QJsonArray theirs =
+        todos({QStringLiteral("--sort"), QStringLiteral("due"), QStringLiteral("--no-reverse")});
+    QCOMPARE(ours.size(), theirs.size());
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        const QJsonObject todo = theirs.at(i).toObject();
+        QCOMPARE(ours.at(i).titleString, todo.value(QStringLiteral("summary")).toString());
+        QVERIFY(ours.at(i).due);
+        QCOMPARE(ours.at(i).due->dateTime().toSecsSinceEpoch(),
+                 qint64(todo.value(QStringLiteral("due")).toDouble()));
+        QVERIFY(!ours.at(i).isCompleted);
+    }
+    QCOMPARE(ours.first().titleString, QStringLiteral("Call the bank"));
+}
+
+void TestCalendarInterop::todomanReadsWhatWeWrite()
+{
+    RUN_OK(run(QStringLiteral("todoman"),
+               {QStringLiteral("new"), QStringLiteral("-l"), QStringLiteral("chores"),
+                QStringLiteral("--due"), QStringLiteral("2027-03-20 09:30"),
+                QStringLiteral("Buy milk")}));
+    RUN_OK(run(QStringLiteral("todoman"), {QStringLiteral("new"), QStringLiteral("-l"),
+                                           QStringLiteral("chores"), QStringLiteral("Rename me")}));
+    // A task with an alarm and properties of its own, from another program.
+    const QByteArray extras = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                              "BEGIN:VTODO\r\nUID:other-1\r\nSUMMARY:Keep my alarm\r\n"
+                              "X-OTHER:value;with=parts\r\nSTATUS:NEEDS-ACTION\r\n"
+                              "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Ping\r\n"
+                              "TRIGGER:-PT5M\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    const QString otherPath = tasksRoot() + QStringLiteral("/chores/other-1.ics");
+    writeFile(otherPath, extras);
+
+    IcalFolderStore store(calendarsRoot(), tasksRoot());
+    const QString list = store.calendars(CalendarEntityType::reminder).first().calendarIdentifier;
+    const QList<Reminder> before = store.incompleteReminders(list);
+    QCOMPARE(before.size(), 3);
+    const auto find = [&](const QString& title) {
+        return *std::ranges::find_if(before,
+                                     [&](const Reminder& r) { return r.titleString == title; });
+    };
+    QCOMPARE(store.writeReminder(ReminderChange{find(QStringLiteral("Buy milk")).id, list,
+                                                QStringLiteral("Buy milk"), true}),
+             QString());
+    QCOMPARE(store.writeReminder(ReminderChange{find(QStringLiteral("Rename me")).id, list,
+                                                QStringLiteral("Renamed, at last"), false}),
+             QString());
+    QCOMPARE(store.writeReminder(ReminderChange{QStringLiteral("other-1"), list,
+                                                QStringLiteral("Keep my alarm"), true}),
+             QString());
+    QCOMPARE(store.addReminder(QStringLiteral("Added by us"), list), QString());
+
+    // todoman lists the open ones as we do, and the completed ones as completed.
+    QStringList open;
+    for (const auto& todo : todos())
+        open.append(todo.toObject().value(QStringLiteral("summary")).toString());
+    open.sort();
+    QCOMPARE(open,
+             (QStringList{QStringLiteral("Added by us"), QStringLiteral("Renamed, at last")}));
+    QStringList ourOpen;
+    for (const Reminder& reminder : store.incompleteReminders(list))
+        ourOpen.append(reminder.titleString);
+    ourOpen.sort();
+    QCOMPARE(ourOpen, open);
+    int completed = 0;
+    for (const auto& value : todos({QStringLiteral("--status"), QStringLiteral("ANY")})) {
+        const QJsonObject todo = value.toObject();
+        if (todo.value(QStringLiteral("completed")).toBool()) {
+            ++completed;
+            QVERIFY(!todo.value(QStringLiteral("completed_at")).isNull());
+            QCOMPARE(todo.value(QStringLiteral("percent")).toInt(), 100);
+        }
+    }
+    QCOMPARE(completed, 2);
+    // The other program's alarm and property are still there, as they were.
+    const QByteArray rewritten = readFile(otherPath);
+    QVERIFY(rewritten.contains("X-OTHER:value;with=parts\r\n"));
+    QVERIFY(rewritten.contains("BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Ping\r\n"
+                               "TRIGGER:-PT5M\r\nEND:VALARM\r\n"));
+    // todoman can still change what we wrote: it completes our new task.
+    QString newId;
+    for (const auto& todo : todos()) {
+        if (todo.toObject().value(QStringLiteral("summary")).toString() == u"Added by us")
+            newId = QString::number(todo.toObject().value(QStringLiteral("id")).toInt());
+    }
+    RUN_OK(run(QStringLiteral("todoman"), {QStringLiteral("done"), newId}));
+    QCOMPARE(store.incompleteReminders(list).size(), 1);
+}
+
+TIRVELLE_TEST_MAIN(TestCalendarInterop)
+
+#include "tst_CalendarInterop.moc"
