@@ -20,4 +20,8 @@ list(APPEND BRANNOX_SOURCES
     Media/LibraryAlbumSource.h Media/LibraryAlbumSource.cpp
     Media/RemoteURLSource.h Media/RemoteURLSource.cpp
     Media/DataSource.h Media/DataSource.cpp
+    Media/CatsSource.h Media/CatsSource.cpp
+    Media/ShareItem.h Media/ShareItem.cpp
+    Media/PhotosWidget.h Media/PhotosWidget.cpp
+    Media/PhotoSequence.h Media/PhotoSequence.cpp
 )
