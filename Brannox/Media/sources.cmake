@@ -22,6 +22,9 @@ list(APPEND BRANNOX_SOURCES
     Media/DataSource.h Media/DataSource.cpp
     Media/CatsSource.h Media/CatsSource.cpp
     Media/ShareItem.h Media/ShareItem.cpp
+    Media/DesktopShare.h Media/DesktopShare.cpp
+    Media/FreedesktopShare.h Media/FreedesktopShare.cpp
+    Media/MediaShare.h Media/MediaShare.cpp
     Media/PhotosWidget.h Media/PhotosWidget.cpp
     Media/PhotoSequence.h Media/PhotoSequence.cpp
 )
