@@ -4,6 +4,7 @@
 #include "Brannox/Media/PictureFile.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Brannox {
@@ -37,16 +38,21 @@ void MediaShare::share(Action action)
         std::optional<QString> path;
         QImage picture;
     };
-    QtConcurrent::run(&PictureFile::readPool(), [item = m_item, wantsPicture] {
-        Prepared prepared{item.exportFile(), {}};
-        if (prepared.path && wantsPicture)
-            prepared.picture = PictureFile::readImage(*prepared.path, 0, true);
-        return prepared;
-    }).then(this, [this, action](const Prepared& prepared) {
+    // Watched by an object of ours, so a button that goes meanwhile is simply not called.
+    auto* watcher = new QFutureWatcher<Prepared>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, action] {
+        watcher->deleteLater();
+        const Prepared prepared = watcher->future().result();
         m_isBusy = false;
         setLoading(false);
         hand(action, prepared.path, prepared.picture);
     });
+    watcher->setFuture(QtConcurrent::run(&PictureFile::readPool(), [item = m_item, wantsPicture] {
+        Prepared prepared{item.exportFile(), {}};
+        if (prepared.path && wantsPicture)
+            prepared.picture = PictureFile::readImage(*prepared.path, 0, true);
+        return prepared;
+    }));
 }
 
 void MediaShare::hand(Action action, const std::optional<QString>& path, const QImage& picture)

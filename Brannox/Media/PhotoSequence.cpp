@@ -1,5 +1,6 @@
 #include "Brannox/Media/PhotoSequence.h"
 
+#include <QFutureWatcher>
 #include <QTimer>
 
 #include <chrono>
@@ -145,7 +146,14 @@ void PhotoSequence::reload()
         return;
     setReloading(true);
     Fetch fetch = m_preloading ? *std::exchange(m_preloading, std::nullopt) : startPreloading();
-    fetch.then(this, [this](const std::optional<PhotoItem>& item) { finishReload(item); });
+    // A watcher of ours rather than a continuation with a context: Qt 6.4 stops the program
+    // when that context is gone before the fetch ends (a view closed while fetching).
+    auto* watcher = new QFutureWatcher<std::optional<PhotoItem>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        finishReload(watcher->future().result());
+    });
+    watcher->setFuture(fetch);
 }
 
 void PhotoSequence::finishReload(const std::optional<PhotoItem>& item)

@@ -27,4 +27,10 @@ list(APPEND BRANNOX_SOURCES
     Media/MediaShare.h Media/MediaShare.cpp
     Media/PhotosWidget.h Media/PhotosWidget.cpp
     Media/PhotoSequence.h Media/PhotoSequence.cpp
+    Media/PhotoKeyMonitor.h Media/PhotoKeyMonitor.cpp
+    Media/MediaKinds.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Media/PhotosWidgetView.qml
+    Media/ShareMediaButton.qml
 )
