@@ -14,6 +14,8 @@ QList<WidgetKind> mediaKinds()
     photos.title = QCoreApplication::translate("PhotosWidget", "Photos");
     photos.subtitle = QCoreApplication::translate(
         "PhotosWidget", "Display so many cat pics on your desktop. Please only use for cat pics.");
+    // The source's keys lie flat beside the table's; a new widget writes the built-in ones.
+    photos.storedKeys += {QStringLiteral("photoSource"), QStringLiteral("psCats")};
     photos.sizes = BaseWidget::allSizeTypes();
     photos.drawsOwnBackground = true;
     // Two small ones with the built-in pictures.

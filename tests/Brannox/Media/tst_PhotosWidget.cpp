@@ -200,8 +200,9 @@ private Q_SLOTS:
         QVERIFY(kind);
         QVERIFY(kind->drawsOwnBackground);
         QCOMPARE(kind->sizes, BaseWidget::allSizeTypes());
-        QCOMPARE(kind->storedKeys, (QStringList{"rotate", "repeatMode", "shuffleMode",
-                                                "originalRatio", "pickLayout"}));
+        QCOMPARE(kind->storedKeys,
+                 (QStringList{"rotate", "repeatMode", "shuffleMode", "originalRatio", "pickLayout",
+                              "photoSource", "psCats"}));
         const auto sample = WidgetRegistry::make(u"photos", kind->sample);
         QVERIFY(sample);
         QCOMPARE(qobject_cast<PhotosWidget*>(sample.get())->sourceKindText(), QString("cats"));
