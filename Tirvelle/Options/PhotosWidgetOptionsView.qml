@@ -12,9 +12,9 @@ WidgetOptionsPage {
     id: page
 
     // The kind the user works with; read from the widget's source when the page opens.
-    property string sourceType: "file"
+    property string chosenKind: "file"
     property string address
-    readonly property var sourceTypes: [
+    readonly property var kindChoices: [
         { value: "album", title: "Album" },
         { value: "photo", title: "Photo" },
         { value: "file", title: "Files" },
@@ -29,8 +29,8 @@ WidgetOptionsPage {
         { seconds: 900, title: qsTr("15 Minutes") },
     ]
 
-    function chooseSourceType(type) {
-        sourceType = type
+    function chooseKind(type) {
+        chosenKind = type
         if (!widget || widget.sourceKind === type)
             return
         if (type === "cats")
@@ -42,7 +42,7 @@ WidgetOptionsPage {
     }
 
     Component.onCompleted: {
-        sourceType = widget.sourceKind
+        chosenKind = widget.sourceKind
         address = widget.address
     }
 
@@ -57,15 +57,15 @@ WidgetOptionsPage {
                 objectName: "sourceSegments"
                 spacing: 0
                 Repeater {
-                    model: page.sourceTypes
+                    model: page.kindChoices
                     T.AbstractButton {
                         id: segment
                         required property var modelData
-                        readonly property bool selected: page.sourceType === modelData.value
+                        readonly property bool selected: page.chosenKind === modelData.value
                         objectName: "source" + modelData.title
                         implicitWidth: label.implicitWidth + 14
                         implicitHeight: 22
-                        onClicked: page.chooseSourceType(segment.modelData.value)
+                        onClicked: page.chooseKind(segment.modelData.value)
                         background: Rectangle {
                             radius: 5
                             color: segment.selected ? palette.highlight
@@ -88,11 +88,11 @@ WidgetOptionsPage {
 
         ListSeparator {
             leftPadding: 16
-            visible: page.sourceType !== "cats"
+            visible: page.chosenKind !== "cats"
         }
 
         AlbumSourceRow {
-            visible: page.sourceType === "album"
+            visible: page.chosenKind === "album"
             width: parent.width
             access: access
             tintColor: page.widget ? page.widget.color : "white"
@@ -100,7 +100,7 @@ WidgetOptionsPage {
             onAlbumChosen: (identifier) => page.widget.useAlbum(identifier)
         }
         PhotoSourceRow {
-            visible: page.sourceType === "photo"
+            visible: page.chosenKind === "photo"
             width: parent.width
             access: access
             tintColor: page.widget ? page.widget.color : "white"
@@ -108,17 +108,17 @@ WidgetOptionsPage {
             onDataLoaded: (data) => page.widget.usePhotoData(data)
         }
         FileSourceRow {
-            visible: page.sourceType === "file"
+            visible: page.chosenKind === "file"
             width: parent.width
             onSourceChosen: (filesSource) => page.widget.useFiles(filesSource)
         }
         ListRow {
-            visible: page.sourceType === "url"
+            visible: page.chosenKind === "url"
             title: qsTr("URL")
             SearchField {
                 objectName: "addressField"
                 width: 180
-                showsFocused: page.sourceType === "url"
+                showsFocused: page.chosenKind === "url"
                 query: page.address
                 onQueryChanged: page.address = query
                 Keys.onReturnPressed: page.widget.useAddress(page.address)
@@ -128,10 +128,10 @@ WidgetOptionsPage {
 
         ListSeparator {
             leftPadding: 16
-            visible: page.sourceType !== "photo"
+            visible: page.chosenKind !== "photo"
         }
         ListRow {
-            visible: page.sourceType !== "photo"
+            visible: page.chosenKind !== "photo"
             title: qsTr("Interval")
             T.AbstractButton {
                 id: intervalButton

@@ -62,7 +62,7 @@ private Q_SLOTS:
             QVERIFY(photos.useAddress(address));
         const auto page = m_harness.makePage(photos);
         QVERIFY(page);
-        QCOMPARE(page->property("sourceType").toString(), kind);
+        QCOMPARE(page->property("chosenKind").toString(), kind);
         QCOMPARE(page->property("address").toString(), address);
     }
 
