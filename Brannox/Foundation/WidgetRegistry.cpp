@@ -19,6 +19,7 @@ QList<WidgetKind> builtInKinds()
     kinds += systemKinds();
     kinds += weatherKinds();
     kinds += mediaKinds();
+    kinds += musicKinds();
     return kinds;
 }
 

@@ -55,3 +55,6 @@ list(APPEND TIRVELLE_QML_FILES
     Options/CountdownWidgetOptionsView.qml
     Options/CountdownDatePicker.qml
 )
+list(APPEND TIRVELLE_QML_FILES
+    Options/MusicWidgetOptionsView.qml
+)
