@@ -1,5 +1,6 @@
 #include "Brannox/Media/MediaSourceFactory.h"
 
+#include "Brannox/Media/CatsSource.h"
 #include "Brannox/Media/DataSource.h"
 #include "Brannox/Media/LibraryAlbumSource.h"
 #include "Brannox/Media/LocalURLSource.h"
@@ -16,8 +17,7 @@ namespace {
 
 using Decoders = std::array<MediaSourceFactory::Decoder, caseCount<MediaSourceKind>()>;
 
-// The kinds built into the framework. The built-in pictures have none yet: a stored one stays
-// in the widget's components as it was.
+// The kinds built into the framework.
 Decoders builtInDecoders()
 {
     Decoders decoders;
@@ -32,6 +32,9 @@ Decoders builtInDecoders()
     };
     decoders[std::size_t(MediaSourceKind::image)] = [](const Components& c) -> MediaSourcePointer {
         return DataSource::fromComponents(c);
+    };
+    decoders[std::size_t(MediaSourceKind::cats)] = [](const Components& c) -> MediaSourcePointer {
+        return CatsSource::fromComponents(c);
     };
     return decoders;
 }

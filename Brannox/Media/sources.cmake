@@ -20,4 +20,17 @@ list(APPEND BRANNOX_SOURCES
     Media/LibraryAlbumSource.h Media/LibraryAlbumSource.cpp
     Media/RemoteURLSource.h Media/RemoteURLSource.cpp
     Media/DataSource.h Media/DataSource.cpp
+    Media/CatsSource.h Media/CatsSource.cpp
+    Media/ShareItem.h Media/ShareItem.cpp
+    Media/DesktopShare.h Media/DesktopShare.cpp
+    Media/FreedesktopShare.h Media/FreedesktopShare.cpp
+    Media/MediaShare.h Media/MediaShare.cpp
+    Media/PhotosWidget.h Media/PhotosWidget.cpp
+    Media/PhotoSequence.h Media/PhotoSequence.cpp
+    Media/PhotoKeyMonitor.h Media/PhotoKeyMonitor.cpp
+    Media/MediaKinds.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Media/PhotosWidgetView.qml
+    Media/ShareMediaButton.qml
 )

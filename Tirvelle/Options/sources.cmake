@@ -43,6 +43,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/DeleteCell.qml
     Options/OptionButtonLabel.qml
     Options/StopwatchWidgetOptionsView.qml
+    Options/PhotosWidgetOptionsView.qml
     Options/NotificationWidgetOptionsView.qml
 )
 list(APPEND TIRVELLE_QML_FILES

@@ -118,15 +118,25 @@ QList<Cat> cats()
     return result;
 }
 
-QImage drawCat(const Cat& cat, const QFont& font)
+// The photos widget picks pictures by the widget's shape, so the set has every shape: the
+// first five are landscape, the next five portrait, the rest square.
+QSize catSize(qsizetype index)
 {
-    const int side = 256;
-    QImage image(side, side, QImage::Format_RGB32);
+    if (index < 5)
+        return {384, 256};
+    if (index < 10)
+        return {256, 384};
+    return {256, 256};
+}
+
+QImage drawCat(const Cat& cat, const QFont& font, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
     image.fill(cat.background);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setFont(font);
-    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, cat.glyph);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, cat.glyph);
     return image;
 }
 
@@ -233,7 +243,8 @@ int main(int argc, char* argv[])
     font.setPixelSize(168);
     const QList<Cat> list = cats();
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!drawCat(list[i], font).save(images.filePath(QString::number(i + 1) + ".png")))
+        if (!drawCat(list[i], font, catSize(i))
+                 .save(images.filePath(QString::number(i + 1) + ".png")))
             return 1;
     }
 

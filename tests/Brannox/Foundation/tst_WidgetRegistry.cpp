@@ -69,12 +69,13 @@ private Q_SLOTS:
         }
     }
 
-    // Three clocks (the user's place, Las Vegas, Milano), the calculator and the stopwatch.
+    // Three clocks (the user's place, Las Vegas, Milano), the calculator, the stopwatch and two
+    // photos widgets.
     void firstRunSet()
     {
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets),
-                 (QStringList{"clock", "clock", "clock", "calculator", "stopwatch"}));
+        QCOMPARE(typesOf(widgets), (QStringList{"clock", "clock", "clock", "calculator",
+                                                "stopwatch", "photos", "photos"}));
         QList<WidgetSizeType> sizes;
         for (const auto& widget : widgets) {
             sizes.append(widget->window().sizeType());
@@ -82,7 +83,8 @@ private Q_SLOTS:
             QVERIFY(widget->window().positions().isEmpty());
         }
         QCOMPARE(sizes, (QList{WidgetSizeType::medium, WidgetSizeType::small, WidgetSizeType::small,
-                               WidgetSizeType::small, WidgetSizeType::small}));
+                               WidgetSizeType::small, WidgetSizeType::small, WidgetSizeType::small,
+                               WidgetSizeType::small}));
         QList<std::optional<Brannox::Location>> places;
         for (int index = 0; index < 3; ++index) {
             const auto* clock = qobject_cast<Brannox::ClockWidget*>(widgets[index].get());
@@ -175,14 +177,15 @@ private Q_SLOTS:
 
         const auto widgets = WidgetRegistry::makeFirstRunSet();
         // On an equal place the kinds keep the registry's order.
-        QCOMPARE(typesOf(widgets), (QStringList{"clock", "sample", "clock", "clock", "calculator",
-                                                "stopwatch", "second", "sample"}));
+        QCOMPARE(typesOf(widgets),
+                 (QStringList{"clock", "sample", "clock", "clock", "calculator", "stopwatch",
+                              "photos", "second", "photos", "sample"}));
         QCOMPARE(widgets[1]->window().sizeType(), WidgetSizeType::xLarge);
         QCOMPARE(static_cast<SampleWidget&>(*widgets[1]).label(), u"set up"_qs);
-        QCOMPARE(widgets[6]->window().sizeType(), WidgetSizeType::medium);
-        QCOMPARE(widgets[7]->window().sizeType(), WidgetSizeType::large);
+        QCOMPARE(widgets[7]->window().sizeType(), WidgetSizeType::medium);
+        QCOMPARE(widgets[9]->window().sizeType(), WidgetSizeType::large);
         // Made for real use: not from the gallery's preview initialiser.
-        QCOMPARE(static_cast<SampleWidget&>(*widgets[7]).label(), u"Sample"_qs);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[9]).label(), u"Sample"_qs);
 
         // The added cells slot in by place, behind the built-in ones of an equal place.
         QStringList gallery;

@@ -127,7 +127,6 @@ private Q_SLOTS:
             << R"({"photoSource":"image","psImage":"***"})";
         QTest::newRow("a local file as web address")
             << R"({"photoSource":"url","url":"file:///etc/passwd"})";
-        QTest::newRow("built-in pictures are not built yet") << R"({"photoSource":"cats"})";
     }
 
     void theFrameworksKindsRefuse()

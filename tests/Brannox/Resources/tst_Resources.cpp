@@ -127,9 +127,12 @@ private Q_SLOTS:
         for (const ImageResource& cat : ImageResource::cats()) {
             names << cat.name;
             const QImage picture = cat.image();
-            QCOMPARE(picture.size(), QSize(256, 256));
+            // Landscape, portrait or square, 256 on the short side.
+            QCOMPARE(std::min(picture.width(), picture.height()), 256);
+            QVERIFY(std::max(picture.width(), picture.height()) <= 384);
             // A glyph drawn on a plain background: the centre differs from the corner.
-            QVERIFY(picture.pixel(128, 128) != picture.pixel(2, 2));
+            QVERIFY(picture.pixel(picture.width() / 2, picture.height() / 2) !=
+                    picture.pixel(2, 2));
         }
         QCOMPARE(names, imageNames.mid(0, 16));
     }

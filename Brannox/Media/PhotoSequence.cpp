@@ -1,0 +1,258 @@
+#include "Brannox/Media/PhotoSequence.h"
+
+#include <QFutureWatcher>
+#include <QTimer>
+
+#include <chrono>
+
+namespace Brannox {
+
+namespace {
+
+// The same picture no larger than what covers `size`; a smaller one stays as it is.
+PhotoItem coveringItem(const PhotoItem& item, QSize size)
+{
+    const QImage image = item.image();
+    if (!size.isValid() || size.isEmpty() || image.isNull())
+        return item;
+    const QSize covering = image.size().scaled(size, Qt::KeepAspectRatioByExpanding);
+    if (covering.width() >= image.width() || covering.height() >= image.height())
+        return item;
+    const QImage scaled = image.scaled(covering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return std::visit(
+        [&](const auto& origin) {
+            using Origin = std::decay_t<decltype(origin)>;
+            if constexpr (std::is_same_v<Origin, QUrl>)
+                return PhotoItem::file(scaled, origin);
+            else if constexpr (std::is_same_v<Origin, MediaAsset>)
+                return PhotoItem::asset(scaled, origin);
+            else
+                return PhotoItem::data(scaled, origin);
+        },
+        item.origin());
+}
+
+} // namespace
+
+PhotoSequence::PhotoSequence(QObject* parent)
+    : QObject(parent)
+{}
+
+PhotoSequence::~PhotoSequence() = default;
+
+void PhotoSequence::setWidget(PhotosWidget* widget)
+{
+    if (m_widget == widget)
+        return;
+    for (const auto& connection : std::as_const(m_widgetConnections))
+        disconnect(connection);
+    m_widgetConnections.clear();
+    m_widget = widget;
+    if (m_widget) {
+        m_widgetConnections = {
+            connect(m_widget, &PhotosWidget::photoSourceChanged, this,
+                    &PhotoSequence::handleSourceChange),
+            connect(m_widget, &PhotosWidget::pickLayoutChanged, this,
+                    [this] { pickLayoutChanged(m_widget->pickLayout()); }),
+            connect(m_widget, &PhotosWidget::rotateChanged, this,
+                    [this] {
+                        reload();
+                        restartTimer();
+                    }),
+        };
+    }
+    Q_EMIT widgetChanged();
+}
+
+void PhotoSequence::setDisplaySize(QSize size)
+{
+    if (m_displaySize == size)
+        return;
+    m_displaySize = size;
+    Q_EMIT displaySizeChanged();
+}
+
+std::optional<PhotoItem> PhotoSequence::currentItem() const
+{
+    if (m_historyIndex >= 0 && m_historyIndex < m_history.size())
+        return m_history.at(m_historyIndex);
+    return std::nullopt;
+}
+
+QImage PhotoSequence::currentImage() const
+{
+    const auto item = currentItem();
+    return item ? item->image() : QImage();
+}
+
+ShareItem PhotoSequence::shareItem() const
+{
+    const auto item = currentItem();
+    return item ? ShareItem::of(*item) : ShareItem();
+}
+
+MediaOrientation PhotoSequence::orientationFor(WidgetSizeType size, bool pickLayout)
+{
+    if (!pickLayout)
+        return MediaOrientation::any;
+    switch (size) {
+    case WidgetSizeType::medium:
+    case WidgetSizeType::xLandscapeLarge:
+        return MediaOrientation::landscape;
+    case WidgetSizeType::xLarge:
+        return MediaOrientation::portrait;
+    case WidgetSizeType::small:
+    case WidgetSizeType::large:
+        break;
+    }
+    return MediaOrientation::any;
+}
+
+MediaOrientation PhotoSequence::orientation() const
+{
+    return m_widget ? orientationFor(m_widget->sizeType(), m_widget->pickLayout())
+                    : MediaOrientation::any;
+}
+
+bool PhotoSequence::isMultiItemSource() const
+{
+    return m_widget && m_widget->isMultipleItems();
+}
+
+void PhotoSequence::start()
+{
+    reload();
+    restartTimer();
+}
+
+PhotoSequence::Fetch PhotoSequence::startPreloading()
+{
+    if (!m_widget)
+        return QtFuture::makeReadyFuture(std::optional<PhotoItem>());
+    const PhotoSourcePointer source = m_widget->photoSource();
+    const QSize size = m_displaySize;
+    return source->fetchImage(m_widget->shuffleMode(), orientation())
+        .then([source, size](const PhotoFetch& fetch) -> std::optional<PhotoItem> {
+            if (!fetch || !*fetch)
+                return std::nullopt;
+            return coveringItem(**fetch, size);
+        })
+        .onFailed([] { return std::optional<PhotoItem>(); });
+}
+
+void PhotoSequence::reload()
+{
+    if (m_isPhotoReloading)
+        return;
+    setReloading(true);
+    Fetch fetch = m_preloading ? *std::exchange(m_preloading, std::nullopt) : startPreloading();
+    // A watcher of ours rather than a continuation with a context: Qt 6.4 stops the program
+    // when that context is gone before the fetch ends (a view closed while fetching).
+    auto* watcher = new QFutureWatcher<std::optional<PhotoItem>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        finishReload(watcher->future().result());
+    });
+    watcher->setFuture(fetch);
+}
+
+void PhotoSequence::finishReload(const std::optional<PhotoItem>& item)
+{
+    setReloading(false);
+    if (item) {
+        if (isMultiItemSource()) {
+            QList<PhotoItem> history = m_history;
+            history.prepend(*item);
+            if (history.size() > historyLimit)
+                history.remove(historyLimit, history.size() - historyLimit);
+            setHistory(std::move(history), m_historyIndex);
+        } else {
+            // The one picture replaces everything, and is the one shown: an index left above
+            // 0 would point past it and show nothing for good.
+            setHistory({*item}, 0);
+        }
+    }
+    m_preloading = startPreloading();
+}
+
+void PhotoSequence::setHistory(QList<PhotoItem> history, int index)
+{
+    m_history = std::move(history);
+    m_historyIndex = index;
+    Q_EMIT currentItemChanged();
+}
+
+void PhotoSequence::setReloading(bool reloading)
+{
+    if (m_isPhotoReloading == reloading)
+        return;
+    m_isPhotoReloading = reloading;
+    Q_EMIT isPhotoReloadingChanged();
+}
+
+void PhotoSequence::showNext()
+{
+    if (!m_widget || m_widget->repeatMode() || !isMultiItemSource())
+        return;
+    if (m_historyIndex != 0) {
+        --m_historyIndex;
+        Q_EMIT currentItemChanged();
+    } else {
+        reload();
+    }
+    restartTimer();
+}
+
+void PhotoSequence::showPrevious()
+{
+    if (!m_widget || m_widget->repeatMode() || !isMultiItemSource())
+        return;
+    if (m_historyIndex + 1 < m_history.size()) {
+        ++m_historyIndex;
+        Q_EMIT currentItemChanged();
+    }
+    restartTimer();
+}
+
+void PhotoSequence::stopTimer()
+{
+    m_timer.reset();
+}
+
+void PhotoSequence::restartTimer()
+{
+    stopTimer();
+    if (!isMultiItemSource())
+        return;
+    // A stored interval of 0 (or below) would fetch without pause.
+    const double seconds = std::max(m_widget->rotate(), minimumRotate);
+    const auto period =
+        std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+    m_timer = Clock::shared().startRepeating(period, [this] { handleTimerTick(); });
+}
+
+void PhotoSequence::handleTimerTick()
+{
+    if (!m_widget || m_widget->repeatMode())
+        return;
+    if (isMultiItemSource())
+        reload();
+}
+
+void PhotoSequence::handleSourceChange()
+{
+    // The fetch under way is not cancelled; its picture is never used.
+    m_preloading.reset();
+    QTimer::singleShot(0, this, [this] {
+        reload();
+        restartTimer();
+    });
+}
+
+void PhotoSequence::pickLayoutChanged(bool pickLayout)
+{
+    if (pickLayout)
+        m_preloading.reset();
+}
+
+} // namespace Brannox

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Brannox/Foundation/Clock.h"
+#include "Brannox/Media/MediaOrientation.h"
+#include "Brannox/Media/PhotoItem.h"
+#include "Brannox/Media/PhotosWidget.h"
+#include "Brannox/Media/ShareItem.h"
+
+#include <QFuture>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace Brannox {
+
+/// The pictures one photos view shows: a history of shown pictures (newest first, at most
+/// `historyLimit`) with the position on screen, one fetch kept ahead, and the rotation timer on
+/// the shared clock. It follows its widget's source, interval and layout switch; it lives and
+/// dies with its view. Pictures are kept no larger than what covers the view (`displaySize`).
+class PhotoSequence : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Brannox::PhotosWidget* widget READ widget WRITE setWidget NOTIFY widgetChanged)
+    // Device pixels the picture is drawn in; pictures are scaled down to cover it.
+    Q_PROPERTY(QSize displaySize READ displaySize WRITE setDisplaySize NOTIFY displaySizeChanged)
+    Q_PROPERTY(QImage currentImage READ currentImage NOTIFY currentItemChanged)
+    Q_PROPERTY(bool hasCurrentItem READ hasCurrentItem NOTIFY currentItemChanged)
+    Q_PROPERTY(Brannox::ShareItem shareItem READ shareItem NOTIFY currentItemChanged)
+    Q_PROPERTY(int historyIndex READ historyIndex NOTIFY currentItemChanged)
+    Q_PROPERTY(bool isPhotoReloading READ isPhotoReloading NOTIFY isPhotoReloadingChanged)
+
+public:
+    static constexpr qsizetype historyLimit = 50;
+    /// The shortest interval the timer runs at, whatever is stored.
+    static constexpr double minimumRotate = 1.0;
+
+    explicit PhotoSequence(QObject* parent = nullptr);
+    ~PhotoSequence() override;
+
+    PhotosWidget* widget() const { return m_widget; }
+    void setWidget(PhotosWidget* widget);
+    QSize displaySize() const { return m_displaySize; }
+    void setDisplaySize(QSize size);
+
+    const QList<PhotoItem>& history() const { return m_history; }
+    int historyIndex() const { return m_historyIndex; }
+    std::optional<PhotoItem> currentItem() const;
+    QImage currentImage() const;
+    bool hasCurrentItem() const { return currentItem().has_value(); }
+    ShareItem shareItem() const;
+    bool isPhotoReloading() const { return m_isPhotoReloading; }
+    bool isTimerRunning() const { return m_timer != nullptr; }
+    bool hasPreloadingTask() const { return m_preloading.has_value(); }
+
+    /// What a fetch asks for: any unless the widget picks by layout, then by its size.
+    static MediaOrientation orientationFor(WidgetSizeType size, bool pickLayout);
+    MediaOrientation orientation() const;
+
+    /// The view came on screen: a reload, then the timer.
+    Q_INVOKABLE void start();
+    /// Fetches the next picture into the history; nothing while one is awaited.
+    Q_INVOKABLE void reload();
+    /// Toward newer pictures, fetching one at the newest end; nothing while repeating or for a
+    /// single-item source.
+    Q_INVOKABLE void showNext();
+    /// Toward older pictures; nothing while repeating or for a single-item source.
+    Q_INVOKABLE void showPrevious();
+    Q_INVOKABLE void restartTimer();
+    Q_INVOKABLE void stopTimer();
+
+    void handleTimerTick();
+    void handleSourceChange();
+    void pickLayoutChanged(bool pickLayout);
+
+Q_SIGNALS:
+    void widgetChanged();
+    void displaySizeChanged();
+    void currentItemChanged();
+    void isPhotoReloadingChanged();
+
+private:
+    using Fetch = QFuture<std::optional<PhotoItem>>;
+    Fetch startPreloading();
+    void finishReload(const std::optional<PhotoItem>& item);
+    void setHistory(QList<PhotoItem> history, int index);
+    void setReloading(bool reloading);
+    bool isMultiItemSource() const;
+
+    QPointer<PhotosWidget> m_widget;
+    QList<QMetaObject::Connection> m_widgetConnections;
+    QSize m_displaySize;
+    QList<PhotoItem> m_history;
+    int m_historyIndex = 0;
+    bool m_isPhotoReloading = false;
+    std::optional<Fetch> m_preloading;
+    std::unique_ptr<ClockTimer> m_timer;
+};
+
+} // namespace Brannox

@@ -1,0 +1,200 @@
+#include "Brannox/Media/PhotosWidget.h"
+
+#include "Brannox/Foundation/StoredProperties.h"
+#include "Brannox/Media/CatsSource.h"
+#include "Brannox/Media/DataSource.h"
+#include "Brannox/Media/LibraryAlbumSource.h"
+#include "Brannox/Media/LibraryManager.h"
+#include "Brannox/Media/LocalURLSource.h"
+#include "Brannox/Media/MediaSourceFactory.h"
+#include "Brannox/Media/RemoteURLSource.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace Brannox {
+
+namespace {
+
+PhotoSourcePointer decodedPhotoSource(const Components& components)
+{
+    if (auto source = std::dynamic_pointer_cast<const PhotoSource>(makeMediaSource(components)))
+        return source;
+    return std::make_shared<CatsSource>();
+}
+
+} // namespace
+
+const StoredProperties<PhotosWidget>& PhotosWidget::storedProperties()
+{
+    static const StoredProperties<PhotosWidget> properties{
+        stored(rotateKey, &PhotosWidget::m_rotate, defaultRotate),
+        stored(repeatModeKey, &PhotosWidget::m_repeatMode, false),
+        stored(shuffleModeKey, &PhotosWidget::m_shuffleMode, false),
+        stored(originalRatioKey, &PhotosWidget::m_originalRatio, false),
+        stored(pickLayoutKey, &PhotosWidget::m_pickLayout, true),
+    };
+    return properties;
+}
+
+PhotosWidget::PhotosWidget(bool forPreview, QObject* parent)
+    : BaseWidget(forPreview, parent)
+    , m_photoSource(std::make_shared<CatsSource>())
+{
+    storedProperties().setDefaults(*this);
+}
+
+PhotosWidget::PhotosWidget(const Components& components, QObject* parent)
+    : BaseWidget(components, parent)
+    , m_photoSource(decodedPhotoSource(components))
+{
+    storedProperties().read(*this, components);
+    // The window reads the same flat source keys: they are the widget's, not a background.
+    editWindow([](WidgetWindow& window) { window.setPhotoSource(nullptr); });
+}
+
+Components PhotosWidget::components() const
+{
+    return appending(appending(BaseWidget::components(), storedProperties().components(*this)),
+                     m_photoSource->components());
+}
+
+std::unique_ptr<BaseWidget> PhotosWidget::realCopy() const
+{
+    auto copy = BaseWidget::realCopy();
+    // Returned with the built-in pictures; the library's first album follows on a later turn
+    // when it may be read.
+    QTimer::singleShot(0, copy.get(), [widget = QPointer<BaseWidget>(copy.get())] {
+        if (auto* photos = qobject_cast<PhotosWidget*>(widget.data())) {
+            LibraryManager::requestAuthorizationIfNeeded();
+            if (!LibraryManager::isAuthorized())
+                return;
+            const QList<LibraryAlbum> albums = LibraryManager::albums();
+            photos->useAlbum(albums.isEmpty() ? QVariant() : QVariant(albums.first().identifier));
+        }
+    });
+    return copy;
+}
+
+void PhotosWidget::setRotate(double seconds)
+{
+    setPublished(this, m_rotate, seconds, &PhotosWidget::rotateChanged);
+}
+
+void PhotosWidget::setRepeatMode(bool repeat)
+{
+    setPublished(this, m_repeatMode, repeat, &PhotosWidget::repeatModeChanged);
+}
+
+void PhotosWidget::setShuffleMode(bool shuffle)
+{
+    setPublished(this, m_shuffleMode, shuffle, &PhotosWidget::shuffleModeChanged);
+}
+
+void PhotosWidget::setOriginalRatio(bool original)
+{
+    setPublished(this, m_originalRatio, original, &PhotosWidget::originalRatioChanged);
+}
+
+void PhotosWidget::setPickLayout(bool pick)
+{
+    setPublished(this, m_pickLayout, pick, &PhotosWidget::pickLayoutChanged);
+}
+
+void PhotosWidget::setImage(const QImage& image)
+{
+    if (m_image.cacheKey() == image.cacheKey())
+        return;
+    m_image = image;
+    Q_EMIT imageChanged();
+}
+
+void PhotosWidget::setPhotoSource(PhotoSourcePointer source)
+{
+    if (!source)
+        source = std::make_shared<CatsSource>();
+    m_photoSource = std::move(source);
+    const QPointer<BaseWidget> alive(this);
+    Q_EMIT photoSourceChanged();
+    if (alive)
+        publish();
+}
+
+bool PhotosWidget::isAuthorized() const
+{
+    return !m_photoSource->isPhotoLibraryRequired() || LibraryManager::isAuthorized();
+}
+
+QString PhotosWidget::sourceKindText() const
+{
+    const MediaSource* source = m_photoSource.get();
+    if (dynamic_cast<const RemoteURLSource*>(source))
+        return QStringLiteral("url");
+    if (dynamic_cast<const LocalURLSource*>(source))
+        return QStringLiteral("file");
+    if (dynamic_cast<const LibraryAlbumSource*>(source))
+        return QStringLiteral("album");
+    if (dynamic_cast<const DataSource*>(source))
+        return QStringLiteral("photo");
+    return QStringLiteral("cats");
+}
+
+QVariant PhotosWidget::albumIdentifier() const
+{
+    if (const auto* album = dynamic_cast<const LibraryAlbumSource*>(m_photoSource.get())) {
+        if (album->albumIdentifier())
+            return *album->albumIdentifier();
+    }
+    return {};
+}
+
+QString PhotosWidget::address() const
+{
+    if (const auto* remote = dynamic_cast<const RemoteURLSource*>(m_photoSource.get()))
+        return remote->url().toString(QUrl::FullyEncoded);
+    return {};
+}
+
+void PhotosWidget::useCats()
+{
+    setPhotoSource(std::make_shared<CatsSource>());
+}
+
+void PhotosWidget::useAlbum(const QVariant& identifier)
+{
+    std::optional<QString> album;
+    if (identifier.isValid() && !identifier.isNull())
+        album = identifier.toString();
+    setPhotoSource(std::make_shared<LibraryAlbumSource>(album));
+}
+
+void PhotosWidget::useFirstAlbum()
+{
+    LibraryManager::requestAuthorizationIfNeeded();
+    const QList<LibraryAlbum> albums = LibraryManager::albums();
+    if (!albums.isEmpty())
+        useAlbum(albums.first().identifier);
+}
+
+void PhotosWidget::useFiles(const QVariantMap& filesSource)
+{
+    if (auto source = LocalURLSource::fromComponents(filesSource))
+        setPhotoSource(std::move(source));
+}
+
+void PhotosWidget::usePhotoData(const QByteArray& data)
+{
+    if (!data.isEmpty())
+        setPhotoSource(std::make_shared<DataSource>(data));
+}
+
+bool PhotosWidget::useAddress(const QString& text)
+{
+    auto source = RemoteURLSource::make(QUrl(text.trimmed(), QUrl::StrictMode));
+    if (!source)
+        return false;
+    setPhotoSource(std::move(source));
+    return true;
+}
+
+} // namespace Brannox
