@@ -21,6 +21,21 @@ WidgetContentView {
         id: dragging
     }
 
+    // What the grid shows and keeps, and its rows and padding, as texts for tools and tests.
+    Item {
+        objectName: "shownOrder"
+        property string text: view.shownApps.join(",")
+    }
+    Item {
+        objectName: "storedOrder"
+        property string text: view.apps.join(",")
+    }
+    Item {
+        objectName: "gridLayout"
+        property string text: view.height + " " + (view.widget ? view.widget.rowsThatFit(view.height) : 0)
+                              + " " + view.padding
+    }
+
     // The scroll view's own coordinates are where frames and drag locations are measured.
     Item {
         id: scroll
@@ -53,8 +68,8 @@ WidgetContentView {
                 parent: scroll
                 x: scroll.width - width
                 height: scroll.height
+                visible: grid.contentHeight > grid.height
                 knobColor: view.isDark ? "#66FFFFFF" : "#55000000"
-                policy: T.ScrollBar.AsNeeded
             }
 
             delegate: Item {
@@ -63,7 +78,8 @@ WidgetContentView {
                 required property int index
                 readonly property int originalIndex: view.apps.indexOf(modelData)
 
-                objectName: "appCell"
+                // By grid position, for tools that click it.
+                objectName: "cell" + index + "Button"
                 width: view.cellSize
                 height: view.cellSize
 

@@ -251,6 +251,19 @@ private Q_SLOTS:
         QCOMPARE(manager.dragEnded(), QVariant(QStringList{"b", "a", "a"}));
     }
 
+    // A list lengthened by the options while a drag is under way: a position beyond the list
+    // being reordered is never the target (it would be an insertion past its end).
+    void aListLengthenedDuringADrag()
+    {
+        DraggingManager manager;
+        layOut(manager, 6);
+        const QStringList list{"1", "2", "3", "4", "5"};
+        manager.dragChanged(u"1"_qs, list, centreOf(1));
+        manager.dragChanged(u"1"_qs, list + QStringList{u"6"_qs}, centreOf(5));
+        QCOMPARE(manager.draggedToIndex(), std::optional<int>(1));
+        QCOMPARE(manager.dragEnded(), QVariant(QStringList{"2", "1", "3", "4", "5"}));
+    }
+
     // A list shortened by the options while a drag is under way: no position beyond it is used.
     void aListChangedDuringADrag()
     {
