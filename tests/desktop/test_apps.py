@@ -39,20 +39,29 @@ class AppsDesktopTest(unittest.TestCase):
             "Exec=touch hostile-marker; rm victim `rm victim`\n" % self.work)
         ids.append("hostile.desktop")
         self.ids = ids
-        components = {"apps": [{"path": path} for path in ids]}
-        self.host = kit.KindHost(self.sandbox, "apps", "--components", json.dumps(components))
-        ready = kit.wait_for(lambda: ("medium", "cell5Button") in self.host.buttons
-                             and ("large", "cell0Button") in self.host.buttons, timeout=30)
+        self.components = json.dumps({"apps": [{"path": path} for path in ids]})
+        self.hosts = []
+
+    def tearDown(self):
+        for host in self.hosts:
+            host.close()
+        self.sandbox.close()
+
+    def show(self, size):
+        """One size of the widget (both appearances) in widget-host."""
+        self.host = kit.KindHost(self.sandbox, "apps", "--size", size,
+                                 "--components", self.components)
+        self.hosts.append(self.host)
+        ready = kit.wait_for(lambda: (size, "cell%dButton" % (len(self.ids) - 1)) in self.host.buttons
+                             or (size == "small" and (size, "cell0Button") in self.host.buttons),
+                             timeout=60)
         self.assertTrue(ready, "widget-host did not report the apps grid")
         time.sleep(0.3)
 
-    def tearDown(self):
-        self.host.close()
-        self.sandbox.close()
-
     def test_rows_and_padding_at_every_size(self):
-        for prefix in ("", "dark-"):
-            for size, side in SIZES.items():
+        for size, side in SIZES.items():
+            self.show(size)
+            for prefix in ("", "dark-"):
                 text = self.host.text(prefix + size, "gridLayout")
                 height, rows, padding = (float(value) for value in text.split(" "))
                 expected_rows = math.trunc((height - 32) / side)
@@ -64,6 +73,7 @@ class AppsDesktopTest(unittest.TestCase):
                 self.assertGreater(top, 0)
 
     def test_a_click_starts_the_application(self):
+        self.show("medium")
         self.host.click("medium", "cell1Button")
         marker = self.work / "marker-2"
         self.assertTrue(kit.wait_for(marker.exists, timeout=15), "the application did not start")
@@ -72,6 +82,7 @@ class AppsDesktopTest(unittest.TestCase):
         self.assertEqual(self.host.text("medium", "storedOrder"), ",".join(self.ids))
 
     def test_a_hostile_entry_starts_nothing(self):
+        self.show("medium")
         self.host.click("medium", "cell5Button")
         # Launches are started in turn: once the next one ran, the hostile one had its chance.
         self.host.click("medium", "cell0Button")
@@ -92,6 +103,7 @@ class AppsDesktopTest(unittest.TestCase):
         kit.run("xdotool", "mouseup", "1")
 
     def test_dragging_reorders(self):
+        self.show("medium")
         self.drag("medium", 0, 3)
         self.host.wait_text("medium", "storedOrder", ",".join(
             ["app2.desktop", "app3.desktop", "app4.desktop", "app1.desktop", "app5.desktop",
@@ -99,6 +111,8 @@ class AppsDesktopTest(unittest.TestCase):
         # Nothing was started by the drag.
         self.assertFalse(any(self.work.glob("marker-*")))
         # The fifth onto the first place, in a grid of four columns over two rows.
+        self.host.close()
+        self.show("large")
         self.drag("large", 4, 0)
         self.host.wait_text("large", "storedOrder", ",".join(
             ["app5.desktop", "app1.desktop", "app2.desktop", "app3.desktop", "app4.desktop",
