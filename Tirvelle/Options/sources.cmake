@@ -57,4 +57,5 @@ list(APPEND TIRVELLE_QML_FILES
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/AppsWidgetOptionsView.qml
+    Options/MusicWidgetOptionsView.qml
 )
