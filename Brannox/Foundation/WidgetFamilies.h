@@ -14,6 +14,7 @@ QList<WidgetKind> calculatorKinds();
 QList<WidgetKind> systemKinds();
 QList<WidgetKind> weatherKinds();
 QList<WidgetKind> mediaKinds();
+QList<WidgetKind> appsKinds();
 QList<WidgetKind> musicKinds();
 QList<WidgetKind> calendarKinds();
 

@@ -19,6 +19,7 @@ QList<WidgetKind> builtInKinds()
     kinds += systemKinds();
     kinds += weatherKinds();
     kinds += mediaKinds();
+    kinds += appsKinds();
     kinds += musicKinds();
     kinds += calendarKinds();
     return kinds;

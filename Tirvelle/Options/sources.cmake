@@ -9,6 +9,7 @@ list(APPEND TIRVELLE_SOURCES
     Options/PhotoLibraryAccess.h Options/PhotoLibraryAccess.cpp
     Options/PhotoPickerModel.h Options/PhotoPickerModel.cpp
     Options/LocationSearch.h Options/LocationSearch.cpp
+    Options/AppsWidgetOptions.h Options/AppsWidgetOptions.cpp
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/OptionsPopover.qml
@@ -58,5 +59,6 @@ list(APPEND TIRVELLE_QML_FILES
     Options/CountdownDatePicker.qml
 )
 list(APPEND TIRVELLE_QML_FILES
+    Options/AppsWidgetOptionsView.qml
     Options/MusicWidgetOptionsView.qml
 )

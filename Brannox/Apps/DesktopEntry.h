@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Brannox {
+
+/// One application entry of the desktop (a `.desktop` file of an "applications" folder), as
+/// far as listing and starting it needs: read from the "Desktop Entry" group of a key file.
+struct DesktopEntry
+{
+    /// The desktop file ID: the path below "applications" with "/" turned into "-"
+    /// ("org.example.Editor.desktop").
+    QString id;
+    QString file;
+    /// `Name`, localised.
+    QString name;
+    QString icon;
+    /// `Exec` with the key file's escapes undone, the quoting of the command line kept.
+    QString exec;
+    QString tryExec;
+    /// `Path`: the folder the program starts in.
+    QString workingFolder;
+    bool hidden = false;
+    bool noDisplay = false;
+    QStringList onlyShowIn;
+    QStringList notShowIn;
+
+    /// The entry of a key file when it is a well-formed one of `Type=Application`; `localeNames`
+    /// in the order `Name[...]` keys are tried (`localeNames()`).
+    static std::optional<DesktopEntry> parse(const QByteArray& text, const QString& id,
+                                             const QString& file, const QStringList& localeNames);
+
+    /// Whether a menu shows it on the desktops named (`XDG_CURRENT_DESKTOP`, in order): not
+    /// `NoDisplay`, and the first desktop named in `OnlyShowIn` or `NotShowIn` decides.
+    bool isShownIn(const QStringList& desktops) const;
+
+    /// The program and its arguments, with the field codes expanded for a start without files:
+    /// none when `Exec` is missing, badly quoted, or holds an unquoted character a shell would
+    /// act on (the entry is malformed, and a shell's reading of it is never ours).
+    std::optional<QStringList> commandLine() const;
+
+    /// `Exec` split into words the way the listing checks it: quotes and backslashes, nothing
+    /// else; none when a quote is left open.
+    static std::optional<QStringList> splitWords(const QString& exec);
+
+    /// The locale names the environment asks for, most wanted first, each with its less
+    /// specific variants (LANGUAGE, else LC_ALL, LC_MESSAGES, LANG), then "C".
+    static QStringList localeNames();
+    /// The variants of one locale name, most specific first ("de_DE.UTF-8@euro" down to "de").
+    static QStringList localeVariants(const QString& locale);
+};
+
+} // namespace Brannox
