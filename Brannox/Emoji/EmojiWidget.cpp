@@ -50,10 +50,13 @@ struct StoredTexts
     }
 };
 
-WidgetWindow largeWindow()
+// The gallery shows the widget large, and a widget added from it copies that window. A real
+// widget made without one has the window a stored entry without a size reads as, like every kind.
+WidgetWindow previewWindow(bool forPreview)
 {
     WidgetWindow window = WidgetWindow::defaultWindow();
-    window.setSizeType(WidgetSizeType::large);
+    if (forPreview)
+        window.setSizeType(WidgetSizeType::large);
     return window;
 }
 
@@ -69,8 +72,8 @@ const StoredProperties<EmojiWidget>& EmojiWidget::storedProperties()
     return properties;
 }
 
-EmojiWidget::EmojiWidget(bool /*forPreview*/, QObject* parent)
-    : BaseWidget(largeWindow(), parent)
+EmojiWidget::EmojiWidget(bool forPreview, QObject* parent)
+    : BaseWidget(previewWindow(forPreview), parent)
 {
     storedProperties().setDefaults(*this);
 }

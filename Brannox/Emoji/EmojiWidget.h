@@ -30,7 +30,8 @@ public:
     static constexpr QLatin1StringView favoriteSymbolsKey{"favoriteSymbols"};
     static constexpr QLatin1StringView recentSymbolsKey{"recentSymbols"};
 
-    /// Yellow, no favourites, no recents, the large size; the Bool changes nothing.
+    /// Yellow, no favourites, no recents; large for a gallery preview (true), which a widget
+    /// added from the gallery copies.
     explicit EmojiWidget(bool forPreview, QObject* parent = nullptr);
     /// Never fails: a tone that is no whole number 0 to 5 is yellow, a list that is no array of
     /// texts is empty.

@@ -27,9 +27,10 @@ private Q_SLOTS:
         QCOMPARE(components.value("recentSymbols").toList(), QVariantList());
         QCOMPARE(widget.supportedSizeTypes(), Brannox::BaseWidget::allSizeTypes());
         QCOMPARE(widget.title(), QStringLiteral("Emoji"));
-        // A widget from the gallery starts large too.
+        // A widget added from the gallery starts large too.
         const auto copy = widget.realCopy();
         QCOMPARE(copy->sizeType(), WidgetSizeType::large);
+        QCOMPARE(copy->components().value("skinTone"), QVariant(0));
     }
 
     // The stored form as the store reads it back from JSON, where numbers have no kinds.
