@@ -3,6 +3,7 @@ back with xclip) and into the recents, in widget-host's kind mode and in the rea
 recents are stored and shown again after a restart."""
 
 import json
+import re
 import signal
 import subprocess
 import time
@@ -15,6 +16,8 @@ FACE_CELL = "smileysAndPeople-1F600-Button"
 RECENT_CELL = "recent-1F600-Button"
 # The light pane's view in widget-host's window: the column's and the pane's margins.
 PANE_ORIGIN = (40, 40)
+# The app's widget window: the hover overlay's strip above the widget.
+STRIP = 20
 
 
 def clipboard():
@@ -32,9 +35,13 @@ def double_click(x, y):
 
 
 def geometry(window):
-    out = kit.run("xdotool", "getwindowgeometry", "--shell", window).stdout
-    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    """The window's inside on the screen (a decorated window's frame left out)."""
+    out = kit.run("xwininfo", "-id", window).stdout
+    values = {}
+    for key, label in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
+                       ("w", "Width"), ("h", "Height")):
+        values[key] = int(re.search(r"^\s*%s:\s*(-?\d+)" % label, out, re.M).group(1))
+    return values["x"], values["y"], values["w"], values["h"]
 
 
 def settled(window):
@@ -118,8 +125,10 @@ class EmojiDesktopTest(unittest.TestCase):
                                        if line.endswith("Emoji — Tirvelle")], timeout=20)
         self.assertTrue(window, widget_titles())
         x, y, _, _ = settled(window[0])
+        y += STRIP
         set_clipboard("before")
         double_click(x + face[0], y + face[1])
+
         self.assertTrue(kit.wait_for(lambda: clipboard() == GRINNING, timeout=5),
                         "the clipboard holds %r" % clipboard())
         app.send_signal(signal.SIGTERM)
@@ -133,6 +142,7 @@ class EmojiDesktopTest(unittest.TestCase):
                                        if line.endswith("Emoji — Tirvelle")], timeout=20)
         self.assertTrue(window, widget_titles())
         x, y, _, _ = settled(window[0])
+        y += STRIP
         set_clipboard("before")
         double_click(x + recent[0], y + recent[1])
         self.assertTrue(kit.wait_for(lambda: clipboard() == GRINNING, timeout=5),
