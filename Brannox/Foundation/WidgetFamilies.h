@@ -14,5 +14,6 @@ QList<WidgetKind> calculatorKinds();
 QList<WidgetKind> systemKinds();
 QList<WidgetKind> weatherKinds();
 QList<WidgetKind> emojiKinds();
+QList<WidgetKind> musicKinds();
 
 } // namespace Brannox

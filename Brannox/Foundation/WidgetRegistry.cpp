@@ -19,6 +19,7 @@ QList<WidgetKind> builtInKinds()
     kinds += systemKinds();
     kinds += weatherKinds();
     kinds += emojiKinds();
+    kinds += musicKinds();
     return kinds;
 }
 

@@ -56,4 +56,5 @@ list(APPEND TIRVELLE_QML_FILES
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/EmojiWidgetOptionsView.qml
+    Options/MusicWidgetOptionsView.qml
 )
