@@ -15,6 +15,7 @@ QList<WidgetKind> systemKinds();
 QList<WidgetKind> weatherKinds();
 QList<WidgetKind> mediaKinds();
 QList<WidgetKind> appsKinds();
+QList<WidgetKind> emojiKinds();
 QList<WidgetKind> musicKinds();
 QList<WidgetKind> calendarKinds();
 

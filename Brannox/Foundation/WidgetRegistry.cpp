@@ -20,6 +20,7 @@ QList<WidgetKind> builtInKinds()
     kinds += weatherKinds();
     kinds += mediaKinds();
     kinds += appsKinds();
+    kinds += emojiKinds();
     kinds += musicKinds();
     kinds += calendarKinds();
     return kinds;

@@ -60,5 +60,6 @@ list(APPEND TIRVELLE_QML_FILES
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/AppsWidgetOptionsView.qml
+    Options/EmojiWidgetOptionsView.qml
     Options/MusicWidgetOptionsView.qml
 )

@@ -92,9 +92,10 @@ private Q_SLOTS:
         QCOMPARE(withStandIn.at(first + 1), u"tiktok later"_qs);
         withStandIn.remove(first, 2);
         QCOMPARE(withStandIn, expected);
-        // Behind every cell placed before it, ahead of every cell placed after it.
+        // Behind every cell placed before it (and a row's cell of the same place, which came
+        // first), ahead of every cell placed after it.
         for (qsizetype i = 0; i < cells.size(); ++i)
-            QCOMPARE(typesOf(widgets).indexOf(u"tiktok first"_qs) > i, cells[i].first < 11);
+            QCOMPARE(typesOf(widgets).indexOf(u"tiktok first"_qs) > i, cells[i].first <= 11);
         for (const auto& widget : widgets)
             QVERIFY(widget->isPreview());
     }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Brannox/Emoji/EmojiStore.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace Brannox {
+
+/// The emoji grid as rows for a lazy list view: each group of the store is a header row, then
+/// its emoji `columns` to a row. Rebuilt when the store's groups or the column count change.
+class EmojiGridModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Brannox::EmojiStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
+
+public:
+    enum Role
+    {
+        isHeaderRole = Qt::UserRole + 1,
+        titleRole,
+        groupTypeRole,
+        emojisRole
+    };
+
+    explicit EmojiGridModel(QObject* parent = nullptr);
+
+    EmojiStore* store() const { return m_store; }
+    void setStore(EmojiStore* store);
+    int columns() const { return m_columns; }
+    void setColumns(int columns);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    /// The header row of the group with this raw type; -1 when none.
+    Q_INVOKABLE int rowOfGroup(const QString& type) const;
+
+Q_SIGNALS:
+    void storeChanged();
+    void columnsChanged();
+
+private:
+    struct GridRow
+    {
+        bool isHeader = false;
+        QString title;
+        QString groupType;
+        QVariantList emojis;
+    };
+
+    void rebuild();
+
+    QPointer<EmojiStore> m_store;
+    int m_columns = 8;
+    QList<GridRow> m_rows;
+};
+
+} // namespace Brannox

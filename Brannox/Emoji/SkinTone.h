@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace Brannox {
+
+/// The six skin tones of the emoji widget, by raw value 0 to 5 (the stored number). Every tone
+/// but yellow puts one emoji modifier (U+1F3FB to U+1F3FF, in code point order) behind the
+/// first scalar of an emoji.
+enum class SkinTone
+{
+    yellow,
+    light,
+    mediumLight,
+    medium,
+    mediumDark,
+    dark
+};
+
+namespace SkinTones {
+
+/// The six tones in their order (the tone picker's).
+const QList<SkinTone>& allCases();
+int rawValue(SkinTone tone);
+/// None outside 0 to 5.
+std::optional<SkinTone> fromRawValue(int raw);
+/// The modifier text of each tone by raw value; empty for yellow.
+const QList<QString>& modifiers();
+/// Whether a scalar is one of the five emoji modifiers.
+bool isModifier(char32_t scalar);
+
+/// The text with the tone's modifier directly behind its first scalar, replacing a modifier
+/// already there (so a variation selector that followed the first scalar now follows the
+/// modifier). Yellow and the empty text give the text unchanged.
+QString applyingSkinTone(const QString& text, SkinTone tone);
+/// The text without a modifier directly behind its first scalar.
+QString removingSkinTone(const QString& text);
+
+/// The drawn size of the thumbs-up sign alone in the colour emoji font, measured once.
+QSizeF referenceEmojiSize();
+/// Whether the text takes a tone: its light-toned form draws at exactly the reference size (a
+/// sequence the font has no toned picture for draws as two pictures, wider). Answers are kept
+/// for the process: the fonts do not change under a running program. Main thread only.
+bool acceptsSkinTone(const QString& text);
+
+} // namespace SkinTones
+
+} // namespace Brannox

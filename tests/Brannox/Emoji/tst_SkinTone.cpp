@@ -1,0 +1,292 @@
+#include "Brannox/Emoji/EmojiCatalogue.h"
+#include "Brannox/Emoji/SkinTone.h"
+#include "tests/Support/TestMain.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest/QtTest>
+
+using Brannox::SkinTone;
+namespace SkinTones = Brannox::SkinTones;
+
+namespace {
+
+QString scalars(std::initializer_list<char32_t> codes)
+{
+    return QString::fromUcs4(std::data(codes), qsizetype(codes.size()));
+}
+
+// "1F469 1F3FD 200D 1F4BB" -> the text.
+QString fromHex(const QString& hex)
+{
+    QList<char32_t> codes;
+    for (const QString& part : hex.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        codes.append(char32_t(part.toUInt(nullptr, 16)));
+    return QString::fromUcs4(codes.constData(), codes.size());
+}
+
+QString toHex(const QString& text)
+{
+    QStringList parts;
+    for (const uint code : text.toUcs4())
+        parts.append(QString::number(code, 16).toUpper());
+    return parts.join(QLatin1Char(' '));
+}
+
+QString unicodeFile(const char* name)
+{
+    return QStringLiteral("/usr/share/unicode/emoji/") + QLatin1String(name);
+}
+
+// The scalars with Emoji_Modifier_Base in emoji-data.txt.
+QSet<char32_t> modifierBases()
+{
+    QSet<char32_t> bases;
+    QFile file(unicodeFile("emoji-data.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return bases;
+    static const QRegularExpression line(
+        QStringLiteral("^([0-9A-F]+)(?:\\.\\.([0-9A-F]+))?\\s*;\\s*Emoji_Modifier_Base\\b"));
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const auto match = line.match(QString::fromUtf8(raw));
+        if (!match.hasMatch())
+            continue;
+        const char32_t first = match.captured(1).toUInt(nullptr, 16);
+        const char32_t last =
+            match.capturedLength(2) ? match.captured(2).toUInt(nullptr, 16) : first;
+        for (char32_t code = first; code <= last; ++code)
+            bases.insert(code);
+    }
+    return bases;
+}
+
+// Every sequence of emoji-test.txt with its status ("fully-qualified", ...).
+QHash<QString, QString> testSequences()
+{
+    QHash<QString, QString> sequences;
+    QFile file(unicodeFile("emoji-test.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return sequences;
+    static const QRegularExpression line(QStringLiteral("^([0-9A-F ]+?)\\s*;\\s*([a-z-]+)"));
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const auto match = line.match(QString::fromUtf8(raw));
+        if (match.hasMatch())
+            sequences.insert(fromHex(match.captured(1)), match.captured(2));
+    }
+    return sequences;
+}
+
+// The toned text as the Unicode list writes it: a variation selector behind the modifier is
+// kept by our rule but is no part of a modifier sequence.
+QString withoutSelectorAfterModifier(const QString& text)
+{
+    QList<uint> codes = text.toUcs4();
+    if (codes.size() >= 3 && SkinTones::isModifier(codes.at(1)) && codes.at(2) == 0xFE0F)
+        codes.removeAt(2);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
+}
+
+QList<QString> catalogueSymbols()
+{
+    QList<QString> symbols;
+    const auto groups =
+        Brannox::EmojiCatalogue::load(Brannox::EmojiCatalogue::resourcePath(), SkinTone::yellow);
+    if (!groups)
+        return symbols;
+    for (const Brannox::EmojiGroup& group : *groups) {
+        for (const Brannox::Emoji& emoji : group.emojis)
+            symbols.append(emoji.symbol);
+    }
+    return symbols;
+}
+
+// Catalogue emoji whose tone answer differs from Emoji_Modifier_Base of their first scalar,
+// with the reason.
+const QList<std::pair<const char*, const char*>>& differenceTable()
+{
+    static const char* manyPeople = "several people take a tone each, never the first alone";
+    static const char* selector = "the selector kept behind the modifier breaks the joined picture";
+    static const char* noTonedForm = "a modifier base with no toned sequence in the Unicode list";
+    static const QList<std::pair<const char*, const char*>> rows{
+        {"1F468 200D 1F469 200D 1F466", manyPeople},
+        {"1F468 200D 1F469 200D 1F467", manyPeople},
+        {"1F468 200D 1F469 200D 1F467 200D 1F466", manyPeople},
+        {"1F468 200D 1F469 200D 1F466 200D 1F466", manyPeople},
+        {"1F468 200D 1F469 200D 1F467 200D 1F467", manyPeople},
+        {"1F468 200D 1F468 200D 1F466", manyPeople},
+        {"1F468 200D 1F468 200D 1F467", manyPeople},
+        {"1F468 200D 1F468 200D 1F467 200D 1F466", manyPeople},
+        {"1F468 200D 1F468 200D 1F466 200D 1F466", manyPeople},
+        {"1F468 200D 1F468 200D 1F467 200D 1F467", manyPeople},
+        {"1F469 200D 1F469 200D 1F466", manyPeople},
+        {"1F469 200D 1F469 200D 1F467", manyPeople},
+        {"1F469 200D 1F469 200D 1F467 200D 1F466", manyPeople},
+        {"1F469 200D 1F469 200D 1F466 200D 1F466", manyPeople},
+        {"1F469 200D 1F469 200D 1F467 200D 1F467", manyPeople},
+        {"1F468 200D 1F466", manyPeople},
+        {"1F468 200D 1F466 200D 1F466", manyPeople},
+        {"1F468 200D 1F467", manyPeople},
+        {"1F468 200D 1F467 200D 1F466", manyPeople},
+        {"1F468 200D 1F467 200D 1F467", manyPeople},
+        {"1F469 200D 1F466", manyPeople},
+        {"1F469 200D 1F466 200D 1F466", manyPeople},
+        {"1F469 200D 1F467", manyPeople},
+        {"1F469 200D 1F467 200D 1F466", manyPeople},
+        {"1F469 200D 1F467 200D 1F467", manyPeople},
+        {"1F469 200D 2764 FE0F 200D 1F48B 200D 1F468", manyPeople},
+        {"1F468 200D 2764 FE0F 200D 1F48B 200D 1F468", manyPeople},
+        {"1F469 200D 2764 FE0F 200D 1F48B 200D 1F469", manyPeople},
+        {"1F469 200D 2764 FE0F 200D 1F468", manyPeople},
+        {"1F468 200D 2764 FE0F 200D 1F468", manyPeople},
+        {"1F469 200D 2764 FE0F 200D 1F469", manyPeople},
+        {"1F9D1 200D 1F91D 200D 1F9D1", manyPeople},
+        {"1F575 FE0F 200D 2642 FE0F", selector},
+        {"1F575 FE0F 200D 2640 FE0F", selector},
+        {"1F3CC FE0F 200D 2642 FE0F", selector},
+        {"1F3CC FE0F 200D 2640 FE0F", selector},
+        {"26F9 FE0F 200D 2642 FE0F", selector},
+        {"26F9 FE0F 200D 2640 FE0F", selector},
+        {"1F3CB FE0F 200D 2642 FE0F", selector},
+        {"1F3CB FE0F 200D 2640 FE0F", selector},
+        {"1F46F", noTonedForm},
+        {"1F46F 200D 2642 FE0F", noTonedForm},
+        {"1F46F 200D 2640 FE0F", noTonedForm},
+        {"1F46A", noTonedForm},
+    };
+    return rows;
+}
+
+QSet<QString> differingSymbols()
+{
+    QSet<QString> texts;
+    for (const auto& [hex, reason] : differenceTable())
+        texts.insert(fromHex(QString::fromLatin1(hex)));
+    return texts;
+}
+
+} // namespace
+
+class SkinToneTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rawValues()
+    {
+        QCOMPARE(SkinTones::allCases().size(), 6);
+        for (int raw = 0; raw < 6; ++raw) {
+            QCOMPARE(SkinTones::rawValue(SkinTones::allCases().at(raw)), raw);
+            QCOMPARE(SkinTones::fromRawValue(raw), SkinTones::allCases().at(raw));
+        }
+        QCOMPARE(SkinTones::fromRawValue(6), std::nullopt);
+        QCOMPARE(SkinTones::fromRawValue(-1), std::nullopt);
+        QCOMPARE(SkinTones::modifiers().at(0), QString());
+        QCOMPARE(SkinTones::modifiers().at(5), scalars({0x1F3FF}));
+    }
+
+    void applying_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<SkinTone>("tone");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString() << SkinTone::dark << QString();
+        QTest::newRow("thumbs light")
+            << scalars({0x1F44D}) << SkinTone::light << scalars({0x1F44D, 0x1F3FB});
+        QTest::newRow("thumbs dark")
+            << scalars({0x1F44D}) << SkinTone::dark << scalars({0x1F44D, 0x1F3FF});
+        QTest::newRow("modifier replaced")
+            << scalars({0x1F44D, 0x1F3FD}) << SkinTone::dark << scalars({0x1F44D, 0x1F3FF});
+        QTest::newRow("yellow keeps a modifier")
+            << scalars({0x1F44D, 0x1F3FD}) << SkinTone::yellow << scalars({0x1F44D, 0x1F3FD});
+        QTest::newRow("first person of a joined sequence")
+            << scalars({0x1F469, 0x200D, 0x1F4BB}) << SkinTone::medium
+            << scalars({0x1F469, 0x1F3FD, 0x200D, 0x1F4BB});
+        QTest::newRow("selector follows the modifier")
+            << scalars({0x261D, 0xFE0F}) << SkinTone::light << scalars({0x261D, 0x1F3FB, 0xFE0F});
+        QTest::newRow("one scalar of the astral planes")
+            << scalars({0x1F9D1}) << SkinTone::mediumDark << scalars({0x1F9D1, 0x1F3FE});
+    }
+    void applying()
+    {
+        QFETCH(QString, text);
+        QFETCH(SkinTone, tone);
+        QFETCH(QString, expected);
+        QCOMPARE(toHex(SkinTones::applyingSkinTone(text, tone)), toHex(expected));
+    }
+
+    void toneTestAtTheReference()
+    {
+        QVERIFY(!SkinTones::referenceEmojiSize().isEmpty());
+        QVERIFY(SkinTones::acceptsSkinTone(scalars({0x1F44D})));
+        // No toned picture for a heart: its toned form draws as two pictures.
+        QVERIFY(!SkinTones::acceptsSkinTone(scalars({0x2764, 0xFE0F})));
+    }
+
+    // Whether a catalogue emoji takes a tone, against Emoji_Modifier_Base of its first scalar.
+    // Where they differ, the reason is in the table: a sequence of several people takes a tone
+    // on each person together, never on the first alone, so the font has no picture for it.
+    void toneTestAgreesWithTheUnicodeData()
+    {
+        const QSet<char32_t> bases = modifierBases();
+        QVERIFY2(bases.size() > 100, "emoji-data.txt of unicode-data is missing");
+        const QHash<QString, QString> sequences = testSequences();
+        QVERIFY2(sequences.size() > 1000, "emoji-test.txt of unicode-data is missing");
+        const QList<QString> symbols = catalogueSymbols();
+        QVERIFY(symbols.size() > 1000);
+
+        QStringList differences;
+        QStringList badSequences;
+        for (const QString& symbol : symbols) {
+            const bool accepts = SkinTones::acceptsSkinTone(symbol);
+            const bool isBase = bases.contains(char32_t(symbol.toUcs4().first()));
+            if (accepts != isBase && !differingSymbols().contains(symbol))
+                differences.append(toHex(symbol) + (accepts ? " takes a tone" : " takes none"));
+            if (!accepts)
+                continue;
+            // Every tone of an emoji that takes one is a sequence the Unicode list knows.
+            for (const SkinTone tone : SkinTones::allCases()) {
+                const QString toned =
+                    withoutSelectorAfterModifier(SkinTones::applyingSkinTone(symbol, tone));
+                // The font has toned wrestlers, which the Unicode list no longer recommends:
+                // they pass the tone test, and other systems may show them with a swatch.
+                if (toned.toUcs4().first() == 0x1F93C)
+                    continue;
+                if (sequences.value(toned) != QLatin1String("fully-qualified"))
+                    badSequences.append(toHex(toned));
+            }
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1String(", "))));
+        QVERIFY2(badSequences.isEmpty(), qPrintable(badSequences.join(QLatin1String(", "))));
+    }
+
+    void knownDifferences_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("reason");
+        for (const auto& [hex, reason] : differenceTable())
+            QTest::newRow(hex) << fromHex(QString::fromLatin1(hex)) << QString::fromLatin1(reason);
+    }
+    void knownDifferences()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, reason);
+        QVERIFY(catalogueSymbols().contains(symbol));
+        const bool isBase = modifierBases().contains(char32_t(symbol.toUcs4().first()));
+        QVERIFY2(isBase, qPrintable(reason));
+        QVERIFY2(!SkinTones::acceptsSkinTone(symbol), qPrintable(reason));
+    }
+
+    void joinedSequenceInTheUnicodeList()
+    {
+        const QString toned = SkinTones::applyingSkinTone(
+            fromHex(QStringLiteral("1F469 200D 1F4BB")), SkinTone::medium);
+        QCOMPARE(toHex(toned), QStringLiteral("1F469 1F3FD 200D 1F4BB"));
+        QCOMPARE(testSequences().value(toned), QStringLiteral("fully-qualified"));
+        QVERIFY(SkinTones::acceptsSkinTone(fromHex(QStringLiteral("1F469 200D 1F4BB"))));
+    }
+};
+
+TIRVELLE_TEST_MAIN(SkinToneTest)
+#include "tst_SkinTone.moc"
