@@ -69,12 +69,12 @@ private Q_SLOTS:
         }
     }
 
-    // Three clocks (the user's place, Las Vegas, Milano), the calculator, the stopwatch and two
-    // photos widgets.
+    // Three clocks (the user's place, Las Vegas, Milano), the apps, the calculator, the stopwatch
+    // and two photos widgets.
     void firstRunSet()
     {
         const auto widgets = WidgetRegistry::makeFirstRunSet();
-        QCOMPARE(typesOf(widgets), (QStringList{"clock", "clock", "clock", "calculator",
+        QCOMPARE(typesOf(widgets), (QStringList{"clock", "clock", "clock", "apps", "calculator",
                                                 "stopwatch", "photos", "photos"}));
         QList<WidgetSizeType> sizes;
         for (const auto& widget : widgets) {
@@ -83,8 +83,8 @@ private Q_SLOTS:
             QVERIFY(widget->window().positions().isEmpty());
         }
         QCOMPARE(sizes, (QList{WidgetSizeType::medium, WidgetSizeType::small, WidgetSizeType::small,
-                               WidgetSizeType::small, WidgetSizeType::small, WidgetSizeType::small,
-                               WidgetSizeType::small}));
+                               WidgetSizeType::medium, WidgetSizeType::small, WidgetSizeType::small,
+                               WidgetSizeType::small, WidgetSizeType::small}));
         QList<std::optional<Brannox::Location>> places;
         for (int index = 0; index < 3; ++index) {
             const auto* clock = qobject_cast<Brannox::ClockWidget*>(widgets[index].get());
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(places,
                  (QList<std::optional<Brannox::Location>>{
                      std::nullopt, Brannox::Location::lasVegas(), Brannox::Location::milano()}));
-        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[4].get());
+        const auto* stopwatch = qobject_cast<Brannox::StopwatchWidget*>(widgets[5].get());
         QVERIFY(stopwatch);
         QCOMPARE(stopwatch->metaObject(), &Brannox::StopwatchWidget::staticMetaObject);
         QCOMPARE(stopwatch->duration(), 0.0);
@@ -178,14 +178,14 @@ private Q_SLOTS:
         const auto widgets = WidgetRegistry::makeFirstRunSet();
         // On an equal place the kinds keep the registry's order.
         QCOMPARE(typesOf(widgets),
-                 (QStringList{"clock", "sample", "clock", "clock", "calculator", "stopwatch",
-                              "photos", "second", "photos", "sample"}));
+                 (QStringList{"clock", "sample", "clock", "clock", "apps", "calculator",
+                              "stopwatch", "photos", "second", "photos", "sample"}));
         QCOMPARE(widgets[1]->window().sizeType(), WidgetSizeType::xLarge);
         QCOMPARE(static_cast<SampleWidget&>(*widgets[1]).label(), u"set up"_qs);
-        QCOMPARE(widgets[7]->window().sizeType(), WidgetSizeType::medium);
-        QCOMPARE(widgets[9]->window().sizeType(), WidgetSizeType::large);
+        QCOMPARE(widgets[8]->window().sizeType(), WidgetSizeType::medium);
+        QCOMPARE(widgets[10]->window().sizeType(), WidgetSizeType::large);
         // Made for real use: not from the gallery's preview initialiser.
-        QCOMPARE(static_cast<SampleWidget&>(*widgets[9]).label(), u"Sample"_qs);
+        QCOMPARE(static_cast<SampleWidget&>(*widgets[10]).label(), u"Sample"_qs);
 
         // The added cells slot in by place, behind the built-in ones of an equal place.
         QStringList gallery;
