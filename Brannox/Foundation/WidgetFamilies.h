@@ -13,5 +13,6 @@ QList<WidgetKind> timeKinds();
 QList<WidgetKind> calculatorKinds();
 QList<WidgetKind> systemKinds();
 QList<WidgetKind> weatherKinds();
+QList<WidgetKind> webKinds();
 
 } // namespace Brannox
