@@ -44,6 +44,11 @@ BrowserWidget::BrowserWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
 {
     storedProperties().read(*this, components);
+    // Without a size of its own, a browser is as large as a new one (the window's default size
+    // is none the browser offers).
+    const auto size = componentString(components.value(QStringLiteral("size")));
+    if (!size || !fromRaw<WidgetSizeType>(*size))
+        editWindow([](WidgetWindow& window) { window.setSizeType(WidgetSizeType::xLarge); });
     // The page's "url" reads as a web-address background too; only a background written with
     // its kind is one.
     if (!components.contains(MediaSourceKeys::photoSource) && window().photoSource())

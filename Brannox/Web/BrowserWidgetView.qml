@@ -24,7 +24,7 @@ WidgetContentView {
 
     Loader {
         id: page
-        objectName: "page"
+        objectName: "pageLoader"
         anchors.fill: parent
         // Every window of the widget loads the widget's page when one appears.
         onLoaded: view.viewModel.viewAppeared()

@@ -129,8 +129,8 @@ void BrowserWidgetViewModel::startRefreshing()
 {
     if (!m_widget || !m_widget->refreshEnabled() || m_refreshTimer)
         return;
-    m_refreshTimer = Clock::shared().startRepeating(
-        periodOf(m_widget->refresh()), [alive = QPointer(this)] {
+    m_refreshTimer =
+        Clock::shared().startRepeating(periodOf(m_widget->refresh()), [alive = QPointer(this)] {
             if (alive)
                 QMetaObject::invokeMethod(alive, &BrowserWidgetViewModel::reloadAll,
                                           Qt::QueuedConnection);

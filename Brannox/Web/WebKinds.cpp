@@ -10,11 +10,11 @@ namespace Brannox {
 QList<WidgetKind> webKinds()
 {
     WidgetKind browser = WidgetKind::of<BrowserWidget>(
-        BrowserWidget::type,
-        QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Web/BrowserWidgetView.qml")));
+        BrowserWidget::type, QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Web/BrowserWidgetView.qml")));
     browser.title = QCoreApplication::translate("BrowserWidget", "Browser");
     browser.subtitle = QCoreApplication::translate(
-        "BrowserWidget", "Put fun or useful web pages on your desktop in an optimized mobile view.");
+        "BrowserWidget",
+        "Put fun or useful web pages on your desktop in an optimized mobile view.");
     browser.sizes = {WidgetSizeType::large, WidgetSizeType::xLarge};
     browser.gallery = {{.place = 19}};
     browser.preview = {.source = GalleryPreview::Source::images,

@@ -39,8 +39,8 @@ WidgetWebViewController::~WidgetWebViewController() = default;
 
 std::optional<QUrl> WidgetWebViewController::addressOf(const QString& text)
 {
-    const QString full = text.startsWith(QLatin1StringView("http")) ? text
-                                                                     : QStringLiteral("https://") + text;
+    const QString full =
+        text.startsWith(QLatin1StringView("http")) ? text : QStringLiteral("https://") + text;
     const QUrl url(full, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
         return std::nullopt;
@@ -66,9 +66,8 @@ bool WidgetWebViewController::openExternally(const QUrl& url)
 
 void WidgetWebViewController::setExternalOpener(std::function<bool(const QUrl&)> opener)
 {
-    externalOpener() = opener ? std::move(opener) : [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-    };
+    externalOpener() =
+        opener ? std::move(opener) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 void WidgetWebViewController::load(const QString& text)

@@ -54,3 +54,6 @@ list(APPEND TIRVELLE_QML_FILES
     Options/CountdownWidgetOptionsView.qml
     Options/CountdownDatePicker.qml
 )
+list(APPEND TIRVELLE_QML_FILES
+    Options/BrowserWidgetOptionsView.qml
+)
