@@ -27,8 +27,11 @@ const QList<WidgetSizeType>& BaseWidget::sizeTypesUpToXLarge()
 
 const QList<WidgetSizeType>& BaseWidget::allSizeTypes()
 {
-    static const QList<WidgetSizeType> sizes{allCases<WidgetSizeType>().begin(),
-                                             allCases<WidgetSizeType>().end()};
+    // One array: the ends of two temporaries make no range.
+    static const QList<WidgetSizeType> sizes = [] {
+        const auto cases = allCases<WidgetSizeType>();
+        return QList<WidgetSizeType>(cases.begin(), cases.end());
+    }();
     return sizes;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/Support/TestMain.h"
 
+#include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/WidgetSizeType.h"
 
 using namespace Brannox;
@@ -53,6 +54,11 @@ private Q_SLOTS:
         for (const WidgetSizeType size : allCases<WidgetSizeType>())
             ids << toRaw(size);
         QCOMPARE(ids, (QStringList{"small", "medium", "large", "xLarge", "xLandscapeLarge"}));
+        // What kinds that offer every size hand to the size buttons and the tests.
+        QCOMPARE(BaseWidget::allSizeTypes(),
+                 (QList<WidgetSizeType>{WidgetSizeType::small, WidgetSizeType::medium,
+                                        WidgetSizeType::large, WidgetSizeType::xLarge,
+                                        WidgetSizeType::xLandscapeLarge}));
     }
 
     void unknownTextsGiveNoSize_data()

@@ -249,6 +249,50 @@ private Q_SLOTS:
         }
     }
 
+    void viewAndOptionsLoadAtEverySize_data()
+    {
+        QTest::addColumn<WidgetKind>("kind");
+        QTest::addColumn<QString>("size");
+        for (const WidgetKind& kind : WidgetRegistry::kinds()) {
+            for (const WidgetSizeType size : kind.sizes)
+                QTest::addRow("%s %s", qPrintable(kind.type), qPrintable(Brannox::toRaw(size)))
+                    << kind << Brannox::toRaw(size);
+        }
+    }
+    void viewAndOptionsLoadAtEverySize()
+    {
+        QFETCH(WidgetKind, kind);
+        QFETCH(QString, size);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        const auto widget = kind.make(sampleForm(kind));
+        const auto sizeType = Brannox::fromRaw<WidgetSizeType>(size);
+        QVERIFY(sizeType);
+        widget->editWindow(
+            [sizeType](Brannox::WidgetWindow& window) { window.setSizeType(*sizeType); });
+
+        Tirvelle::Test::OptionsPageHarness harness;
+        {
+            QQuickWindow window;
+            const auto view = widget->makeWidgetView(harness.engine());
+            QVERIFY(view);
+            window.resize(qMax(1, int(view->implicitWidth())),
+                          qMax(1, int(view->implicitHeight())));
+            view->setParentItem(window.contentItem());
+            view->setSize(window.size());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(!window.grabWindow().isNull());
+        }
+        QQuickWindow window;
+        const auto page = harness.makePage(*widget);
+        QVERIFY2(page, qPrintable(kind.type));
+        window.resize(400, 700);
+        page->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.grabWindow().isNull());
+    }
+
 private:
     ManualClock m_clock;
     std::unique_ptr<SharedClockScope> m_clockScope;
