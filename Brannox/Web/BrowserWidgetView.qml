@@ -18,6 +18,8 @@ WidgetContentView {
     onViewModelChanged: {
         if (!viewModel || controller)
             return
+        if (!WidgetWebEngine.canRun)
+            return
         controller = viewModel.makeWebView()
         page.setSource(WidgetWebEngine.viewUrl(), {controller: controller})
     }
@@ -28,6 +30,14 @@ WidgetContentView {
         anchors.fill: parent
         // Every window of the widget loads the widget's page when one appears.
         onLoaded: view.viewModel.viewAppeared()
+    }
+
+    EmptyStateView {
+        objectName: "noEngine"
+        anchors.centerIn: parent
+        visible: !WidgetWebEngine.canRun
+        image: "square.stack.3d.up.trianglebadge.exclamationmark"
+        text: qsTr("No web pages as root")
     }
 
     BusyIndicator {

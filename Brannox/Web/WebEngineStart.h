@@ -15,6 +15,11 @@ public:
     /// Makes the shared context unless one exists (from the attribute or an earlier call).
     static void ensureStarted();
     static bool isStarted();
+    /// Whether the engine can run in this process. Chromium refuses its sandbox to root and then
+    /// ends the whole process, so as root it runs only where the sandbox was turned off on
+    /// purpose (`QTWEBENGINE_DISABLE_SANDBOX`, or "--no-sandbox" in
+    /// `QTWEBENGINE_CHROMIUM_FLAGS`).
+    static bool canRun();
 };
 
 } // namespace Brannox

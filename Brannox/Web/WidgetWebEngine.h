@@ -16,11 +16,15 @@ class WidgetWebEngine : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // False where the engine cannot run (`WebEngineStart::canRun`): views show why instead.
+    Q_PROPERTY(bool canRun READ canRun CONSTANT)
 
 public:
     using QObject::QObject;
 
-    /// Starts the engine's needs, then gives the web view's QML file.
+    static bool canRun();
+    /// Starts the engine's needs, then gives the web view's QML file; none where the engine
+    /// cannot run.
     Q_INVOKABLE QUrl viewUrl();
     /// The web profile named `name` (`WidgetWebProfile`), made with this engine the first time.
     Q_INVOKABLE QObject* profile(const QString& name);
