@@ -13,6 +13,7 @@ QList<WidgetKind> timeKinds();
 QList<WidgetKind> calculatorKinds();
 QList<WidgetKind> systemKinds();
 QList<WidgetKind> weatherKinds();
+QList<WidgetKind> musicKinds();
 QList<WidgetKind> webKinds();
 
 } // namespace Brannox

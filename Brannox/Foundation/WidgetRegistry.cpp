@@ -18,6 +18,7 @@ QList<WidgetKind> builtInKinds()
     kinds += calculatorKinds();
     kinds += systemKinds();
     kinds += weatherKinds();
+    kinds += musicKinds();
     kinds += webKinds();
     return kinds;
 }

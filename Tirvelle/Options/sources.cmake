@@ -55,5 +55,6 @@ list(APPEND TIRVELLE_QML_FILES
     Options/CountdownDatePicker.qml
 )
 list(APPEND TIRVELLE_QML_FILES
+    Options/MusicWidgetOptionsView.qml
     Options/BrowserWidgetOptionsView.qml
 )

@@ -52,7 +52,9 @@ def load_kinds(build):
         raise SystemExit(f"{host} is missing: build the release preset")
     out = subprocess.run([str(host), "kinds"], capture_output=True, text=True, check=True,
                          env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
-    kinds = json.loads(out)
+    # The widgets print their own lines on standard output too (the weather's place count): the
+    # kinds are the last line.
+    kinds = json.loads(out.strip().splitlines()[-1])
     if "weather" in kinds:
         kinds["weather-still"] = dict(kinds["weather"], animateIcons=False)
     return kinds
