@@ -38,7 +38,7 @@
 
 int main(int argc, char* argv[])
 {
-    // No kind shows a web view yet; the web kinds will ask here whether the stored list holds one.
+    // Never the shared OpenGL context at start: the first web view makes it (Brannox/Web).
     Tirvelle::SceneGraphSettings::applyForProcess(false);
     // Every wait and tick of the framework and the application runs on this clock.
     Brannox::SystemClock clock;

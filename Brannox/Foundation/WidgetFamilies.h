@@ -18,5 +18,6 @@ QList<WidgetKind> appsKinds();
 QList<WidgetKind> emojiKinds();
 QList<WidgetKind> musicKinds();
 QList<WidgetKind> calendarKinds();
+QList<WidgetKind> webKinds();
 
 } // namespace Brannox

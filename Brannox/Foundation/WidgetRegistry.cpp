@@ -23,6 +23,7 @@ QList<WidgetKind> builtInKinds()
     kinds += emojiKinds();
     kinds += musicKinds();
     kinds += calendarKinds();
+    kinds += webKinds();
     return kinds;
 }
 

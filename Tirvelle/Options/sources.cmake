@@ -62,4 +62,5 @@ list(APPEND TIRVELLE_QML_FILES
     Options/AppsWidgetOptionsView.qml
     Options/EmojiWidgetOptionsView.qml
     Options/MusicWidgetOptionsView.qml
+    Options/BrowserWidgetOptionsView.qml
 )

@@ -18,8 +18,8 @@ public:
         QString renderLoop; // "basic" or whatever QSG_RENDER_LOOP names
         /// Qt::AA_ShareOpenGLContexts: Qt then makes a global OpenGL context at start, which
         /// maps Mesa and LLVM (about 55 MiB and 17 threads) whatever the backend. Qt WebEngine
-        /// 6.4 cannot show a view without it (it crashes), so only a run that shows web views
-        /// asks for it; the first web widget added restarts the application.
+        /// 6.4 cannot show a view without such a context (it crashes); the app leaves this off
+        /// and the first web view makes the context itself (`Brannox::WebEngineStart`).
         bool shareOpenGLContexts = false;
         bool operator==(const Choice&) const = default;
     };

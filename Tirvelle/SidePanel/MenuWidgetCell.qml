@@ -197,6 +197,7 @@ Rectangle {
                         const topLeft = mapToGlobal(0, 0)
                         root.menu.addWidget(root.widget, Qt.rect(topLeft.x, topLeft.y,
                                                                  width, height))
+                        debounce.handled()
                     }
                 }
             }

@@ -15,4 +15,10 @@ bool TapDebounce::accept()
     return true;
 }
 
+void TapDebounce::handled()
+{
+    if (m_lastTapTime)
+        m_lastTapTime = Brannox::Clock::shared().steadyNow();
+}
+
 } // namespace Tirvelle

@@ -23,6 +23,9 @@ public:
 
     /// True, and remembered, when the tap counts; false when it comes too soon.
     Q_INVOKABLE bool accept();
+    /// The accepted tap's work is done: the interval counts from now. A tap that waited while
+    /// the work held the event loop (the first web widget starts the web engine) comes too soon.
+    Q_INVOKABLE void handled();
 
 private:
     std::optional<Brannox::Clock::SteadyTime> m_lastTapTime;

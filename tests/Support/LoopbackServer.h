@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -51,6 +53,20 @@ public:
     }
     void answer(const QString& path, const Answer& answer) { m_answers[path] = answer; }
     int requests(const QString& path) const { return m_requests.value(path); }
+    /// Every request in order of arrival: its target and its User-Agent header.
+    struct Logged
+    {
+        QString target;
+        QByteArray userAgent;
+    };
+    const QList<Logged>& log() const { return m_log; }
+    QStringList loggedTargets() const
+    {
+        QStringList targets;
+        for (const Logged& entry : m_log)
+            targets.append(entry.target);
+        return targets;
+    }
     void release(const QString& path)
     {
         m_answers[path].held = false;
@@ -67,8 +83,14 @@ private:
             return;
         const QString target = QString::fromLatin1(request.split(' ').value(1));
         const QString path = target.section(u'?', 0, 0);
+        QByteArray userAgent;
+        for (const QByteArray& line : request.split('\n')) {
+            if (line.toLower().startsWith("user-agent:"))
+                userAgent = line.mid(11).trimmed();
+        }
         request.clear();
         ++m_requests[target];
+        m_log.append({target, userAgent});
         const Answer answer = m_answers.value(path, Answer{404, "text/html", "<html>none</html>"});
         if (answer.held)
             m_waiting[path] = socket;
@@ -139,6 +161,7 @@ private:
     QTcpServer m_server;
     QHash<QString, Answer> m_answers;
     QHash<QString, int> m_requests;
+    QList<Logged> m_log;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QString, QPointer<QTcpSocket>> m_waiting;
 };

@@ -152,6 +152,22 @@ private Q_SLOTS:
         }
     }
 
+    // A second click that waited while the first one's widget was made (the web engine's start
+    // holds the event loop for longer than the interval) is the same double click.
+    void theIntervalCountsFromTheEndOfTheWork()
+    {
+        ManualClock clock;
+        SharedClockScope scope(clock);
+        TapDebounce debounce;
+        QVERIFY(debounce.accept());
+        clock.advance(900ms);
+        debounce.handled();
+        clock.advance(10ms);
+        QVERIFY(!debounce.accept());
+        clock.advance(500ms);
+        QVERIFY(debounce.accept());
+    }
+
     void aWallClockSetBackDoesNotHoldTapsBack()
     {
         ManualClock clock;

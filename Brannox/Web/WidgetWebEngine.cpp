@@ -1,0 +1,76 @@
+#include "Brannox/Web/WidgetWebEngine.h"
+
+#include "Brannox/Web/WebEngineStart.h"
+#include "Brannox/Web/WidgetWebProfile.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <memory>
+
+namespace Brannox {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt WebEngine 6.4 registers three value types of its QML module in a way Qt itself warns
+// about, once per process, whatever the program does: noise, kept out of the log.
+void withoutRegistrationNoise(QtMsgType type, const QMessageLogContext& context,
+                              const QString& message)
+{
+    if (type == QtWarningMsg &&
+        message.endsWith(u"is neither a QObject, nor default- and copy-constructible. You "
+                         u"should not use it as a QML type."))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+void importEngine(QQmlEngine* engine)
+{
+    static bool imported = false;
+    if (imported || !engine)
+        return;
+    imported = true;
+    previousHandler = qInstallMessageHandler(withoutRegistrationNoise);
+    QQmlComponent component(engine);
+    component.setData("import QtQml\nimport QtWebEngine\nQtObject {}", QUrl());
+    std::unique_ptr<QObject>(component.create());
+    qInstallMessageHandler(previousHandler);
+}
+
+} // namespace
+
+bool WidgetWebEngine::canRun()
+{
+    return WebEngineStart::canRun();
+}
+
+QUrl WidgetWebEngine::viewUrl()
+{
+    if (!canRun()) {
+        static const bool logged = [] {
+            Sherlog::warning(QStringLiteral("Web pages are not shown: the web engine refuses to "
+                                            "run as root with its sandbox"));
+            return true;
+        }();
+        Q_UNUSED(logged);
+        return {};
+    }
+    WebEngineStart::ensureStarted();
+    importEngine(qmlEngine(this));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Web/WidgetWebView.qml"));
+}
+
+QObject* WidgetWebEngine::profile(const QString& name)
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine || name.isEmpty())
+        return nullptr;
+    return WidgetWebProfile::profile(*engine, name);
+}
+
+} // namespace Brannox

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace Brannox {
+
+/// What web widget views ask before they show a page (QML singleton `WidgetWebEngine`).
+/// Views load `WidgetWebView.qml` (or a file of their own holding it) only through `viewUrl()`,
+/// never by naming the type: naming it would load the web engine with the file that names it,
+/// before the engine can run (`WebEngineStart`).
+class WidgetWebEngine : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // False where the engine cannot run (`WebEngineStart::canRun`): views show why instead.
+    Q_PROPERTY(bool canRun READ canRun CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static bool canRun();
+    /// Starts the engine's needs, then gives the web view's QML file; none where the engine
+    /// cannot run.
+    Q_INVOKABLE QUrl viewUrl();
+    /// The web profile named `name` (`WidgetWebProfile`), made with this engine the first time.
+    Q_INVOKABLE QObject* profile(const QString& name);
+};
+
+} // namespace Brannox

@@ -1,0 +1,167 @@
+"""The first browser widget, added from the side panel of a running app on a private desktop:
+until then no OpenGL or web engine is in the process; adding it restarts nothing, a running
+stopwatch runs on and a moved clock stays where it was; the browser shows a loopback page typed
+into its options."""
+
+import http.server
+import signal
+import threading
+import time
+import unittest
+from pathlib import Path
+
+import desktopkit as kit
+from test_options_popover import BODY_X, MARGIN, ROW, popovers
+from test_side_panel import green_box, panel
+from test_widgets_desktop import stored_widgets, widget_windows, window_geometry
+
+GL_LIBRARIES = ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa", "libgallium")
+PAGE = b"<html><head><title>Loopback</title></head><body style='background:#3a7bd5'></body></html>"
+
+
+class LoopbackPages:
+    """A page on 127.0.0.1, and the paths asked for, in order."""
+
+    def __init__(self):
+        asked = self.asked = []
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                asked.append(self.path)
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(PAGE)))
+                self.end_headers()
+                self.wfile.write(PAGE)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+
+
+def mapped(pid, names):
+    maps = Path(f"/proc/{pid}/maps").read_text()
+    return [name for name in names if name in maps]
+
+
+def click(x, y, button=1):
+    kit.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+
+class FirstBrowserTest(unittest.TestCase):
+    def setUp(self):
+        self.pages = LoopbackPages()
+        self.sandbox = kit.AppSandbox()
+        # Chromium refuses its sandbox to root.
+        self.sandbox.env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        kit.run("xdotool", "mousemove", "2500", "500")
+        self.process = self.sandbox.start()
+        self.assertTrue(kit.wait_for(widget_windows, timeout=30), "no first-run widget")
+        time.sleep(1.0)  # the slide into the first cell
+
+    def tearDown(self):
+        self.sandbox.close()
+        self.pages.close()
+
+    def drag(self, window, to_x, to_y):
+        x, y, _, _ = window_geometry(window)
+        start = (x + 80, y + 28)
+        kit.run("xdotool", "mousemove", str(start[0]), str(start[1]))
+        kit.run("xdotool", "mousedown", "1")
+        for step in range(1, 11):
+            kit.run("xdotool", "mousemove", str(start[0] + (to_x - x) * step // 10),
+                    str(start[1] + (to_y - y) * step // 10))
+            time.sleep(0.03)
+        kit.run("xdotool", "mouseup", "1")
+        time.sleep(1.0)
+
+    def add_browser_from_the_side_panel(self):
+        kit.run("xdotool", "mousemove", "2500", "500")
+        kit.run("xdotool", "key", "shift+alt+super+w")
+        found = kit.wait_for(panel, timeout=10)
+        self.assertTrue(found, "no side panel")
+        x, y, width, height = found
+        center = x + width // 2
+        kit.run("xdotool", "mousemove", str(center), str(y + height // 2))
+        for _ in range(8):
+            kit.run("xdotool", "click", "--repeat", "10", "--delay", "20", "5")
+        time.sleep(0.8)
+        # The browser's cell is the last: its add badge is the lowest one.
+        for probe_y in range(y + height - 20, y + 40, -15):
+            kit.run("xdotool", "mousemove", str(center), str(probe_y))
+            time.sleep(0.08)
+            badge = green_box(x, y, width, height)
+            if badge:
+                break
+        else:
+            self.fail("no add badge in the gallery")
+        kit.run("xdotool", "mousemove", str(center), str(badge[1] + 80), "click", "--repeat", "2",
+                "--delay", "80", "1")
+        browsers = kit.wait_for(lambda: widget_windows("Browser — Tirvelle"), timeout=30)
+        self.assertTrue(browsers, "no browser widget came")
+        time.sleep(1.0)
+        browsers = widget_windows("Browser — Tirvelle")
+        self.assertEqual(len(browsers), 1, "the double click added more than one browser")
+        return browsers[0]
+
+    def test_the_first_browser_joins_a_running_app(self):
+        pid = self.process.pid
+        self.assertEqual(mapped(pid, GL_LIBRARIES + ("libQt6WebEngine",)), [])
+
+        # A running stopwatch (its Start button at the small card's lower right) and a clock
+        # moved to the left monitor.
+        (stopwatch, sx, sy, sw, sh), = widget_windows()
+        click(sx + 123, sy + sh - 33)
+        started = time.monotonic()
+        clock = next(w for w in widget_windows("Clock — Tirvelle") if w[3] == sw)
+        self.drag(clock[0], 600, 300)
+        moved = window_geometry(clock[0])
+        self.assertLess(moved[0], 1920)
+
+        browser = self.add_browser_from_the_side_panel()
+        self.assertIsNone(self.process.poll(), "the app ended")
+        self.assertEqual(self.process.pid, pid)
+        self.assertTrue(mapped(pid, ("libQt6WebEngineCore",)), "the engine did not load")
+        # The side panel is still there, usable.
+        self.assertTrue(kit.wait_for(panel, timeout=3), "the side panel went away")
+        click(1500, 900)  # the left monitor's desktop closes it
+        self.assertTrue(kit.wait_for(lambda: not panel(), timeout=5), "the side panel stayed")
+        time.sleep(0.5)
+
+        # The page: typed into the browser's options (opened with Control-click), which share
+        # the widget's pages.
+        _, bx, by, bw, bh = browser
+        kit.run("xdotool", "mousemove", str(bx + bw // 2), str(by + bh // 2))
+        kit.run("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+        popover = kit.wait_for(popovers, timeout=10)
+        self.assertTrue(popover, "no options popover")
+        px, py, _, _ = window_geometry(popover[0])
+        click(px + BODY_X + 180, py + MARGIN + ROW // 2)
+        kit.run("xdotool", "key", "ctrl+a", "BackSpace")
+        kit.run("xdotool", "type", "--delay", "20", self.pages.url)
+        kit.run("xdotool", "key", "Return")
+        self.assertTrue(kit.wait_for(lambda: "/" in self.pages.asked, timeout=30),
+                        "the loopback page was not asked for")
+        time.sleep(1.0)
+
+        self.assertEqual(window_geometry(clock[0]), moved)
+        self.process.send_signal(signal.SIGTERM)
+        self.assertEqual(self.process.wait(timeout=20), 0)
+        ran = time.monotonic() - started
+        stored = stored_widgets(self.sandbox)
+        stopwatch_entry, = [w for w in stored if w["type"] == "stopwatch"]
+        # It ran on through the engine's start, to the end.
+        self.assertGreater(stopwatch_entry["duration"], ran - 2.0)
+        browser_entry, = [w for w in stored if w["type"] == "browser"]
+        self.assertEqual(browser_entry["url"], self.pages.url)
+        self.assertNotIn("photoSource", browser_entry)
+
+
+if __name__ == "__main__":
+    unittest.main()
