@@ -213,7 +213,7 @@ class AppLifecycleTest(unittest.TestCase):
                     app.send_signal(number)
                     self.assertEqual(app.wait(timeout=15), 0, app.stdout.read())
                     self.assertEqual(stored_widget_types(sandbox),
-                                     ["clock", "clock", "clock", "calculator", "stopwatch"])
+                                     ["clock", "clock", "clock", "apps", "calculator", "stopwatch", "photos", "photos"])
                 finally:
                     sandbox.close()
 

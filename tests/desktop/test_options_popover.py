@@ -141,7 +141,7 @@ class OptionsPopoverTest(unittest.TestCase):
                         "the widget's window stayed after Delete")
         self.quit()
         self.assertEqual([w["type"] for w in stored_widgets(self.sandbox)],
-                         ["clock", "clock", "clock", "calculator"])
+                         ["clock", "clock", "clock", "apps", "calculator", "photos", "photos"])
 
     def test_the_background_row_leaves_the_file_chooser_unloaded(self):
         self.assertEqual(mapped(self.process.pid), [])

@@ -383,7 +383,7 @@ class DeferredStartTest(unittest.TestCase):
         self.assertEqual(end(first)[0], 0)
         before = store_file(self.sandbox).read_bytes()
         self.assertEqual([w["type"] for w in stored_list(self.sandbox)],
-                         ["clock", "clock", "clock", "calculator", "stopwatch"])
+                         ["clock", "clock", "clock", "apps", "calculator", "stopwatch", "photos", "photos"])
 
         wrapper = self.fresh_boot()
         app = subprocess.Popen([*wrapper, str(kit.APP)], env=self.sandbox.env,

@@ -1,7 +1,7 @@
 """The side panel of the real tirvelle on a private desktop (two monitors; a dock with a strut
 along the bottom of the left one, where the tray sits): where it opens and how high, closing on
 a press outside and on a second tray click, adding a widget with a double click on the
-stopwatch's cell at the first free cell, and a drag from the cell to the other monitor that
+calculator's cell at the first free cell, and a drag from the cell to the other monitor that
 puts the widget on the nearest cell there. Expected cells come from
 tests/Tirvelle/Shell/grid_oracle.py."""
 
@@ -125,10 +125,11 @@ class SidePanelTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")),
                         "a second tray click left it open")
 
-    def stopwatch_preview(self, panel_geometry):
-        """The middle of the stopwatch cell's preview: the third preview down the gallery,
-        found by its add badge, which shows over a preview's top-left corner while the pointer
-        is over it. The stopwatch's preview is medium (165.2 high)."""
+    def calculator_preview(self, panel_geometry):
+        """The middle of the calculator cell's preview: the second preview down the gallery
+        (the first ones stay in view however many kinds follow), found by its add badge, which
+        shows over a preview's top-left corner while the pointer is over it. Previews are
+        medium (165.2 high)."""
         x, y, width, height = panel_geometry
         center = x + width // 2
         badges = []
@@ -138,19 +139,20 @@ class SidePanelTest(unittest.TestCase):
             badge = green_box(x, y, width, height)
             if badge and (not badges or abs(badge[1] - badges[-1][1]) > 20):
                 badges.append(badge)
-            if len(badges) == 3:
-                return center, badges[2][1] + 4 + round(SONOMA[0] / 2)
+            if len(badges) == 2:
+                return center, badges[1][1] + 4 + round(SONOMA[0] / 2)
         self.fail(f"previews found: {badges}")
 
     def test_a_double_click_adds_one_widget_and_a_drag_places_one_on_the_other_monitor(self):
         geometry_before = self.open_with_the_hot_key(2500, 500)
-        cx, cy = self.stopwatch_preview(geometry_before)
+        cx, cy = self.calculator_preview(geometry_before)
+        calculators = lambda: widget_windows("Calculator — Tirvelle")
         kit.run("xdotool", "mousemove", str(cx), str(cy), "click", "--repeat", "2", "--delay",
                 "80", "1")
-        self.assertTrue(kit.wait_for(lambda: len(widget_windows()) == 2, timeout=10),
+        self.assertTrue(kit.wait_for(lambda: len(calculators()) == 2, timeout=10),
                         "the double click did not add exactly one widget")
         time.sleep(1.0)
-        self.assertEqual(len(widget_windows()), 2)
+        self.assertEqual(len(calculators()), 2)
 
         # A drag to the left monitor: grabbed at the preview's middle, dropped so that the
         # widget's middle lands on the middle of a cell there.
@@ -164,14 +166,14 @@ class SidePanelTest(unittest.TestCase):
                     str(cy + (drop[1] - cy) * step // 12))
             time.sleep(0.03)
         kit.run("xdotool", "mouseup", "1")
-        self.assertTrue(kit.wait_for(lambda: len(widget_windows()) == 3, timeout=10),
+        self.assertTrue(kit.wait_for(lambda: len(calculators()) == 3, timeout=10),
                         "the drag added no widget")
         time.sleep(1.0)
         self.quit()
 
         stored = stored_widgets(self.sandbox)
         first_run, (added, dropped) = stored[:-2], stored[-2:]
-        self.assertEqual([w["type"] for w in (added, dropped)], ["stopwatch"] * 2)
+        self.assertEqual([w["type"] for w in (added, dropped)], ["calculator"] * 2)
 
         def origin(widget, screen):
             position = widget["positions"][0]

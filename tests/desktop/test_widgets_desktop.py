@@ -39,10 +39,11 @@ def small_cells(screen):
 
 def first_run_cells(screen):
     """Bottom-left corners of the first-run set's footprints (a medium clock, two small clocks,
-    the calculator, the stopwatch), each placed after the one before, in desktop coordinates."""
+    the medium apps widget, the calculator, the stopwatch, two photos widgets), each placed after
+    the one before, in desktop coordinates."""
     case = {"frame": screen["frame"], "visible": screen["visibleFrame"], "cell": SONOMA[0],
             "spacing": SONOMA[1], "probes": [],
-            "sequence": [[2, 1], [1, 1], [1, 1], [1, 1], [1, 1]]}
+            "sequence": [[2, 1], [1, 1], [1, 1], [2, 1], [1, 1], [1, 1], [1, 1], [1, 1]]}
     return grid_oracle.solve(case)["placed"]
 
 
@@ -133,12 +134,12 @@ class RealAppTest(unittest.TestCase):
                     [tuple(window[1:]) for window in widget_windows()])
 
         expected = (sorted([(*cells[0], *medium), (*cells[1], *small), (*cells[2], *small)]),
-                    [(*cells[3], *small)], [(*cells[4], *small)])
+                    [(*cells[4], *small)], [(*cells[5], *small)])
         self.assertEqual(shown(), expected)
         self.quit(process)
         stored = stored_widgets(self.sandbox)
         self.assertEqual([w["type"] for w in stored],
-                         ["clock", "clock", "clock", "calculator", "stopwatch"])
+                         ["clock", "clock", "clock", "apps", "calculator", "stopwatch", "photos", "photos"])
         self.assertEqual([w.get("location", {}).get("city") for w in stored[:3]],
                          [None, "Las Vegas", "Milano"])
         self.assertEqual([w["size"] for w in stored[:3]], ["medium", "small", "small"])
