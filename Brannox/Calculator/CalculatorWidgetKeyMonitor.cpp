@@ -11,32 +11,6 @@ constexpr quint32 xkClear = 0xff0b;
 
 } // namespace
 
-CalculatorWidgetKeyMonitor::~CalculatorWidgetKeyMonitor()
-{
-    if (m_window)
-        m_window->removeEventFilter(this);
-}
-
-void CalculatorWidgetKeyMonitor::setWindow(QWindow* window)
-{
-    if (m_window == window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
-    Q_EMIT windowChanged();
-}
-
-void CalculatorWidgetKeyMonitor::setKeyWindow(bool isKeyWindow)
-{
-    if (m_isKeyWindow == isKeyWindow)
-        return;
-    m_isKeyWindow = isKeyWindow;
-    Q_EMIT isKeyWindowChanged();
-}
-
 QString CalculatorWidgetKeyMonitor::keyFor(const QKeyEvent& event)
 {
     const int key = event.key();
@@ -81,11 +55,9 @@ QString CalculatorWidgetKeyMonitor::keyFor(const QKeyEvent& event)
     }
 }
 
-bool CalculatorWidgetKeyMonitor::eventFilter(QObject* watched, QEvent* event)
+bool CalculatorWidgetKeyMonitor::handleKeyPress(const QKeyEvent& event)
 {
-    if (event->type() != QEvent::KeyPress || watched != m_window || !m_isKeyWindow)
-        return false;
-    const QString key = keyFor(*static_cast<QKeyEvent*>(event));
+    const QString key = keyFor(event);
     if (key.isEmpty())
         return false;
     Q_EMIT keyPressed(key);

@@ -1,6 +1,7 @@
 list(APPEND BRANNOX_SOURCES
     Controls/AppearancePalette.h Controls/AppearancePalette.cpp
     Controls/Clamping.h
+    Controls/WindowKeyMonitor.h Controls/WindowKeyMonitor.cpp
     Controls/ConfettiWindow.h Controls/ConfettiWindow.cpp
     Controls/CachedImageLoader.h Controls/CachedImageLoader.cpp
     Controls/ConsoleOutput.h Controls/ConsoleOutput.cpp
