@@ -10,6 +10,7 @@ list(APPEND BRANNOX_SOURCES
     Notes/NotesChangeStream.h Notes/NotesChangeStream.cpp
     Notes/NotesWidget.h Notes/NotesWidget.cpp
     Notes/TextAttributes.h
+    Notes/NotesWidgetViewModel.h Notes/NotesWidgetViewModel.cpp
 )
 # The rich text's keyed archive is a binary property list.
 find_package(PkgConfig REQUIRED)

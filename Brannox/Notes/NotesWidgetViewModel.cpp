@@ -1,0 +1,341 @@
+#include "Brannox/Notes/NotesWidgetViewModel.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/WidgetColor.h"
+#include "Brannox/Notes/DocumentsManager.h"
+#include "Brannox/Notes/NotesChangeStream.h"
+
+#include <QCoreApplication>
+#include <QQuickTextDocument>
+#include <QTextDocument>
+
+namespace Brannox {
+
+NotesViewEditor::~NotesViewEditor() = default;
+
+PlainNotesEditor::PlainNotesEditor(QTextDocument* document)
+    : m_document(document)
+{
+    if (!document)
+        return;
+    m_connection = QObject::connect(document, &QTextDocument::contentsChanged, document, [this] {
+        if (!m_putting && onTextChange && m_document)
+            onTextChange(AttributedText(m_document->toPlainText()));
+    });
+}
+
+PlainNotesEditor::~PlainNotesEditor()
+{
+    QObject::disconnect(m_connection);
+}
+
+void PlainNotesEditor::putText(const AttributedText& text)
+{
+    if (!m_document)
+        return;
+    m_putting = true;
+    m_document->setPlainText(text.string());
+    m_putting = false;
+}
+
+namespace {
+
+constexpr QLatin1StringView underlineKey{"NSUnderline"};
+constexpr QLatin1StringView strikethroughKey{"NSStrikethrough"};
+constexpr QLatin1StringView strikethroughColorKey{"NSStrikethroughColor"};
+
+TextAttributes fontOnly(const QString& name, double size)
+{
+    return {{AttributedText::fontKey, TextFont{name, size}}};
+}
+
+} // namespace
+
+AttributedText NotesWidgetViewModel::sampleNote()
+{
+    const TextAttributes lineBreak = fontOnly(QStringLiteral("Helvetica"), 12);
+    AttributedText text;
+    text.append(QStringLiteral("Here’s a sticky note"),
+                fontOnly(QStringLiteral("HelveticaNeue-Bold"), 20));
+    text.append(QStringLiteral("\n\n"), lineBreak);
+
+    ParagraphStyle spaced;
+    spaced.lineSpacing = 1;
+    const auto styled = [&spaced](const QString& font, TextAttributes more = {}) {
+        TextAttributes attributes = fontOnly(font, 13);
+        attributes.insert(AttributedText::paragraphStyleKey, spaced);
+        attributes.insert(more);
+        return attributes;
+    };
+    const QString regular = QStringLiteral("HelveticaNeue");
+    const TextAttributes struck{{strikethroughKey, qint64(1)},
+                                {strikethroughColorKey, TextColor::rgb(0, 0, 0)}};
+    text.append(QStringLiteral("You can format "), styled(regular));
+    text.append(QStringLiteral("bold"), styled(QStringLiteral("HelveticaNeue-Bold")));
+    text.append(QStringLiteral(", "), styled(regular));
+    text.append(QStringLiteral("italic"), styled(QStringLiteral("HelveticaNeue-Italic")));
+    text.append(QStringLiteral(", "), styled(regular));
+    text.append(QStringLiteral("underline"), styled(regular, {{underlineKey, qint64(1)}}));
+    text.append(QStringLiteral(", "), styled(regular));
+    text.append(QStringLiteral("strikethrough"), styled(regular, struck));
+    text.append(QStringLiteral(", or "), styled(regular));
+    TextAttributes both = struck;
+    both.insert(underlineKey, qint64(1));
+    text.append(QStringLiteral("all together"),
+                styled(QStringLiteral("HelveticaNeue-BoldItalic"), both));
+    text.append(QStringLiteral("."), styled(regular));
+    text.append(QStringLiteral("\n\n"), lineBreak);
+
+    ParagraphStyle heading;
+    heading.paragraphSpacing = 2;
+    TextAttributes todo = fontOnly(QStringLiteral("HelveticaNeue-Bold"), 16);
+    todo.insert(AttributedText::paragraphStyleKey, heading);
+    text.append(QStringLiteral("To-do"), todo);
+    text.append(QStringLiteral("\n\n"), lineBreak);
+
+    const TextFont system{QStringLiteral(".AppleSystemUIFont"), 13};
+    const TextFont emoji{QStringLiteral("AppleColorEmoji"), 13};
+    ParagraphStyle item;
+    item.headIndent = 25;
+    item.allowsTighteningForTruncation = true;
+    const QStringList items{QStringLiteral("Pickup 🍔 for dinner"),
+                            QStringLiteral("🧹 the garage"), QStringLiteral("Get babysitter 👼"),
+                            QStringLiteral("FaceTime grandma 👵")};
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const TextAttributes plain{{AttributedText::fontKey, system},
+                                   {AttributedText::paragraphStyleKey, item}};
+        TextAttributes marker = plain;
+        marker.insert(AttributedText::attachmentKey,
+                      TextAttachment{TextAttachmentCell{QStringLiteral("• "), 0, system}});
+        text.append(QString(AttributedText::attachmentCharacter), marker);
+        // Emoji (a surrogate pair each) in the colour font.
+        const QString& line = items[i];
+        for (qsizetype at = 0; at < line.size();) {
+            const bool isEmoji = line[at].isHighSurrogate();
+            qsizetype end = at;
+            while (end < line.size() && line[end].isHighSurrogate() == isEmoji)
+                end += isEmoji ? 2 : 1;
+            TextAttributes run = plain;
+            if (isEmoji)
+                run.insert(AttributedText::fontKey, emoji);
+            text.append(line.mid(at, end - at), run);
+            at = end;
+        }
+        if (i + 1 < items.size())
+            text.append(QStringLiteral("\n"), plain);
+    }
+    return text;
+}
+
+QColor NotesWidgetViewModel::textColorFor(const QColor& widgetColor)
+{
+    const auto widget = correctColor(widgetColor);
+    const auto black = correctColor(Qt::black);
+    if (widget && black && isSimilar(*widget, *black))
+        return Qt::white;
+    return Qt::black;
+}
+
+NotesWidgetViewModel::NotesWidgetViewModel(QObject* parent)
+    : QObject(parent)
+{
+    connect(&DocumentsManager::changes(), &NotesChangeStream::changed, this,
+            &NotesWidgetViewModel::storeChanged);
+    // Quitting destroys the views too late, or not at all.
+    if (auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &NotesWidgetViewModel::flush);
+}
+
+NotesWidgetViewModel::~NotesWidgetViewModel()
+{
+    flush();
+    setEditor(nullptr);
+}
+
+void NotesWidgetViewModel::setWidget(NotesWidget* widget)
+{
+    if (m_widget == widget)
+        return;
+    flush();
+    for (const auto& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_widget = widget;
+    m_shownNote = widgetNote();
+    if (widget) {
+        m_connections.append(
+            connect(widget, &NotesWidget::idChanged, this, &NotesWidgetViewModel::noteChosen));
+        m_connections.append(connect(widget, &BaseWidget::colorChanged, this,
+                                     &NotesWidgetViewModel::updateTextColor));
+    }
+    updateTextColor();
+    Q_EMIT widgetChanged();
+}
+
+void NotesWidgetViewModel::setDocument(QQuickTextDocument* document)
+{
+    if (m_document == document)
+        return;
+    m_document = document;
+    m_ownEditor.reset();
+    if (document)
+        m_ownEditor = std::make_unique<PlainNotesEditor>(document->textDocument());
+    setEditor(m_ownEditor.get());
+    Q_EMIT documentChanged();
+}
+
+void NotesWidgetViewModel::setEditor(NotesViewEditor* editor)
+{
+    if (m_editor)
+        m_editor->onTextChange = nullptr;
+    m_editor = editor;
+    if (editor)
+        editor->onTextChange = [this](const AttributedText& text) { edited(text); };
+}
+
+void NotesWidgetViewModel::appear()
+{
+    updateTextColor();
+    AttributedText text;
+    m_shownNote = widgetNote();
+    if (m_shownNote)
+        text = NotesWidget::loadNote(*m_shownNote).value_or(AttributedText());
+    else
+        text = sampleNote();
+    put(text);
+    QMetaObject::invokeMethod(
+        this, [this, empty = text.string().isEmpty()] { setShowHint(empty); },
+        Qt::QueuedConnection);
+}
+
+void NotesWidgetViewModel::edited(const AttributedText& text)
+{
+    setShowHint(text.string().isEmpty());
+    m_latest = text;
+    // A new edit restarts the wait.
+    m_pendingSave = Clock::shared().startSingleShot(saveDelay, [this] { flush(); });
+}
+
+std::optional<QString> NotesWidgetViewModel::widgetNote() const
+{
+    // An empty identifier names no note, as the widget's "id" property says.
+    if (!m_widget || !m_widget->id() || m_widget->id()->isEmpty())
+        return std::nullopt;
+    return m_widget->id();
+}
+
+void NotesWidgetViewModel::flush()
+{
+    if (!m_pendingSave)
+        return;
+    m_pendingSave.reset();
+    if (!m_shownNote)
+        return;
+    if (m_widget && widgetNote() == m_shownNote)
+        m_widget->save(m_latest);
+    else
+        NotesWidget::saveNote(*m_shownNote, m_latest);
+}
+
+void NotesWidgetViewModel::cancelSave()
+{
+    m_pendingSave.reset();
+}
+
+void NotesWidgetViewModel::put(const AttributedText& text)
+{
+    if (m_editor)
+        m_editor->putText(text);
+}
+
+void NotesWidgetViewModel::setShowHint(bool showHint)
+{
+    if (m_showHint == showHint)
+        return;
+    m_showHint = showHint;
+    Q_EMIT showHintChanged();
+}
+
+void NotesWidgetViewModel::updateTextColor()
+{
+    const QColor color = m_widget ? textColorFor(m_widget->color()) : QColor(Qt::black);
+    if (m_textColor == color)
+        return;
+    m_textColor = color;
+    Q_EMIT textColorChanged();
+}
+
+void NotesWidgetViewModel::noteChosen()
+{
+    if (!m_widget || widgetNote() == m_shownNote)
+        return;
+    // What was typed belongs to the note it was typed into.
+    flush();
+    m_shownNote = widgetNote();
+    if (!m_shownNote)
+        return;
+    const AttributedText text = NotesWidget::loadNote(*m_shownNote).value_or(AttributedText());
+    put(text);
+    setShowHint(text.string().isEmpty());
+}
+
+void NotesWidgetViewModel::storeChanged(const NoteChange& change)
+{
+    if (!m_widget || !widgetNote() || change.id != *widgetNote())
+        return;
+    if (change.type == NoteChange::Type::remove) {
+        noteDeleted();
+        return;
+    }
+    if (change.object == m_widget)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, id = change.id] {
+            // The widget may have moved to another note meanwhile.
+            if (m_shownNote != id)
+                return;
+            if (const auto text = NotesWidget::loadNote(id)) {
+                put(*text);
+                setShowHint(text->string().isEmpty());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void NotesWidgetViewModel::noteDeleted()
+{
+    const QString id = *widgetNote();
+    const QList<FileHeader> headers = DocumentsManager::headers();
+    const auto found =
+        std::ranges::find_if(headers, [&id](const FileHeader& header) { return header.id == id; });
+    if (found == headers.end()) {
+        Sherlog::error(QStringLiteral("Notes problem 1"), QStringLiteral("Brannox/NotesWidgetView"),
+                       QStringLiteral("body"), __LINE__);
+        return;
+    }
+    // The note goes, and what was typed into it with it.
+    cancelSave();
+    const qsizetype i = found - headers.begin();
+    std::optional<QString> next;
+    if (i + 1 < headers.size())
+        next = headers[i + 1].id;
+    else if (i > 0)
+        next = headers[i - 1].id;
+    if (!next) {
+        m_widget->setId(NotesWidget::freshIdentifier());
+        return;
+    }
+    const auto text = NotesWidget::loadNote(*next);
+    if (!text) {
+        Sherlog::error(QStringLiteral("Notes problem 2"), QStringLiteral("Brannox/NotesWidgetView"),
+                       QStringLiteral("body"), __LINE__);
+        return;
+    }
+    m_shownNote = next;
+    put(*text);
+    setShowHint(text->string().isEmpty());
+    m_widget->setId(next);
+}
+
+} // namespace Brannox

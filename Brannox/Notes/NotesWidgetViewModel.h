@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Brannox/Foundation/Clock.h"
+#include "Brannox/Notes/AttributedText.h"
+#include "Brannox/Notes/NoteChange.h"
+#include "Brannox/Notes/NotesWidget.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQuickTextDocument>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTextDocument;
+
+namespace Brannox {
+
+/// What the notes view needs of its editor: the whole text put in without it counting as an
+/// edit, and the whole text after each edit the user makes.
+class NotesViewEditor
+{
+public:
+    virtual ~NotesViewEditor();
+    virtual void putText(const AttributedText& text) = 0;
+    std::function<void(const AttributedText&)> onTextChange;
+};
+
+/// The editor as plain text on a text document: every edit reports the document's characters.
+class PlainNotesEditor final : public NotesViewEditor
+{
+public:
+    explicit PlainNotesEditor(QTextDocument* document);
+    ~PlainNotesEditor() override;
+    void putText(const AttributedText& text) override;
+
+private:
+    QPointer<QTextDocument> m_document;
+    QMetaObject::Connection m_connection;
+    bool m_putting = false;
+};
+
+/// The notes widget view's wiring: it loads the widget's note (or the sample note of a preview)
+/// into the editor, saves 500 ms after the last edit, follows another note being chosen, the
+/// shown note being deleted or saved by someone else, and picks the text colour.
+///
+/// A save still waiting is written before the text can be lost or land on another note: when
+/// the model goes away, when the application quits, and when the widget switches note (to the
+/// note it was typed into). A note that does not load on a switch clears the editor.
+class NotesWidgetViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Brannox::NotesWidget* widget READ widget WRITE setWidget NOTIFY widgetChanged)
+    // The editor as a plain text document, until a richer one is attached from C++.
+    Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
+    Q_PROPERTY(bool showHint READ showHint NOTIFY showHintChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)
+
+public:
+    static constexpr std::chrono::milliseconds saveDelay{500};
+
+    /// The note a preview shows.
+    static AttributedText sampleNote();
+    /// Black, or white on a widget colour similar to black.
+    static QColor textColorFor(const QColor& widgetColor);
+
+    explicit NotesWidgetViewModel(QObject* parent = nullptr);
+    /// A save still waiting is written now.
+    ~NotesWidgetViewModel() override;
+
+    NotesWidget* widget() const { return m_widget; }
+    void setWidget(NotesWidget* widget);
+    QQuickTextDocument* document() const { return m_document; }
+    void setDocument(QQuickTextDocument* document);
+    /// Replaces the editor (tests, the rich editor); the view model does not own it.
+    void setEditor(NotesViewEditor* editor);
+
+    bool showHint() const { return m_showHint; }
+    QColor textColor() const { return m_textColor; }
+    bool isSavePending() const { return m_pendingSave != nullptr; }
+    /// The note whose text the editor holds.
+    const std::optional<QString>& shownNote() const { return m_shownNote; }
+
+    /// Puts the widget's note (an empty text when it does not load, the sample without a note)
+    /// into the editor; the placeholder follows once the current call has returned.
+    Q_INVOKABLE void appear();
+    /// Writes a save still waiting, to the note it was typed into.
+    Q_INVOKABLE void flush();
+
+Q_SIGNALS:
+    void widgetChanged();
+    void documentChanged();
+    void showHintChanged();
+    void textColorChanged();
+
+private:
+    std::optional<QString> widgetNote() const;
+    void edited(const AttributedText& text);
+    void put(const AttributedText& text);
+    void setShowHint(bool showHint);
+    void updateTextColor();
+    void noteChosen();
+    void storeChanged(const NoteChange& change);
+    void noteDeleted();
+    void cancelSave();
+
+    QPointer<NotesWidget> m_widget;
+    QPointer<QQuickTextDocument> m_document;
+    std::unique_ptr<NotesViewEditor> m_ownEditor;
+    NotesViewEditor* m_editor = nullptr;
+    QList<QMetaObject::Connection> m_connections;
+    std::optional<QString> m_shownNote;
+    AttributedText m_latest;
+    std::unique_ptr<ClockTimer> m_pendingSave;
+    bool m_showHint = true;
+    QColor m_textColor = Qt::black;
+};
+
+} // namespace Brannox

@@ -1,0 +1,355 @@
+#include "tests/Support/TestMain.h"
+
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/WidgetWindow.h"
+#include "Brannox/Notes/DocumentsManager.h"
+#include "Brannox/Notes/NotesArchive.h"
+#include "Brannox/Notes/NotesChangeStream.h"
+#include "Brannox/Notes/NotesWidget.h"
+#include "Brannox/Notes/NotesWidgetViewModel.h"
+#include "tests/Support/ManualClock.h"
+
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <chrono>
+#include <memory>
+
+using namespace Brannox;
+using namespace std::chrono_literals;
+using Tirvelle::Test::ManualClock;
+using Tirvelle::Test::SharedClockScope;
+
+namespace {
+
+/// A view as the widget window has it: the wiring on a plain text document.
+struct ShownNote
+{
+    QTextDocument document;
+    PlainNotesEditor editor{&document};
+    std::unique_ptr<NotesWidgetViewModel> model = std::make_unique<NotesWidgetViewModel>();
+
+    explicit ShownNote(NotesWidget* widget)
+    {
+        model->setEditor(&editor);
+        model->setWidget(widget);
+        model->appear();
+        QCoreApplication::processEvents();
+    }
+    ~ShownNote() { model.reset(); }
+
+    /// Types at the end, as a key press does.
+    void type(const QString& text)
+    {
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+    }
+    QString text() const { return document.toPlainText(); }
+};
+
+/// The stored text of a note, or none when it has no file.
+std::optional<QString> storedText(const QString& id)
+{
+    const auto text = NotesWidget::loadNote(id);
+    return text ? std::optional<QString>(text->string()) : std::nullopt;
+}
+
+/// Notes saved one after another, oldest first.
+QStringList storeNotes(ManualClock& clock, const QStringList& texts)
+{
+    QStringList ids;
+    for (const QString& text : texts) {
+        ids.append(NotesWidget::freshIdentifier());
+        NotesWidget::saveNote(ids.last(), AttributedText(text));
+        clock.advance(1s);
+    }
+    return ids;
+}
+
+} // namespace
+
+// The notes view's wiring on a plain document: what it loads, when it saves, and what it does
+// when the widget's note changes under it.
+class NotesWidgetViewTest : public QObject
+{
+    Q_OBJECT
+
+    ManualClock m_clock;
+    std::unique_ptr<SharedClockScope> m_clockScope;
+
+private Q_SLOTS:
+    void initTestCase() { m_clockScope = std::make_unique<SharedClockScope>(m_clock); }
+    void init()
+    {
+        QDir(DocumentsManager::localContainer()).removeRecursively();
+        QDir().mkpath(DocumentsManager::localContainer());
+    }
+
+    void aPreviewShowsTheSampleAndSavesNothing()
+    {
+        NotesWidget preview(true);
+        ShownNote view(&preview);
+        const AttributedText sample = NotesWidgetViewModel::sampleNote();
+        QVERIFY(sample.isValid());
+        QCOMPARE(sample.firstLine(), QStringLiteral("Here’s a sticky note"));
+        QCOMPARE(view.text(), sample.string());
+        QVERIFY(!view.model->showHint());
+        // The archive keeps every attribute of it.
+        const auto archive = NotesArchive::encode(sample);
+        QVERIFY(archive);
+        const auto decoded = NotesArchive::decode(*archive);
+        QVERIFY(decoded && *decoded);
+        QCOMPARE(**decoded, sample);
+
+        view.type(QStringLiteral("more"));
+        m_clock.advance(1s);
+        view.model.reset();
+        QVERIFY(NotesWidget::notes().isEmpty());
+    }
+
+    void appearingShowsTheNoteOrAnEmptyOne_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("no file yet") << std::optional<QString>() << true;
+        QTest::newRow("a stored note") << std::optional<QString>(u"Milk\neggs"_qs) << false;
+        QTest::newRow("an empty stored note") << std::optional<QString>(u""_qs) << true;
+    }
+    void appearingShowsTheNoteOrAnEmptyOne()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(bool, hint);
+        NotesWidget widget(false);
+        if (stored)
+            NotesWidget::saveNote(*widget.id(), AttributedText(*stored));
+        // Someone else's placeholder state must not leak in: start from the other value.
+        auto model = std::make_unique<NotesWidgetViewModel>();
+        QTextDocument document(u"left over"_qs);
+        PlainNotesEditor editor(&document);
+        model->setEditor(&editor);
+        model->setWidget(&widget);
+        model->appear();
+        QCOMPARE(document.toPlainText(), stored.value_or(QString()));
+        // The placeholder follows once the current call has returned.
+        QTRY_COMPARE(model->showHint(), hint);
+        model.reset();
+        // Appearing saves nothing.
+        QCOMPARE(storedText(*widget.id()), stored);
+    }
+
+    void typingSavesOnce500msAfterTheLastEdit()
+    {
+        NotesWidget widget(false);
+        ShownNote view(&widget);
+        QVERIFY(view.model->showHint());
+        QSignalSpy changes(&DocumentsManager::changes(), &NotesChangeStream::changed);
+
+        // Two seconds of typing, a key every 100 ms.
+        for (int i = 0; i < 20; ++i) {
+            view.type(QStringLiteral("x"));
+            QVERIFY(!view.model->showHint());
+            m_clock.advance(100ms);
+        }
+        QVERIFY(changes.isEmpty());
+        m_clock.advance(399ms);
+        QVERIFY(changes.isEmpty());
+        QVERIFY(!storedText(*widget.id()));
+        m_clock.advance(1ms);
+        QCOMPARE(changes.size(), 1);
+        const auto change = changes.first().first().value<NoteChange>();
+        QCOMPARE(change.id, *widget.id());
+        QCOMPARE(change.object, &widget);
+        QCOMPARE(storedText(*widget.id()), QString(20, u'x'));
+        m_clock.advance(10s);
+        QCOMPARE(changes.size(), 1);
+
+        // Emptying the note brings the placeholder back at once.
+        QTextCursor(&view.document).select(QTextCursor::Document);
+        view.document.setPlainText(QString());
+        QVERIFY(view.model->showHint());
+    }
+
+    // Quitting or closing the widget within the wait keeps what was typed.
+    void aWaitingSaveIsWrittenWhenTheViewGoes_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::addColumn<bool>("widgetGoesFirst");
+        QTest::newRow("view destroyed") << false << false;
+        QTest::newRow("widget removed, then its view") << false << true;
+        QTest::newRow("application quits") << true << false;
+    }
+    void aWaitingSaveIsWrittenWhenTheViewGoes()
+    {
+        QFETCH(bool, quit);
+        QFETCH(bool, widgetGoesFirst);
+        auto widget = std::make_unique<NotesWidget>(false);
+        const QString id = *widget->id();
+        ShownNote view(widget.get());
+        view.type(QStringLiteral("typed just now"));
+        m_clock.advance(100ms);
+        if (quit) {
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+            QCOMPARE(storedText(id), QStringLiteral("typed just now"));
+            QVERIFY(!view.model->isSavePending());
+            return;
+        }
+        if (widgetGoesFirst)
+            widget.reset();
+        view.model.reset();
+        QCOMPARE(storedText(id), QStringLiteral("typed just now"));
+        // Nothing is left to fire.
+        m_clock.advance(1s);
+    }
+
+    void switchingNoteSavesTheTypingToTheOldNote_data()
+    {
+        QTest::addColumn<bool>("toAStoredNote");
+        QTest::newRow("another stored note") << true;
+        QTest::newRow("a new note") << false;
+    }
+    void switchingNoteSavesTheTypingToTheOldNote()
+    {
+        QFETCH(bool, toAStoredNote);
+        const QStringList ids = storeNotes(m_clock, {u"first"_qs, u"second"_qs});
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+        ShownNote view(&widget);
+        QCOMPARE(view.text(), u"first"_qs);
+        view.type(QStringLiteral(" edited"));
+        m_clock.advance(100ms);
+
+        if (toAStoredNote)
+            widget.setId(ids[1]);
+        else
+            widget.newNote();
+        QCOMPARE(storedText(ids[0]), u"first edited"_qs);
+        QCOMPARE(view.text(), toAStoredNote ? u"second"_qs : QString());
+        QCOMPARE(view.model->showHint(), !toAStoredNote);
+        m_clock.advance(1s);
+        QCOMPARE(storedText(*widget.id()),
+                 toAStoredNote ? std::optional<QString>(u"second"_qs) : std::nullopt);
+
+        // Typing now goes to the note shown.
+        view.type(QStringLiteral("!"));
+        m_clock.advance(500ms);
+        QCOMPARE(storedText(*widget.id()), toAStoredNote ? u"second!"_qs : u"!"_qs);
+        QCOMPARE(storedText(ids[0]), u"first edited"_qs);
+    }
+
+    void deletingTheShownNoteMovesToANeighbour_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("next");
+        QTest::newRow("oldest: the next one") << 0 << 3 << 1;
+        QTest::newRow("middle: the next one") << 1 << 3 << 2;
+        QTest::newRow("newest: the one before") << 2 << 3 << 1;
+        QTest::newRow("the only note: a new one") << 0 << 1 << -1;
+    }
+    void deletingTheShownNoteMovesToANeighbour()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, count);
+        QFETCH(int, next);
+        const QStringList texts{u"one"_qs, u"two"_qs, u"three"_qs};
+        const QStringList ids = storeNotes(m_clock, texts.first(count));
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[shown]}});
+        ShownNote view(&widget);
+        // Typing still waiting goes with the note; it never lands on the next one.
+        view.type(QStringLiteral(" typed"));
+
+        NotesWidget::deleteNote(ids[shown]);
+        if (next < 0) {
+            QVERIFY(widget.id());
+            QVERIFY(!ids.contains(*widget.id()));
+            QCOMPARE(view.text(), QString());
+        } else {
+            QCOMPARE(*widget.id(), ids[next]);
+            QCOMPARE(view.text(), texts[next]);
+        }
+        m_clock.advance(1s);
+        QVERIFY(!storedText(ids[shown]));
+        QCOMPARE(storedText(*widget.id()),
+                 next < 0 ? std::nullopt : std::optional<QString>(texts[next]));
+    }
+
+    void deletingAnotherNoteChangesNothing()
+    {
+        const QStringList ids = storeNotes(m_clock, {u"one"_qs, u"two"_qs});
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+        ShownNote view(&widget);
+        NotesWidget::deleteNote(ids[1]);
+        QCOMPARE(*widget.id(), ids[0]);
+        QCOMPARE(view.text(), u"one"_qs);
+    }
+
+    void saveOfTheShownNoteBySomeoneElseReloads()
+    {
+        const QStringList ids = storeNotes(m_clock, {u"one"_qs, u"two"_qs});
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+        NotesWidget other(Components{{QString(NotesWidget::idKey), ids[0]}});
+        ShownNote view(&widget);
+        ShownNote otherView(&other);
+
+        // Another widget on the same note.
+        otherView.type(u" from the other"_qs);
+        m_clock.advance(500ms);
+        QTRY_COMPARE(view.text(), u"one from the other"_qs);
+
+        // The class's save.
+        NotesWidget::saveNote(ids[0], AttributedText(u"by the class"_qs));
+        QCOMPARE(view.text(), u"one from the other"_qs);
+        QTRY_COMPARE(view.text(), u"by the class"_qs);
+
+        // A save that arrives while the widget moves on never lands on the next note.
+        NotesWidget::saveNote(ids[0], AttributedText(u"late"_qs));
+        widget.setId(ids[1]);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.text(), u"two"_qs);
+    }
+
+    void theViewsOwnSavesDoNotReload()
+    {
+        NotesWidget widget(false);
+        ShownNote view(&widget);
+        view.type(u"abc"_qs);
+        m_clock.advance(500ms);
+        // Typed on while the save was announced: the view keeps it.
+        view.type(u"d"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.text(), u"abcd"_qs);
+    }
+
+    void textIsWhiteOnlyOnABlackishWidget_data()
+    {
+        QTest::addColumn<QColor>("widgetColor");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("near black") << QColor::fromRgbF(0.09f, 0.05f, 0.0f) << QColor(Qt::white);
+        QTest::newRow("dark grey") << QColor::fromRgbF(0.1f, 0.1f, 0.1f) << QColor(Qt::black);
+        QTest::newRow("yellow") << QColor(255, 214, 10) << QColor(Qt::black);
+        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("invalid") << QColor() << QColor(Qt::black);
+    }
+    void textIsWhiteOnlyOnABlackishWidget()
+    {
+        QFETCH(QColor, widgetColor);
+        QFETCH(QColor, text);
+        QCOMPARE(NotesWidgetViewModel::textColorFor(widgetColor), text);
+    }
+
+    void theTextColourFollowsTheWidget()
+    {
+        NotesWidget widget(true);
+        ShownNote view(&widget);
+        QSignalSpy spy(view.model.get(), &NotesWidgetViewModel::textColorChanged);
+        widget.editWindow(
+            [](WidgetWindow& window) { window.setColor(WidgetColor::raw(QColor(Qt::black))); });
+        QCOMPARE(view.model->textColor(), QColor(Qt::white));
+        QCOMPARE(spy.size(), 1);
+    }
+};
+
+TIRVELLE_TEST_MAIN(NotesWidgetViewTest)
+#include "tst_NotesWidgetView.moc"
