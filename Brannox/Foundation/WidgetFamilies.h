@@ -19,5 +19,6 @@ QList<WidgetKind> emojiKinds();
 QList<WidgetKind> musicKinds();
 QList<WidgetKind> calendarKinds();
 QList<WidgetKind> webKinds();
+QList<WidgetKind> notesKinds();
 
 } // namespace Brannox

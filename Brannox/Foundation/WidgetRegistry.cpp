@@ -24,6 +24,7 @@ QList<WidgetKind> builtInKinds()
     kinds += musicKinds();
     kinds += calendarKinds();
     kinds += webKinds();
+    kinds += notesKinds();
     return kinds;
 }
 

@@ -11,6 +11,10 @@ list(APPEND BRANNOX_SOURCES
     Notes/NotesWidget.h Notes/NotesWidget.cpp
     Notes/TextAttributes.h
     Notes/NotesWidgetViewModel.h Notes/NotesWidgetViewModel.cpp
+    Notes/NotesKinds.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Notes/NotesWidgetView.qml
 )
 # The rich text's keyed archive is a binary property list.
 find_package(PkgConfig REQUIRED)

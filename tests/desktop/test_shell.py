@@ -198,10 +198,14 @@ class ShellTest(unittest.TestCase):
         time.sleep(0.5)
         self.assertFalse(widget_windows(), "a held key toggled more than once")
 
+        # A new note comes, and the hidden widgets come back with it.
         kit.run("xdotool", "key", "alt+super+n")
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Sticky Notes — Tirvelle")),
+                        "no notes widget")
+        self.assertTrue(kit.wait_for(widget_windows), "the widgets stayed hidden")
         status, output = end(self.app)
         self.assertEqual(status, 0)
-        self.assertIn("Cannot add a notes widget", output)
+        self.assertNotIn("Cannot add a notes widget", output)
 
     def test_second_launch_toggles_the_side_panel(self):
         second = self.sandbox.start()

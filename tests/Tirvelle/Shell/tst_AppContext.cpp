@@ -2,6 +2,8 @@
 
 #include "Tirvelle/Settings/SettingsContext.h"
 
+#include "Brannox/Notes/DocumentsManager.h"
+#include "Brannox/Notes/NotesWidget.h"
 #include "Tirvelle/Settings/IntroWindow.h"
 #include "Tirvelle/Shell/Dashboard.h"
 #include "Tirvelle/Shell/HotKeys.h"
@@ -11,6 +13,8 @@
 #include "Tirvelle/SidePanel/MenuWindowController.h"
 
 #include "Brannox/Controls/ModalWindow.h"
+#include "Brannox/Notes/DocumentsManager.h"
+#include "Brannox/Notes/NotesWidget.h"
 
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "tests/Support/FakeAppearance.h"
@@ -284,9 +288,15 @@ private Q_SLOTS:
         app.hotKeys.release(QKeyCombination(Qt::Key_F4));
         QVERIFY(!context.widgetsScreen()->dashboard().isOpen());
 
+        // A real note widget, with a note of its own, on the desktop.
+        const QList<Brannox::BaseWidget*> before = context.widgetsScreen()->widgets();
         app.hotKeys.release(QKeyCombination(Qt::AltModifier | Qt::MetaModifier, Qt::Key_N));
-        QVERIFY(app.log->texts().contains(
-            QStringLiteral("Cannot add a notes widget: this build has no notes widget")));
+        const QList<Brannox::BaseWidget*> after = context.widgetsScreen()->widgets();
+        QCOMPARE(after.size(), before.size() + 1);
+        const auto* note = qobject_cast<const Brannox::NotesWidget*>(after.last());
+        QVERIFY(note);
+        QVERIFY(note->id());
+        QVERIFY(Brannox::DocumentsManager::isNoteIdentifier(*note->id()));
     }
 
     void settingsOpenOnTheGeneralPageWithoutHistory()
