@@ -10,6 +10,7 @@ list(APPEND TIRVELLE_SOURCES
     Options/PhotoPickerModel.h Options/PhotoPickerModel.cpp
     Options/LocationSearch.h Options/LocationSearch.cpp
     Options/AppsWidgetOptions.h Options/AppsWidgetOptions.cpp
+    Options/NotesWidgetOptions.h Options/NotesWidgetOptions.cpp
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/OptionsPopover.qml
@@ -63,4 +64,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/EmojiWidgetOptionsView.qml
     Options/MusicWidgetOptionsView.qml
     Options/BrowserWidgetOptionsView.qml
+)
+list(APPEND TIRVELLE_QML_FILES
+    Options/NotesWidgetOptionsView.qml
 )
