@@ -77,6 +77,8 @@ void RichTextView::setText(const AttributedText& text)
         const bool undo = m_document->isUndoRedoEnabled();
         m_document->setUndoRedoEnabled(false);
         afterChange(false);
+        // A loaded note is shown as stored: marker text in it is no typing to convert.
+        m_markerPassQueued = false;
         m_document->setUndoRedoEnabled(undo);
     }
     selectionDidChange();
