@@ -20,11 +20,17 @@ WidgetContentView {
     readonly property bool showsToolbar: !compact && (isWidgetHovered || isStylePopoverPresented)
     readonly property alias viewModel: wiring
     readonly property alias editor: editor
+    readonly property alias editorContext: richContext
+
+    RichTextContext {
+        id: richContext
+        textColor: wiring.textColor
+    }
 
     NotesWidgetViewModel {
         id: wiring
         widget: view.widget
-        document: editor.textDocument
+        context: richContext
     }
 
     HoverHandler { id: hover }
@@ -44,47 +50,15 @@ WidgetContentView {
             width: parent.width - 8
             height: parent.height - (toolbar.visible ? toolbar.height : 0)
 
-            Flickable {
-                id: scroller
-                objectName: "noteScroller"
+            RichTextEditor {
+                id: editor
+                objectName: "noteEditor"
                 y: view.topInset
                 width: parent.width
                 height: parent.height - view.topInset
-                contentWidth: width
-                contentHeight: editor.height
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                T.ScrollBar.vertical: CustomScroller { knobColor: Qt.rgba(0, 0, 0, 0.2) }
-
-                TextEdit {
-                    id: editor
-                    objectName: "noteEditor"
-                    width: scroller.width
-                    height: Math.max(implicitHeight, scroller.height)
-                    leftPadding: view.textInset - 4
-                    rightPadding: view.textInset - 4
-                    wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.PlainText
-                    selectByMouse: true
-                    persistentSelection: true
-                    color: wiring.textColor
-                    selectionColor: Qt.rgba(0, 0, 0, 0.2)
-                    selectedTextColor: wiring.textColor
-                    font.family: Fonts.system
-                    font.pixelSize: 13
-                    cursorDelegate: Rectangle {
-                        width: 1
-                        color: Qt.rgba(0, 0, 0, 0.6)
-                        visible: editor.cursorVisible
-                    }
-                    onCursorRectangleChanged: {
-                        const r = cursorRectangle
-                        if (r.y < scroller.contentY)
-                            scroller.contentY = r.y
-                        else if (r.y + r.height > scroller.contentY + scroller.height)
-                            scroller.contentY = r.y + r.height - scroller.height
-                    }
-                }
+                context: richContext
+                textInset: view.textInset - 4
+                cursorColor: Qt.rgba(0, 0, 0, 0.6)
             }
 
             Text {
@@ -120,6 +94,12 @@ WidgetContentView {
                         color: Qt.rgba(0.2, 0.2, 0.2, 1)
                     }
                 }
+                content: Component {
+                    StylePanelView {
+                        context: richContext
+                        textColor: view.textColor
+                    }
+                }
                 onPhaseChanged: isPresented => view.isStylePopoverPresented = isPresented
             }
 
@@ -127,6 +107,7 @@ WidgetContentView {
                 objectName: "todoButton"
                 width: 25
                 height: 25
+                onClicked: richContext.toggleTodoParagraph()
                 contentItem: SymbolImage {
                     name: "checklist"
                     size: 15

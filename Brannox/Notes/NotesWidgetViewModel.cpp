@@ -38,6 +38,28 @@ void PlainNotesEditor::putText(const AttributedText& text)
     m_putting = false;
 }
 
+RichNotesEditor::RichNotesEditor(RichTextContext* context)
+    : m_context(context)
+{
+    if (!context)
+        return;
+    m_connection = QObject::connect(context, &RichTextContext::edited, context, [this] {
+        if (onTextChange && m_context)
+            onTextChange(m_context->text());
+    });
+}
+
+RichNotesEditor::~RichNotesEditor()
+{
+    QObject::disconnect(m_connection);
+}
+
+void RichNotesEditor::putText(const AttributedText& text)
+{
+    if (m_context)
+        m_context->setText(text);
+}
+
 namespace {
 
 constexpr QLatin1StringView underlineKey{"NSUnderline"};
@@ -172,11 +194,27 @@ void NotesWidgetViewModel::setWidget(NotesWidget* widget)
     Q_EMIT widgetChanged();
 }
 
+void NotesWidgetViewModel::setContext(RichTextContext* context)
+{
+    if (m_context == context)
+        return;
+    m_context = context;
+    m_document = nullptr;
+    setEditor(nullptr);
+    m_ownEditor.reset();
+    if (context)
+        m_ownEditor = std::make_unique<RichNotesEditor>(context);
+    setEditor(m_ownEditor.get());
+    Q_EMIT contextChanged();
+}
+
 void NotesWidgetViewModel::setDocument(QQuickTextDocument* document)
 {
     if (m_document == document)
         return;
     m_document = document;
+    m_context = nullptr;
+    setEditor(nullptr);
     m_ownEditor.reset();
     if (document)
         m_ownEditor = std::make_unique<PlainNotesEditor>(document->textDocument());

@@ -4,6 +4,7 @@
 #include "Brannox/Notes/AttributedText.h"
 #include "Brannox/Notes/NoteChange.h"
 #include "Brannox/Notes/NotesWidget.h"
+#include "Brannox/Notes/RichTextContext.h"
 
 #include <QColor>
 #include <QObject>
@@ -44,6 +45,19 @@ private:
     bool m_putting = false;
 };
 
+/// The notes editor: its context's text, and its edits.
+class RichNotesEditor final : public NotesViewEditor
+{
+public:
+    explicit RichNotesEditor(RichTextContext* context);
+    ~RichNotesEditor() override;
+    void putText(const AttributedText& text) override;
+
+private:
+    QPointer<RichTextContext> m_context;
+    QMetaObject::Connection m_connection;
+};
+
 /// The notes widget view's wiring: it loads the widget's note (or the sample note of a preview)
 /// into the editor, saves 500 ms after the last edit, follows another note being chosen, the
 /// shown note being deleted or saved by someone else, and picks the text colour.
@@ -75,9 +89,11 @@ public:
 
     NotesWidget* widget() const { return m_widget; }
     void setWidget(NotesWidget* widget);
+    RichTextContext* context() const { return m_context; }
+    void setContext(RichTextContext* context);
     QQuickTextDocument* document() const { return m_document; }
     void setDocument(QQuickTextDocument* document);
-    /// Replaces the editor (tests, the rich editor); the view model does not own it.
+    /// Replaces the editor; the view model does not own it.
     void setEditor(NotesViewEditor* editor);
 
     bool showHint() const { return m_showHint; }
@@ -94,6 +110,7 @@ public:
 
 Q_SIGNALS:
     void widgetChanged();
+    void contextChanged();
     void documentChanged();
     void showHintChanged();
     void textColorChanged();
@@ -110,6 +127,7 @@ private:
     void cancelSave();
 
     QPointer<NotesWidget> m_widget;
+    QPointer<RichTextContext> m_context;
     QPointer<QQuickTextDocument> m_document;
     std::unique_ptr<NotesViewEditor> m_ownEditor;
     NotesViewEditor* m_editor = nullptr;

@@ -7,6 +7,7 @@
 #include "Brannox/Notes/NotesChangeStream.h"
 #include "Brannox/Notes/NotesWidget.h"
 #include "Brannox/Notes/NotesWidgetViewModel.h"
+#include "tests/Brannox/Notes/NoteSamples.h"
 #include "tests/Support/ManualClock.h"
 
 #include <QSignalSpy>
@@ -319,6 +320,34 @@ private Q_SLOTS:
         view.type(u"d"_qs);
         QCoreApplication::processEvents();
         QCOMPARE(view.text(), u"abcd"_qs);
+    }
+
+    // With the notes editor: a note goes in whole without counting as an edit, and what the
+    // user types is saved with the note's formatting.
+    void theNotesEditorIsLoadedAndSaved()
+    {
+        NotesWidget widget(false);
+        NotesWidget::saveNote(*widget.id(), Tirvelle::Test::richNote());
+        const AttributedText stored = *NotesWidget::loadNote(*widget.id());
+        RichTextContext context;
+        NotesWidgetViewModel model;
+        model.setContext(&context);
+        model.setWidget(&widget);
+        QSignalSpy changes(&DocumentsManager::changes(), &NotesChangeStream::changed);
+        model.appear();
+        QCOMPARE(context.text(), stored);
+        QTRY_VERIFY(!model.showHint());
+        m_clock.advance(1s);
+        QVERIFY(changes.isEmpty());
+
+        QVERIFY(context.keyPressed(Qt::Key_X, Qt::NoModifier, u"x"_qs));
+        QTRY_VERIFY(model.isSavePending());
+        m_clock.advance(500ms);
+        QCOMPARE(changes.size(), 1);
+        const AttributedText saved = *NotesWidget::loadNote(*widget.id());
+        QCOMPARE(saved, context.text());
+        QCOMPARE(saved.string().size(), stored.string().size() + 1);
+        QCOMPARE(saved.runs().size(), stored.runs().size());
     }
 
     void textIsWhiteOnlyOnABlackishWidget_data()
