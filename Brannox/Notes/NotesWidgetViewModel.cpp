@@ -4,6 +4,7 @@
 #include "Brannox/Foundation/WidgetColor.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesChangeStream.h"
+#include "Brannox/Notes/RichTextView.h"
 
 #include <QCoreApplication>
 #include <QQuickTextDocument>
@@ -43,21 +44,42 @@ RichNotesEditor::RichNotesEditor(RichTextContext* context)
 {
     if (!context)
         return;
-    m_connection = QObject::connect(context, &RichTextContext::edited, context, [this] {
-        if (onTextChange && m_context)
-            onTextChange(m_context->text());
-    });
+    m_connections = {
+        QObject::connect(context, &RichTextContext::edited, context,
+                         [this] {
+                             if (onTextChange && m_context)
+                                 onTextChange(m_context->text());
+                         }),
+        // The text edit comes after the note when the view is built.
+        QObject::connect(context, &RichTextContext::textEditChanged, context,
+                         [this] {
+                             if (m_context)
+                                 showTop();
+                         }),
+    };
 }
 
 RichNotesEditor::~RichNotesEditor()
 {
-    QObject::disconnect(m_connection);
+    for (const auto& connection : std::as_const(m_connections))
+        QObject::disconnect(connection);
 }
 
 void RichNotesEditor::putText(const AttributedText& text)
 {
-    if (m_context)
-        m_context->setText(text);
+    if (!m_context)
+        return;
+    m_context->setText(text);
+    showTop();
+}
+
+void RichNotesEditor::showTop()
+{
+    // A note put in is read from its top.
+    RichTextView* view = m_context->textView();
+    view->moveSelection(0, 0);
+    if (QQuickItem* edit = m_context->textEdit())
+        edit->setProperty("cursorPosition", view->selectionEnd());
 }
 
 namespace {

@@ -54,8 +54,10 @@ public:
     void putText(const AttributedText& text) override;
 
 private:
+    void showTop();
+
     QPointer<RichTextContext> m_context;
-    QMetaObject::Connection m_connection;
+    QList<QMetaObject::Connection> m_connections;
 };
 
 /// The notes widget view's wiring: it loads the widget's note (or the sample note of a preview)
@@ -70,7 +72,9 @@ class NotesWidgetViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Brannox::NotesWidget* widget READ widget WRITE setWidget NOTIFY widgetChanged)
-    // The editor as a plain text document, until a richer one is attached from C++.
+    // The editor: the notes editor's context, or a plain text document.
+    Q_PROPERTY(
+        Brannox::RichTextContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(bool showHint READ showHint NOTIFY showHintChanged)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)

@@ -47,6 +47,15 @@ Listed listed(const Tirvelle::Test::ShownOptionsPage& shown)
     return result;
 }
 
+/// Opens the list page and waits until it has slid in.
+bool openList(Tirvelle::Test::ShownOptionsPage& shown)
+{
+    if (!shown.click(u"currentNoteTitle"_qs))
+        return false;
+    QQuickItem* page = shown.find(u"detailsPage"_qs);
+    return page && QTest::qWaitFor([page] { return page->x() == 0; });
+}
+
 } // namespace
 
 // The notes widget's page: the current note's title, the list of stored notes with the chosen
@@ -84,9 +93,8 @@ private Q_SLOTS:
         const auto shown = m_harness.show(widget);
         QVERIFY(shown);
         QCOMPARE(shown->find(u"currentNoteTitle"_qs)->property("text").toString(), QString());
-        QVERIFY(shown->click(u"currentNoteTitle"_qs));
-        QTRY_VERIFY(shown->page->property("showDetails").toBool());
-        QTRY_VERIFY(shown->find(u"newNoteRow"_qs));
+        QVERIFY(openList(*shown));
+        QVERIFY(shown->find(u"newNoteRow"_qs));
         QVERIFY(!shown->find(u"note-0"_qs));
     }
 
@@ -97,8 +105,8 @@ private Q_SLOTS:
         const auto shown = m_harness.show(widget);
         QVERIFY(shown);
         QCOMPARE(shown->find(u"currentNoteTitle"_qs)->property("text").toString(), u"Ideas"_qs);
-        QVERIFY(shown->click(u"currentNoteTitle"_qs));
-        QTRY_VERIFY(shown->find(u"note-2"_qs));
+        QVERIFY(openList(*shown));
+        QVERIFY(shown->find(u"note-2"_qs));
         const Listed rows = listed(*shown);
         QCOMPARE(rows.titles, (QStringList{u"Groceries"_qs, u"New Note"_qs, u"Ideas"_qs}));
         QCOMPARE(rows.checked, 2);
@@ -116,7 +124,7 @@ private Q_SLOTS:
         NotesWidget widget(Components{{QString(NotesWidget::idKey), m_ids[0]}});
         const auto shown = m_harness.show(widget);
         QVERIFY(shown);
-        shown->page->setProperty("showDetails", true);
+        QVERIFY(openList(*shown));
         QTRY_VERIFY(shown->find(u"note-1"_qs));
         QSignalSpy changes(&widget, &NotesWidget::idChanged);
 
@@ -136,7 +144,7 @@ private Q_SLOTS:
         NotesWidget widget(Components{{QString(NotesWidget::idKey), m_ids[0]}});
         const auto shown = m_harness.show(widget);
         QVERIFY(shown);
-        shown->page->setProperty("showDetails", true);
+        QVERIFY(openList(*shown));
         QTRY_VERIFY(shown->find(u"newNoteRow"_qs));
         QVERIFY(shown->click(u"newNoteRow"_qs));
         QTRY_VERIFY(*widget.id() != m_ids[0]);
@@ -153,7 +161,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("deleted");
         QTest::newRow("confirmed") << u"confirmDeleteButton"_qs << true;
         QTest::newRow("cancelled") << u"cancelDeleteButton"_qs << false;
-        QTest::newRow("dismissed") << u"deleteConfirmation"_qs << false;
+        QTest::newRow("dismissed beside the question") << QString() << false;
     }
     void deletingAsksFirst()
     {
@@ -163,7 +171,7 @@ private Q_SLOTS:
         NotesWidget widget(Components{{QString(NotesWidget::idKey), m_ids[0]}});
         const auto shown = m_harness.show(widget);
         QVERIFY(shown);
-        shown->page->setProperty("showDetails", true);
+        QVERIFY(openList(*shown));
         QTRY_VERIFY(shown->find(u"note-1"_qs));
         QVERIFY(!shown->find(u"deleteConfirmation"_qs)->isVisible());
 
@@ -171,7 +179,13 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->find(u"deleteConfirmation"_qs)->isVisible());
         QCOMPARE(shown->find(u"deleteQuestion"_qs)->property("text").toString(),
                  u"Are you sure you want to delete two?"_qs);
-        QVERIFY(shown->click(answer));
+        if (answer.isEmpty()) {
+            QQuickItem* sheet = shown->find(u"deleteConfirmation"_qs);
+            QTest::mouseClick(&shown->window, Qt::LeftButton, Qt::NoModifier,
+                              sheet->mapToScene(QPointF(10, 10)).toPoint());
+        } else {
+            QVERIFY(shown->click(answer));
+        }
         QTRY_VERIFY(!shown->find(u"deleteConfirmation"_qs)->isVisible());
         QVERIFY(shown->page->property("deletingNote").isNull() ||
                 !shown->page->property("deletingNote").isValid());
