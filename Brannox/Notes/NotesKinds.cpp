@@ -15,6 +15,8 @@ QList<WidgetKind> notesKinds()
     notes.title = QCoreApplication::translate("NotesWidget", "Sticky Notes");
     notes.subtitle =
         QCoreApplication::translate("NotesWidget", "Notes you can stick… to your desktop.");
+    // The note's text lives in the notes store; the legacy keys are read, never written.
+    notes.storedKeys = {QString(NotesWidget::idKey)};
     notes.sizes = BaseWidget::allSizeTypes();
     notes.gallery = {{.place = 18}};
     notes.options = {.color = true, .background = false};

@@ -214,11 +214,20 @@ private Q_SLOTS:
             forms.append(preview->components());
         }
         for (const Components& form : forms) {
-            QCOMPARE(storedForm(kind, form), form);
+            // An identity the form lacks is made anew (a notes preview has no note yet).
+            const QStringList renewed = freshKeys(kind, form);
+            const auto kept = [&form, &renewed](Components read) {
+                for (const QString& key : renewed) {
+                    if (!form.contains(key))
+                        read.remove(key);
+                }
+                return read;
+            };
+            QCOMPARE(kept(storedForm(kind, form)), form);
             const auto stored = WidgetRegistry::storedComponents(*kind.make(form));
             QVERIFY(stored);
             QCOMPARE(stored->value(WidgetRegistry::typeKey).toString(), kind.type);
-            QCOMPARE(WidgetRegistry::fromStoredComponents(*stored)->components(), form);
+            QCOMPARE(kept(WidgetRegistry::fromStoredComponents(*stored)->components()), form);
         }
     }
 
