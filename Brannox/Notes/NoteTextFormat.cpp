@@ -118,6 +118,11 @@ const TextAttachment* attachment(const TextAttributes& attributes)
     return value<TextAttachment>(attributes, AttributedText::attachmentKey);
 }
 
+bool hasAttachment(const TextAttributes& attributes)
+{
+    return attachment(attributes) != nullptr;
+}
+
 bool isOne(const TextAttributes& attributes, QLatin1StringView key)
 {
     const qint64* number = value<qint64>(attributes, key);

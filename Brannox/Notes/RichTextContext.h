@@ -94,6 +94,9 @@ public:
     /// The web or mail link at the point; empty when there is none (or it would open
     /// anything else).
     Q_INVOKABLE QString linkAt(qreal x, qreal y) const;
+    /// The marker of the list item holding the position as a reader sees it: its text
+    /// ("• ", "3. "), or "☐ " / "☑ " for a to-do; empty for other paragraphs.
+    Q_INVOKABLE QString listMarker(int position) const;
     /// The character under the point, -1 when none.
     Q_INVOKABLE int characterAt(qreal x, qreal y) const;
 

@@ -95,7 +95,7 @@ void RichTextView::select(int anchor, int position)
 void RichTextView::moveSelection(int anchor, int position)
 {
     if (anchor == position && position >= 0 && position < length() &&
-        NoteTextFormat::attachment(NoteDocumentText::attributesAt(m_document, position))) {
+        NoteTextFormat::hasAttachment(NoteDocumentText::attributesAt(m_document, position))) {
         const int old = m_selection.position();
         int next = position >= old ? position + 1 : position - 1;
         next = std::min(std::max(next, 1), length() - 1);

@@ -13,12 +13,14 @@
 #include "tests/Brannox/Notes/EditorText.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 using namespace Brannox;
@@ -639,6 +641,25 @@ private Q_SLOTS:
         QVERIFY(TextMarkers::width(checked) >= TextMarkers::minimumWidth);
         QCOMPARE(TextMarkers::size(checked).height(),
                  std::ceil(metrics.ascent() + metrics.descent()));
+    }
+
+    void markersTakeTheirWidthInTheLayout_data()
+    {
+        QTest::addColumn<ParagraphType>("type");
+        QTest::newRow("bullets") << ParagraphType::bulletList;
+        QTest::newRow("to-dos") << ParagraphType::todo;
+    }
+
+    void markersTakeTheirWidthInTheLayout()
+    {
+        QFETCH(ParagraphType, type);
+        Editor editor(QStringLiteral("words"));
+        editor.view.applyParagraphType(type);
+        editor.document.setTextWidth(300);
+        editor.document.documentLayout()->documentSize();
+        const QTextLine line = editor.document.begin().layout()->lineAt(0);
+        QCOMPARE(line.cursorToX(0), 0.0);
+        QCOMPARE(line.cursorToX(1), TextMarkers::minimumWidth);
     }
 
     // The faces the table names must be the ones installed here, not a fallback.
