@@ -76,7 +76,7 @@ QTextCharFormat charFormat(const TextAttributes& attributes, const QTextFormat& 
             format.setProperty(todoStateProperty, QVariant::fromValue(state));
         }
         if (format.objectType() != QTextFormat::NoObject)
-            format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+            format.setVerticalAlignment(QTextCharFormat::AlignBottom);
     }
     return format;
 }

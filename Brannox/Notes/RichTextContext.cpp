@@ -229,10 +229,11 @@ void RichTextContext::setTextEdit(QQuickItem* edit)
         if (auto* quick = edit->property("textDocument").value<QQuickTextDocument*>())
             document = quick->textDocument();
     }
+    disconnect(m_documentGone);
     attach(document);
     if (document != &m_ownDocument) {
         // The TextEdit may go first: the view must not outlive its document.
-        connect(document, &QObject::destroyed, this, [this] {
+        m_documentGone = connect(document, &QObject::destroyed, this, [this] {
             m_view.reset();
             m_textEdit = nullptr;
             attach(&m_ownDocument);

@@ -127,6 +127,7 @@ private:
     QTextDocument m_ownDocument;
     std::unique_ptr<RichTextView> m_view;
     QPointer<QQuickItem> m_textEdit;
+    QMetaObject::Connection m_documentGone;
     bool m_bold = false;
     bool m_italic = false;
     bool m_underlined = false;
