@@ -89,6 +89,35 @@ Item {
             compare(shown(), "\uFFFCa\nb");
         }
 
+        function test_deletionAndUndoAreEdits() {
+            typeText("ab");
+            edits.clear();
+            keyClick(Qt.Key_Backspace);
+            tryVerify(() => edits.count > 0);
+            compare(shown(), "a");
+            compare(context.length, 1);
+            edits.clear();
+            keyClick(Qt.Key_Z, Qt.ControlModifier);
+            tryVerify(() => edits.count > 0);
+            compare(shown(), "ab");
+        }
+
+        function test_copyAndPasteKeysKeepLists() {
+            typeText("1. a\nb");
+            keyClick(Qt.Key_A, Qt.ControlModifier);
+            keyClick(Qt.Key_C, Qt.ControlModifier);
+            editor.textEdit.cursorPosition = editor.textEdit.length;
+            keyClick(Qt.Key_Return);
+            keyClick(Qt.Key_Return);
+            keyClick(Qt.Key_V, Qt.ControlModifier);
+            compare(shown(), "\uFFFCa\n\uFFFCb\n\uFFFCa\n\uFFFCb");
+            compare(context.listMarker(editor.textEdit.length - 1), "2. ");
+            // Cut takes the selection away.
+            editor.textEdit.select(0, editor.textEdit.length);
+            keyClick(Qt.Key_X, Qt.ControlModifier);
+            compare(context.length, 0);
+        }
+
         function test_tabIsText() {
             typeText("a");
             keyClick(Qt.Key_Tab);
