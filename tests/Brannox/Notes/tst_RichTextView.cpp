@@ -189,6 +189,18 @@ private Q_SLOTS:
         QCOMPARE(NoteTextFormat::font(typing), NotesFonts::systemFont(13));
     }
 
+    // Text typed where code put the caret before a marker is text, not another marker.
+    void typedTextNeverTakesAMarkersAttachment()
+    {
+        Editor editor(QStringLiteral("tea"));
+        editor.view.applyParagraphType(ParagraphType::bulletList);
+        editor.view.select(0, 0);
+        editor.view.insertText(QStringLiteral("x"));
+        QVERIFY(
+            !NoteTextFormat::hasAttachment(NoteDocumentText::attributesAt(&editor.document, 0)));
+        QCOMPARE(editor.view.text().string(), QStringLiteral("x\uFFFCtea"));
+    }
+
     void tabIsTypedText()
     {
         Editor editor(QStringLiteral("a\tb"));
