@@ -76,7 +76,7 @@ QTextCharFormat charFormat(const TextAttributes& attributes, const QTextFormat& 
             format.setProperty(todoStateProperty, QVariant::fromValue(state));
         }
         if (format.objectType() != QTextFormat::NoObject)
-            format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+            format.setVerticalAlignment(QTextCharFormat::AlignBottom);
     }
     return format;
 }
@@ -116,6 +116,11 @@ bool hasParagraphStyle(const TextAttributes& attributes)
 const TextAttachment* attachment(const TextAttributes& attributes)
 {
     return value<TextAttachment>(attributes, AttributedText::attachmentKey);
+}
+
+bool hasAttachment(const TextAttributes& attributes)
+{
+    return attachment(attributes) != nullptr;
 }
 
 bool isOne(const TextAttributes& attributes, QLatin1StringView key)

@@ -61,6 +61,9 @@ std::optional<QString> namedStyle(const TextAttributes& attributes);
 ParagraphStyle paragraphStyle(const TextAttributes& attributes);
 bool hasParagraphStyle(const TextAttributes& attributes);
 const TextAttachment* attachment(const TextAttributes& attributes);
+// The answer points into the map: never into a temporary one.
+const TextAttachment* attachment(const TextAttributes&& attributes) = delete;
+bool hasAttachment(const TextAttributes& attributes);
 /// True when the attribute is the integer 1 (how underline and strikethrough are written).
 bool isOne(const TextAttributes& attributes, QLatin1StringView key);
 

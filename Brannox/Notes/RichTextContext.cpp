@@ -229,7 +229,16 @@ void RichTextContext::setTextEdit(QQuickItem* edit)
         if (auto* quick = edit->property("textDocument").value<QQuickTextDocument*>())
             document = quick->textDocument();
     }
+    disconnect(m_documentGone);
     attach(document);
+    if (document != &m_ownDocument) {
+        // The TextEdit may go first: the view must not outlive its document.
+        m_documentGone = connect(document, &QObject::destroyed, this, [this] {
+            m_view.reset();
+            m_textEdit = nullptr;
+            attach(&m_ownDocument);
+        });
+    }
     if (edit) {
         for (const char* signal : {SIGNAL(cursorPositionChanged()), SIGNAL(selectionStartChanged()),
                                    SIGNAL(selectionEndChanged())})
@@ -396,8 +405,7 @@ int RichTextContext::characterAt(qreal x, qreal y) const
         const QTextLine line = layout->lineForTextPosition(inBlock);
         if (!line.isValid())
             continue;
-        const QPointF origin =
-            document->documentLayout()->blockBoundingRect(block).topLeft() + layout->position();
+        const QPointF origin = layout->position();
         const qreal left = line.cursorToX(inBlock);
         const qreal right = line.cursorToX(inBlock + 1);
         const QRectF box(origin.x() + std::min(left, right), origin.y() + line.y(),
@@ -444,6 +452,27 @@ QString RichTextContext::linkAt(qreal x, qreal y) const
     else if (const QString* text = it->get<QString>())
         address = *text;
     return NotesLinks::opens(address) ? address : QString();
+}
+
+} // namespace Brannox
+
+namespace Brannox {
+
+QString RichTextContext::listMarker(int position) const
+{
+    const NoteDocumentText::Range paragraph =
+        NoteDocumentText::paragraphRange(document(), position);
+    if (paragraph.start >= m_view->length())
+        return {};
+    const TextAttributes first = NoteDocumentText::attributesAt(document(), paragraph.start);
+    const TextAttachment* marker = NoteTextFormat::attachment(first);
+    if (!marker)
+        return {};
+    if (const auto* text = std::get_if<TextAttachmentCell>(&marker->cell))
+        return text->text;
+    if (const auto* todo = std::get_if<TodoAttachmentCell>(&marker->cell))
+        return todo->checked ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ");
+    return {};
 }
 
 } // namespace Brannox

@@ -94,6 +94,9 @@ public:
     /// The web or mail link at the point; empty when there is none (or it would open
     /// anything else).
     Q_INVOKABLE QString linkAt(qreal x, qreal y) const;
+    /// The marker of the list item holding the position as a reader sees it: its text
+    /// ("• ", "3. "), or "☐ " / "☑ " for a to-do; empty for other paragraphs.
+    Q_INVOKABLE QString listMarker(int position) const;
     /// The character under the point, -1 when none.
     Q_INVOKABLE int characterAt(qreal x, qreal y) const;
 
@@ -124,6 +127,7 @@ private:
     QTextDocument m_ownDocument;
     std::unique_ptr<RichTextView> m_view;
     QPointer<QQuickItem> m_textEdit;
+    QMetaObject::Connection m_documentGone;
     bool m_bold = false;
     bool m_italic = false;
     bool m_underlined = false;

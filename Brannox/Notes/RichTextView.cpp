@@ -95,7 +95,7 @@ void RichTextView::select(int anchor, int position)
 void RichTextView::moveSelection(int anchor, int position)
 {
     if (anchor == position && position >= 0 && position < length() &&
-        NoteTextFormat::attachment(NoteDocumentText::attributesAt(m_document, position))) {
+        NoteTextFormat::hasAttachment(NoteDocumentText::attributesAt(m_document, position))) {
         const int old = m_selection.position();
         int next = position >= old ? position + 1 : position - 1;
         next = std::min(std::max(next, 1), length() - 1);
@@ -106,8 +106,11 @@ void RichTextView::moveSelection(int anchor, int position)
 
 void RichTextView::selectionDidChange()
 {
-    if (!m_selection.hasSelection())
+    if (!m_selection.hasSelection()) {
         m_typing = attributes(m_selection.position(), 0);
+        // Before a marker: what is typed there is text, never another marker.
+        m_typing.remove(AttributedText::attachmentKey);
+    }
     Q_EMIT selectionChanged();
 }
 
@@ -302,8 +305,10 @@ void RichTextView::insertText(const QString& text)
 {
     if (text.isEmpty() && !m_selection.hasSelection())
         return;
+    TextAttributes attributes = m_typing;
+    attributes.remove(AttributedText::attachmentKey);
     AttributedText typed;
-    typed.append(text, m_typing);
+    typed.append(text, attributes);
     replaceSelection(typed);
     afterChange();
     selectionDidChange();
@@ -328,8 +333,10 @@ void RichTextView::insertNewline()
             // An empty last item: the list ends here.
             formatter->removeFormat(edit, paragraph.start);
         } else {
+            TextAttributes attributes = m_typing;
+            attributes.remove(AttributedText::attachmentKey);
             AttributedText lineBreak;
-            lineBreak.append(QStringLiteral("\n"), m_typing);
+            lineBreak.append(QStringLiteral("\n"), attributes);
             NoteDocumentText::insert(m_selection, lineBreak);
             formatter->format(edit, m_selection.position());
         }

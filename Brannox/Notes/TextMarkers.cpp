@@ -60,7 +60,8 @@ void TextMarkers::install(QTextDocument* document)
 
 QSizeF TextMarkerHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
 {
-    const TextAttachment* marker = NoteTextFormat::attachment(NoteTextFormat::attributes(format));
+    const TextAttributes attributes = NoteTextFormat::attributes(format);
+    const TextAttachment* marker = NoteTextFormat::attachment(attributes);
     return marker ? TextMarkers::size(*marker) : QSizeF();
 }
 
@@ -69,7 +70,7 @@ void TextMarkerHandler::drawObject(QPainter* painter, const QRectF& rect, QTextD
 {
     const TextAttributes attributes = NoteTextFormat::attributes(format);
     const TextAttachment* marker = NoteTextFormat::attachment(attributes);
-    if (!marker)
+    if (!marker || !painter->isActive())
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

@@ -13,12 +13,14 @@
 #include "tests/Brannox/Notes/EditorText.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 using namespace Brannox;
@@ -185,6 +187,18 @@ private Q_SLOTS:
         const TextAttributes typing = editor.view.typingAttributes();
         QCOMPARE(NoteTextFormat::namedStyle(typing), QStringLiteral("Body"));
         QCOMPARE(NoteTextFormat::font(typing), NotesFonts::systemFont(13));
+    }
+
+    // Text typed where code put the caret before a marker is text, not another marker.
+    void typedTextNeverTakesAMarkersAttachment()
+    {
+        Editor editor(QStringLiteral("tea"));
+        editor.view.applyParagraphType(ParagraphType::bulletList);
+        editor.view.select(0, 0);
+        editor.view.insertText(QStringLiteral("x"));
+        QVERIFY(
+            !NoteTextFormat::hasAttachment(NoteDocumentText::attributesAt(&editor.document, 0)));
+        QCOMPARE(editor.view.text().string(), QStringLiteral("x\uFFFCtea"));
     }
 
     void tabIsTypedText()
@@ -639,6 +653,25 @@ private Q_SLOTS:
         QVERIFY(TextMarkers::width(checked) >= TextMarkers::minimumWidth);
         QCOMPARE(TextMarkers::size(checked).height(),
                  std::ceil(metrics.ascent() + metrics.descent()));
+    }
+
+    void markersTakeTheirWidthInTheLayout_data()
+    {
+        QTest::addColumn<ParagraphType>("type");
+        QTest::newRow("bullets") << ParagraphType::bulletList;
+        QTest::newRow("to-dos") << ParagraphType::todo;
+    }
+
+    void markersTakeTheirWidthInTheLayout()
+    {
+        QFETCH(ParagraphType, type);
+        Editor editor(QStringLiteral("words"));
+        editor.view.applyParagraphType(type);
+        editor.document.setTextWidth(300);
+        editor.document.documentLayout()->documentSize();
+        const QTextLine line = editor.document.begin().layout()->lineAt(0);
+        QCOMPARE(line.cursorToX(0), 0.0);
+        QCOMPARE(line.cursorToX(1), TextMarkers::minimumWidth);
     }
 
     // The faces the table names must be the ones installed here, not a fallback.
