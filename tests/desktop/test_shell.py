@@ -200,7 +200,9 @@ class ShellTest(unittest.TestCase):
 
         # A new note comes, and the hidden widgets come back with it.
         kit.run("xdotool", "key", "alt+super+n")
-        self.assertTrue(kit.wait_for(lambda: visible_windows("Sticky Notes — Tirvelle")),
+        self.assertTrue(kit.wait_for(lambda: [line for line in kit.run("wmctrl", "-l").stdout
+                                              .splitlines()
+                                              if line.endswith("Sticky Notes — Tirvelle")]),
                         "no notes widget")
         self.assertTrue(kit.wait_for(widget_windows), "the widgets stayed hidden")
         status, output = end(self.app)
