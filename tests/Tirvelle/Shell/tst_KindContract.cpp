@@ -105,7 +105,8 @@ void addKindRows()
 } // namespace
 
 // What every row of the registry promises, the sample kind's included (added outside the
-// built-in table, as a new kind would be): defaults from nothing, stray values that touch
+// built-in table, as a new kind would be): defaults from nothing (a new widget's, but for the
+// entries the row declares to read otherwise), stray values that touch
 // nothing else, stable round trips, fresh real copies, and its view and options page at every
 // size without a QML warning.
 class TestKindContract : public QObject
@@ -135,7 +136,12 @@ private Q_SLOTS:
     {
         QFETCH(WidgetKind, kind);
         const Components fromNothing = storedForm(kind, {});
-        const Components fresh = kind.makePreview(false)->components();
+        const Components made = kind.makePreview(false)->components();
+        // A declared departure is one: a new widget holds something else there.
+        for (const QString& key : kind.decodedDefaults.keys()) {
+            QVERIFY2(entry(made, key) != entry(kind.decodedDefaults, key), qPrintable(key));
+        }
+        const Components fresh = Brannox::appending(kind.decodedDefaults, made);
         const QStringList renewed = freshKeys(kind, {});
         QCOMPARE(fromNothing.keys(), fresh.keys());
         for (const QString& key : fromNothing.keys()) {
