@@ -24,6 +24,9 @@ QList<WidgetKind> webKinds()
     // A typed address always becomes a web address, so the sample is a page on this machine:
     // whatever runs the widget serves one there (the desktop benchmark does).
     browser.sample = {{BrowserWidget::urlKey, QStringLiteral("http://127.0.0.1:47810/")}};
+    // A stored browser without a page shows none until the user types one; a new one has the
+    // default page.
+    browser.decodedDefaults = {{BrowserWidget::urlKey, QString()}};
     return {browser};
 }
 

@@ -42,7 +42,9 @@ std::optional<QUrl> WidgetWebViewController::addressOf(const QString& text)
     const QString full =
         text.startsWith(QLatin1StringView("http")) ? text : QStringLiteral("https://") + text;
     const QUrl url(full, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
+    // Every address here is a web address; one without a host ("https://" of an empty text)
+    // is no page.
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return std::nullopt;
     return url;
 }
