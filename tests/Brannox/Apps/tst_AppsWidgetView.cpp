@@ -216,6 +216,25 @@ private Q_SLOTS:
         QCOMPARE(dragged->scale(), 1.0);
         QTRY_VERIFY(!scene.driver.isRunning());
     }
+    // A shortcut added by the options appears where it belongs, fading in over the same time.
+    void anAddedCellFadesIn()
+    {
+        Scene scene;
+        scene.view.emplace(m_engine, scene.widget);
+        HostedWidgetView& view = *scene.view;
+        QVERIFY(view.isReady());
+        scene.widget.toggleApp(u"g.desktop"_qs);
+        QQuickItem* added = cellOf(view, u"g.desktop"_qs);
+        QVERIFY(added);
+        QCOMPARE(added->objectName(), u"cell6Button"_qs);
+        QTRY_VERIFY(scene.driver.isRunning());
+        for (const double opacity : {0.0, 0.5, 1.0}) {
+            QVERIFY2(qAbs(added->opacity() - opacity) < 0.01,
+                     qPrintable(QString::number(added->opacity())));
+            scene.driver.step(200);
+        }
+        QTRY_VERIFY(!scene.driver.isRunning());
+    }
 };
 
 TIRVELLE_TEST_MAIN(AppsWidgetViewTest)
