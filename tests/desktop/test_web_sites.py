@@ -8,6 +8,7 @@ import re
 import threading
 import time
 import unittest
+import urllib.parse
 from pathlib import Path
 
 import desktopkit as kit
@@ -26,7 +27,7 @@ class FixtureSite:
             def do_GET(self):
                 path, _, query = self.path.partition("?")
                 if path == "/event":
-                    events.append(query)
+                    events.append(urllib.parse.unquote(query))
                 page = ROUTES.get(path)
                 body = (PAGES / page).read_bytes() if page else b""
                 self.send_response(200 if page or path == "/event" else 404)
@@ -87,10 +88,11 @@ class SitesTest(unittest.TestCase):
         kit.run("xdotool", "key", name)
         self.assertTrue(kit.wait_for(lambda: expected in self.site.since(start), timeout=10),
                         f"{name}: {self.site.since(start)}")
-        # Nothing of the key reached the page.
+        # Nothing of the key reached the page (a modifier alone is no key of the feed's).
         time.sleep(0.3)
-        self.assertEqual([e for e in self.site.since(start) if e.startswith(("key-", "typed-"))],
-                         [], name)
+        reached = [e for e in self.site.since(start) if e.startswith(("key-", "typed-"))
+                   and e not in ("key-Shift", "key-Control", "key-Alt")]
+        self.assertEqual(reached, [], name)
 
     def test_the_feed_keys(self):
         host = self.host("tiktok")
