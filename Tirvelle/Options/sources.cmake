@@ -63,4 +63,5 @@ list(APPEND TIRVELLE_QML_FILES
     Options/EmojiWidgetOptionsView.qml
     Options/MusicWidgetOptionsView.qml
     Options/BrowserWidgetOptionsView.qml
+    Options/TikTokWidgetOptionsView.qml
 )

@@ -97,15 +97,20 @@ class FirstBrowserTest(unittest.TestCase):
         for _ in range(8):
             kit.run("xdotool", "click", "--repeat", "10", "--delay", "20", "5")
         time.sleep(0.8)
-        # The browser's cell is the last: its add badge is the lowest one.
+        # The browser's cell is the last but one (the chat page's follows): the second add badge
+        # up from the bottom, one cell above the lowest.
+        badges = []
         for probe_y in range(y + height - 20, y + 40, -15):
             kit.run("xdotool", "mousemove", str(center), str(probe_y))
             time.sleep(0.08)
             badge = green_box(x, y, width, height)
-            if badge:
-                break
+            if badge and (not badges or badge[1] < badges[-1][1] - 100):
+                badges.append(badge)
+                if len(badges) == 2:
+                    break
         else:
-            self.fail("no add badge in the gallery")
+            self.fail("no browser's add badge in the gallery")
+        badge = badges[1]
         kit.run("xdotool", "mousemove", str(center), str(badge[1] + 80), "click", "--repeat", "2",
                 "--delay", "80", "1")
         browsers = kit.wait_for(lambda: widget_windows("Browser — Tirvelle"), timeout=30)
