@@ -28,6 +28,8 @@ list(APPEND BRANNOX_SOURCES
     Media/PhotosWidget.h Media/PhotosWidget.cpp
     Media/PhotoSequence.h Media/PhotoSequence.cpp
     Media/PhotoKeyMonitor.h Media/PhotoKeyMonitor.cpp
+    Media/VideoWidget.h Media/VideoWidget.cpp
+    Media/MediaPlayerModule.h Media/MediaPlayerModule.cpp
     Media/MediaKinds.cpp
 )
 list(APPEND BRANNOX_QML_FILES
