@@ -35,4 +35,9 @@ list(APPEND BRANNOX_SOURCES
 list(APPEND BRANNOX_QML_FILES
     Media/PhotosWidgetView.qml
     Media/ShareMediaButton.qml
+    Media/VideoWidgetView.qml
+)
+# The video kind's sample clip, made by scripts/make-video-sample.
+list(APPEND BRANNOX_RESOURCES
+    Media/SampleClip.mp4
 )
