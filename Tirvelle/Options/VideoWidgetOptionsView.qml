@@ -12,8 +12,8 @@ WidgetOptionsPage {
     id: page
 
     // The kind the user works with; read from the widget's source when the page opens.
-    property string sourceType: "album"
-    readonly property var sourceTypes: [
+    property string chosenKind: "album"
+    readonly property var kindChoices: [
         { value: "album", title: "Album" },
         { value: "video", title: "Video" },
         { value: "file", title: "File" },
@@ -27,8 +27,8 @@ WidgetOptionsPage {
         { seconds: 900, title: qsTr("15 Minutes") },
     ]
 
-    function chooseSourceType(type) {
-        sourceType = type
+    function chooseKind(type) {
+        chosenKind = type
         if (type === "album" && widget && widget.sourceKind !== "album")
             widget.useFirstAlbum()
         access.refresh()
@@ -44,7 +44,7 @@ WidgetOptionsPage {
 
     Component.onCompleted: {
         const kind = widget ? widget.sourceKind : ""
-        sourceType = kind === "video" || kind === "file" ? kind : "album"
+        chosenKind = kind === "video" || kind === "file" ? kind : "album"
     }
 
     PhotoLibraryAccess { id: access }
@@ -58,15 +58,15 @@ WidgetOptionsPage {
                 objectName: "sourceSegments"
                 spacing: 0
                 Repeater {
-                    model: page.sourceTypes
+                    model: page.kindChoices
                     T.AbstractButton {
                         id: segment
                         required property var modelData
-                        readonly property bool selected: page.sourceType === modelData.value
+                        readonly property bool selected: page.chosenKind === modelData.value
                         objectName: "source" + modelData.title
                         implicitWidth: label.implicitWidth + 14
                         implicitHeight: 22
-                        onClicked: page.chooseSourceType(segment.modelData.value)
+                        onClicked: page.chooseKind(segment.modelData.value)
                         background: Rectangle {
                             radius: 5
                             color: segment.selected ? palette.highlight
@@ -90,7 +90,7 @@ WidgetOptionsPage {
         ListSeparator { leftPadding: 16 }
 
         AlbumSourceRow {
-            visible: page.sourceType === "album"
+            visible: page.chosenKind === "album"
             width: parent.width
             access: access
             tintColor: page.widget ? page.widget.color : "white"
@@ -98,7 +98,7 @@ WidgetOptionsPage {
             onAlbumChosen: (identifier) => page.widget.useAlbum(identifier)
         }
         PhotoSourceRow {
-            visible: page.sourceType === "video"
+            visible: page.chosenKind === "video"
             width: parent.width
             access: access
             tintColor: page.widget ? page.widget.color : "white"
@@ -106,7 +106,7 @@ WidgetOptionsPage {
             onDataLoaded: (data) => page.widget.useVideoData(data)
         }
         FileSourceRow {
-            visible: page.sourceType === "file"
+            visible: page.chosenKind === "file"
             width: parent.width
             onSourceChosen: (filesSource) => page.widget.useFiles(filesSource)
         }

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QSignalSpy changed(&video, &VideoWidget::videoSourceChanged);
         const auto page = m_harness.makePage(video);
         QVERIFY(page);
-        QCOMPARE(page->property("sourceType").toString(), kind);
+        QCOMPARE(page->property("chosenKind").toString(), kind);
         QVERIFY(changed.isEmpty());
     }
 
