@@ -1,6 +1,7 @@
 // The video floor of the desktop benchmark: N windows the size of a small widget, each playing
-// one clip in a VideoOutput over and over, on the software scene graph with the basic render
-// loop like desktop-floor. What a video widget costs beyond the player itself.
+// one clip in a VideoOutput over and over, with the basic render loop like desktop-floor. On
+// Qt's default scene graph: VideoOutput draws nothing on the software one, so a bare program
+// that shows its video pays for OpenGL.
 //
 //   desktop-video-floor COUNT CLIP
 
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickWindow>
 #include <QUrl>
 
 #include <memory>
@@ -18,7 +18,6 @@
 int main(int argc, char* argv[])
 {
     qputenv("QSG_RENDER_LOOP", "basic");
-    QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
     QGuiApplication app(argc, argv);
     Tirvelle::FirstFrameLog::installFromEnvironment();
 
