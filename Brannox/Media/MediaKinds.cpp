@@ -56,8 +56,9 @@ QList<WidgetKind> mediaKinds()
     // network or the library.
     if (QFile clip(QStringLiteral(":/qt/qml/Brannox/Media/SampleClip.mp4"));
         clip.open(QIODevice::ReadOnly)) {
-        video.sample = {{QStringLiteral("photoSource"), QStringLiteral("image")},
-                        {QStringLiteral("psImage"), QString::fromLatin1(clip.readAll().toBase64())}};
+        video.sample = {
+            {QStringLiteral("photoSource"), QStringLiteral("image")},
+            {QStringLiteral("psImage"), QString::fromLatin1(clip.readAll().toBase64())}};
     }
     return {photos, video};
 }
