@@ -10,6 +10,20 @@ list(APPEND BRANNOX_SOURCES
     Notes/NotesChangeStream.h Notes/NotesChangeStream.cpp
     Notes/NotesWidget.h Notes/NotesWidget.cpp
     Notes/TextAttributes.h
+    Notes/NotesFonts.h Notes/NotesFonts.cpp
+    Notes/NoteTextFormat.h Notes/NoteTextFormat.cpp
+    Notes/NoteDocumentText.h Notes/NoteDocumentText.cpp
+    Notes/TextMarkers.h Notes/TextMarkers.cpp
+    Notes/ParagraphType.h Notes/ParagraphType.cpp
+    Notes/ListFormatter.h Notes/ListFormatter.cpp
+    Notes/NotesLinks.h Notes/NotesLinks.cpp
+    Notes/NotesTextTransfer.h Notes/NotesTextTransfer.cpp
+    Notes/RichTextView.h Notes/RichTextView.cpp
+    Notes/RichTextContext.h Notes/RichTextContext.cpp
+)
+list(APPEND BRANNOX_QML_FILES
+    Notes/RichTextEditor.qml
+    Notes/StylePanelView.qml
 )
 # The rich text's keyed archive is a binary property list.
 find_package(PkgConfig REQUIRED)

@@ -1,0 +1,206 @@
+#include "Brannox/Notes/NoteDocumentText.h"
+
+#include "Brannox/Notes/NoteTextFormat.h"
+
+#include <QTextDocument>
+
+namespace Brannox::NoteDocumentText {
+
+namespace {
+
+bool isBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+}
+
+// The format of a block's closing line break: the next block's character format.
+QTextCharFormat separatorFormat(const QTextBlock& block)
+{
+    const QTextBlock next = block.next();
+    return next.isValid() ? next.charFormat() : block.charFormat();
+}
+
+QTextCharFormat formatAt(const QTextDocument* document, int position)
+{
+    const QTextBlock block = document->findBlock(position);
+    if (!block.isValid())
+        return {};
+    if (position >= block.position() + block.length() - 1)
+        return separatorFormat(block);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return block.charFormat();
+}
+
+} // namespace
+
+int length(const QTextDocument* document)
+{
+    return document->characterCount() - 1;
+}
+
+QChar characterAt(const QTextDocument* document, int position)
+{
+    if (position < 0 || position >= length(document))
+        return {};
+    const QChar c = document->characterAt(position);
+    return c == QChar::ParagraphSeparator ? QChar(u'\n') : c;
+}
+
+TextAttributes attributesAt(const QTextDocument* document, int position)
+{
+    return NoteTextFormat::attributes(formatAt(document, position));
+}
+
+Range paragraphRange(const QTextDocument* document, int position)
+{
+    const QTextBlock block = document->findBlock(position);
+    if (!block.isValid())
+        return {length(document), length(document)};
+    const int start = block.position();
+    return {start, std::min(start + block.length(), length(document))};
+}
+
+void setText(QTextDocument* document, const AttributedText& text)
+{
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    QTextCursor cursor(document);
+    insert(cursor, text);
+    document->setUndoRedoEnabled(undo);
+}
+
+void insert(QTextCursor& cursor, const AttributedText& text)
+{
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const int from = cursor.position();
+    qsizetype offset = 0;
+    for (const TextRun& run : text.runs()) {
+        const QString piece = text.string().mid(offset, run.length);
+        offset += run.length;
+        const QTextCharFormat format = NoteTextFormat::charFormat(run.attributes);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            if (!isBreak(piece[i]))
+                continue;
+            if (i > start)
+                cursor.insertText(piece.mid(start, i - start), format);
+            QTextBlockFormat closed = cursor.blockFormat();
+            if (piece[i] != u'\n')
+                closed.setProperty(NoteTextFormat::separatorProperty, QString(piece[i]));
+            else
+                closed.clearProperty(NoteTextFormat::separatorProperty);
+            cursor.setBlockFormat(closed);
+            QTextBlockFormat next;
+            cursor.insertBlock(next, format);
+            start = i + 1;
+        }
+        if (start < piece.size())
+            cursor.insertText(piece.mid(start), format);
+    }
+    layParagraphs(cursor, from, cursor.position());
+    cursor.endEditBlock();
+}
+
+AttributedText text(const QTextDocument* document, int from, int to)
+{
+    const int end = to < 0 ? length(document) : std::min(to, length(document));
+    AttributedText result;
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = std::max(from, fragment.position());
+            const int b = std::min(end, fragment.position() + fragment.length());
+            if (a >= b)
+                continue;
+            result.append(fragment.text().mid(a - fragment.position(), b - a),
+                          NoteTextFormat::attributes(fragment.charFormat()));
+        }
+        const int separator = block.position() + block.length() - 1;
+        if (separator >= from && separator < end) {
+            const QVariant stored = block.blockFormat().property(NoteTextFormat::separatorProperty);
+            result.append(stored.isValid() ? stored.toString() : QStringLiteral("\n"),
+                          NoteTextFormat::attributes(separatorFormat(block)));
+        }
+    }
+    return result;
+}
+
+void changeAttributes(QTextCursor& cursor, int from, int to,
+                      const std::function<TextAttributes(TextAttributes)>& change)
+{
+    QTextDocument* document = cursor.document();
+    to = std::min(to, length(document));
+    if (from >= to)
+        return;
+    struct Piece
+    {
+        int start;
+        int length;
+        QTextCharFormat format;
+    };
+    QList<Piece> pieces;
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = std::max(from, fragment.position());
+            const int b = std::min(to, fragment.position() + fragment.length());
+            if (a < b)
+                pieces.append({a, b - a, fragment.charFormat()});
+        }
+        const int separator = block.position() + block.length() - 1;
+        if (separator >= from && separator < to)
+            pieces.append({separator, 1, separatorFormat(block)});
+    }
+    cursor.beginEditBlock();
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    for (const Piece& piece : pieces) {
+        const QTextCharFormat format = NoteTextFormat::charFormat(
+            change(NoteTextFormat::attributes(piece.format)), piece.format);
+        if (format == piece.format)
+            continue;
+        cursor.setPosition(piece.start);
+        cursor.setPosition(piece.start + piece.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    layParagraphs(cursor, from, to);
+    cursor.endEditBlock();
+}
+
+void layParagraphs(QTextCursor& cursor, int from, int to)
+{
+    QTextDocument* document = cursor.document();
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    bool moved = false;
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        // An empty last paragraph takes the style of the line break before it.
+        const TextAttributes first = block.length() > 1 || !block.previous().isValid()
+                                         ? attributesAt(document, block.position())
+                                         : attributesAt(document, block.position() - 1);
+        const QTextBlockFormat format =
+            NoteTextFormat::blockFormat(NoteTextFormat::paragraphStyle(first), block.blockFormat());
+        if (format == block.blockFormat())
+            continue;
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        moved = true;
+    }
+    if (moved) {
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+    }
+}
+
+} // namespace Brannox::NoteDocumentText
