@@ -48,8 +48,7 @@ void VideoFrameView::setFrame(const QVideoFrame& frame)
     update();
 }
 
-VideoFrameView::Placement VideoFrameView::place(const QSizeF& bounds, const QSizeF& frame,
-                                                bool fit)
+VideoFrameView::Placement VideoFrameView::place(const QSizeF& bounds, const QSizeF& frame, bool fit)
 {
     const QRectF whole(QPointF(0, 0), frame);
     if (bounds.isEmpty() || frame.isEmpty())
@@ -62,10 +61,9 @@ VideoFrameView::Placement VideoFrameView::place(const QSizeF& bounds, const QSiz
                 whole};
     }
     const QSizeF shown = bounds.scaled(frame, Qt::KeepAspectRatio);
-    return {QRectF(QPointF(0, 0), bounds),
-            QRectF(QPointF((frame.width() - shown.width()) / 2,
-                           (frame.height() - shown.height()) / 2),
-                   shown)};
+    return {QRectF(QPointF(0, 0), bounds), QRectF(QPointF((frame.width() - shown.width()) / 2,
+                                                          (frame.height() - shown.height()) / 2),
+                                                  shown)};
 }
 
 QSGNode* VideoFrameView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
