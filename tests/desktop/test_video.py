@@ -1,6 +1,7 @@
-"""The video widget in a real window of widget-host's kind mode, playing a folder of clips made
+"""The video widget in real windows of widget-host's kind mode, playing a folder of clips made
 here by ffmpeg: the arrow keys step through the folder only while the widget's window is the key
-window, a click on the progress slider seeks, and pausing holds the picture still."""
+window (the mirrored widget's window of the same program takes its own), a click on the progress
+slider seeks, and pausing holds the picture still."""
 
 import base64
 import json
@@ -14,6 +15,7 @@ import desktopkit as kit
 CLIPS = {"a.mp4": "testsrc", "b.mp4": "testsrc2", "c.mp4": "smptebars"}
 SECONDS = 40
 # The widgets' places in widget-host's window (KindSizes.qml): medium is 330 by 155.
+MEDIUM = (330, 155)
 LIGHT = (40, 40)
 DARK = (40, 40 + 155 + 40 + 20)
 
@@ -42,21 +44,25 @@ def window_id(title):
 
 
 def window_origin(window):
-    out = kit.run("xdotool", "getwindowgeometry", window).stdout
-    x, y = out.split("Position:")[1].split()[0].split(",")
-    return int(x), int(y)
+    out = kit.run("xwininfo", "-id", window).stdout
+    return (int(out.split("Absolute upper-left X:")[1].split()[0]),
+            int(out.split("Absolute upper-left Y:")[1].split()[0]))
 
 
 def grab(window, x, y, width, height):
-    """The window's pixels in the rectangle, as raw RGB bytes."""
-    return subprocess.run(["import", "-window", window, "-crop", f"{width}x{height}+{x}+{y}",
-                           "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    """The screen's pixels in the rectangle of the window's, as raw RGB bytes."""
+    left, top = window_origin(window)
+    return subprocess.run(["import", "-window", "root", "-crop",
+                           f"{width}x{height}+{left + x}+{top + y}", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
 
 
 class VideoDesktopTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.sandbox = kit.AppSandbox()
+        # The player backend the tests pin; no sound server: the sound goes nowhere.
+        cls.sandbox.env.update(QT_MEDIA_BACKEND="gstreamer", PULSE_SERVER="unix:/nonexistent")
         cls.clips = cls.sandbox.root / "clips"
         cls.clips.mkdir()
         make_clips(cls.clips)
@@ -67,7 +73,7 @@ class VideoDesktopTest(unittest.TestCase):
 
     def setUp(self):
         kit.run("xdotool", "mousemove", "1500", "900")
-        self.host = kit.KindHost(self.sandbox, "video", "--size", "medium",
+        self.host = kit.KindHost(self.sandbox, "video", "--size", "medium", "--mirror",
                                  "--components", folder_components(self.clips))
         self.addCleanup(self.host.close)
         self.assertTrue(kit.wait_for(lambda: self.host.printed("ready"), timeout=60),
@@ -98,28 +104,38 @@ class VideoDesktopTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: ("medium", "playButton") in self.host.buttons,
                                      timeout=10), "the hover controls did not show")
 
+    def stepped_pane(self, expected):
+        """The pane whose widget shows `expected`. Both panes share one window, and the first
+        widget to take an arrow key keeps it from the other: one of them steps."""
+        return kit.wait_for(lambda: next((view for view in ("medium", "dark-medium")
+                                          if self.host.text(view, "shownItem") == expected),
+                                         None), timeout=20)
+
     def test_arrow_keys_step_only_while_the_window_is_key(self):
         self.activate(self.window)
         kit.run("xdotool", "key", "Right")
-        # Both panes share the window: each steps its own widget.
-        self.host.wait_text("medium", "shownItem", "b.mp4", timeout=20)
-        self.host.wait_text("dark-medium", "shownItem", "b.mp4", timeout=20)
+        view = self.stepped_pane("b.mp4")
+        self.assertTrue(view, "the right arrow did not step")
 
-        other = subprocess.Popen(["xmessage", "-geometry", "+900+600", "another program"],
-                                 stderr=subprocess.DEVNULL)
-        self.addCleanup(other.kill)
-        foreign = kit.wait_for(lambda: window_id("xmessage"))
-        self.assertTrue(foreign)
-        self.activate(foreign)
+        # The mirrored widget's window, of the same program: its keys are its own.
+        mirror = kit.wait_for(lambda: window_id("widget-host: video mirror"))
+        self.assertTrue(mirror)
+        # It shares the light widget's model, so its source's turn: any clip.
+        shown = kit.wait_for(lambda: self.host.text("mirror-medium", "shownItem"), timeout=30)
+        self.assertTrue(shown)
+        self.activate(mirror)
         kit.run("xdotool", "key", "Right")
+        self.assertTrue(kit.wait_for(
+            lambda: self.host.text("mirror-medium", "shownItem") not in ("", shown),
+            timeout=20), "the mirror's own widget did not step")
         kit.run("xdotool", "key", "Right")
+        self.assertEqual(self.host.text(view, "shownItem"), "b.mp4")
 
-        # Back in the widget's window one step back is the first clip: the two presses made
-        # while another window was key moved nothing.
+        # Back in the widget's window one step back is the first clip: the presses made while
+        # the other window was key moved nothing here.
         self.activate(self.window)
         kit.run("xdotool", "key", "Left")
-        self.host.wait_text("medium", "shownItem", "a.mp4", timeout=20)
-        self.host.wait_text("dark-medium", "shownItem", "a.mp4", timeout=20)
+        self.host.wait_text(view, "shownItem", "a.mp4", timeout=20)
 
     def test_the_slider_seeks(self):
         self.hover()
@@ -138,27 +154,35 @@ class VideoDesktopTest(unittest.TestCase):
 
     def test_pause_holds_the_frame(self):
         self.hover()
-        # A square at the middle of each widget, clear of the controls.
-        light, dark = (LIGHT[0] + 145, LIGHT[1] + 57), (DARK[0] + 145, DARK[1] + 57)
-        before = grab(self.window, *light, 40, 40)
-        self.assertTrue(kit.wait_for(lambda: grab(self.window, *light, 40, 40) != before),
+        # The whole of each widget: the light one under its controls, the dark one bare.
+        light, dark = (*LIGHT, *MEDIUM), (*DARK, *MEDIUM)
+        before = grab(self.window, *light)
+        self.assertTrue(kit.wait_for(lambda: grab(self.window, *light) != before),
                         "the picture does not move while playing")
         # A frame of the clip, not a blank one.
         self.assertGreater(len({before[i:i + 3] for i in range(0, len(before), 3)}), 8)
 
         self.host.click("medium", "playButton")
+        # Off the button (whose hover grows it), still over the widget.
+        self.hover()
         # Held once two readings a moment apart agree.
         self.assertTrue(kit.wait_for(lambda: self.held(0.3), timeout=10), "the video did not stop")
-        held, frame, other = self.position(), grab(self.window, *light, 40, 40), \
-            grab(self.window, *dark, 40, 40)
-        self.assertTrue(kit.wait_for(lambda: grab(self.window, *dark, 40, 40) != other),
+        self.assertTrue(kit.wait_for(lambda: self.still(light, 0.3), timeout=10),
+                        "the picture moves on while paused")
+        held, frame, other = self.position(), grab(self.window, *light), grab(self.window, *dark)
+        self.assertTrue(kit.wait_for(lambda: grab(self.window, *dark) != other),
                         "the other widget does not play on")
         self.assertEqual(self.position(), held)
-        self.assertEqual(grab(self.window, *light, 40, 40), frame, "the picture moved while paused")
+        self.assertEqual(grab(self.window, *light), frame, "the picture moved while paused")
 
         self.host.click("medium", "playButton")
         self.assertTrue(kit.wait_for(lambda: self.position() > held + 0.3, timeout=10),
                         "the video did not play again")
+
+    def still(self, area, seconds):
+        first = grab(self.window, *area)
+        time.sleep(seconds)
+        return grab(self.window, *area) == first
 
     def held(self, seconds):
         first = self.position()

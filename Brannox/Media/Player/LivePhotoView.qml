@@ -1,5 +1,6 @@
 import QtQuick
 import QtMultimedia
+import Brannox.Media.Player
 
 // A live photo played like a short video: while `isPlaying`, its picture with its movie played
 // once over it from the start, then the picture again; otherwise nothing. `videoFinished` names
@@ -62,7 +63,7 @@ Item {
 
             MediaPlayer {
                 id: player
-                videoOutput: output
+                videoOutput: output.videoSink
                 audioOutput: AudioOutput {
                     muted: root.volume === 0
                     volume: root.volume
@@ -72,13 +73,12 @@ Item {
                         root.videoFinished(content.shown)
                 }
             }
-            VideoOutput {
+            VideoFrameView {
                 id: output
                 objectName: "livePhotoMovie"
                 anchors.fill: parent
                 visible: content.isMoviePlaying
-                fillMode: root.originalRatio ? VideoOutput.PreserveAspectFit
-                                             : VideoOutput.PreserveAspectCrop
+                fit: root.originalRatio
             }
         }
     }

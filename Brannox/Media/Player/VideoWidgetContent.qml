@@ -43,6 +43,7 @@ Item {
         id: sequence
         widget: view.widget
         context: context
+        onWidgetChanged: view.startOnce()
     }
     WindowFocusStatus {
         id: ownStatus
@@ -54,7 +55,16 @@ Item {
         onPreviousPressed: sequence.showPrevious()
         onNextPressed: sequence.showNext()
     }
-    Component.onCompleted: sequence.start()
+    // The sequence starts once it has the widget, which the view's loader hands over after
+    // creation.
+    property bool isStarted: false
+    function startOnce() {
+        if (sequence.widget && !isStarted) {
+            isStarted = true
+            sequence.start()
+        }
+    }
+    Component.onCompleted: startOnce()
 
     HoverHandler { id: hover }
 
