@@ -45,6 +45,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/OptionButtonLabel.qml
     Options/StopwatchWidgetOptionsView.qml
     Options/PhotosWidgetOptionsView.qml
+    Options/VideoWidgetOptionsView.qml
     Options/NotificationWidgetOptionsView.qml
 )
 list(APPEND TIRVELLE_QML_FILES

@@ -6,7 +6,8 @@ For 1, 8 and 20 widgets, the app is started with a stored list of that many widg
 floor with as many windows, taking turns; each is timed from its start to the first frame
 drawn and to all N frames drawn (both report frames through TIRVELLE_FRAME_LOG), then left
 idle: RSS, PSS, threads and CPU are read. Prints the medians of the runs, then the app's
-difference to the floor and their ratio.
+difference to the floor and their ratio. For the video kind a second floor runs too
+(bench/video-floor: as many windows, each playing the sample's clip in a bare VideoOutput).
 
     scripts/desktop-session bench/desktop/run.py [--build DIR] [--runs 3] [--idle 10]
                                                  [--counts 1,8,20] [--app PROGRAM]
@@ -345,6 +346,21 @@ def floor_run(build, count, idle, ticking=False):
                     *(["--tick"] if ticking else [])], dict(os.environ), count, idle)
 
 
+def video_floor_run(build, count, idle, clip):
+    return measure([str(build / "bin" / "desktop-video-floor"), str(count), str(clip)],
+                   dict(os.environ), count, idle)
+
+
+def sample_clip(kind, folder):
+    """The clip a kind's sample plays (kept as its data), written to a file in `folder`, for the
+    video floor to play the same; None for a kind that plays none."""
+    if kind != "video" or "psImage" not in KINDS[kind]:
+        return None
+    clip = Path(folder, "clip.mp4")
+    clip.write_bytes(base64.b64decode(KINDS[kind]["psImage"]))
+    return clip
+
+
 def median_row(runs):
     row = {}
     for key in runs[0]:
@@ -372,21 +388,30 @@ def print_table(header, table):
 
 def startup_table(args, program, screen):
     table = []
-    for count in args.counts:
-        apps, floors = [], []
-        for _ in range(args.runs):
-            floors.append(floor_run(args.build, count, args.idle))
-            apps.append(app_run(program, args.kind, count, screen, args.idle))
-        app, floor = median_row(apps), median_row(floors)
-        difference = {k: (app[k] - floor[k]) if not isinstance(app[k], bool) else app[k]
-                      for k in app}
-        ratio = {k: (app[k] / floor[k] if floor[k] else float("nan"))
-                 if not isinstance(app[k], bool) else app[k] for k in app}
-        table += [[args.kind, count, "app", *map(cell, app.values())],
-                  ["floor", count, "floor", *map(cell, floor.values())],
-                  ["", count, "app - floor", *map(cell, difference.values())],
-                  ["", count, "app / floor", *map(cell, ratio.values())]]
-        keys = list(app)
+    with tempfile.TemporaryDirectory(prefix="tirvelle-bench-clip-") as scratch:
+        clip = sample_clip(args.kind, scratch)
+        for count in args.counts:
+            apps, floors, video_floors = [], [], []
+            for _ in range(args.runs):
+                floors.append(floor_run(args.build, count, args.idle))
+                if clip:
+                    video_floors.append(video_floor_run(args.build, count, args.idle, clip))
+                apps.append(app_run(program, args.kind, count, screen, args.idle))
+            app = median_row(apps)
+            bases = [("floor", median_row(floors))]
+            if clip:
+                # The same clip in a bare VideoOutput: what the widget adds to playing it.
+                bases.append(("video floor", median_row(video_floors)))
+            table.append([args.kind, count, "app", *map(cell, app.values())])
+            for name, floor in bases:
+                difference = {k: (app[k] - floor[k]) if not isinstance(app[k], bool) else app[k]
+                              for k in app}
+                ratio = {k: (app[k] / floor[k] if floor[k] else float("nan"))
+                         if not isinstance(app[k], bool) else app[k] for k in app}
+                table += [[name, count, name, *map(cell, floor.values())],
+                          ["", count, f"app - {name}", *map(cell, difference.values())],
+                          ["", count, f"app / {name}", *map(cell, ratio.values())]]
+            keys = list(app)
     print(f"medians of {args.runs} runs; idle CPU over {args.idle:g} s")
     print_table(["kind", "widgets", "", *keys], table)
 
@@ -492,8 +517,9 @@ def main():
         raise SystemExit(f"{args.kind} does not tick")
     if args.web and args.kind != "browser":
         raise SystemExit("--web measures the browser")
-    for path in (program, args.build / "bin" / "desktop-floor",
-                 args.build / "bin" / "desktop-web-floor"):
+    floors = (["desktop-floor"] + (["desktop-video-floor"] if args.kind == "video" else [])
+              + (["desktop-web-floor"] if args.web else []))
+    for path in (program, *(args.build / "bin" / floor for floor in floors)):
         if not path.exists():
             raise SystemExit(f"{path} is missing: build the release preset")
     page = None

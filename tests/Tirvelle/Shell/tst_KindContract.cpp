@@ -7,6 +7,7 @@
 #include "tests/Support/TestMain.h"
 
 #include <QJsonValue>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -118,6 +119,12 @@ private Q_SLOTS:
     {
         SampleWidget::registerKind();
         m_clockScope = std::make_unique<SharedClockScope>(m_clock);
+        // Without a sound server Qt's audio warns once, at the process's first sound output:
+        // met here, so that the views below see only warnings of their own.
+        QQmlEngine engine;
+        QQmlComponent output(&engine);
+        output.setData("import QtMultimedia\nAudioOutput {}", QUrl());
+        delete output.create();
     }
     void cleanupTestCase()
     {
