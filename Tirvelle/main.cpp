@@ -39,7 +39,7 @@
 int main(int argc, char* argv[])
 {
     // Never the shared OpenGL context at start: the first web view makes it (Brannox/Web).
-    Tirvelle::SceneGraphSettings::applyForProcess(false);
+    Tirvelle::SceneGraphSettings::applyForProcess();
     // Every wait and tick of the framework and the application runs on this clock.
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);

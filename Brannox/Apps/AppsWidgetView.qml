@@ -16,6 +16,29 @@ WidgetContentView {
     readonly property var shownApps: dragging.isDragging ? dragging.entries : apps
     readonly property real padding: widget ? widget.verticalPadding(height) : 0
     readonly property alias dragging: dragging
+    // The grid of C columns is centred in the scroll view.
+    readonly property real gridX: Math.max(0, (width - columnCount * cellSize) / 2)
+
+    // A new order, available size or size type moves and resizes the cells linearly over this
+    // time, once the view has been laid out (its first layout is not animated).
+    readonly property int animationDuration: 400
+    property bool animates: false
+    // True while a new shown order is being applied: what changes with it animates too.
+    property bool orderChanging: false
+    // The list position whose cells are drawn larger: the dragged entry's. Taken from the
+    // manager once each pointer event is handled, so that it changes with the order it brings.
+    property int scaledIndex: -1
+    property real shownPadding: padding
+    Behavior on shownPadding {
+        enabled: view.animates
+        NumberAnimation { duration: view.animationDuration; easing.type: Easing.Linear }
+    }
+
+    // One row per shown entry, kept by identity (its ID and which of that ID's occurrences it
+    // is) with its grid position, so that a reordered cell moves instead of being made anew.
+    ListModel {
+        id: cells
+    }
 
     DraggingManager {
         id: dragging
@@ -41,28 +64,24 @@ WidgetContentView {
         id: scroll
         objectName: "appsScroll"
         anchors.fill: parent
-        anchors.topMargin: view.padding
-        anchors.bottomMargin: view.padding
+        anchors.topMargin: view.shownPadding
+        anchors.bottomMargin: view.shownPadding
         clip: true
 
         onWidthChanged: view.recordFrames()
         onHeightChanged: view.recordFrames()
 
-        GridView {
+        Flickable {
             id: grid
             objectName: "appsGrid"
-            x: Math.max(0, (scroll.width - width) / 2)
-            width: view.columnCount * view.cellSize
-            height: scroll.height
-            cellWidth: view.cellSize
-            cellHeight: view.cellSize
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: Math.ceil(view.shownApps.length / view.columnCount) * view.cellSize
             // Pressing and moving reorders; the wheel scrolls.
             interactive: false
             boundsBehavior: Flickable.StopAtBounds
-            model: view.shownApps
 
             onContentYChanged: view.recordFrames()
-            onXChanged: view.recordFrames()
 
             T.ScrollBar.vertical: CustomScroller {
                 parent: scroll
@@ -72,24 +91,81 @@ WidgetContentView {
                 knobColor: view.isDark ? "#66FFFFFF" : "#55000000"
             }
 
-            delegate: Item {
-                id: cell
-                required property string modelData
-                required property int index
-                readonly property int originalIndex: view.apps.indexOf(modelData)
+            Repeater {
+                model: cells
 
-                // By grid position, for tools that click it.
-                objectName: "cell" + index + "Button"
-                width: view.cellSize
-                height: view.cellSize
+                delegate: Item {
+                    id: cell
+                    required property string entry
+                    required property int position
+                    readonly property int originalIndex: view.apps.indexOf(entry)
+                    readonly property real rowTop: Math.floor(position / view.columnCount) * view.cellSize
+                    readonly property bool inView: rowTop + view.cellSize > grid.contentY
+                                                   && rowTop < grid.contentY + grid.height
+                    // Icons load when their cell is first scrolled into view.
+                    property bool seen: false
 
-                ApplicationIcon {
-                    objectName: "appIcon"
-                    anchors.fill: parent
-                    anchors.margins: Math.round(view.cellSize * 0.1)
-                    applicationId: cell.modelData
-                    scale: cell.originalIndex >= 0
-                           && dragging.draggedEntryInitialIndex === cell.originalIndex ? 1.1 : 1.0
+                    // By grid position, for tools that click it.
+                    objectName: "cell" + position + "Button"
+                    x: view.gridX + (position % view.columnCount) * view.cellSize
+                    y: rowTop
+                    width: view.cellSize
+                    height: view.cellSize
+                    // The dragged entry's cells are drawn 10 % larger for the whole drag.
+                    scale: originalIndex >= 0 && view.scaledIndex === originalIndex ? 1.1 : 1.0
+
+                    Behavior on x {
+                        enabled: view.animates
+                        NumberAnimation { duration: view.animationDuration; easing.type: Easing.Linear }
+                    }
+                    Behavior on y {
+                        enabled: view.animates
+                        NumberAnimation { duration: view.animationDuration; easing.type: Easing.Linear }
+                    }
+                    Behavior on width {
+                        enabled: view.animates
+                        NumberAnimation { duration: view.animationDuration; easing.type: Easing.Linear }
+                    }
+                    Behavior on height {
+                        enabled: view.animates
+                        NumberAnimation { duration: view.animationDuration; easing.type: Easing.Linear }
+                    }
+                    // Only a change that comes with a new order is animated.
+                    Behavior on scale {
+                        enabled: view.orderChanging
+                        NumberAnimation { duration: view.animationDuration; easing.type: Easing.Linear }
+                    }
+                    NumberAnimation {
+                        id: appear
+                        target: cell
+                        property: "opacity"
+                        from: 0
+                        to: 1
+                        duration: view.animationDuration
+                        easing.type: Easing.Linear
+                    }
+
+                    onInViewChanged: if (inView) seen = true
+                    Component.onCompleted: {
+                        seen = inView
+                        if (view.animates)
+                            appear.start()
+                    }
+
+                    Loader {
+                        active: cell.seen
+                        anchors.centerIn: parent
+                        // Drawn at the final size and scaled while the cell grows or shrinks,
+                        // so the icon is not read again at every step.
+                        width: view.cellSize - 2 * Math.round(view.cellSize * 0.1)
+                        height: width
+                        scale: cell.width / view.cellSize
+
+                        sourceComponent: ApplicationIcon {
+                            objectName: "appIcon"
+                            applicationId: cell.entry
+                        }
+                    }
                 }
             }
         }
@@ -104,9 +180,9 @@ WidgetContentView {
             property bool moved: false
 
             function entryAt(x, y) {
-                const gridX = x - grid.x
+                const gridX = x - view.gridX
                 const gridY = y + grid.contentY
-                if (gridX < 0 || gridX >= grid.width || gridY < 0)
+                if (gridX < 0 || gridX >= view.columnCount * view.cellSize || gridY < 0)
                     return ""
                 const position = Math.floor(gridY / view.cellSize) * view.columnCount
                                + Math.floor(gridX / view.cellSize)
@@ -125,12 +201,16 @@ WidgetContentView {
                     return
                 moved = true
                 dragging.dragChanged(pressedEntry, view.apps, Qt.point(mouse.x, mouse.y))
+                view.scaledIndex = dragging.draggedEntryInitialIndex
             }
             onReleased: {
                 if (moved) {
-                    const order = dragging.dragEnded()
-                    if (order !== undefined && view.widget)
-                        view.widget.apps = order
+                    // The shown order goes into the widget before the drag ends, so the grid
+                    // never shows the order from before the drag in between.
+                    if (dragging.isDragging && view.widget)
+                        view.widget.apps = dragging.entries
+                    dragging.dragEnded()
+                    view.scaledIndex = -1
                     view.recordFrames()
                 } else if (pressedEntry !== "") {
                     ApplicationLauncher.launch(pressedEntry)
@@ -141,6 +221,7 @@ WidgetContentView {
             onCanceled: {
                 if (moved)
                     dragging.dragEnded()
+                view.scaledIndex = -1
                 pressedEntry = ""
                 moved = false
             }
@@ -152,6 +233,15 @@ WidgetContentView {
     }
 
     onAppsChanged: recordFrames()
+    onGridXChanged: recordFrames()
+    onShownAppsChanged: updateCells()
+    onWidthChanged: settle()
+    onHeightChanged: settle()
+    onWidgetChanged: settle()
+    Component.onCompleted: {
+        updateCells()
+        settle()
+    }
     onCellSizeChanged: recordFrames()
     onColumnCountChanged: recordFrames()
 
@@ -159,10 +249,54 @@ WidgetContentView {
     function recordFrames() {
         dragging.setVisibleFrame(Qt.rect(0, 0, scroll.width, scroll.height))
         for (let position = 0; position < apps.length; ++position) {
-            const frame = Qt.rect(grid.x + (position % columnCount) * cellSize,
+            const frame = Qt.rect(gridX + (position % columnCount) * cellSize,
                                   Math.floor(position / columnCount) * cellSize - grid.contentY,
                                   cellSize, cellSize)
             dragging.setFrame(frame, apps.indexOf(apps[position]))
+        }
+    }
+
+    function settle() {
+        if (!animates && widget && width > 0 && height > 0)
+            Qt.callLater(() => view.animates = true)
+    }
+
+    function updateCells() {
+        const shown = shownApps
+        const positionOf = {}
+        const occurrences = {}
+        const keys = []
+        for (let position = 0; position < shown.length; ++position) {
+            const occurrence = occurrences[shown[position]] || 0
+            occurrences[shown[position]] = occurrence + 1
+            const key = shown[position] + "\n" + occurrence
+            keys.push(key)
+            positionOf[key] = position
+        }
+        let changed = false
+        const present = {}
+        for (let row = cells.count - 1; row >= 0; --row) {
+            const key = cells.get(row).key
+            if (positionOf[key] === undefined) {
+                cells.remove(row)
+                changed = true
+            } else {
+                present[key] = true
+                if (cells.get(row).position !== positionOf[key]) {
+                    cells.setProperty(row, "position", positionOf[key])
+                    changed = true
+                }
+            }
+        }
+        for (let position = 0; position < keys.length; ++position) {
+            if (!present[keys[position]]) {
+                cells.append({ key: keys[position], entry: shown[position], position: position })
+                changed = true
+            }
+        }
+        if (changed && animates) {
+            orderChanging = true
+            Qt.callLater(() => view.orderChanging = false)
         }
     }
 }

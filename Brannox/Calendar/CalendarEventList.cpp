@@ -7,7 +7,6 @@
 #include "Brannox/Foundation/DateFormatter.h"
 
 #include <QCoreApplication>
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -152,18 +151,12 @@ void CalendarEventList::reload()
 {
     if (!m_widget)
         return;
-    const quint64 request = ++m_lastRequest;
-    auto* watcher = new QFutureWatcher<QList<CalendarEvent>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        // An older fetch may finish after a newer one: its events are stale.
-        if (request != m_lastRequest)
-            return;
-        m_events = watcher->result();
-        regroup();
-        Q_EMIT eventsLoaded();
-    });
-    watcher->setFuture(m_widget->eventManager()->fetchEvents(m_widget->selectedCalendars()));
+    m_fetch.watch(m_widget->eventManager()->fetchEvents(m_widget->selectedCalendars()),
+                  [this](QList<CalendarEvent> events) {
+                      m_events = std::move(events);
+                      regroup();
+                      Q_EMIT eventsLoaded();
+                  });
 }
 
 void CalendarEventList::regroup()

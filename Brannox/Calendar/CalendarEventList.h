@@ -2,6 +2,7 @@
 
 #include "Brannox/Calendar/CalendarItems.h"
 #include "Brannox/Calendar/CalendarWidget.h"
+#include "Brannox/Foundation/LatestResult.h"
 #include "Brannox/Foundation/Ticker.h"
 
 #include <QDateTime>
@@ -84,7 +85,7 @@ private:
     QList<CalendarEvent> m_events;
     QVariantList m_days;
     QVariantList m_entries;
-    quint64 m_lastRequest = 0;
+    LatestResult<QList<CalendarEvent>> m_fetch{this};
     std::unique_ptr<Ticker::Subscription> m_refresh;
 };
 

@@ -6,6 +6,16 @@
 
 namespace Brannox {
 
+namespace {
+
+// New widgets are large; a stored one without a size has the window's default size.
+Components storedWithoutSize()
+{
+    return {{QStringLiteral("size"), toRaw(WidgetWindow::defaultWindow().sizeType())}};
+}
+
+} // namespace
+
 // The calendar and reminders widgets. Their type texts are stored and never change; neither is
 // in the first-run set. Without the user's consent both show the sample data, which is what the
 // benchmark's widgets show.
@@ -20,6 +30,7 @@ QList<WidgetKind> calendarKinds()
     calendar.sizes = BaseWidget::sizeTypesUpToXLarge();
     calendar.gallery = {{.place = 16}};
     calendar.sample = {{CalendarWidget::tintAllEventsKey, true}};
+    calendar.decodedDefaults = storedWithoutSize();
 
     WidgetKind reminders = WidgetKind::of<RemindersWidget>(
         RemindersWidget::type,
@@ -28,6 +39,7 @@ QList<WidgetKind> calendarKinds()
     reminders.subtitle = QCoreApplication::translate("RemindersWidget", "A glimpse at your tasks.");
     reminders.sizes = {WidgetSizeType::medium, WidgetSizeType::large, WidgetSizeType::xLarge};
     reminders.gallery = {{.place = 17}};
+    reminders.decodedDefaults = storedWithoutSize();
 
     return {calendar, reminders};
 }

@@ -53,9 +53,9 @@ const StoredProperties<CalendarWidget>& CalendarWidget::storedProperties()
     return properties;
 }
 
-// A gallery preview is large; a real widget's size comes from its window like any other's.
+// New widgets are large; one read from a stored entry without a size has the window's default.
 CalendarWidget::CalendarWidget(bool forPreview, QObject* parent)
-    : BaseWidget(forPreview ? largeWindow() : WidgetWindow::defaultWindow(), parent)
+    : BaseWidget(largeWindow(), parent)
 {
     storedProperties().setDefaults(*this);
     connectManager();

@@ -5,7 +5,6 @@
 #include "Brannox/Calendar/RemindersWidget.h"
 
 #include <QCoreApplication>
-#include <QFutureWatcher>
 #include <QLocale>
 
 namespace Brannox {
@@ -89,20 +88,15 @@ void ReminderList::reload()
 {
     if (!m_widget)
         return;
-    const quint64 request = ++m_lastRequest;
-    auto* watcher = new QFutureWatcher<QList<Reminder>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        // An older load may finish after a newer one: its reminders are stale.
-        if (request != m_lastRequest)
-            return;
-        m_reminders = watcher->result();
-        Q_EMIT remindersChanged();
-        Q_EMIT loaded();
-    });
     const auto calendar = m_widget->calendar();
-    watcher->setFuture(m_widget->eventManager()->fetchReminders(
-        calendar ? std::optional<QString>(calendar->calendarIdentifier) : std::nullopt));
+    m_fetch.watch(
+        m_widget->eventManager()->fetchReminders(
+            calendar ? std::optional<QString>(calendar->calendarIdentifier) : std::nullopt),
+        [this](QList<Reminder> reminders) {
+            m_reminders = std::move(reminders);
+            Q_EMIT remindersChanged();
+            Q_EMIT loaded();
+        });
 }
 
 void ReminderList::toggle(int index)

@@ -3,6 +3,7 @@
 #include "Brannox/Calendar/CalendarItems.h"
 #include "Brannox/Calendar/RemindersWidget.h"
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/LatestResult.h"
 
 #include <QObject>
 #include <QPointer>
@@ -67,7 +68,7 @@ private:
     QPointer<RemindersWidget> m_widget;
     QList<QMetaObject::Connection> m_connections;
     QList<Reminder> m_reminders;
-    quint64 m_lastRequest = 0;
+    LatestResult<QList<Reminder>> m_fetch{this};
     std::unique_ptr<ClockTimer> m_commit;
 };
 

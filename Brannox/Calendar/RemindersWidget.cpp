@@ -24,9 +24,9 @@ const StoredProperties<RemindersWidget>& RemindersWidget::storedProperties()
     return properties;
 }
 
-// A gallery preview is large; a real widget's size comes from its window like any other's.
+// New widgets are large; one read from a stored entry without a size has the window's default.
 RemindersWidget::RemindersWidget(bool forPreview, QObject* parent)
-    : BaseWidget(forPreview ? remindersLargeWindow() : WidgetWindow::defaultWindow(), parent)
+    : BaseWidget(remindersLargeWindow(), parent)
 {
     storedProperties().setDefaults(*this);
     connect(eventManager(), &EventManager::calendarsChanged, this,

@@ -57,6 +57,7 @@ constexpr auto table = std::to_array<Entry>({
     {u"eye.slash", 0xe8f5},                                        // visibility_off
     {u"forward.fill", 0xe01f},                                     // fast_forward
     {u"gearshape", 0xe8b8},                                        // settings
+    {u"heart", 0xe87e},                                            // favorite_border
     {u"heart.fill", 0xe87d},                                       // favorite
     {u"info.circle", 0xe88f},                                      // info_outline
     {u"magnifyingglass", 0xe8b6},                                  // search

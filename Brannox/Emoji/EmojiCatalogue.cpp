@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QMutex>
+#include <QUuid>
 
 namespace Brannox::EmojiCatalogue {
 
@@ -97,7 +99,9 @@ QString resourcePath()
     return QStringLiteral(":/qt/qml/Brannox/Emoji/emojis.json");
 }
 
-std::expected<QList<EmojiGroup>, Error> load(const QString& path, SkinTone tone)
+namespace {
+
+std::expected<QList<EmojiGroup>, Error> read(const QString& path, SkinTone tone)
 {
     QFile file(path);
     if (!file.exists())
@@ -108,6 +112,35 @@ std::expected<QList<EmojiGroup>, Error> load(const QString& path, SkinTone tone)
     if (file.error() != QFileDevice::NoError)
         return std::unexpected(Error{file.errorString()});
     return decode(data, tone);
+}
+
+} // namespace
+
+std::expected<QList<EmojiGroup>, Error> load(const QString& path, SkinTone tone)
+{
+    if (path != resourcePath())
+        return read(path, tone);
+    // The built-in catalogue never changes: every widget's store shares one decoding per tone
+    // (its texts), and gets emoji of identities of its own.
+    static QMutex mutex;
+    static QHash<int, QList<EmojiGroup>> decoded;
+    QList<EmojiGroup> groups;
+    {
+        const QMutexLocker locker(&mutex);
+        auto found = decoded.constFind(SkinTones::rawValue(tone));
+        if (found == decoded.cend()) {
+            auto fresh = read(path, tone);
+            if (!fresh)
+                return fresh;
+            found = decoded.insert(SkinTones::rawValue(tone), *std::move(fresh));
+        }
+        groups = *found;
+    }
+    for (EmojiGroup& group : groups) {
+        for (Emoji& emoji : group.emojis)
+            emoji.id = QUuid::createUuid();
+    }
+    return groups;
 }
 
 std::expected<QList<EmojiGroup>, Error> decode(const QByteArray& json, SkinTone tone)

@@ -20,6 +20,9 @@ QList<WidgetKind> emojiKinds()
                     {EmojiWidget::recentSymbolsKey,
                      QVariantList{QStringLiteral("👍"), QStringLiteral("🎉"), QStringLiteral("😀")}},
                     {EmojiWidget::favoriteSymbolsKey, QVariantList{QStringLiteral("❤️")}}};
+    // New widgets are large; a stored one without a size has the window's default size.
+    emoji.decodedDefaults = {
+        {QStringLiteral("size"), toRaw(WidgetWindow::defaultWindow().sizeType())}};
     return {emoji};
 }
 

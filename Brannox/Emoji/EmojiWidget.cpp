@@ -50,13 +50,11 @@ struct StoredTexts
     }
 };
 
-// The gallery shows the widget large, and a widget added from it copies that window. A real
-// widget made without one has the window a stored entry without a size reads as, like every kind.
-WidgetWindow previewWindow(bool forPreview)
+// New widgets are large; one read from a stored entry without a size has the window's default.
+WidgetWindow largeWindow()
 {
     WidgetWindow window = WidgetWindow::defaultWindow();
-    if (forPreview)
-        window.setSizeType(WidgetSizeType::large);
+    window.setSizeType(WidgetSizeType::large);
     return window;
 }
 
@@ -72,8 +70,8 @@ const StoredProperties<EmojiWidget>& EmojiWidget::storedProperties()
     return properties;
 }
 
-EmojiWidget::EmojiWidget(bool forPreview, QObject* parent)
-    : BaseWidget(previewWindow(forPreview), parent)
+EmojiWidget::EmojiWidget(bool /*forPreview*/, QObject* parent)
+    : BaseWidget(largeWindow(), parent)
 {
     storedProperties().setDefaults(*this);
 }

@@ -93,6 +93,10 @@ struct WidgetKind
     /// Stored entries that show the kind at work without asking the network or the user, over a
     /// real widget's (`Kind(false)`): what `widget-host kinds` gives the desktop benchmarks.
     Components sample = {};
+    /// Entries in which a widget read from no entries at all differs from a new real widget
+    /// (`Kind(false)`): a stored entry that lacks a key may read otherwise than a new widget
+    /// starts (a missing size is the window's default, not the kind's).
+    Components decodedDefaults = {};
 
     /// The row of `Kind` with its constructors and, where it has a `storedProperties()` table,
     /// its stored keys.

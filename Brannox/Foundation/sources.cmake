@@ -22,6 +22,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/Counter.h
     Foundation/CacheEntry.h
     Foundation/TaskSleep.h Foundation/TaskSleep.cpp
+    Foundation/LatestResult.h
     Foundation/Clock.h Foundation/Clock.cpp
     Foundation/Ticker.h Foundation/Ticker.cpp
 )

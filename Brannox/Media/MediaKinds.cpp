@@ -1,7 +1,9 @@
 #include "Brannox/Foundation/WidgetFamilies.h"
 #include "Brannox/Media/PhotosWidget.h"
+#include "Brannox/Media/VideoWidget.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace Brannox {
 
@@ -33,7 +35,32 @@ QList<WidgetKind> mediaKinds()
     // The built-in pictures need neither the network nor the user.
     photos.sample = {{QStringLiteral("photoSource"), QStringLiteral("cats")},
                      {QStringLiteral("psCats"), true}};
-    return {photos};
+
+    WidgetKind video = WidgetKind::of<VideoWidget>(
+        VideoWidget::type, QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Media/VideoWidgetView.qml")));
+    video.title = QCoreApplication::translate("VideoWidget", "Video");
+    video.subtitle = QCoreApplication::translate(
+        "VideoWidget", "Play your favorite or adorable pet videos right on your desktop.");
+    video.sizes = BaseWidget::allSizeTypes();
+    video.drawsOwnBackground = true;
+    video.gallery = {{.place = 7}};
+    video.preview = {.source = GalleryPreview::Source::movies,
+                     .assets = {{WidgetSizeType::small, QStringLiteral("pelvor")},
+                                {WidgetSizeType::medium, QStringLiteral("pelvor")},
+                                {WidgetSizeType::large, QStringLiteral("tundal")},
+                                {WidgetSizeType::xLarge, QStringLiteral("tundal")},
+                                {WidgetSizeType::xLandscapeLarge, QStringLiteral("tundal")}}};
+    // The colour tints the controls; the widget's videos are its background.
+    video.options = {.color = true, .background = false};
+    // A short clip of our own kept as the widget's data: it plays, over and over, without the
+    // network or the library.
+    if (QFile clip(QStringLiteral(":/qt/qml/Brannox/Media/SampleClip.mp4"));
+        clip.open(QIODevice::ReadOnly)) {
+        video.sample = {
+            {QStringLiteral("photoSource"), QStringLiteral("image")},
+            {QStringLiteral("psImage"), QString::fromLatin1(clip.readAll().toBase64())}};
+    }
+    return {photos, video};
 }
 
 } // namespace Brannox

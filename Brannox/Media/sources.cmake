@@ -28,9 +28,16 @@ list(APPEND BRANNOX_SOURCES
     Media/PhotosWidget.h Media/PhotosWidget.cpp
     Media/PhotoSequence.h Media/PhotoSequence.cpp
     Media/PhotoKeyMonitor.h Media/PhotoKeyMonitor.cpp
+    Media/VideoWidget.h Media/VideoWidget.cpp
+    Media/MediaPlayerModule.h Media/MediaPlayerModule.cpp
     Media/MediaKinds.cpp
 )
 list(APPEND BRANNOX_QML_FILES
     Media/PhotosWidgetView.qml
     Media/ShareMediaButton.qml
+    Media/VideoWidgetView.qml
+)
+# The video kind's sample clip, made by scripts/make-video-sample.
+list(APPEND BRANNOX_RESOURCES
+    Media/SampleClip.mp4
 )

@@ -24,7 +24,7 @@ QString BrowserWidget::defaultAddress()
 const StoredProperties<BrowserWidget>& BrowserWidget::storedProperties()
 {
     static const StoredProperties<BrowserWidget> properties{
-        stored(urlKey, &BrowserWidget::m_url, [] { return defaultAddress(); }),
+        stored(urlKey, &BrowserWidget::m_url, QString()),
         stored(refreshEnabledKey, &BrowserWidget::m_refreshEnabled, false),
         stored(refreshKey, &BrowserWidget::m_refresh, defaultRefresh, isPeriod),
         stored(desktopVersionKey, &BrowserWidget::m_desktopVersion, false),
@@ -37,6 +37,7 @@ BrowserWidget::BrowserWidget(bool forPreview, QObject* parent)
     : BaseWidget(forPreview, parent)
 {
     storedProperties().setDefaults(*this);
+    m_url = defaultAddress();
     editWindow([](WidgetWindow& window) { window.setSizeType(WidgetSizeType::xLarge); });
 }
 

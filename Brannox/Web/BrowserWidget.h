@@ -48,7 +48,8 @@ public:
     /// The default page, extra large, refreshing off every 300 s, desktop version and toolbar
     /// off; the Bool changes nothing.
     explicit BrowserWidget(bool forPreview, QObject* parent = nullptr);
-    /// Never fails: a missing or mistyped key takes its default.
+    /// Never fails: a missing or mistyped key takes its default; a missing or mistyped "url" is
+    /// the empty text (no page until the user types one), not the default page.
     explicit BrowserWidget(const Components& components, QObject* parent = nullptr);
     ~BrowserWidget() override;
     static const StoredProperties<BrowserWidget>& storedProperties();

@@ -32,7 +32,22 @@ Item {
         anchors.fill: parent
         visible: root.controller.isPageVisible
         profile: WidgetWebEngine.profile(root.controller.profileName)
-        Component.onCompleted: root.secure(page)
+        Component.onCompleted: {
+            root.secure(page)
+            if (root.controller.userAgent !== "" && page.profile)
+                page.profile.httpUserAgent = root.controller.userAgent
+            // At each document's start, in the main frame only, in the page's own world (the
+            // scripts read what the page's scripts keep on its elements); in the given order.
+            for (const given of root.controller.userScripts) {
+                const script = WebEngine.script()
+                script.name = given.name
+                script.sourceCode = given.source
+                script.injectionPoint = WebEngineScript.DocumentCreation
+                script.worldId = WebEngineScript.MainWorld
+                script.runsOnSubFrames = false
+                page.userScripts.insert(script)
+            }
+        }
 
         onUrlChanged: root.controller.reportUrl(url)
         onCanGoBackChanged: root.controller.reportHistory(canGoBack, canGoForward)
@@ -43,6 +58,12 @@ Item {
                 root.controller.reportNavigationStarted()
             else if (info.status === WebEngineView.LoadSucceededStatus)
                 root.controller.reportNavigationFinished()
+            else
+                root.controller.reportNavigationFailed()
+        }
+        onNavigationRequested: function(request) {
+            if (root.controller.takesNavigation(request.url))
+                request.reject()
         }
         onFeaturePermissionRequested: function(origin, feature) {
             page.grantFeaturePermission(origin, feature, false)
@@ -66,6 +87,11 @@ Item {
         function onLoadRequested(url) { page.url = url }
         function onGoBackRequested() { page.goBack() }
         function onGoForwardRequested() { page.goForward() }
+        function onScriptRequested(source, id) {
+            page.runJavaScript(source, function(result) {
+                root.controller.reportScriptResult(id, result)
+            })
+        }
     }
 
     // A page opened as a new window: over its opener, gone when it closes itself; its own
@@ -80,8 +106,12 @@ Item {
             onLoadingChanged: function(info) {
                 if (info.status === WebEngineView.LoadStartedStatus)
                     root.controller.reportNavigationStarted()
-                else if (info.status === WebEngineView.LoadSucceededStatus)
+                    else if (info.status === WebEngineView.LoadSucceededStatus)
                     root.controller.reportNavigationFinished()
+            }
+            onNavigationRequested: function(request) {
+                if (root.controller.takesNavigation(request.url))
+                    request.reject()
             }
             onFeaturePermissionRequested: function(origin, feature) {
                 popupView.grantFeaturePermission(origin, feature, false)

@@ -3,9 +3,12 @@
 #include "Brannox/Foundation/NetworkStatusMonitor.h"
 
 #include <QDesktopServices>
+#include <QJSValue>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QVariantMap>
+#include <QWheelEvent>
 
 namespace Brannox {
 
@@ -28,6 +31,9 @@ bool isInside(const QQuickItem* item, const QQuickItem* ancestor)
     return false;
 }
 
+// The key a thrown error comes back under; no page's own value has it.
+constexpr QLatin1StringView scriptErrorKey{"brannoxScriptError"};
+
 } // namespace
 
 WidgetWebViewController::WidgetWebViewController(QString profileName, QObject* parent)
@@ -42,7 +48,9 @@ std::optional<QUrl> WidgetWebViewController::addressOf(const QString& text)
     const QString full =
         text.startsWith(QLatin1StringView("http")) ? text : QStringLiteral("https://") + text;
     const QUrl url(full, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
+    // Every address here is a web address; one without a host ("https://" of an empty text)
+    // is no page.
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return std::nullopt;
     return url;
 }
@@ -127,6 +135,73 @@ void WidgetWebViewController::setHandlesHistoryKeys(bool handles)
     Q_EMIT handlesHistoryKeysChanged();
 }
 
+QVariantList WidgetWebViewController::userScriptsForPage() const
+{
+    QVariantList scripts;
+    for (const UserScript& script : m_userScripts)
+        scripts.append(QVariantMap{{QStringLiteral("name"), script.name},
+                                   {QStringLiteral("source"), script.source}});
+    return scripts;
+}
+
+QString WidgetWebViewController::wrappedScript(const QString& source)
+{
+    // A try statement's value is its block's last statement's, so the script's own value comes
+    // back unchanged; no eval, which a page's content policy may forbid. The new line keeps a
+    // closing line comment from swallowing the brace.
+    return QStringLiteral("try {\n") + source + QStringLiteral("\n} catch (error) { ({\"") +
+           scriptErrorKey + QStringLiteral("\": String(error)}) }");
+}
+
+WidgetWebViewController::ScriptResult WidgetWebViewController::resultOf(const QVariant& given)
+{
+    // From QML a page's object may come as a script value.
+    const QVariant pageResult =
+        given.typeId() == qMetaTypeId<QJSValue>() ? given.value<QJSValue>().toVariant() : given;
+    if (pageResult.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = pageResult.toMap();
+        if (map.size() == 1 && map.contains(scriptErrorKey))
+            return {.value = {}, .error = map.value(scriptErrorKey).toString()};
+    }
+    return {.value = pageResult, .error = std::nullopt};
+}
+
+void WidgetWebViewController::evaluate(const QString& source,
+                                       std::function<void(const ScriptResult&)> done)
+{
+    if (!m_attached)
+        return;
+    const int id = ++m_nextScript;
+    if (done)
+        m_pendingScripts.insert(id, std::move(done));
+    Q_EMIT scriptRequested(wrappedScript(source), id);
+}
+
+void WidgetWebViewController::reportScriptResult(int id, const QVariant& result)
+{
+    const auto done = m_pendingScripts.take(id);
+    if (done)
+        done(resultOf(result));
+}
+
+void WidgetWebViewController::setNavigationFilter(std::function<bool(const QUrl&)> filter)
+{
+    m_navigationFilter = std::move(filter);
+}
+
+bool WidgetWebViewController::takesNavigation(const QUrl& url)
+{
+    return m_navigationFilter && m_navigationFilter(url);
+}
+
+void WidgetWebViewController::setPageHidden(bool hidden)
+{
+    if (m_pageHidden == hidden)
+        return;
+    m_pageHidden = hidden;
+    Q_EMIT stateChanged();
+}
+
 void WidgetWebViewController::attach(QQuickItem* item)
 {
     m_item = item;
@@ -150,6 +225,7 @@ void WidgetWebViewController::detach()
         m_window->removeEventFilter(this);
     m_window = nullptr;
     m_item = nullptr;
+    m_pendingScripts.clear();
     Q_EMIT detached();
 }
 
@@ -188,6 +264,11 @@ void WidgetWebViewController::reportNavigationFinished()
     Q_EMIT navigationFinished();
 }
 
+void WidgetWebViewController::reportNavigationFailed()
+{
+    Q_EMIT navigationFailed();
+}
+
 bool WidgetWebViewController::hasKeyboardFocus() const
 {
     return m_window && m_item && isInside(m_window->activeFocusItem(), m_item);
@@ -195,20 +276,74 @@ bool WidgetWebViewController::hasKeyboardFocus() const
 
 bool WidgetWebViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_handlesHistoryKeys || watched != m_window ||
+    if (watched == m_window &&
+        (filterHistoryKey(event) || filterFeedKey(event) || filterWheel(event))) {
+        event->accept();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool WidgetWebViewController::filterHistoryKey(QEvent* event)
+{
+    if (!m_handlesHistoryKeys ||
         (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
-        return QObject::eventFilter(watched, event);
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!key->modifiers().testFlag(Qt::MetaModifier) || !hasKeyboardFocus())
-        return QObject::eventFilter(watched, event);
+        return false;
     const bool back = key->key() == Qt::Key_BracketLeft || key->key() == Qt::Key_Left;
     const bool forward = key->key() == Qt::Key_BracketRight || key->key() == Qt::Key_Right;
     if (!back && !forward)
-        return QObject::eventFilter(watched, event);
+        return false;
     if (event->type() == QEvent::KeyPress)
         Q_EMIT(back ? goBackRequested() : goForwardRequested());
-    event->accept();
     return true;
+}
+
+bool WidgetWebViewController::filterFeedKey(QEvent* event)
+{
+    if (!m_handlesFeedKeys ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride &&
+         event->type() != QEvent::KeyRelease) ||
+        !hasKeyboardFocus())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool press = event->type() == QEvent::KeyPress;
+    // Modifiers are not looked at: Shift-Space is Space.
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Down:
+        if (press)
+            Q_EMIT feedKeyPressed(FeedKey::next);
+        return true;
+    case Qt::Key_Up:
+        if (press)
+            Q_EMIT feedKeyPressed(FeedKey::previous);
+        return true;
+    case Qt::Key_BracketRight:
+    case Qt::Key_Right:
+        if (press)
+            Q_EMIT goForwardRequested();
+        return true;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_Left:
+        if (press)
+            Q_EMIT goBackRequested();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WidgetWebViewController::filterWheel(QEvent* event)
+{
+    if (!m_dropsSidewaysWheel || event->type() != QEvent::Wheel || !m_item)
+        return false;
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!m_item->contains(m_item->mapFromScene(wheel->position())))
+        return false;
+    return wheel->angleDelta().x() != 0 || wheel->pixelDelta().x() != 0;
 }
 
 } // namespace Brannox

@@ -6,7 +6,12 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <QHash>
+#include <QVariant>
+#include <QVariantList>
+
 #include <functional>
+#include <optional>
 
 class QQuickItem;
 class QQuickWindow;
@@ -40,6 +45,32 @@ class WidgetWebViewController : public QObject
     // Meta-[ / Meta-Left go back and Meta-] / Meta-Right forward in this view alone.
     Q_PROPERTY(bool handlesHistoryKeys READ handlesHistoryKeys WRITE setHandlesHistoryKeys NOTIFY
                    handlesHistoryKeysChanged)
+    // The scripts the page runs as each document is made (`UserScript`), in order; fixed before
+    // the view comes.
+    Q_PROPERTY(QVariantList userScripts READ userScriptsForPage CONSTANT)
+    // The User-Agent the view's profile sends; empty for the engine's own.
+    Q_PROPERTY(QString userAgent READ userAgent CONSTANT)
+
+public:
+    /// A script the page runs when each of its documents is made, in the main frame only and in
+    /// the page's own world (so it sees what the page's scripts put on their elements).
+    struct UserScript
+    {
+        QString name;
+        QString source;
+    };
+    /// What a script evaluated in the page came to: its last statement's value, or what it threw.
+    struct ScriptResult
+    {
+        QVariant value;
+        std::optional<QString> error;
+    };
+    /// Keys a feed page takes for itself (`handlesFeedKeys`).
+    enum class FeedKey
+    {
+        next,
+        previous,
+    };
 
 public:
     /// `profileName` names the widget kind's web profile (`WidgetWebProfile`).
@@ -63,7 +94,7 @@ public:
     Q_INVOKABLE void goForward();
 
     bool isAttached() const { return m_attached; }
-    bool isPageVisible() const { return m_pageVisible; }
+    bool isPageVisible() const { return m_pageVisible && !m_pageHidden; }
     bool isOverlayShown() const { return !m_overlayText.isEmpty() || !m_overlayImage.isEmpty(); }
     QString overlayImage() const { return m_overlayImage; }
     QString overlayText() const { return m_overlayText; }
@@ -74,6 +105,33 @@ public:
     QString profileName() const { return m_profileName; }
     bool handlesHistoryKeys() const { return m_handlesHistoryKeys; }
     void setHandlesHistoryKeys(bool handles);
+
+    /// Fixed before the QML view is made; later calls change nothing on a page already made.
+    void setUserScripts(QList<UserScript> scripts) { m_userScripts = std::move(scripts); }
+    const QList<UserScript>& userScripts() const { return m_userScripts; }
+    QVariantList userScriptsForPage() const;
+    void setUserAgent(QString userAgent) { m_userAgent = std::move(userAgent); }
+    QString userAgent() const { return m_userAgent; }
+
+    /// Evaluates `source` in the page's main world; `done` gets the value of its last statement,
+    /// or the error it threw (none comes while no view is attached or after it went).
+    void evaluate(const QString& source, std::function<void(const ScriptResult&)> done = {});
+    /// The source the page runs for `source`: a thrown error comes back as a value.
+    static QString wrappedScript(const QString& source);
+    static ScriptResult resultOf(const QVariant& pageResult);
+
+    /// Sees every navigation of the page and its pop-ups first; true keeps it from the page.
+    void setNavigationFilter(std::function<bool(const QUrl&)> filter);
+    /// Without any modifier: Space and Down ask for the next item, Up for the previous one,
+    /// ] and Right go forward, [ and Left back; none of them reaches the page.
+    void setHandlesFeedKeys(bool handles) { m_handlesFeedKeys = handles; }
+    bool handlesFeedKeys() const { return m_handlesFeedKeys; }
+    /// A wheel event with any sideways part is dropped whole over the page.
+    void setDropsSidewaysWheel(bool drops) { m_dropsSidewaysWheel = drops; }
+    bool dropsSidewaysWheel() const { return m_dropsSidewaysWheel; }
+    /// Keeps the page out of sight (the state view is not shown for it).
+    void setPageHidden(bool hidden);
+    bool isPageHidden() const { return m_pageHidden; }
 
     // What the QML view calls.
     /// The view is on screen; `item` is the web view, whose window's keys it watches.
@@ -86,6 +144,11 @@ public:
     /// A navigation of this view (or of a pop-up over it) started, or finished with its page.
     Q_INVOKABLE void reportNavigationStarted();
     Q_INVOKABLE void reportNavigationFinished();
+    /// A navigation failed or was stopped before its page was there.
+    Q_INVOKABLE void reportNavigationFailed();
+    Q_INVOKABLE void reportScriptResult(int id, const QVariant& result);
+    /// Whether the page must not go to `url` (the holder took it).
+    Q_INVOKABLE bool takesNavigation(const QUrl& url);
 
 Q_SIGNALS:
     void stateChanged();
@@ -100,7 +163,11 @@ Q_SIGNALS:
     /// To the holder.
     void navigationStarted();
     void navigationFinished();
+    void navigationFailed();
+    void feedKeyPressed(Brannox::WidgetWebViewController::FeedKey key);
     void detached();
+    /// To the QML view: run `source` and report its result under `id`.
+    void scriptRequested(const QString& source, int id);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,6 +175,9 @@ protected:
 private:
     void hideOverlay();
     bool hasKeyboardFocus() const;
+    bool filterHistoryKey(QEvent* event);
+    bool filterFeedKey(QEvent* event);
+    bool filterWheel(QEvent* event);
 
     QString m_profileName;
     QPointer<QQuickItem> m_item;
@@ -121,6 +191,14 @@ private:
     bool m_canGoForward = false;
     bool m_loading = false;
     bool m_handlesHistoryKeys = false;
+    bool m_handlesFeedKeys = false;
+    bool m_dropsSidewaysWheel = false;
+    bool m_pageHidden = false;
+    QList<UserScript> m_userScripts;
+    QString m_userAgent;
+    std::function<bool(const QUrl&)> m_navigationFilter;
+    int m_nextScript = 0;
+    QHash<int, std::function<void(const ScriptResult&)>> m_pendingScripts;
     // Each load's number: a load that waited for the network goes through only if no later one
     // came.
     quint64 m_generation = 0;

@@ -46,6 +46,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/OptionButtonLabel.qml
     Options/StopwatchWidgetOptionsView.qml
     Options/PhotosWidgetOptionsView.qml
+    Options/VideoWidgetOptionsView.qml
     Options/NotificationWidgetOptionsView.qml
 )
 list(APPEND TIRVELLE_QML_FILES
@@ -64,6 +65,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/EmojiWidgetOptionsView.qml
     Options/MusicWidgetOptionsView.qml
     Options/BrowserWidgetOptionsView.qml
+    Options/TikTokWidgetOptionsView.qml
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/NotesWidgetOptionsView.qml

@@ -1,23 +1,21 @@
 #include "Tirvelle/Shell/SceneGraphSettings.h"
 
-#include <QCoreApplication>
 #include <QQuickWindow>
 
 namespace Tirvelle {
 
-SceneGraphSettings::Choice SceneGraphSettings::choose(const QProcessEnvironment& environment,
-                                                      bool showsWebViews)
+SceneGraphSettings::Choice SceneGraphSettings::choose(const QProcessEnvironment& environment)
 {
     auto pick = [&](const char* name, const char* fallback) {
         const QString value = environment.value(QString::fromLatin1(name)).trimmed();
         return value.isEmpty() ? QString::fromLatin1(fallback) : value;
     };
-    return {pick("QT_QUICK_BACKEND", "software"), pick("QSG_RENDER_LOOP", "basic"), showsWebViews};
+    return {pick("QT_QUICK_BACKEND", "software"), pick("QSG_RENDER_LOOP", "basic")};
 }
 
-void SceneGraphSettings::applyForProcess(bool showsWebViews)
+void SceneGraphSettings::applyForProcess()
 {
-    const Choice choice = choose(QProcessEnvironment::systemEnvironment(), showsWebViews);
+    const Choice choice = choose(QProcessEnvironment::systemEnvironment());
     qputenv("QSG_RENDER_LOOP", choice.renderLoop.toUtf8());
     // Window contents go to the X server through its socket, not through shared memory: for
     // the few changed pixels of a widget's frame a shared-memory upload costs the process a
@@ -26,8 +24,6 @@ void SceneGraphSettings::applyForProcess(bool showsWebViews)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     QQuickWindow::setSceneGraphBackend(choice.backend);
-    if (choice.shareOpenGLContexts)
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace Tirvelle

@@ -16,17 +16,14 @@ public:
     {
         QString backend;    // "software" or whatever QT_QUICK_BACKEND names
         QString renderLoop; // "basic" or whatever QSG_RENDER_LOOP names
-        /// Qt::AA_ShareOpenGLContexts: Qt then makes a global OpenGL context at start, which
-        /// maps Mesa and LLVM (about 55 MiB and 17 threads) whatever the backend. Qt WebEngine
-        /// 6.4 cannot show a view without such a context (it crashes); the app leaves this off
-        /// and the first web view makes the context itself (`Brannox::WebEngineStart`).
-        bool shareOpenGLContexts = false;
         bool operator==(const Choice&) const = default;
     };
 
-    static Choice choose(const QProcessEnvironment& environment, bool showsWebViews);
-    /// Applies choose() for this process; call before constructing the application.
-    static void applyForProcess(bool showsWebViews = false);
+    static Choice choose(const QProcessEnvironment& environment);
+    /// Applies choose() for this process; call before constructing the application. Never sets
+    /// Qt::AA_ShareOpenGLContexts: its context maps Mesa and LLVM (about 55 MiB and 17 threads)
+    /// at start whatever the backend; the first web view makes it (`Brannox::WebEngineStart`).
+    static void applyForProcess();
 };
 
 } // namespace Tirvelle

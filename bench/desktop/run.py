@@ -6,7 +6,8 @@ For 1, 8 and 20 widgets, the app is started with a stored list of that many widg
 floor with as many windows, taking turns; each is timed from its start to the first frame
 drawn and to all N frames drawn (both report frames through TIRVELLE_FRAME_LOG), then left
 idle: RSS, PSS, threads and CPU are read. Prints the medians of the runs, then the app's
-difference to the floor and their ratio.
+difference to the floor and their ratio. For the video kind a second floor runs too
+(bench/video-floor: as many windows, each playing the sample's clip in a bare VideoOutput).
 
     scripts/desktop-session bench/desktop/run.py [--build DIR] [--runs 3] [--idle 10]
                                                  [--counts 1,8,20] [--app PROGRAM]
@@ -21,15 +22,23 @@ button, once with the kind's seconds-only display and once with its finest one, 
 (share of one core) and wake-ups (context switches of all threads) per second are read over
 the idle time, beside the ticking floor (`desktop-floor COUNT --tick`: each window's one text
 changed once a second by one shared timer) and as a multiple of it.
+--web measures the web engine's cost: the app with no widget and with one browser widget beside
+the bare web floor (`desktop-web-floor URL`: one window with one WebEngineView) showing the same
+loopback page, taking turns; each waits for the page to be asked for before idling.
+
+A kind whose sample shows http://127.0.0.1:47810/ (the browser) gets that page from a server
+this script runs for the whole run.
 """
 import argparse
 import base64
+import http.server
 import json
 import os
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import uuid
 from pathlib import Path
@@ -38,6 +47,51 @@ ROOT = Path(__file__).resolve().parents[2]
 TICK = os.sysconf("SC_CLK_TCK")
 # Screen identifiers are name-based UUIDs of the monitor (Tirvelle/Platform/DisplayIdentity).
 DISPLAY_NAMESPACE = uuid.UUID("b216827d-39a6-4345-93d2-89ec23856c06")
+
+# The page of the web kinds' samples, served on this address while the benchmark runs: text and
+# a picture-free layout that stays still once drawn.
+PAGE_ADDRESS = ("127.0.0.1", 47810)
+PAGE = ("<!doctype html><html><head><meta charset='utf-8'><title>Loopback</title></head>"
+        "<body style='font-family:sans-serif;background:#f4f1ea;margin:16px'>"
+        "<h1>Cats</h1>" + "<p>A cat sleeps on a warm windowsill in the afternoon sun.</p>" * 40
+        + "</body></html>").encode()
+
+
+class LoopbackPage:
+    """The page on PAGE_ADDRESS for every path; `asked` counts the requests."""
+
+    def __init__(self):
+        self.asked = 0
+        page = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                page.asked += 1
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=utf-8")
+                self.send_header("Content-Length", str(len(PAGE)))
+                self.end_headers()
+                self.wfile.write(PAGE)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(PAGE_ADDRESS, Handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    @property
+    def url(self):
+        return "http://%s:%d/" % PAGE_ADDRESS
+
+    def waiter(self, settle=2.0):
+        """A `before_idle` that waits for a request made after this call, then `settle` s."""
+        before = self.asked
+
+        def wait(pid):
+            wait_until(lambda: self.asked > before, "the page was not asked for")
+            time.sleep(settle)
+        return wait
+
 
 # One stored widget of each kind at its smallest size, from the kinds' rows (`widget-host
 # kinds`: a real widget with its row's sample entries); filled by `load_kinds`.
@@ -221,6 +275,10 @@ def measure(command, env, count, idle, before_idle=None):
         try:
             while True:
                 shown, frames = frame_times(log, started)
+                if not count:
+                    # No window to wait for: the start's work is over well within this.
+                    time.sleep(5)
+                    break
                 if len(frames) >= count:
                     break
                 if process.poll() is not None:
@@ -246,8 +304,8 @@ def measure(command, env, count, idle, before_idle=None):
                     "idle CPU %": idle_cpu,
                     "wake-ups/s": idle_wake_ups,
                     "first shown ms": min(shown.values()) if shown else float("nan"),
-                    "first frame ms": drawn[0],
-                    "all drawn ms": drawn[count - 1],
+                    "first frame ms": drawn[0] if drawn else float("nan"),
+                    "all drawn ms": drawn[count - 1] if count else float("nan"),
                     "GL": maps_gl_stack(pid)}
         finally:
             process.terminate()
@@ -278,9 +336,29 @@ def app_run(app, kind, count, screen, idle, changes=None, before_idle=None):
         return measure([str(app)], env, count, idle, before_idle)
 
 
+def web_floor_run(build, url, idle, before_idle):
+    return measure([str(build / "bin" / "desktop-web-floor"), url], dict(os.environ), 1, idle,
+                   before_idle)
+
+
 def floor_run(build, count, idle, ticking=False):
     return measure([str(build / "bin" / "desktop-floor"), str(count),
                     *(["--tick"] if ticking else [])], dict(os.environ), count, idle)
+
+
+def video_floor_run(build, count, idle, clip):
+    return measure([str(build / "bin" / "desktop-video-floor"), str(count), str(clip)],
+                   dict(os.environ), count, idle)
+
+
+def sample_clip(kind, folder):
+    """The clip a kind's sample plays (kept as its data), written to a file in `folder`, for the
+    video floor to play the same; None for a kind that plays none."""
+    if kind != "video" or "psImage" not in KINDS[kind]:
+        return None
+    clip = Path(folder, "clip.mp4")
+    clip.write_bytes(base64.b64decode(KINDS[kind]["psImage"]))
+    return clip
 
 
 def median_row(runs):
@@ -310,21 +388,30 @@ def print_table(header, table):
 
 def startup_table(args, program, screen):
     table = []
-    for count in args.counts:
-        apps, floors = [], []
-        for _ in range(args.runs):
-            floors.append(floor_run(args.build, count, args.idle))
-            apps.append(app_run(program, args.kind, count, screen, args.idle))
-        app, floor = median_row(apps), median_row(floors)
-        difference = {k: (app[k] - floor[k]) if not isinstance(app[k], bool) else app[k]
-                      for k in app}
-        ratio = {k: (app[k] / floor[k] if floor[k] else float("nan"))
-                 if not isinstance(app[k], bool) else app[k] for k in app}
-        table += [[args.kind, count, "app", *map(cell, app.values())],
-                  ["floor", count, "floor", *map(cell, floor.values())],
-                  ["", count, "app - floor", *map(cell, difference.values())],
-                  ["", count, "app / floor", *map(cell, ratio.values())]]
-        keys = list(app)
+    with tempfile.TemporaryDirectory(prefix="tirvelle-bench-clip-") as scratch:
+        clip = sample_clip(args.kind, scratch)
+        for count in args.counts:
+            apps, floors, video_floors = [], [], []
+            for _ in range(args.runs):
+                floors.append(floor_run(args.build, count, args.idle))
+                if clip:
+                    video_floors.append(video_floor_run(args.build, count, args.idle, clip))
+                apps.append(app_run(program, args.kind, count, screen, args.idle))
+            app = median_row(apps)
+            bases = [("floor", median_row(floors))]
+            if clip:
+                # The same clip in a bare VideoOutput: what the widget adds to playing it.
+                bases.append(("video floor", median_row(video_floors)))
+            table.append([args.kind, count, "app", *map(cell, app.values())])
+            for name, floor in bases:
+                difference = {k: (app[k] - floor[k]) if not isinstance(app[k], bool) else app[k]
+                              for k in app}
+                ratio = {k: (app[k] / floor[k] if floor[k] else float("nan"))
+                         if not isinstance(app[k], bool) else app[k] for k in app}
+                table += [[name, count, name, *map(cell, floor.values())],
+                          ["", count, f"app - {name}", *map(cell, difference.values())],
+                          ["", count, f"app / {name}", *map(cell, ratio.values())]]
+            keys = list(app)
     print(f"medians of {args.runs} runs; idle CPU over {args.idle:g} s")
     print_table(["kind", "widgets", "", *keys], table)
 
@@ -355,6 +442,29 @@ def running_table(args, program, screen):
     print(f"medians of {args.runs} runs over {args.idle:g} s each; CPU in % of one core")
     print_table(["kind", "widgets", "", "CPU %", "wake-ups/s", "CPU % per widget",
                  "wake-ups/s per widget", "CPU / floor", "wake-ups / floor"], table)
+
+
+def web_table(args, program, screen, page):
+    keys = ("RSS MiB", "PSS MiB", "threads", "idle CPU %", "wake-ups/s", "start CPU s",
+            "first frame ms", "GL")
+    rows = {"app, no widget": [], "app, 1 browser": [], "bare web view": []}
+    # Taking turns, so that a change in the machine's load falls on all alike.
+    for _ in range(args.runs):
+        rows["app, no widget"].append(app_run(program, "browser", 0, screen, args.idle))
+        rows["app, 1 browser"].append(app_run(program, "browser", 1, screen, args.idle,
+                                              before_idle=page.waiter()))
+        rows["bare web view"].append(web_floor_run(args.build, page.url, args.idle,
+                                                   page.waiter()))
+    medians = {name: median_row(runs) for name, runs in rows.items()}
+    table = [[name, *(cell(row[k]) for k in keys)] for name, row in medians.items()]
+    for name, minus in (("1 browser - no widget", "app, no widget"),
+                        ("1 browser - bare web view", "bare web view")):
+        one = medians["app, 1 browser"]
+        table.append([name, *(cell(one[k] - medians[minus][k]) if not isinstance(one[k], bool)
+                              else "" for k in keys)])
+    print(f"medians of {args.runs} runs; idle CPU over {args.idle:g} s after the page was asked "
+          "for")
+    print_table(["", *keys], table)
 
 
 def side_panel_table(args, program, screen):
@@ -393,6 +503,8 @@ def main():
                         help="measure the widgets running instead of the start")
     parser.add_argument("--side-panel", action="store_true",
                         help="measure the side panel opened once and closed")
+    parser.add_argument("--web", action="store_true",
+                        help="measure the app with 0 and 1 browser beside the bare web floor")
     args = parser.parse_args()
     args.counts = [int(c) for c in args.counts.split(",")]
     KINDS.update(load_kinds(args.build))
@@ -403,10 +515,23 @@ def main():
         raise SystemExit("run inside scripts/desktop-session")
     if args.running and args.kind not in RUNNING:
         raise SystemExit(f"{args.kind} does not tick")
-    for path in (program, args.build / "bin" / "desktop-floor"):
+    if args.web and args.kind != "browser":
+        raise SystemExit("--web measures the browser")
+    floors = (["desktop-floor"] + (["desktop-video-floor"] if args.kind == "video" else [])
+              + (["desktop-web-floor"] if args.web else []))
+    for path in (program, *(args.build / "bin" / floor for floor in floors)):
         if not path.exists():
             raise SystemExit(f"{path} is missing: build the release preset")
+    page = None
+    if args.web or PAGE_ADDRESS[0] + ":" + str(PAGE_ADDRESS[1]) in json.dumps(KINDS[args.kind]):
+        page = LoopbackPage()
+        # Chromium refuses its sandbox to root and ends the process; the pages are our own.
+        if os.geteuid() == 0:
+            os.environ["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     screen = screen_id(primary_monitor())
+    if args.web:
+        web_table(args, program, screen, page)
+        return
     table = (side_panel_table if args.side_panel
              else running_table if args.running else startup_table)
     table(args, program, screen)

@@ -1,7 +1,7 @@
 """The first browser widget, added from the side panel of a running app on a private desktop:
 until then no OpenGL or web engine is in the process; adding it restarts nothing, a running
 stopwatch runs on and a moved clock stays where it was; the browser shows a loopback page typed
-into its options."""
+into its options, and a right click on that page opens the options without reaching it."""
 
 import http.server
 import signal
@@ -16,7 +16,12 @@ from test_side_panel import green_box, panel
 from test_widgets_desktop import stored_widgets, widget_windows, window_geometry
 
 GL_LIBRARIES = ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa", "libgallium")
-PAGE = b"<html><head><title>Loopback</title></head><body style='background:#3a7bd5'></body></html>"
+# The page tells the server which buttons its presses and context menus saw.
+PAGE = (b"<html><head><title>Loopback</title></head><body style='background:#3a7bd5'><script>"
+        b"addEventListener('mousedown', e => fetch('/pressed?' + e.button));"
+        b"addEventListener('mouseup', e => fetch('/released?' + e.button));"
+        b"addEventListener('contextmenu', () => fetch('/menu'));"
+        b"</script></body></html>")
 
 
 class LoopbackPages:
@@ -92,15 +97,20 @@ class FirstBrowserTest(unittest.TestCase):
         for _ in range(8):
             kit.run("xdotool", "click", "--repeat", "10", "--delay", "20", "5")
         time.sleep(0.8)
-        # The browser's cell is the last: its add badge is the lowest one.
+        # The browser's cell is the last but one (the chat page's follows): the second add badge
+        # up from the bottom, one cell above the lowest.
+        badges = []
         for probe_y in range(y + height - 20, y + 40, -15):
             kit.run("xdotool", "mousemove", str(center), str(probe_y))
             time.sleep(0.08)
             badge = green_box(x, y, width, height)
-            if badge:
-                break
+            if badge and (not badges or badge[1] < badges[-1][1] - 100):
+                badges.append(badge)
+                if len(badges) == 2:
+                    break
         else:
-            self.fail("no add badge in the gallery")
+            self.fail("no browser's add badge in the gallery")
+        badge = badges[1]
         kit.run("xdotool", "mousemove", str(center), str(badge[1] + 80), "click", "--repeat", "2",
                 "--delay", "80", "1")
         browsers = kit.wait_for(lambda: widget_windows("Browser — Tirvelle"), timeout=30)
@@ -149,6 +159,21 @@ class FirstBrowserTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: "/" in self.pages.asked, timeout=30),
                         "the loopback page was not asked for")
         time.sleep(1.0)
+        click(1500, 900)
+        self.assertTrue(kit.wait_for(lambda: not popovers(), timeout=5), "the popover stayed")
+
+        # A plain click is the page's; a right click never reaches it and opens the options.
+        page_x, page_y = bx + bw // 2, by + bh // 2
+        click(page_x, page_y)
+        self.assertTrue(kit.wait_for(lambda: "/released?0" in self.pages.asked, timeout=10),
+                        "the page did not see a plain click")
+        click(page_x, page_y, button=3)
+        self.assertTrue(kit.wait_for(popovers, timeout=10), "a right click opened no options")
+        time.sleep(0.5)
+        self.assertEqual([path for path in self.pages.asked
+                          if path.endswith("?2") or path == "/menu"], [])
+        click(1500, 900)
+        self.assertTrue(kit.wait_for(lambda: not popovers(), timeout=5), "the popover stayed")
 
         self.assertEqual(window_geometry(clock[0]), moved)
         self.process.send_signal(signal.SIGTERM)

@@ -3,6 +3,7 @@
 #include "Brannox/Calendar/PreviewCalendarData.h"
 #include "Brannox/Calendar/RemindersWidget.h"
 #include "Brannox/Foundation/UserDefault.h"
+#include "Brannox/Foundation/WidgetRegistry.h"
 #include "tests/Brannox/Calendar/FakeEventStore.h"
 #include "tests/Support/TestMain.h"
 
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void preferredCalendar();
     void remindersComponentsAndList();
     void previewsAskNothing();
+    void newWidgetsAreLarge_data();
+    void newWidgetsAreLarge();
     void pendingChangesAreWrittenOnQuit();
 };
 
@@ -359,6 +362,38 @@ void TestCalendarModels::previewsAskNothing()
     const CalendarWidget placed(false);
     QVERIFY(EventManager::sharedEvents().isAskingAccess());
     EventManager::sharedEvents().answerAccess(false);
+}
+
+// Every new widget is large, the gallery's and a placed one alike; a stored one keeps its size,
+// and one stored without a size has the window's default.
+void TestCalendarModels::newWidgetsAreLarge_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("made");
+    QTest::addColumn<Brannox::WidgetSizeType>("size");
+    using enum Brannox::WidgetSizeType;
+    for (const QString type : {CalendarWidget::type, RemindersWidget::type}) {
+        QTest::addRow("%s preview", qPrintable(type)) << type << QVariant(true) << large;
+        QTest::addRow("%s placed", qPrintable(type)) << type << QVariant(false) << large;
+        QTest::addRow("%s stored without a size", qPrintable(type))
+            << type << QVariant(Components{}) << medium;
+        QTest::addRow("%s stored extra large", qPrintable(type))
+            << type << QVariant(Components{{QStringLiteral("size"), QStringLiteral("xLarge")}})
+            << xLarge;
+    }
+}
+
+void TestCalendarModels::newWidgetsAreLarge()
+{
+    QFETCH(QString, type);
+    QFETCH(QVariant, made);
+    QFETCH(Brannox::WidgetSizeType, size);
+    const InstalledEventStore installed(abcStore());
+    const auto widget = made.typeId() == QMetaType::Bool
+                            ? Brannox::WidgetRegistry::makePreview(type, made.toBool())
+                            : Brannox::WidgetRegistry::kind(type)->make(made.toMap());
+    QVERIFY(widget);
+    QCOMPARE(widget->sizeType(), size);
 }
 
 void TestCalendarModels::pendingChangesAreWrittenOnQuit()

@@ -186,6 +186,45 @@ private Q_SLOTS:
         QCOMPARE(groups->last().type, EmojiGroupType::flags);
     }
 
+    // Every load of the shipped catalogue is the file's decoding in its tone, with identities of
+    // its own, whichever tones were loaded before.
+    void shippedCatalogueLoads_data()
+    {
+        QTest::addColumn<QList<SkinTone>>("tones");
+        QTest::newRow("yellow twice") << QList{SkinTone::yellow, SkinTone::yellow};
+        QTest::newRow("dark after yellow") << QList{SkinTone::yellow, SkinTone::dark};
+        QTest::newRow("yellow after dark") << QList{SkinTone::dark, SkinTone::yellow};
+        QTest::newRow("medium twice after light")
+            << QList{SkinTone::light, SkinTone::medium, SkinTone::medium};
+    }
+    void shippedCatalogueLoads()
+    {
+        QFETCH(QList<SkinTone>, tones);
+        QFile file(Brannox::EmojiCatalogue::resourcePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray json = file.readAll();
+        QSet<QUuid> identities;
+        for (const SkinTone tone : tones) {
+            const auto loaded =
+                Brannox::EmojiCatalogue::load(Brannox::EmojiCatalogue::resourcePath(), tone);
+            const auto decoded = Brannox::EmojiCatalogue::decode(json, tone);
+            QVERIFY(loaded && decoded);
+            QCOMPARE(loaded->size(), decoded->size());
+            for (qsizetype group = 0; group < loaded->size(); ++group) {
+                const QList<Emoji>& got = loaded->at(group).emojis;
+                const QList<Emoji>& want = decoded->at(group).emojis;
+                QCOMPARE(got.size(), want.size());
+                for (qsizetype index = 0; index < got.size(); ++index) {
+                    QCOMPARE(got[index].symbol, want[index].symbol);
+                    QCOMPARE(got[index].description, want[index].description);
+                    QCOMPARE(got[index].takesTone, want[index].takesTone);
+                    QVERIFY2(!identities.contains(got[index].id), qPrintable(got[index].symbol));
+                    identities.insert(got[index].id);
+                }
+            }
+        }
+    }
+
     // A failed load resolves nothing: the next copy or favourite must not write the lists the
     // widget still holds over with what was added since.
     void failedLoadNeverWritesTheLists()

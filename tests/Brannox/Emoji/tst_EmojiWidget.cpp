@@ -33,6 +33,28 @@ private Q_SLOTS:
         QCOMPARE(copy->components().value("skinTone"), QVariant(0));
     }
 
+    // Every new widget is large, the gallery's and a placed one alike; a stored one keeps its
+    // size, and one stored without a size has the window's default.
+    void newWidgetsAreLarge_data()
+    {
+        QTest::addColumn<QVariant>("made");
+        QTest::addColumn<WidgetSizeType>("size");
+        QTest::newRow("preview") << QVariant(true) << WidgetSizeType::large;
+        QTest::newRow("placed") << QVariant(false) << WidgetSizeType::large;
+        QTest::newRow("stored without a size") << QVariant(Components{}) << WidgetSizeType::medium;
+        QTest::newRow("stored small")
+            << QVariant(Components{{"size", "small"}}) << WidgetSizeType::small;
+    }
+    void newWidgetsAreLarge()
+    {
+        QFETCH(QVariant, made);
+        QFETCH(WidgetSizeType, size);
+        const auto widget = made.typeId() == QMetaType::Bool
+                                ? std::make_unique<EmojiWidget>(made.toBool())
+                                : std::make_unique<EmojiWidget>(made.toMap());
+        QCOMPARE(widget->sizeType(), size);
+    }
+
     // The stored form as the store reads it back from JSON, where numbers have no kinds.
     void storedTone_data()
     {

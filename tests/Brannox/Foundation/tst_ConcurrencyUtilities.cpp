@@ -1,9 +1,14 @@
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Foundation/Counter.h"
+#include "Brannox/Foundation/LatestResult.h"
 #include "Brannox/Foundation/TaskSleep.h"
 #include "tests/Support/ManualClock.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
+
+#include <memory>
 #include <thread>
 
 using namespace Brannox;
@@ -128,6 +133,69 @@ private Q_SLOTS:
         QFuture<void> sleep = TaskSleep::sleep(-5);
         QVERIFY(sleep.isCanceled());
         QVERIFY(sleep.isFinished());
+    }
+
+    // Steps: "w" watches the next fetch, "fN" finishes fetch N (its result "rN") and lets the
+    // owner's thread take in what that finish posts.
+    void onlyTheNewestFetchIsDelivered_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("delivered");
+        QTest::newRow("one") << "w f0" << QStringList{"r0"};
+        QTest::newRow("the older finishes last") << "w w f1 f0" << QStringList{"r1"};
+        QTest::newRow("the older finishes first") << "w w f0 f1" << QStringList{"r1"};
+        QTest::newRow("the newest between") << "w w w f0 f2 f1" << QStringList{"r2"};
+        QTest::newRow("one after another") << "w f0 w f1" << QStringList{"r0", "r1"};
+        QTest::newRow("a stale one after a newer was delivered")
+            << "w w f1 w f0 f2" << QStringList{"r1", "r2"};
+    }
+    void onlyTheNewestFetchIsDelivered()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, delivered);
+        QObject owner;
+        LatestResult<QString> latest(&owner);
+        std::vector<std::unique_ptr<QPromise<QString>>> fetches;
+        QStringList results;
+        for (const QString& step : steps.split(u' ')) {
+            if (step == u"w") {
+                auto& promise = fetches.emplace_back(std::make_unique<QPromise<QString>>());
+                promise->start();
+                latest.watch(promise->future(),
+                             [&results](const QString& result) { results.append(result); });
+                continue;
+            }
+            const auto number = step.mid(1).toUInt();
+            QPromise<QString>& promise = *fetches.at(number);
+            promise.addResult(u"r"_qs + QString::number(number));
+            promise.finish();
+            // A watcher of the same future set after the finish hears of it after the others.
+            QFutureWatcher<QString> after;
+            QSignalSpy finished(&after, &QFutureWatcherBase::finished);
+            after.setFuture(promise.future());
+            QVERIFY(finished.wait());
+        }
+        QCOMPARE(results, delivered);
+    }
+
+    // The owner takes its watchers along: a fetch finishing after it is gone delivers nothing.
+    void aFetchOutlivingItsOwnerDeliversNothing()
+    {
+        QPromise<QString> promise;
+        promise.start();
+        bool delivered = false;
+        {
+            QObject owner;
+            LatestResult<QString> latest(&owner);
+            latest.watch(promise.future(), [&delivered](const QString&) { delivered = true; });
+        }
+        promise.addResult(u"late"_qs);
+        promise.finish();
+        QFutureWatcher<QString> after;
+        QSignalSpy finished(&after, &QFutureWatcherBase::finished);
+        after.setFuture(promise.future());
+        QVERIFY(finished.wait());
+        QVERIFY(!delivered);
     }
 };
 

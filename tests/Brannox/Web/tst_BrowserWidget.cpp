@@ -89,6 +89,8 @@ private Q_SLOTS:
         auto* browser = qobject_cast<BrowserWidget*>(widget.get());
         QVERIFY(browser);
         QCOMPARE(browser->url(), BrowserWidget::defaultAddress());
+        QCOMPARE(qobject_cast<BrowserWidget*>(browser->realCopy().get())->url(),
+                 BrowserWidget::defaultAddress());
         QCOMPARE(browser->window().sizeType(), WidgetSizeType::xLarge);
         QVERIFY(!browser->refreshEnabled());
         QCOMPARE(browser->refresh(), 300.0);
@@ -114,12 +116,15 @@ private Q_SLOTS:
         QTest::newRow("no period")
             << Components{{"url", "https://a.test/"}} << "https://a.test/" << 300.0 << false;
         // A period no timer can keep (it would reload without pause) takes the default.
-        QTest::newRow("zero period")
-            << Components{{"refresh", 0}} << BrowserWidget::defaultAddress() << 300.0 << false;
-        QTest::newRow("negative period")
-            << Components{{"refresh", -5}} << BrowserWidget::defaultAddress() << 300.0 << false;
-        QTest::newRow("address as a number")
-            << Components{{"url", 12}} << BrowserWidget::defaultAddress() << 300.0 << false;
+        QTest::newRow("zero period") << Components{{"refresh", 0}, {"url", "https://a.test/"}}
+                                     << "https://a.test/" << 300.0 << false;
+        QTest::newRow("negative period") << Components{{"refresh", -5}, {"url", "https://a.test/"}}
+                                         << "https://a.test/" << 300.0 << false;
+        // A stored browser without a page of its own shows none, not the default page.
+        QTest::newRow("nothing") << Components{} << "" << 300.0 << false;
+        QTest::newRow("address as a number") << Components{{"url", 12}} << "" << 300.0 << false;
+        QTest::newRow("address as a list")
+            << Components{{"url", QVariantList{"https://a.test/"}}} << "" << 300.0 << false;
     }
     void decoding()
     {
@@ -170,6 +175,9 @@ private Q_SLOTS:
                                         << "https://https//example.org";
         QTest::newRow("space") << "exa mple.org"
                                << "";
+        // An empty address (a stored browser without a page) is no page to load.
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
     void typedAddresses()
     {
@@ -246,6 +254,19 @@ private Q_SLOTS:
         view->load(u"example.org"_qs);
         QVERIFY(!view->isOverlayShown());
         QVERIFY(view->isPageVisible());
+    }
+
+    // A browser stored without a page shows none until the user types one.
+    void aBrowserWithoutAPageLoadsNothing()
+    {
+        Browser browser(QString{});
+        WidgetWebViewController* view = browser.addView();
+        LoadLog log(view);
+        browser.widget.viewModel()->viewAppeared();
+        browser.widget.viewModel()->reloadAll();
+        QCOMPARE(log.loads(), QStringList());
+        browser.widget.viewModel()->loadAll(u"a.test"_qs);
+        QCOMPARE(log.loads(), QStringList{u"https://a.test"_qs});
     }
 
     // A closed window's view leaves the list: nothing it waited for runs, no reload reaches it.

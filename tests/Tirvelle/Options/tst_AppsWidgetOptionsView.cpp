@@ -156,6 +156,52 @@ private Q_SLOTS:
                                      "Event=Add Application: Viewer.desktop"}));
         widget.setDeleted(true);
     }
+    // A tap anywhere on a row of the list toggles its application: on the check mark's place,
+    // the icon, the name, the empty end of the row and its top and bottom edges (the
+    // separator's line included).
+    void aTapAnywhereOnARowToggles_data()
+    {
+        QTest::addColumn<QPointF>("point"); // in the row; x from its left, or its right if < 0
+        QTest::newRow("the check mark's place") << QPointF(10, 15);
+        QTest::newRow("the icon") << QPointF(34, 15);
+        QTest::newRow("the name") << QPointF(60, 15);
+        QTest::newRow("the empty end") << QPointF(-3, 15);
+        QTest::newRow("the top edge") << QPointF(120, 1);
+        QTest::newRow("the separator") << QPointF(120, 28);
+    }
+    void aTapAnywhereOnARowToggles()
+    {
+        QFETCH(QPointF, point);
+        m_log.clear();
+        AppsWidget widget(false);
+        widget.setApps({u"gone.desktop"_qs});
+        const auto shown = m_harness->show(widget);
+        QVERIFY(shown);
+        QVERIFY(shown->click("appsCount"));
+        QTRY_VERIFY(shown->page->property("showDetails").toBool());
+        QTRY_COMPARE(rowNames(shown->page.get()),
+                     (QStringList{"Calendar", "Home", "Viewer", "editor"}));
+        QQuickItem* row = nullptr;
+        for (QQuickItem* item :
+             Tirvelle::Test::findItems(shown->page.get(), u"applicationRow"_qs)) {
+            if (item->property("modelData").toMap().value(u"path"_qs) == u"Viewer.desktop"_qs)
+                row = item;
+        }
+        QVERIFY(row);
+        // Once the page has slid into place.
+        QTRY_COMPARE(shown->find("detailsPage")->x(), 0.0);
+        const QPointF inRow(point.x() < 0 ? row->width() + point.x() : point.x(), point.y());
+        const QPoint at = row->mapToScene(inRow).toPoint();
+
+        QTest::mouseClick(&shown->window, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(widget.apps(), (QStringList{"gone.desktop", "Viewer.desktop"}));
+        QTRY_COMPARE(shown->find("appsCount")->property("text").toString(), u"2"_qs);
+        QTest::mouseClick(&shown->window, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(widget.apps(), QStringList{u"gone.desktop"_qs});
+        QCOMPARE(m_log, (QStringList{"Event=Add Application: Viewer.desktop",
+                                     "Event=Remove Application: Viewer.desktop"}));
+        widget.setDeleted(true);
+    }
 };
 
 TIRVELLE_TEST_MAIN(TestAppsWidgetOptionsView)

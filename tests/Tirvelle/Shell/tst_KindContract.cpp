@@ -7,6 +7,7 @@
 #include "tests/Support/TestMain.h"
 
 #include <QJsonValue>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -105,7 +106,8 @@ void addKindRows()
 } // namespace
 
 // What every row of the registry promises, the sample kind's included (added outside the
-// built-in table, as a new kind would be): defaults from nothing, stray values that touch
+// built-in table, as a new kind would be): defaults from nothing (a new widget's, but for the
+// entries the row declares to read otherwise), stray values that touch
 // nothing else, stable round trips, fresh real copies, and its view and options page at every
 // size without a QML warning.
 class TestKindContract : public QObject
@@ -117,6 +119,12 @@ private Q_SLOTS:
     {
         SampleWidget::registerKind();
         m_clockScope = std::make_unique<SharedClockScope>(m_clock);
+        // Without a sound server Qt's audio warns once, at the process's first sound output:
+        // met here, so that the views below see only warnings of their own.
+        QQmlEngine engine;
+        QQmlComponent output(&engine);
+        output.setData("import QtMultimedia\nAudioOutput {}", QUrl());
+        delete output.create();
     }
     void cleanupTestCase()
     {
@@ -135,7 +143,12 @@ private Q_SLOTS:
     {
         QFETCH(WidgetKind, kind);
         const Components fromNothing = storedForm(kind, {});
-        const Components fresh = kind.makePreview(false)->components();
+        const Components made = kind.makePreview(false)->components();
+        // A declared departure is one: a new widget holds something else there.
+        for (const QString& key : kind.decodedDefaults.keys()) {
+            QVERIFY2(entry(made, key) != entry(kind.decodedDefaults, key), qPrintable(key));
+        }
+        const Components fresh = Brannox::appending(kind.decodedDefaults, made);
         const QStringList renewed = freshKeys(kind, {});
         QCOMPARE(fromNothing.keys(), fresh.keys());
         for (const QString& key : fromNothing.keys()) {

@@ -47,30 +47,9 @@ private Q_SLOTS:
             environment.insert(QStringLiteral("QT_QUICK_BACKEND"), backend);
         if (!loop.isNull())
             environment.insert(QStringLiteral("QSG_RENDER_LOOP"), loop);
-        const auto choice = SceneGraphSettings::choose(environment, false);
+        const auto choice = SceneGraphSettings::choose(environment);
         QCOMPARE(choice.backend, expectedBackend);
         QCOMPARE(choice.renderLoop, expectedLoop);
-    }
-
-    void sharedOpenGLContextOnlyForWebViews_data()
-    {
-        QTest::addColumn<QString>("backend");
-        QTest::addColumn<bool>("showsWebViews");
-        QTest::newRow("software, plain widgets") << QString() << false;
-        QTest::newRow("opengl, plain widgets") << "opengl" << false;
-        QTest::newRow("software, a web view") << QString() << true;
-        QTest::newRow("opengl, a web view") << "opengl" << true;
-    }
-
-    void sharedOpenGLContextOnlyForWebViews()
-    {
-        QFETCH(QString, backend);
-        QFETCH(bool, showsWebViews);
-        QProcessEnvironment environment;
-        if (!backend.isNull())
-            environment.insert(QStringLiteral("QT_QUICK_BACKEND"), backend);
-        QCOMPARE(SceneGraphSettings::choose(environment, showsWebViews).shareOpenGLContexts,
-                 showsWebViews);
     }
 };
 

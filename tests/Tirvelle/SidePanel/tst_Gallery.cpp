@@ -84,18 +84,19 @@ private Q_SLOTS:
 
         // A kind that lands later takes its place; one with two cells gives two previews, each
         // set up by its cell.
-        const StandIn tiktok(u"tiktok"_qs,
-                             {labelled(12, u"tiktok later"_qs), labelled(11, u"tiktok first"_qs)});
+        // A type no row has, so no real row is displaced.
+        const StandIn later(u"later"_qs,
+                            {labelled(21, u"later second"_qs), labelled(20, u"later first"_qs)});
         const auto widgets = WidgetsContainer::galleryWidgets(false);
         QStringList withStandIn = typesOf(widgets);
-        const qsizetype first = withStandIn.indexOf(u"tiktok first"_qs);
-        QCOMPARE(withStandIn.at(first + 1), u"tiktok later"_qs);
+        const qsizetype first = withStandIn.indexOf(u"later first"_qs);
+        QCOMPARE(withStandIn.at(first + 1), u"later second"_qs);
         withStandIn.remove(first, 2);
         QCOMPARE(withStandIn, expected);
         // Behind every cell placed before it (and a row's cell of the same place, which came
         // first), ahead of every cell placed after it.
         for (qsizetype i = 0; i < cells.size(); ++i)
-            QCOMPARE(typesOf(widgets).indexOf(u"tiktok first"_qs) > i, cells[i].first <= 11);
+            QCOMPARE(typesOf(widgets).indexOf(u"later first"_qs) > i, cells[i].first <= 20);
         for (const auto& widget : widgets)
             QVERIFY(widget->isPreview());
     }

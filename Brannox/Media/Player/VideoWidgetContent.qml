@@ -1,0 +1,287 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import QtQuick.Window
+import Brannox
+import Brannox.Media.Player
+
+// What the video widget shows once the player module is loaded: the current item of its source
+// (a video through the player of this view's context, a live photo through its own view; both
+// stay and only fade), a spinner while there is none or while one loads, the hover controls and
+// the arrow keys while the window is the key window. Playback, the history and the item fetched
+// ahead live with this view and go with it.
+Item {
+    id: view
+
+    objectName: "videoWidgetContent"
+
+    property VideoWidget widget
+    property color widgetColor
+    // Where the share menu lies: the whole widget.
+    property Item menuParent: view
+
+    readonly property alias context: context
+    readonly property alias sequence: sequence
+    readonly property string itemKind: sequence.currentItemKind
+    readonly property bool hasPlayerItem: itemKind === "file" || itemKind === "video"
+    readonly property bool isLivePhoto: itemKind === "livePhoto"
+    readonly property real volume: !widget || widget.isMuted ? 0 : widget.volume
+    readonly property bool originalRatio: widget ? widget.originalRatio : false
+    readonly property bool compact: widget ? widget.isCompactWidth : false
+    readonly property bool multipleItems: widget ? widget.isMultipleItems : false
+
+    readonly property WindowFocusStatus providedStatus: WindowFocusEnvironment.status
+    readonly property WindowFocusStatus focusStatus: providedStatus ? providedStatus : ownStatus
+    readonly property bool isKeyWindow: focusStatus ? focusStatus.isKeyWindow : false
+    readonly property bool showsControls: hover.hovered || share.isMenuOpen
+
+    VideoPlayerContext {
+        id: context
+        widget: view.widget
+    }
+    VideoSequence {
+        id: sequence
+        widget: view.widget
+        context: context
+        onWidgetChanged: view.startOnce()
+    }
+    WindowFocusStatus {
+        id: ownStatus
+        window: view.providedStatus ? null : view.Window.window
+    }
+    PhotoKeyMonitor {
+        window: view.Window.window
+        isKeyWindow: view.isKeyWindow
+        onPreviousPressed: sequence.showPrevious()
+        onNextPressed: sequence.showNext()
+    }
+    // The sequence starts once it has the widget, which the view's loader hands over after
+    // creation.
+    property bool isStarted: false
+    function startOnce() {
+        if (sequence.widget && !isStarted) {
+            isStarted = true
+            sequence.start()
+        }
+    }
+    Component.onCompleted: startOnce()
+
+    HoverHandler { id: hover }
+
+    VideoPlayerView {
+        id: playerView
+        objectName: "playerView"
+        anchors.fill: parent
+        player: context.player
+        volume: view.volume
+        originalRatio: view.originalRatio
+        opacity: view.hasPlayerItem ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 250 } }
+    }
+    LivePhotoView {
+        objectName: "livePhotoView"
+        anchors.fill: parent
+        picture: sequence.livePhotoPicture
+        movie: sequence.livePhotoMovie
+        isPlaying: sequence.isPlaying
+        volume: view.volume
+        originalRatio: view.originalRatio
+        opacity: view.isLivePhoto ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 250 } }
+        onVideoFinished: picture => sequence.handleLivePhotoFinished(picture)
+    }
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        running: view.itemKind === "" || sequence.isReloading
+        visible: running
+        palette.dark: "#FFFFFF"
+    }
+
+    // For tests: what plays and where.
+    Item {
+        objectName: "shownItem"
+        property string text: sequence.currentPlayerUrl.toString().split("/").pop()
+    }
+    Item {
+        objectName: "position"
+        property string text: view.hasPlayerItem ? context.time.current.toFixed(1) : ""
+    }
+
+    Item {
+        id: controls
+        objectName: "controls"
+        anchors.fill: parent
+        opacity: view.showsControls ? 1 : 0
+        visible: opacity > 0
+        enabled: !sequence.isReloading
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        component CircleButton: HoverButton {
+            implicitWidth: 30
+            implicitHeight: 30
+            systemImageSize: 14
+            palette.windowText: "white"
+            background: Rectangle {
+                radius: width / 2
+                color: Qt.rgba(0, 0, 0, 0.1)
+            }
+        }
+
+        Item {
+            id: topRow
+            x: 8
+            y: 8
+            width: parent.width - 16
+            height: 30
+
+            Row {
+                spacing: 8
+                ShareMediaButton {
+                    id: share
+                    objectName: "share"
+                    width: 30
+                    height: 30
+                    item: sequence.shareItem
+                    menuParent: view.menuParent
+                    label: Component {
+                        Item {
+                            implicitWidth: 30
+                            implicitHeight: 30
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: Qt.rgba(0, 0, 0, 0.1)
+                            }
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                anchors.verticalCenterOffset: -1
+                                name: "square.and.arrow.up"
+                                size: 14
+                                color: "white"
+                            }
+                        }
+                    }
+                }
+            }
+            CircleButton {
+                objectName: "muteButton"
+                anchors.right: parent.right
+                topPadding: view.widget && view.widget.isMuted ? 1 : 0
+                systemImage: view.widget && view.widget.isMuted ? "speaker.slash" : "speaker"
+                handler: function() { view.widget.isMuted = !view.widget.isMuted }
+            }
+        }
+
+        Column {
+            id: bottomPart
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            spacing: 0
+
+            T.Slider {
+                id: slider
+                objectName: "progressSliderButton"
+                visible: view.hasPlayerItem
+                x: 4
+                width: parent.width - 8
+                height: 16
+                // Seconds; none while the player knows no length.
+                readonly property real duration: context.player.duration / 1000
+                from: 0
+                to: duration > 0 ? duration : 1
+                onPressedChanged: sequence.isProgressEditing = pressed
+                onMoved: {
+                    if (duration > 0 && value !== context.lastUpdatedTime)
+                        context.seek(value)
+                }
+                Binding on value {
+                    value: context.time.current
+                    when: !slider.pressed
+                    restoreMode: Binding.RestoreNone
+                }
+                background: Rectangle {
+                    x: 0
+                    y: (slider.height - height) / 2
+                    width: slider.width
+                    height: 4
+                    radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.3)
+                    Rectangle {
+                        width: slider.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: view.widgetColor
+                    }
+                }
+                handle: Rectangle {
+                    x: slider.visualPosition * (slider.width - width)
+                    y: (slider.height - height) / 2
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: "white"
+                }
+            }
+
+            Row {
+                id: playbackRow
+                objectName: "playbackRow"
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 32
+
+                component RowButton: HoverButton {
+                    property bool isOn: false
+                    leftPadding: 10
+                    rightPadding: 10
+                    bottomPadding: 10
+                    systemImageSize: 20
+                    palette.windowText: isOn ? view.widgetColor : "white"
+                }
+
+                RowButton {
+                    objectName: "shuffleButton"
+                    visible: !view.compact
+                    systemImage: "shuffle"
+                    isOn: view.widget ? view.widget.shuffleMode : false
+                    handler: function() { view.widget.shuffleMode = !view.widget.shuffleMode }
+                }
+                Row {
+                    RowButton {
+                        objectName: "backwardButton"
+                        visible: view.multipleItems
+                        systemImage: "backward.fill"
+                        handler: function() { sequence.showPrevious() }
+                    }
+                    // Keeps its place for a live photo or no item, so the row keeps its width.
+                    Item {
+                        width: 40
+                        height: 40
+                        RowButton {
+                            objectName: "playButton"
+                            anchors.centerIn: parent
+                            visible: view.hasPlayerItem
+                            systemImage: sequence.isPlayingState ? "pause.fill" : "play.fill"
+                            systemImageSize: 26
+                            handler: function() { sequence.togglePlayback() }
+                        }
+                    }
+                    RowButton {
+                        objectName: "forwardButton"
+                        visible: view.multipleItems
+                        systemImage: "forward.fill"
+                        handler: function() { sequence.showNext() }
+                    }
+                }
+                RowButton {
+                    objectName: "repeatButton"
+                    visible: !view.compact
+                    systemImage: "repeat"
+                    isOn: view.widget ? view.widget.repeatMode : false
+                    handler: function() { view.widget.repeatMode = !view.widget.repeatMode }
+                }
+            }
+        }
+    }
+}
