@@ -16,7 +16,7 @@ WidgetContentView {
     readonly property bool compact: widget ? widget.isCompactWidth : false
     readonly property real topInset: compact ? 13 : 20
     readonly property real textInset: compact ? 10 : 17
-    readonly property real toolbarBottomInset: widget && widget.sizeTypeName === "large" ? 7 : 2
+    readonly property real toolbarBottomInset: widget && widget.sizeType === Brannox.WidgetSizeType.large ? 7 : 2
     readonly property bool showsToolbar: !compact && (isWidgetHovered || isStylePopoverPresented)
     readonly property alias viewModel: wiring
     readonly property alias editor: editor

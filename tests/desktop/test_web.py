@@ -94,7 +94,8 @@ class FirstBrowserTest(unittest.TestCase):
         x, y, width, height = found
         center = x + width // 2
         kit.run("xdotool", "mousemove", str(center), str(y + height // 2))
-        for _ in range(8):
+        # Well past the gallery's end, however many kinds come before the browser.
+        for _ in range(25):
             kit.run("xdotool", "click", "--repeat", "10", "--delay", "20", "5")
         time.sleep(0.8)
         # The browser's cell is the last but one (the chat page's follows): the second add badge
