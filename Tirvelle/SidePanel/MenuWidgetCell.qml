@@ -221,7 +221,8 @@ Rectangle {
         id: videoPreview
         // Made from its file, so the multimedia module loads with the first video preview.
         Loader {
-            source: Qt.resolvedUrl("VideoPreviewView.qml")
+            // The preview draws through the player module, which must be loaded first.
+            source: MediaPlayerModule.load() ? Qt.resolvedUrl("VideoPreviewView.qml") : ""
             onLoaded: {
                 item.widget = root.widget
                 item.videos = root.movies

@@ -1,6 +1,7 @@
 import QtQuick
 import QtMultimedia
 import Brannox
+import Brannox.Media.Player
 import Tirvelle
 
 // The video kind's preview: a silent movie looping in one player for every size; the movie
@@ -37,14 +38,14 @@ Item {
     MediaPlayer {
         id: player
         objectName: "player"
-        videoOutput: output
         audioOutput: null
         loops: MediaPlayer.Infinite
     }
-    VideoOutput {
+    // A VideoOutput shows nothing on the software scene graph the app draws with.
+    VideoPlayerView {
         id: output
         objectName: "videoOutput"
         anchors.fill: parent
-        fillMode: VideoOutput.PreserveAspectCrop
+        player: player
     }
 }
