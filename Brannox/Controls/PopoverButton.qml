@@ -4,7 +4,8 @@ import Brannox
 
 // A plain button that opens `content` in a popover below it and closes it on a second click;
 // `phaseChanged` tells the owner each opening (true) and closing (false). The owner cannot
-// open or close the popover itself.
+// open it itself; content that is done (a choice made in it) closes it with `dismissPopover()`,
+// as a click outside would.
 Item {
     id: root
 
@@ -17,6 +18,10 @@ Item {
     readonly property bool isPopoverPresented: state.isPopoverPresented
 
     signal phaseChanged(bool isPresented)
+
+    function dismissPopover() {
+        state.popoverDidClose();
+    }
 
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight

@@ -98,6 +98,7 @@ WidgetContentView {
                     StylePanelView {
                         context: richContext
                         textColor: view.textColor
+                        onDismissed: styleButton.dismissPopover()
                     }
                 }
                 onPhaseChanged: isPresented => view.isStylePopoverPresented = isPresented
