@@ -95,6 +95,8 @@ QString mutingScript()
 {
     return QStringLiteral(R"((function () {
     var repeat = setInterval(noSound, 200);
+    // Kept where the sound switch finds it: turned on while this still runs, it would be undone.
+    window.mutingRepeat = repeat;
     function noSound() {
         var foundMuted = false;
         document.querySelectorAll('video,audio').forEach(function (element) {
@@ -177,7 +179,8 @@ QString muteScript()
 QString unmuteScript()
 {
     return QStringLiteral(
-        R"(document.querySelectorAll('video,audio').forEach(el => el.muted = false)
+        R"(clearInterval(window.mutingRepeat);
+document.querySelectorAll('video,audio').forEach(el => el.muted = false)
 "")");
 }
 

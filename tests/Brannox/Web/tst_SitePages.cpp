@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -286,10 +287,15 @@ private Q_SLOTS:
         HostedWidgetView host(m_engine, widget);
         QVERIFY(host.isReady());
         WidgetWebViewController* page = widget.viewModel()->webViews().value(0);
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.log().size() > start, pageTimeout);
-        const auto asked = m_server.log().at(start);
-        QCOMPARE(asked.target, u"/feed/"_qs);
-        QCOMPARE(QString::fromLatin1(asked.userAgent), Brannox::WebSites::shortVideoUserAgent());
+        // An earlier page's late requests (its icon) may still come in: look for the start page's.
+        const auto askedFor = [this](qsizetype from, const QString& target) {
+            const QList<LoopbackServer::Logged> log = m_server.log().mid(from);
+            const auto found = std::ranges::find(log, target, &LoopbackServer::Logged::target);
+            return found == log.end() ? std::optional<LoopbackServer::Logged>() : *found;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askedFor(start, u"/feed/"_qs), pageTimeout);
+        QCOMPARE(QString::fromLatin1(askedFor(start, u"/feed/"_qs)->userAgent),
+                 Brannox::WebSites::shortVideoUserAgent());
         QTRY_VERIFY_WITH_TIMEOUT(!page->url().isEmpty(), pageTimeout);
         QCOMPARE(run(*page, u"navigator.userAgent"_qs).toString(),
                  Brannox::WebSites::shortVideoUserAgent());
@@ -297,8 +303,8 @@ private Q_SLOTS:
         ChatGPTWidget chat(false);
         const qsizetype chatStart = m_server.log().size();
         HostedWidgetView chatHost(m_engine, chat);
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.log().size() > chatStart, pageTimeout);
-        QVERIFY(m_server.log().at(chatStart).userAgent.contains("Chrome/"));
+        QTRY_VERIFY_WITH_TIMEOUT(askedFor(chatStart, u"/chat/"_qs), pageTimeout);
+        QVERIFY(askedFor(chatStart, u"/chat/"_qs)->userAgent.contains("Chrome/"));
     }
 
 private:
