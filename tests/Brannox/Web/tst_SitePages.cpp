@@ -50,6 +50,13 @@ QVariant run(WidgetWebViewController& page, const QString& source)
     return got->error ? QVariant(u"error: "_qs + *got->error) : got->value;
 }
 
+// A click that leaves the page: its script's answer may never come, so none is awaited.
+void clickAway(WidgetWebViewController& page, const QString& id)
+{
+    page.evaluate(u"document.getElementById('%1').click()"_qs.arg(id),
+                  [](const WidgetWebViewController::ScriptResult&) {});
+}
+
 bool runsTrue(WidgetWebViewController& page, const QString& source)
 {
     return run(page, source) == QVariant(true);
@@ -237,7 +244,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(run(*page, muted), QVariant(!sound), pageTimeout);
 
         // The second page's video starts muted; with sound on it is unmuted once it is there.
-        run(*page, u"document.getElementById('next').click()"_qs);
+        clickAway(*page, u"next"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("title") == u"Feed two"_qs, pageTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(run(*page, muted), QVariant(!sound), pageTimeout);
 
@@ -271,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(view->property("title").toString(), u"Feed"_qs);
 
         // The same path on another host is an ordinary page.
-        run(*page, u"document.getElementById('lookAlike').click()"_qs);
+        clickAway(*page, u"lookAlike"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("title") == u"Feed two"_qs, pageTimeout);
         QCOMPARE(m_server.requests(u"/redirect?to=app"_qs), 1);
         QCOMPARE(opened.size(), 1);
