@@ -38,9 +38,12 @@ def panel():
     windows = visible_windows("Side Panel")
     if not windows:
         return None
-    first = geometry(windows[0])
-    time.sleep(0.1)
-    second = geometry(windows[0])
+    try:
+        first = geometry(windows[0])
+        time.sleep(0.1)
+        second = geometry(windows[0])
+    except subprocess.CalledProcessError:
+        return None  # it closed while being looked at
     return second if first == second and second[2] == PANEL_WIDTH else None
 
 
