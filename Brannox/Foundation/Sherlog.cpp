@@ -118,6 +118,11 @@ void Sherlog::log(LogLevel level, const QString& text, const LogOrigin& origin)
         sink->write(level, text, origin);
 }
 
+bool Sherlog::isEnabled(LogLevel level)
+{
+    return currentSink()->isEnabled(level);
+}
+
 QString Sherlog::generateReport()
 {
     QList<Entry> newest;

@@ -93,6 +93,9 @@ public:
 
     /// Records (unless debug) and writes one line.
     static void log(LogLevel level, const QString& text, const LogOrigin& origin);
+    /// Whether the installed sink writes lines of `level`: a caller skips building lines that
+    /// would go nowhere.
+    static bool isEnabled(LogLevel level);
 
     /// The 20 most recently recorded entries, oldest first, one per line: level, file,
     /// function, line, ": ", message, " [count]". Empty when nothing was recorded.

@@ -5,6 +5,7 @@
 #include "Brannox/Controls/WeekCalendar.h"
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/NotificationCenter.h"
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/SoundPlayer.h"
 #include "Brannox/Foundation/StoredProperties.h"
 #include "Brannox/Foundation/WidgetsContext.h"
@@ -17,7 +18,6 @@
 #include <QUuid>
 
 #include <cmath>
-#include <cstdio>
 
 namespace Brannox {
 
@@ -336,16 +336,18 @@ void AlarmWidget::registerNotificationCategory()
 
 void AlarmWidget::printPendingRequests()
 {
-    std::printf("Current Alarms\n");
+    // A trace of the schedule for whoever follows it: debug lines, off by default.
+    if (!Sherlog::isEnabled(LogLevel::Debug))
+        return;
+    Sherlog::debug(QStringLiteral("Current Alarms"));
     if (NotificationCenter* notifications = center()) {
         for (const NotificationRequest& request : notifications->pendingRequests()) {
             if (!request.trigger.isCalendar())
                 break;
-            std::printf("%s %s\n", qPrintable(request.trigger.dateComponents().description()),
-                        qPrintable(request.identifier));
+            Sherlog::debug(request.trigger.dateComponents().description() + u' ' +
+                           request.identifier);
         }
     }
-    std::fflush(stdout);
 }
 
 DateComponents AlarmWidget::snoozeComponents(const DateComponents& components)

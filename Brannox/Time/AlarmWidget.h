@@ -136,7 +136,7 @@ public:
     /// The "alarm" category; registered once per process by the first alarm.
     static NotificationCategory notificationCategory();
     static void registerNotificationCategory();
-    /// Lists the pending calendar requests on standard output, headed "Current Alarms".
+    /// Lists the pending calendar requests as debug lines, headed "Current Alarms".
     static void printPendingRequests();
     /// The trigger components of a snooze of a request with `components`: 9 minutes later,
     /// past midnight on the next day (the weekday moves on, Saturday to Sunday).

@@ -93,10 +93,15 @@ class KindHost:
     """widget-host's kind mode for one widget kind, with the latest text of each reported item,
     each reported button's centre on the screen, and every other line it printed."""
 
-    def __init__(self, sandbox, kind, *args, mode="kind"):
+    def __init__(self, sandbox, kind, *args, mode="kind", debug_log=False):
+        """`debug_log`: the log's lines, debug lines included, join the printed ones."""
+        env = dict(sandbox.env)
+        if debug_log:
+            env["QT_LOGGING_RULES"] = "brannox.debug=true"
         self.process = subprocess.Popen([str(BUILD_DIR / "bin" / "widget-host"), mode, kind, *args],
-                                        env=sandbox.env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL, text=True)
+                                        env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT if debug_log else subprocess.DEVNULL,
+                                        text=True)
         self.shown = {}
         self.buttons = {}
         self.lines = queue.Queue()

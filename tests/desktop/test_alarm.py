@@ -37,10 +37,16 @@ def server_answers(notification_id, action):
            "ActionInvoked", "us", "[<uint32 %d>, <'%s'>]" % (notification_id, action))
 
 
+def debug_text(line):
+    """The text of a debug line of the log, or None for any other line."""
+    match = re.search(r"\[Brannox\] Debug: (.*?) \(", line)
+    return match.group(1) if match else None
+
+
 def listing(host, since):
-    """The alarm's lines of the latest "Current Alarms" listing printed after line `since`."""
+    """The alarm's lines of the latest "Current Alarms" listing logged after line `since`."""
     with host._lock:
-        log = host.log[since:]
+        log = [text for text in map(debug_text, host.log[since:]) if text is not None]
     starts = [i for i, line in enumerate(log) if line == "Current Alarms"]
     if not starts:
         return None
@@ -72,7 +78,7 @@ class AlarmTest(unittest.TestCase):
         if mode == "kind":
             args = ["--size", "small"] + args + list(extra)
         # "options": the options page alone, the alarm's model with no view on screen.
-        host = kit.KindHost(self.sandbox, "alarm", *args, mode=mode)
+        host = kit.KindHost(self.sandbox, "alarm", *args, mode=mode, debug_log=True)
         self.hosts.append(host)
         return host
 

@@ -1,14 +1,17 @@
 #include "Brannox/Controls/WeekCalendar.h"
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "Brannox/Platform/NotificationScheduler.h"
 #include "Brannox/Time/AlarmSounds.h"
 #include "Brannox/Time/AlarmTexts.h"
 #include "Brannox/Time/AlarmWidget.h"
+#include "tests/Support/FakeLogSink.h"
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/PythonOracle.h"
 #include "tests/Support/RecordingSoundPlayer.h"
+#include "tests/Support/StandardOutputCapture.h"
 #include "tests/Support/SystemdCalendar.h"
 #include "tests/Support/TestMain.h"
 
@@ -250,6 +253,43 @@ private Q_SLOTS:
         QCOMPARE(actions.size(), 2);
         QCOMPARE(actions[0], (NotificationAction{"Snooze", "Snooze", true}));
         QCOMPARE(actions[1], (NotificationAction{"Stop", "Stop", false}));
+    }
+
+    // The schedule's trace is a debug line: nothing on standard output, nothing at the
+    // default level.
+    void theScheduleIsTracedAtDebugLevelOnly_data()
+    {
+        QTest::addColumn<bool>("debugOn");
+        QTest::newRow("debug on") << true;
+        QTest::newRow("debug off") << false;
+    }
+    void theScheduleIsTracedAtDebugLevelOnly()
+    {
+        QFETCH(bool, debugOn);
+        auto sink = std::make_shared<Tirvelle::Test::FakeLogSink>();
+        if (!debugOn)
+            sink->disable(LogLevel::Debug);
+        const auto previous = Sherlog::setSink(sink);
+        std::unique_ptr<AlarmWidget> alarm;
+        const QString printed = Tirvelle::Test::captureStdout([&] {
+            alarm = armedAlarm(7, 30);
+            // The listing is queued.
+            QCoreApplication::processEvents();
+        });
+        Sherlog::setSink(previous);
+        QCOMPARE(printed, QString());
+        QStringList traced;
+        for (const auto& line : sink->lines()) {
+            if (line.level == LogLevel::Debug)
+                traced.append(line.text);
+            else
+                QVERIFY2(!line.text.contains(alarm->id()), qPrintable(line.text));
+        }
+        const QStringList expected =
+            debugOn ? QStringList{QStringLiteral("Current Alarms"),
+                                  QStringLiteral("hour: 7 minute: 30 second: 2 ") + alarm->id()}
+                    : QStringList{};
+        QCOMPARE(traced.filter(QStringLiteral("Alarms")) + traced.filter(alarm->id()), expected);
     }
 
     void repeatDaysGiveOneWeeklyRequestEach_data()
