@@ -33,6 +33,7 @@
 #include "Brannox/Weather/OfflineGeocoder.h"
 
 #include <QDBusConnection>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -55,7 +56,9 @@ int main(int argc, char* argv[])
 
     // The desktop entry hands over addresses of the application's scheme ("%u").
     const QStringList urls = QCoreApplication::arguments().mid(1);
-    Tirvelle::SingleInstance instance(QStringLiteral("org.tirvelle.Tirvelle"));
+    Tirvelle::SingleInstance instance(
+        QStringLiteral("org.tirvelle.Tirvelle"),
+        QFileInfo(Brannox::UserDefaults::standardFilePath()).absolutePath());
     switch (instance.claim(urls)) {
     case Tirvelle::SingleInstance::Role::Primary:
         break;

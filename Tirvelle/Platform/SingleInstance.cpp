@@ -3,8 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -14,9 +14,10 @@
 
 namespace Tirvelle {
 
-SingleInstance::SingleInstance(QString serviceName, QObject* parent)
+SingleInstance::SingleInstance(QString serviceName, QString lockFolder, QObject* parent)
     : QObject(parent)
     , m_serviceName(std::move(serviceName))
+    , m_lockFolder(std::move(lockFolder))
 {}
 
 SingleInstance::~SingleInstance()
@@ -48,14 +49,15 @@ SingleInstance::Role SingleInstance::claim(const QStringList& urls)
 
 bool SingleInstance::takeLock()
 {
-    // Only a folder of this user's own: a lock in a shared one could be taken by anyone.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        m_failure = QStringLiteral("there is no runtime folder for the instance lock");
+    // Beside the settings, not in the runtime folder: a launch without a session (no
+    // XDG_RUNTIME_DIR, no bus) must still find the lock of the instance using them.
+    if (m_lockFolder.isEmpty() || !QDir().mkpath(m_lockFolder)) {
+        m_failure =
+            QStringLiteral("cannot make the folder %1 for the instance lock").arg(m_lockFolder);
         return false;
     }
-    const QByteArray path =
-        QFile::encodeName(folder + QLatin1Char('/') + m_serviceName + QStringLiteral(".lock"));
+    const QByteArray path = QFile::encodeName(m_lockFolder + QLatin1Char('/') + m_serviceName +
+                                              QStringLiteral(".lock"));
     // Not handed to the programs this one starts: a mail program that outlives the
     // application would keep the next launch out.
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -9,13 +9,14 @@
 
 namespace Tirvelle {
 
-/// Keeps one running instance per user session. Every instance holds a lock (`flock`) on a
-/// file in the user's runtime folder, whether or not it reaches the session bus, so two
-/// instances never share the settings; without a runtime folder the claim fails. The instance
-/// also owns a well-known name on the session bus, through which a later launch hands it its
-/// addresses (or, without any, asks it to reopen) and then leaves. Only calls from this user's
-/// own processes are taken. A name held by another program while no instance holds the lock
-/// fails the claim, with the reason in `failure()`.
+/// Keeps one running instance per set of settings. Every instance holds a lock (`flock`) on a
+/// file beside the settings it guards, whether or not it reaches the session bus and whatever
+/// its runtime folder: two instances on the same settings never run at once, also when one was
+/// started without a session (a remote shell, a cron job). The instance also owns a well-known
+/// name on the session bus, through which a later launch hands it its addresses (or, without
+/// any, asks it to reopen) and then leaves. Only calls from this user's own processes are
+/// taken. A name held by another program while no instance holds the lock fails the claim, with
+/// the reason in `failure()`.
 class SingleInstance : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
         Failed,    // neither the bus name nor the lock could be had or checked
     };
 
-    explicit SingleInstance(QString serviceName, QObject* parent = nullptr);
+    /// `lockFolder`: the folder of the settings; made when missing.
+    SingleInstance(QString serviceName, QString lockFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     /// `urls`: what this launch was asked to open, forwarded to a running instance.
@@ -59,6 +61,7 @@ private:
     Role fail(const QString& why);
 
     QString m_serviceName;
+    QString m_lockFolder;
     QString m_failure;
     /// The held lock's descriptor; -1 while none is held.
     int m_lock = -1;

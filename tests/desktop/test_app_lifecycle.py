@@ -225,6 +225,16 @@ class AppLifecycleTest(unittest.TestCase):
         second = self.sandbox.start(env=env)
         self.assertEqual(second.wait(timeout=15), 0)
         self.assertIsNone(first.poll())
+        # A launch from a bare remote shell or a cron job: no runtime folder, no bus. The
+        # lock lies beside the settings, so it still finds the running copy.
+        sessionless = {name: value for name, value in env.items()
+                       if name not in ("XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS")}
+        third = self.sandbox.start(env=sessionless)
+        try:
+            self.assertEqual(third.wait(timeout=15), 0, "a copy without a session ran beside the first")
+        except subprocess.TimeoutExpired:
+            self.fail("a copy without a session ran beside the first on the same settings")
+        self.assertIsNone(first.poll())
         first.send_signal(signal.SIGTERM)
         self.assertEqual(first.wait(timeout=15), 0)
 

@@ -7,9 +7,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <pwd.h>
-#include <unistd.h>
-
 using namespace Tirvelle;
 
 class SingleInstanceTest : public QObject
@@ -23,58 +20,72 @@ private Q_SLOTS:
         QVERIFY(!QDBusConnection::sessionBus().isConnected());
     }
 
-    void theLockLivesInTheRuntimeFolder()
+    // The lock lies beside the settings: launches with another runtime folder, or none (a
+    // remote shell, a cron job; Qt would fall back to one in the temporary folder), still meet
+    // it, and one on other settings does not.
+    void theLockLivesBesideTheSettings()
     {
+        QTemporaryDir config;
+        const QString settings = config.filePath(QStringLiteral("tirvelle"));
         QTemporaryDir runtime;
         QVERIFY(QFile::setPermissions(runtime.path(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-        SingleInstance instance(QStringLiteral("org.tirvelle.Test"));
-        QCOMPARE(instance.claim(), SingleInstance::Role::Primary);
-        QVERIFY(QFile::exists(runtime.filePath(QStringLiteral("org.tirvelle.Test.lock"))));
+        SingleInstance first(QStringLiteral("org.tirvelle.Test"), settings);
+        QCOMPARE(first.claim(), SingleInstance::Role::Primary);
+        QVERIFY(QFile::exists(config.filePath(QStringLiteral("tirvelle/org.tirvelle.Test.lock"))));
+        QVERIFY(!QFile::exists(runtime.filePath(QStringLiteral("org.tirvelle.Test.lock"))));
+
+        QTemporaryDir otherRuntime;
+        QVERIFY(QFile::setPermissions(otherRuntime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(otherRuntime.path()));
+        SingleInstance otherRuntimeLaunch(QStringLiteral("org.tirvelle.Test"), settings);
+        QCOMPARE(otherRuntimeLaunch.claim(), SingleInstance::Role::Secondary);
+        QVERIFY(otherRuntimeLaunch.failure().isEmpty());
+
+        qunsetenv("XDG_RUNTIME_DIR");
+        SingleInstance sessionless(QStringLiteral("org.tirvelle.Test"), settings);
+        QCOMPARE(sessionless.claim(), SingleInstance::Role::Secondary);
+        QVERIFY(sessionless.failure().isEmpty());
+
+        QTemporaryDir otherConfig;
+        SingleInstance otherSettings(QStringLiteral("org.tirvelle.Test"), otherConfig.path());
+        QCOMPARE(otherSettings.claim(), SingleInstance::Role::Primary);
     }
 
     // The lock is the process's alone: a program it starts (a mail program that outlives it)
     // does not keep the next launch out.
     void theLockEndsWithItsHolder()
     {
-        QTemporaryDir runtime;
-        QVERIFY(QFile::setPermissions(runtime.path(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QTemporaryDir settings;
         QProcess child;
         {
-            SingleInstance first(QStringLiteral("org.tirvelle.Test3"));
+            SingleInstance first(QStringLiteral("org.tirvelle.Test3"), settings.path());
             QCOMPARE(first.claim(), SingleInstance::Role::Primary);
-            SingleInstance second(QStringLiteral("org.tirvelle.Test3"));
+            SingleInstance second(QStringLiteral("org.tirvelle.Test3"), settings.path());
             QCOMPARE(second.claim(), SingleInstance::Role::Secondary);
             QVERIFY(second.failure().isEmpty());
             child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
             QVERIFY(child.waitForStarted());
         }
-        SingleInstance next(QStringLiteral("org.tirvelle.Test3"));
+        SingleInstance next(QStringLiteral("org.tirvelle.Test3"), settings.path());
         QCOMPARE(next.claim(), SingleInstance::Role::Primary);
         child.kill();
         child.waitForFinished();
     }
 
-    void withoutARuntimeFolderNoSharedFolderIsUsed()
+    // A settings folder that cannot be made (a file in its way) fails the claim: no lock
+    // anywhere else would guard those settings.
+    void aSettingsFolderThatCannotBeMadeFailsTheClaim()
     {
-        // Neither the runtime folder nor Qt's fallback in the temporary folder can be made.
-        QTemporaryDir temporary;
-        QFile blocker(temporary.filePath(QStringLiteral("runtime-") +
-                                         QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name)));
+        QTemporaryDir config;
+        QFile blocker(config.filePath(QStringLiteral("tirvelle")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QByteArray previousTemporary = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
-        qputenv("XDG_RUNTIME_DIR", "/proc/tirvelle-test-runtime");
-        SingleInstance instance(QStringLiteral("org.tirvelle.Test2"));
-        const SingleInstance::Role role = instance.claim();
-        qputenv("TMPDIR", previousTemporary);
-        QCOMPARE(role, SingleInstance::Role::Failed);
+        SingleInstance instance(QStringLiteral("org.tirvelle.Test2"), blocker.fileName());
+        QCOMPARE(instance.claim(), SingleInstance::Role::Failed);
         QVERIFY(!instance.failure().isEmpty());
-        QVERIFY(!QFile::exists(temporary.filePath(QStringLiteral("org.tirvelle.Test2.lock"))));
     }
 };
 
