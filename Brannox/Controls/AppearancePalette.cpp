@@ -32,8 +32,10 @@ QPalette AppearancePalette::paletteFor(ColorScheme scheme, const QColor& accent)
 void AppearancePalette::apply()
 {
     const QPalette palette = paletteFor(m_appearance.colorScheme(), m_appearance.accentColor());
-    if (palette != QGuiApplication::palette())
-        QGuiApplication::setPalette(palette);
+    if (palette == QGuiApplication::palette())
+        return;
+    Appearance::keepDesktopPalette();
+    QGuiApplication::setPalette(palette);
 }
 
 } // namespace Brannox

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPointer>
 
+#include <optional>
+
 namespace Brannox {
 
 namespace {
@@ -59,15 +61,36 @@ Appearance* Appearance::setCurrent(Appearance* appearance)
     return proxy().install(appearance);
 }
 
+namespace {
+
+std::optional<QPalette>& keptDesktopPalette()
+{
+    static std::optional<QPalette> palette;
+    return palette;
+}
+
+QPalette desktopPalette()
+{
+    return keptDesktopPalette().value_or(QGuiApplication::palette());
+}
+
+} // namespace
+
 ColorScheme Appearance::paletteColorScheme()
 {
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    const QColor window = desktopPalette().color(QPalette::Window);
     return window.lightnessF() < 0.5f ? ColorScheme::dark : ColorScheme::light;
 }
 
 QColor Appearance::paletteAccentColor()
 {
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    return desktopPalette().color(QPalette::Active, QPalette::Highlight);
+}
+
+void Appearance::keepDesktopPalette()
+{
+    if (!keptDesktopPalette())
+        keptDesktopPalette() = QGuiApplication::palette();
 }
 
 } // namespace Brannox

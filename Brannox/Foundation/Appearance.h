@@ -31,9 +31,14 @@ public:
     /// Not owned; an appearance that is destroyed uninstalls itself. Returns the one replaced.
     static Appearance* setCurrent(Appearance* appearance);
 
-    /// What the application palette says: dark when the window colour is dark.
+    /// What the desktop's palette says: dark when the window colour is dark. That is the
+    /// application palette until the application sets one of its own; from then on the one
+    /// kept by `keepDesktopPalette()`, or a theme laid over "System" would read itself back.
     static ColorScheme paletteColorScheme();
     static QColor paletteAccentColor();
+    /// Keeps the application palette as the desktop's, once: called before the first palette
+    /// of the application's own replaces it.
+    static void keepDesktopPalette();
 
 Q_SIGNALS:
     void changed();

@@ -2,11 +2,15 @@
 
 #include "Tirvelle/Shell/Preferences.h"
 
+#include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Platform/PaletteAppearance.h"
 #include "tests/Support/FakeAppearance.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/TestMain.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -77,6 +81,37 @@ private Q_SLOTS:
             fake.set(ColorScheme::light, Qt::red);
             QCOMPARE(Brannox::Appearance::current().colorScheme(), ColorScheme::light);
         }
+        Brannox::UserDefaults::setStandard(previous);
+    }
+
+    // A desktop that names no scheme answers from the palette; the palette the application
+    // sets for a theme must not become that answer, or "System" after "Dark" stays dark.
+    void systemAfterDarkFollowsTheDesktopsPalette()
+    {
+        Brannox::UserDefaults store;
+        auto* previous = Brannox::UserDefaults::setStandard(&store);
+        const QPalette desktopPalette = QGuiApplication::palette();
+        QVERIFY(Brannox::Appearance::paletteColorScheme() == ColorScheme::light);
+        {
+            Brannox::PaletteAppearance desktop;
+            auto* replaced = Brannox::Appearance::setCurrent(&desktop);
+            Test::FakeLaunchAtLogin launch;
+            Preferences preferences(launch);
+            auto themed = ThemedAppearance::install(preferences);
+            Brannox::AppearancePalette palette(Brannox::Appearance::current());
+            const auto isDark = [] {
+                return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+            };
+            QVERIFY(!isDark());
+            preferences.setTheme(Theme::dark);
+            QVERIFY(isDark());
+            preferences.setTheme(Theme::system);
+            QCOMPARE(Brannox::Appearance::current().colorScheme(), ColorScheme::light);
+            QVERIFY(!isDark());
+            themed.reset();
+            Brannox::Appearance::setCurrent(replaced);
+        }
+        QGuiApplication::setPalette(desktopPalette);
         Brannox::UserDefaults::setStandard(previous);
     }
 };
