@@ -86,23 +86,34 @@ QList<QPointF> ScreenGrid::candidateOrigins(int footprintRows) const
 
 QPointF ScreenGrid::freeOrigin(int columns, int rows, const QList<QRectF>& occupied) const
 {
+    const QList<QPointF> free = freeOrigins(columns, rows, occupied);
+    return free.isEmpty() ? relativeWidgetFrame(0, 0, columns, rows)
+                                .translated(0, m_screen.visibleFrame.y() - m_screen.frame.y())
+                                .topLeft()
+                          : free.first();
+}
+
+QList<QPointF> ScreenGrid::freeOrigins(int columns, int rows, const QList<QRectF>& occupied) const
+{
     // The grid measures heights from the visible frame, windows from the frame: compare on the
     // windows' basis, or a dock would shift every cell.
     const double lift = m_screen.visibleFrame.y() - m_screen.frame.y();
-    const auto footprintAt = [&](const GridPosition& p) {
-        return relativeWidgetFrame(p.row, p.column, columns, rows).translated(0, lift);
-    };
+    QList<QPointF> free;
     for (const GridPosition& position : gridPositions()) {
         if (position.row + rows >= m_rows || position.column + columns >= m_columns)
             continue;
-        const QRectF candidate = footprintAt(position);
-        const bool taken = std::any_of(occupied.begin(), occupied.end(), [&](const QRectF& r) {
-            return r.intersects(candidate) || r == candidate;
-        });
-        if (!taken)
-            return candidate.topLeft();
+        const QRectF candidate =
+            relativeWidgetFrame(position.row, position.column, columns, rows).translated(0, lift);
+        if (isFree(candidate, occupied))
+            free.append(candidate.topLeft());
     }
-    return footprintAt({0, 0}).topLeft();
+    return free;
+}
+
+bool ScreenGrid::isFree(const QRectF& footprint, const QList<QRectF>& occupied)
+{
+    return std::none_of(occupied.begin(), occupied.end(),
+                        [&](const QRectF& r) { return r.intersects(footprint) || r == footprint; });
 }
 
 std::optional<QPointF> ScreenGrid::nearest(const QList<QPointF>& candidates, const QPointF& origin)

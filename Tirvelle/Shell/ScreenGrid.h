@@ -60,6 +60,10 @@ public:
     /// `occupied`; the top-left cell when there is none. Origins and rectangles are relative to
     /// the screen's frame, as windows store them.
     QPointF freeOrigin(int columns, int rows, const QList<QRectF>& occupied) const;
+    /// Every origin `freeOrigin` may choose, in band order; empty when the grid is full.
+    QList<QPointF> freeOrigins(int columns, int rows, const QList<QRectF>& occupied) const;
+    /// Whether `footprint` meets none of `occupied` (rectangles that only touch do not meet).
+    static bool isFree(const QRectF& footprint, const QList<QRectF>& occupied);
 
     /// The candidate nearest to `origin`; among equally near ones the earliest.
     static std::optional<QPointF> nearest(const QList<QPointF>& candidates, const QPointF& origin);

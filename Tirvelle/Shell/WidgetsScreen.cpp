@@ -10,9 +10,13 @@
 #include "Tirvelle/Shell/WidgetsStorage.h"
 
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/NotificationRequest.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+
+#include <QLineF>
 
 namespace Tirvelle {
 
@@ -142,18 +146,24 @@ void WidgetsScreen::finishLoading()
 
 void WidgetsScreen::add(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts)
 {
-    if (!addWidget(widget, animationStarts, std::nullopt) && !widgets().contains(widget))
-        delete widget;
+    addOrDiscard(widget, animationStarts, std::nullopt, Room::anyScreenOrNone);
 }
 
 void WidgetsScreen::addDropped(Brannox::BaseWidget* widget, const QPointF& origin)
 {
-    if (!addWidget(widget, std::nullopt, origin) && !widgets().contains(widget))
+    addOrDiscard(widget, std::nullopt, origin, Room::anyScreenOrNone);
+}
+
+void WidgetsScreen::addOrDiscard(Brannox::BaseWidget* widget,
+                                 std::optional<QPointF> animationStarts,
+                                 std::optional<QPointF> droppedAt, Room room)
+{
+    if (!addWidget(widget, animationStarts, droppedAt, room) && !widgets().contains(widget))
         delete widget;
 }
 
 bool WidgetsScreen::addWidget(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts,
-                              std::optional<QPointF> droppedAt)
+                              std::optional<QPointF> droppedAt, Room room)
 {
     const auto screen = directory().screenUnderMouse();
     const auto screenID = screen ? directory().screenIdentifier(*screen) : std::nullopt;
@@ -171,15 +181,26 @@ bool WidgetsScreen::addWidget(Brannox::BaseWidget* widget, std::optional<QPointF
             "add(widget:animationStarts:)", __LINE__);
         return false;
     }
-    const auto grid = widget->window().gridSize();
-    const auto origin = droppedAt ? droppedOrigin(*droppedAt, int(grid.rows), *screen)
-                                  : findFreeOrigin(int(grid.columns), int(grid.rows), *desktop);
-    if (!origin) {
-        logError(origin.error().text, "add(widget:animationStarts:)", __LINE__);
-        return false;
+    std::optional<Placement> placement;
+    if (room == Room::anyScreenOrNone) {
+        placement = findFreePlacement(*widget, *desktop, *screen, droppedAt);
+        if (!placement) {
+            tellNoRoom(*widget);
+            return false;
+        }
+    } else {
+        const auto grid = widget->window().gridSize();
+        const auto origin = droppedAt ? droppedOrigin(*droppedAt, int(grid.rows), *screen)
+                                      : findFreeOrigin(int(grid.columns), int(grid.rows), *desktop);
+        if (!origin) {
+            logError(origin.error().text, "add(widget:animationStarts:)", __LINE__);
+            return false;
+        }
+        placement = Placement{*desktop, *origin};
     }
     widget->editWindow([&](Brannox::WidgetWindow& window) {
-        window.setMainPosition({desktop->screenID, *origin, desktop->spaceID});
+        window.setMainPosition(
+            {placement->desktop.screenID, placement->origin, placement->desktop.spaceID});
     });
     m_list->append(widget);
     if (auto made = createContainer(*widget, animationStarts); !made) {
@@ -217,6 +238,12 @@ std::expected<QPointF, Error> WidgetsScreen::findFreeOrigin(int columns, int row
     if (!screen)
         return std::unexpected(Error{QStringLiteral("No Screen Found")});
 
+    return ScreenGrid(*screen, metricsOf(m_env.preferences))
+        .freeOrigin(columns, rows, occupiedRects(desktop));
+}
+
+QList<QRectF> WidgetsScreen::occupiedRects(const Desktop& desktop) const
+{
     const bool allSpaces = m_env.preferences.mirrorAllSpaces();
     QList<QRectF> occupied;
     for (const WidgetWindowController* container : std::as_const(m_containers)) {
@@ -227,7 +254,67 @@ std::expected<QPointF, Error> WidgetsScreen::findFreeOrigin(int columns, int row
                                WidgetWindowController::widgetFrameSize(container->widget().window(),
                                                                        m_env.preferences)));
     }
-    return ScreenGrid(*screen, metricsOf(m_env.preferences)).freeOrigin(columns, rows, occupied);
+    return occupied;
+}
+
+std::optional<WidgetsScreen::Placement>
+WidgetsScreen::findFreePlacement(const Brannox::BaseWidget& widget, const Desktop& preferred,
+                                 const Screen& screen, std::optional<QPointF> droppedAt) const
+{
+    const auto grid = widget.window().gridSize();
+    const int columns = int(grid.columns);
+    const int rows = int(grid.rows);
+    if (droppedAt) {
+        const auto placed = droppedOrigin(*droppedAt, rows, screen);
+        const QSizeF size =
+            WidgetWindowController::widgetFrameSize(widget.window(), m_env.preferences);
+        if (placed && ScreenGrid::isFree(QRectF(*placed, size), occupiedRects(preferred)))
+            return Placement{preferred, *placed};
+    }
+    QList<Desktop> order{preferred};
+    for (const Desktop& desktop : directory().desktops()) {
+        if (!order.contains(desktop))
+            order.append(desktop);
+    }
+    const QList<Screen> list = screens();
+    const auto ids = directory().screenIdentifiers(list);
+    std::optional<Placement> nearest;
+    double nearestDistance = 0;
+    for (const Desktop& desktop : std::as_const(order)) {
+        const qsizetype at = ids.indexOf(std::optional<QString>(desktop.screenID));
+        if (at < 0)
+            continue;
+        const ScreenGrid screenGrid(list.at(at), metricsOf(m_env.preferences));
+        for (const QPointF& origin :
+             screenGrid.freeOrigins(columns, rows, occupiedRects(desktop))) {
+            if (!droppedAt)
+                return Placement{desktop, origin};
+            const double distance =
+                QLineF(origin + list.at(at).frame.topLeft(), *droppedAt).length();
+            if (!nearest || distance < nearestDistance) {
+                nearest = Placement{desktop, origin};
+                nearestDistance = distance;
+            }
+        }
+    }
+    return nearest;
+}
+
+void WidgetsScreen::tellNoRoom(const Brannox::BaseWidget& widget) const
+{
+    Brannox::Sherlog::warning(
+        QStringLiteral("No free place for %1 on any screen; not added").arg(widget.title()),
+        kScreenFile, QStringLiteral("add(widget:animationStarts:)"), __LINE__);
+    Brannox::NotificationRequest request;
+    request.identifier = QStringLiteral("no-room-for-widget");
+    request.content.title = QStringLiteral("No room for the widget");
+    request.content.body =
+        QStringLiteral("“%1” was not added: every place on your screens is taken. Remove a "
+                       "widget to make room.")
+            .arg(widget.title());
+    request.trigger = Brannox::NotificationTrigger::timeInterval(0.1, false);
+    if (const auto added = Brannox::WidgetsContext::shared().add(request); !added)
+        Brannox::Sherlog::info(QStringLiteral("No-room notice not posted: ") + added.error());
 }
 
 std::expected<QPointF, Error> WidgetsScreen::droppedOrigin(const QPointF& origin, int rows,
@@ -245,7 +332,7 @@ std::expected<QPointF, Error> WidgetsScreen::droppedOrigin(const QPointF& origin
 void WidgetsScreen::createDefaultWidgets()
 {
     for (std::unique_ptr<Brannox::BaseWidget>& widget : defaultSet())
-        add(widget.release(), QPointF(0, 0));
+        addOrDiscard(widget.release(), QPointF(0, 0), std::nullopt, Room::thisScreen);
     m_defaultWidgetsCreated.setValue(true);
 }
 
@@ -401,7 +488,7 @@ void WidgetsScreen::gatherWidgets()
     // would lose it otherwise.
     for (Brannox::BaseWidget* widget : QList(widgets())) {
         widget->editWindow([](Brannox::WidgetWindow& window) { window.resetPositions(); });
-        addWidget(widget, std::nullopt, std::nullopt);
+        addWidget(widget, std::nullopt, std::nullopt, Room::thisScreen);
     }
 }
 

@@ -72,10 +72,14 @@ public:
     /// Starts loading; `loaded` follows once every stored widget has its window.
     void loadOrMakeDefaultContainers();
     bool isLoaded() const { return m_loaded; }
-    /// Takes ownership of `widget`.
+    /// Adds `widget` at the first free cell of the screen under the mouse, else at the first
+    /// free cell of another screen; with no free cell anywhere it is not added (it never covers
+    /// other widgets) and the user is told. Takes ownership.
     void add(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts = {});
     /// Adds `widget` where it was dropped: its frame's origin (desktop coordinates) on the screen
-    /// under the mouse, on the nearest grid cell when snapping is on. Takes ownership.
+    /// under the mouse, on the nearest grid cell when snapping is on; where that place is taken,
+    /// at the nearest free cell of any screen; with none it is not added, as `add` says. Takes
+    /// ownership.
     void addDropped(Brannox::BaseWidget* widget, const QPointF& origin);
     std::expected<void, Error> createContainer(Brannox::BaseWidget& widget,
                                                std::optional<QPointF> animationStarts);
@@ -83,7 +87,8 @@ public:
                                                   const QString& screenID,
                                                   std::optional<QPointF> animationStarts);
     void gracefullyRemoveContainer(qsizetype index);
-    /// A free origin for a footprint, relative to the screen's frame (as windows store it).
+    /// A free origin for a footprint, relative to the screen's frame (as windows store it); the
+    /// top-left cell when the screen is full.
     std::expected<QPointF, Error> findFreeOrigin(int columns, int rows, const Desktop& desktop);
     void createDefaultWidgets();
     void requestSave();
@@ -110,8 +115,35 @@ Q_SIGNALS:
     void loaded();
 
 private:
+    /// Where a new widget goes: a desktop and an origin relative to its screen's frame.
+    struct Placement
+    {
+        Desktop desktop;
+        QPointF origin;
+    };
+    /// The user's adds look on every screen and never cover a widget; the first-run set and
+    /// gathering stay on the screen under the mouse, on its top-left cell when it is full.
+    enum class Room
+    {
+        anyScreenOrNone,
+        thisScreen,
+    };
+
     bool addWidget(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts,
-                   std::optional<QPointF> droppedAt);
+                   std::optional<QPointF> droppedAt, Room room);
+    /// `addWidget`, deleting a widget that was not added.
+    void addOrDiscard(Brannox::BaseWidget* widget, std::optional<QPointF> animationStarts,
+                      std::optional<QPointF> droppedAt, Room room);
+    /// The rectangles the widgets take on `desktop`, relative to its screen's frame.
+    QList<QRectF> occupiedRects(const Desktop& desktop) const;
+    /// A free place for `widget`: for a drop, the dropped place when it is free; else, on
+    /// `preferred` first, the first free cell in band order, then on the other screens (for a
+    /// drop, the free cell of any screen nearest to where it was dropped). None when every
+    /// screen is full.
+    std::optional<Placement> findFreePlacement(const Brannox::BaseWidget& widget,
+                                               const Desktop& preferred, const Screen& screen,
+                                               std::optional<QPointF> droppedAt) const;
+    void tellNoRoom(const Brannox::BaseWidget& widget) const;
     std::expected<QPointF, Error> droppedOrigin(const QPointF& origin, int rows,
                                                 const Screen& screen) const;
     void finishLoading();

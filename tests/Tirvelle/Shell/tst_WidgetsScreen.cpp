@@ -1,6 +1,7 @@
 #include "tests/Support/FakeCompositingManager.h"
 #include "tests/Support/FakeDesktopServer.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
+#include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/PythonOracle.h"
 #include "tests/Support/TestMain.h"
 
@@ -16,6 +17,7 @@
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Foundation/WidgetsContext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -226,6 +228,67 @@ private Q_SLOTS:
             QVERIFY(near(main->origin, origins[i]));
             QCOMPARE(screen.containers()[i]->frame().topLeft(), origins[i]);
         }
+    }
+
+    // A new widget never covers another: a full screen under the mouse sends it to the other
+    // screen, and with every screen full it is not added and the user is told.
+    void aNewWidgetGoesWhereThereIsRoomOrNowhere()
+    {
+        FakeNotificationCenter notifications;
+        Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+        const auto addLandscape = [&] {
+            auto widget = std::make_unique<PlacementWidget>(false);
+            widget->editWindow(
+                [](auto& w) { w.setSizeType(Brannox::WidgetSizeType::xLandscapeLarge); });
+            screen.add(widget.release(), std::nullopt);
+        };
+        // Four 4 x 2 footprints fill each screen's grid (6 rows, 11 columns).
+        for (int i = 0; i < 8; ++i)
+            addLandscape();
+        QCOMPARE(screen.widgets().size(), 8);
+        QList<QRectF> frames;
+        for (int i = 0; i < 8; ++i) {
+            const auto main = screen.widgets()[i]->window().mainPosition();
+            QCOMPARE(main->screenID, i < 4 ? kRight : kLeft);
+            frames.append(screen.containers()[i]->frame());
+        }
+        for (int i = 0; i < frames.size(); ++i) {
+            for (int j = i + 1; j < frames.size(); ++j)
+                QVERIFY2(!frames[i].intersects(frames[j]), qPrintable(u"%1 %2"_qs.arg(i).arg(j)));
+        }
+        QVERIFY(notifications.added.isEmpty());
+        addLandscape();
+        QCOMPARE(screen.widgets().size(), 8);
+        QCOMPARE(screen.containers().size(), 8);
+        QCOMPARE(notifications.added.size(), 1);
+        QCOMPARE(notifications.added.first().content.title, u"No room for the widget"_qs);
+        QVERIFY(notifications.added.first().content.body.contains(u"Sample"_qs));
+        Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+    }
+
+    // A drop on a taken cell takes the nearest free one; on a free one it stays.
+    void aDropOnATakenCellTakesTheNearestFreeOne()
+    {
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+        QString error;
+        const auto origins = pythonOrigins(Desk::screens()[1], &error);
+        QVERIFY2(origins.size() > 2, qPrintable(error));
+        const QPointF firstCell = origins[0] + Desk::screens()[1].frame.topLeft();
+        for (int i = 0; i < 2; ++i) {
+            auto widget = std::make_unique<PlacementWidget>(false);
+            widget->editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::small); });
+            screen.addDropped(widget.release(), firstCell + QPointF(3, -2));
+        }
+        QCOMPARE(screen.widgets().size(), 2);
+        QVERIFY(near(screen.widgets()[0]->window().mainPosition()->origin, origins[0]));
+        // (0, 1) is 180.2 away, (1, 0) 180.35: the cell beside it.
+        QVERIFY(near(screen.widgets()[1]->window().mainPosition()->origin, origins[1]));
+        QCOMPARE(screen.widgets()[1]->window().mainPosition()->screenID, kRight);
     }
 
     void aStoredSpaceOfAnotherDesktopStillShowsTheWidget()
