@@ -218,6 +218,18 @@ class RealAppTest(unittest.TestCase):
             self.quit(process)
         self.assertEqual(stored_stopwatch(self.sandbox)["positions"][0]["screen"], left["id"])
 
+    def test_a_close_request_from_the_window_manager_keeps_window_and_widget(self):
+        run("xdotool", "mousemove", "2500", "500")
+        process = self.launch()
+        (window, x, y, w, h), = widget_windows()
+        # What Alt+F4 asks for: the window manager sends the window WM_DELETE_WINDOW.
+        run("wmctrl", "-i", "-c", window)
+        self.assertIsNone(wait_for(lambda: not widget_windows(), timeout=3),
+                          "the close request took the window away")
+        self.assertTrue(viewable(window))
+        self.quit(process)
+        self.assertEqual(len([w for w in stored_widgets(self.sandbox) if w["type"] == "stopwatch"]), 1)
+
     def test_a_quit_during_a_long_load_keeps_every_stored_widget(self):
         run("xdotool", "mousemove", "2500", "500")
         self.quit(self.launch())
