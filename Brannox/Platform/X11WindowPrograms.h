@@ -6,7 +6,9 @@
 namespace Brannox {
 
 /// The programs behind the X desktop's top-level windows: the window manager's client list
-/// (_NET_CLIENT_LIST) with each window's _NET_WM_PID and WM_CLASS, over Qt's X connection.
+/// (_NET_CLIENT_LIST) with each window's _NET_WM_PID and WM_CLASS, over Qt's X connection; a
+/// window without _NET_WM_PID is named by the X server (the X Resource extension's client ids
+/// give the process of a local client).
 class X11WindowPrograms
 {
 public:
@@ -18,8 +20,9 @@ public:
         bool operator==(const Program&) const = default;
     };
 
-    /// Each process once, in the order of its first window in the client list; windows that
-    /// name no process are left out. None without an X connection or a window manager.
+    /// Each process once, in the order of its first window in the client list; windows whose
+    /// process neither they nor the server name (remote clients without _NET_WM_PID) are left out.
+    /// None without an X connection or a window manager.
     static QList<Program> list();
 };
 

@@ -1,5 +1,5 @@
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(BRANNOX_X11 REQUIRED IMPORTED_TARGET xcb x11)
+pkg_check_modules(BRANNOX_X11 REQUIRED IMPORTED_TARGET xcb xcb-res x11)
 
 list(APPEND BRANNOX_SOURCES
     Platform/ProcSystemStatistics.h Platform/ProcSystemStatistics.cpp

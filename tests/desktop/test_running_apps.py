@@ -1,7 +1,8 @@
 """The statistics' application list on a real window manager: stats-dump lists the programs
 behind the desktop's windows (and no windowless process), named and iconed from a desktop entry
 in a fixture XDG folder. A program is found by its windows' _NET_WM_PID, which toolkits set
-(Qt's does; plain Xt programs such as xmessage do not, and are not listed)."""
+(Qt's does), or, for plain Xt programs such as xmessage that set none, by the X server's word
+on its client (the X Resource extension)."""
 
 import os
 import subprocess
@@ -41,22 +42,33 @@ class RunningAppsTest(unittest.TestCase):
             note = subprocess.Popen([str(FLOOR), "1"], env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
                                     stderr=subprocess.DEVNULL)
             windowless = subprocess.Popen(["sleep", "60"])
+            title = "tirvelle-test-message-%d" % os.getpid()
+            message = subprocess.Popen(["xmessage", "-title", title, "no _NET_WM_PID"],
+                                       stderr=subprocess.DEVNULL)
             try:
                 self.assertTrue(kit.wait_for(
                     lambda: kit.run("xdotool", "search", "--onlyvisible", "--pid", str(note.pid),
                                     check=False).stdout.split(), timeout=15),
                     "the window did not map")
+                shown = kit.wait_for(
+                    lambda: kit.run("xdotool", "search", "--onlyvisible", "--name", title,
+                                    check=False).stdout.split(), timeout=15)
+                self.assertTrue(shown, "the xmessage window did not map")
+                self.assertNotIn("_NET_WM_PID(CARDINAL)",
+                                 kit.run("xprop", "-id", shown[0], "_NET_WM_PID").stdout)
                 listed = kit.wait_for(
-                    lambda: (found := apps(env)) and note.pid in found and found, timeout=20)
-                self.assertTrue(listed, "the windowed program is not listed")
+                    lambda: (found := apps(env)) and {note.pid, message.pid} <= found.keys() and found,
+                    timeout=20)
+                self.assertTrue(listed, "the windowed programs are not listed: %r" % apps(env))
                 self.assertEqual(listed[note.pid][:2], ("Test Note", "icon"))
+                self.assertEqual(listed[message.pid][0], "xmessage")
                 self.assertNotIn(windowless.pid, listed)
                 self.assertNotIn(os.getpid(), listed)
                 for name, _, cpu, ram in listed.values():
                     self.assertTrue(name)
                     self.assertTrue(0 <= cpu <= 100 * os.cpu_count() and 0 <= ram <= 100)
             finally:
-                for process in (note, windowless):
+                for process in (note, windowless, message):
                     process.kill()
                     process.wait()
 
