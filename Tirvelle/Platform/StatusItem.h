@@ -4,7 +4,10 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 namespace Tirvelle {
 
@@ -24,6 +27,9 @@ public:
     virtual void popUpMenu() = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;
+    /// The tray holding the icon, in the desktop's pixels, where the desktop tells; windows
+    /// along the same edge keep off it when the tray reserves no room of its own.
+    virtual std::optional<QRect> trayArea() const { return std::nullopt; }
 
 Q_SIGNALS:
     /// A primary click, with the keyboard modifiers held at that moment.

@@ -84,6 +84,13 @@ void SystemTrayStatusItem::popUpMenuAt(const QPoint& position)
     m_popup->popUp(position);
 }
 
+std::optional<QRect> SystemTrayStatusItem::trayArea() const
+{
+    if (!m_visible || m_registered || !m_xembed)
+        return std::nullopt;
+    return m_xembed->trayGeometry();
+}
+
 void SystemTrayStatusItem::setVisible(bool visible)
 {
     if (visible == m_visible)

@@ -30,6 +30,8 @@ public:
     void popUpMenu() override;
     void setVisible(bool visible) override;
     bool isVisible() const override { return m_visible; }
+    /// The XEmbed tray's; a StatusNotifierItem host does not tell where it stands.
+    std::optional<QRect> trayArea() const override;
 
     /// The bus name the StatusNotifierItem is registered under, empty while it is not.
     QString serviceName() const { return m_registered ? m_serviceName : QString(); }

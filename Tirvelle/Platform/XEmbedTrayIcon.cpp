@@ -242,6 +242,34 @@ bool XEmbedTrayIcon::hasManager() const
     return m_state->managerWindow != XCB_WINDOW_NONE;
 }
 
+std::optional<QRect> XEmbedTrayIcon::trayGeometry() const
+{
+    if (!m_window || !m_state->embedded)
+        return std::nullopt;
+    xcb_connection_t* connection = m_state->connection;
+    // Up from the icon to the window just below the root: the tray's own, or the frame the
+    // window manager put around it.
+    xcb_window_t top = xcb_window_t(m_window->winId());
+    for (int depth = 0; depth < 16; ++depth) {
+        const auto tree =
+            ownReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr));
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    if (top == xcb_window_t(m_window->winId()))
+        return std::nullopt;
+    const auto geometry =
+        ownReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, top), nullptr));
+    const auto origin = ownReply(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, top, m_state->root, 0, 0), nullptr));
+    if (!geometry || !origin)
+        return std::nullopt;
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
 void XEmbedTrayIcon::setIcon(const QIcon& icon)
 {
     m_icon = icon;

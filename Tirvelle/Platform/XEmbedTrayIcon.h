@@ -4,8 +4,10 @@
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 
 #include <memory>
+#include <optional>
 
 namespace Tirvelle {
 
@@ -30,6 +32,9 @@ public:
     /// Docks in the tray when shown (as soon as one runs), leaves it when hidden.
     void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
+    /// Where the tray that holds the icon stands on the root window (its top-level window, in
+    /// pixels); none while the icon is not in a tray.
+    std::optional<QRect> trayGeometry() const;
 
 Q_SIGNALS:
     /// A primary press, with the modifiers held.

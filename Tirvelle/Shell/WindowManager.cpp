@@ -82,6 +82,8 @@ MenuWindowController& WindowManager::menuWindowController()
             MenuWindowController::Environment{{m_preferences, Brannox::UserDefaults::standard()}});
         environment.content.showPreferences = [this](PreferenceTab tab) { showPreferences(tab); };
         environment.content.quit = [this] { quitAppPress(); };
+        if (!environment.trayArea)
+            environment.trayArea = [this] { return m_statusItem.trayArea(); };
         m_menuWindowController = std::make_unique<MenuWindowController>(std::move(environment));
     }
     return *m_menuWindowController;

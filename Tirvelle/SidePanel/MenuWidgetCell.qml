@@ -170,6 +170,9 @@ Rectangle {
 
                     anchors.fill: parent
                     hoverEnabled: true
+                    // A press on a preview starts a widget's drag, whichever way it first
+                    // goes: the gallery must not take it over as a scroll.
+                    preventStealing: true
                     cursorShape: dragging ? Qt.ClosedHandCursor : Qt.PointingHandCursor
                     onPressed: mouse => {
                         pressPoint = Qt.point(mouse.x, mouse.y)

@@ -97,13 +97,22 @@ MenuWindowController::~MenuWindowController()
     m_content.reset();
 }
 
-QRectF MenuWindowController::menuFrame(const std::optional<Screen>& screen, bool open, double width)
+QRectF MenuWindowController::menuFrame(const std::optional<Screen>& screen, bool open, double width,
+                                       const std::optional<QRectF>& tray)
 {
     if (!screen)
         return {};
     // The visible frame, not the whole screen: a panel along an edge often holds the tray
-    // icon that closes the side panel again.
-    const QRectF& visible = screen->visibleFrame;
+    // icon that closes the side panel again. A tray that reserves no room (no strut) stands
+    // inside it; the panel then leaves the tray's edge free. Desktop coordinates grow upwards.
+    QRectF visible = screen->visibleFrame;
+    const QRectF column(visible.right() - width, visible.top(), width, visible.height());
+    if (tray && tray->intersects(column)) {
+        if (tray->center().y() < visible.center().y())
+            visible.setTop(std::min(tray->bottom(), visible.bottom()));
+        else
+            visible.setBottom(std::max(tray->top(), visible.top()));
+    }
     if (open)
         return {visible.right() - width, visible.top(), width, visible.height()};
     return {visible.right() - 1, visible.top(), 0, visible.height()};
@@ -114,7 +123,12 @@ QRectF MenuWindowController::frameUnderMouse(bool open) const
     DesktopServer* server = m_env.content.server;
     if (!server)
         return {};
-    return menuFrame(Screens(*server).screenUnderMouse(), open, menuWidth());
+    std::optional<QRectF> tray;
+    if (m_env.trayArea) {
+        if (const auto area = m_env.trayArea())
+            tray = server->coordinates().fromNative(QRectF(*area));
+    }
+    return menuFrame(Screens(*server).screenUnderMouse(), open, menuWidth(), tray);
 }
 
 void MenuWindowController::toggle()

@@ -47,6 +47,8 @@ public:
         QQmlEngine* engine = nullptr;
         /// Presses outside the application; without it only a toggle closes the panel.
         PointerPressMonitor* pointerPresses = nullptr;
+        /// Where the tray with the application's icon stands (native pixels), when known.
+        std::function<std::optional<QRect>()> trayArea;
     };
 
     explicit MenuWindowController(Environment environment, QObject* parent = nullptr);
@@ -69,8 +71,10 @@ public:
 
     double menuWidth() const { return m_context->menuWidth(); }
     /// The panel's frame (desktop coordinates) on `screen`'s visible frame, open or closed to
-    /// its right edge, as high as the visible frame; the zero rectangle without a screen.
-    static QRectF menuFrame(const std::optional<Screen>& screen, bool open, double width);
+    /// its right edge, as high as the visible frame less the edge where `tray` (desktop
+    /// coordinates) stands in the panel's way; the zero rectangle without a screen.
+    static QRectF menuFrame(const std::optional<Screen>& screen, bool open, double width,
+                            const std::optional<QRectF>& tray = std::nullopt);
 
 Q_SIGNALS:
     /// An opening slide finished.

@@ -1,6 +1,7 @@
 """The side panel of the real tirvelle on a private desktop (two monitors; a dock with a strut
 along the bottom of the left one, where the tray sits): where it opens and how high, closing on
-a press outside and on a second tray click, adding a widget with a double click on the
+a press outside and on a second tray click, leaving the tray free once the dock is gone (the
+tray itself reserves no room), adding a widget with a double click on the
 calculator's cell at the first free cell, and a drag from the cell to the other monitor that
 puts the widget on the nearest cell there. Expected cells come from
 tests/Tirvelle/Shell/grid_oracle.py."""
@@ -14,6 +15,7 @@ from pathlib import Path
 
 import desktopkit as kit
 from test_desktop_layer import Probe
+from test_app_lifecycle import tray_icon_windows
 from test_shell import click_tray_icon, visible_windows
 from test_widgets_desktop import stored_widgets, widget_windows
 
@@ -45,6 +47,24 @@ def panel():
     except subprocess.CalledProcessError:
         return None  # it closed while being looked at
     return second if first == second and second[2] == PANEL_WIDTH else None
+
+
+def workarea_height():
+    """The height of the window manager's work area (less every strut)."""
+    values = kit.run("xprop", "-root", "_NET_WORKAREA").stdout.split("=")[-1].split(",")
+    return int(values[3]) if len(values) >= 4 else None
+
+
+def geometry_of_top_level(window):
+    """The geometry of the window's ancestor just below the root (the tray's own window)."""
+    chain = kit.parent_chain(window)
+    return geometry(chain[-1] if chain else window)
+
+
+def screen_region(x, y, width, height):
+    """The raw RGB pixels of that part of the screen."""
+    return subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                           "+repage", "-strip", "rgb:-"], check=True, capture_output=True).stdout
 
 
 def green_box(x, y, width, height):
@@ -92,7 +112,8 @@ class SidePanelTest(unittest.TestCase):
 
     def tearDown(self):
         self.sandbox.close()
-        self.probe.close()
+        if self.probe:
+            self.probe.close()
 
     def quit(self):
         self.process.terminate()
@@ -127,6 +148,27 @@ class SidePanelTest(unittest.TestCase):
         click_tray_icon(1)
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")),
                         "a second tray click left it open")
+
+        # Without the dock, the tray (which reserves no room of its own) stands in the
+        # panel's column at the bottom right: the panel ends above it, so its icon stays in
+        # sight and a second click on it still closes the panel.
+        self.probe.close()
+        self.probe = None
+        self.assertTrue(kit.wait_for(lambda: workarea_height() == 1080), "the dock's strut stayed")
+        icon = tray_icon_windows()[0]
+        icon_x, icon_y, icon_width, icon_height = geometry(icon)
+        self.assertGreater(icon_x, 1920 - PANEL_WIDTH, "the tray is not in the panel's column")
+        tray_top = geometry_of_top_level(icon)[1]
+        unseen = screen_region(icon_x, icon_y, icon_width, icon_height)
+        click_tray_icon(1)
+        found = kit.wait_for(panel, timeout=10)
+        self.assertTrue(found, "no side panel from the tray without a dock")
+        self.assertEqual(found, (1920 - PANEL_WIDTH, 0, PANEL_WIDTH, tray_top))
+        self.assertEqual(screen_region(icon_x, icon_y, icon_width, icon_height), unseen,
+                         "the panel covers the tray icon")
+        click_tray_icon(1)
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")),
+                        "a tray click beside the open panel left it open")
 
     def calculator_preview(self, panel_geometry):
         """The middle of the calculator cell's preview: the second preview down the gallery
@@ -172,11 +214,32 @@ class SidePanelTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: len(calculators()) == 3, timeout=10),
                         "the drag added no widget")
         time.sleep(1.0)
+
+        # A drag that first runs down inside the panel (where the gallery would scroll) and
+        # only then turns out of it still carries a widget.
+        self.assertTrue(kit.wait_for(panel), "the panel closed after the drop")
+        second = grid(self.left)["candidates"]["1"][12]
+        drop = (round(second[0] + size[0] / 2), round(PRIMARY_BOTTOM - (second[1] + size[1] / 2)))
+        kit.run("xdotool", "mousemove", str(cx), str(cy))
+        kit.run("xdotool", "mousedown", "1")
+        for step in range(1, 7):
+            kit.run("xdotool", "mousemove", str(cx - step), str(cy + 8 * step))
+            time.sleep(0.03)
+        turn = (cx - 6, cy + 48)
+        for step in range(1, 13):
+            kit.run("xdotool", "mousemove", str(turn[0] + (drop[0] - turn[0]) * step // 12),
+                    str(turn[1] + (drop[1] - turn[1]) * step // 12))
+            time.sleep(0.03)
+        kit.run("xdotool", "mouseup", "1")
+        self.assertTrue(kit.wait_for(lambda: len(calculators()) == 4, timeout=10),
+                        "a drag that ran down the panel first added no widget")
+        time.sleep(1.0)
         self.quit()
 
         stored = stored_widgets(self.sandbox)
-        first_run, (added, dropped) = stored[:-2], stored[-2:]
-        self.assertEqual([w["type"] for w in (added, dropped)], ["calculator"] * 2)
+        first_run, (added, dropped, turned) = stored[:-3], stored[-3:]
+        self.assertEqual([w["type"] for w in (added, dropped, turned)], ["calculator"] * 3)
+        self.assertEqual(turned["positions"][0]["screen"], self.left["id"])
 
         def origin(widget, screen):
             position = widget["positions"][0]

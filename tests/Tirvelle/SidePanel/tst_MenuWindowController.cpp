@@ -13,6 +13,7 @@
 #include "Tirvelle/SidePanel/MenuVisibility.h"
 #include "Tirvelle/SidePanel/MenuWindowController.h"
 
+#include "Brannox/Calendar/CalendarWidget.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Weather/WeatherServiceAccount.h"
 #include "Brannox/Weather/WeatherWidget.h"
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Tirvelle;
 using namespace Tirvelle::Test;
@@ -152,6 +154,48 @@ private Q_SLOTS:
                 symbolStart)));
     }
 
+    // The wheel over a preview scrolls the gallery, never a list inside the preview (the
+    // calendar's events).
+    void theWheelOverAPreviewScrollsTheGallery()
+    {
+        Panel panel;
+        QQmlEngine* engine = qmlEngine(
+            findItem(panel.controller->window()->contentItem(), u"gallery"_qs));
+        QVERIFY(engine);
+        QQmlComponent outer(engine);
+        outer.setData("import QtQuick\nFlickable { width: 440; height: 400; contentHeight: 4000 }",
+                      QUrl());
+        std::unique_ptr<QQuickItem> gallery(qobject_cast<QQuickItem*>(outer.create()));
+        QVERIFY2(gallery, qPrintable(outer.errorString()));
+        QQuickWindow* window = panel.controller->window();
+        window->resize(440, 400);
+        gallery->setParentItem(window->contentItem());
+        Brannox::CalendarWidget calendar(true);
+        calendar.editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::large); });
+        const auto cell = makeView(panel, u"MenuWidgetCell.qml"_qs,
+                                   {{u"widget"_qs, QVariant::fromValue(&calendar)}});
+        QVERIFY(cell);
+        cell->setWidth(panel.controller->context().cellWidth());
+        cell->setParentItem(gallery->property("contentItem").value<QQuickItem*>());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem* events = findItem(cell.get(), u"eventList"_qs);
+        QVERIFY(events);
+        QTRY_VERIFY2(events->property("contentHeight").toReal() > events->height(),
+                     "the preview's list has nothing to scroll");
+        const QPointF at = events->mapToScene(QPointF(events->width() / 2, events->height() / 2));
+        QVERIFY(QRectF(QPointF(), window->size()).contains(at));
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(window, &wheel);
+        }
+        QTRY_VERIFY(gallery->property("contentY").toReal() > 0);
+        QCOMPARE(events->property("contentY").toReal(),
+                 events->property("originY").toReal() - events->property("topMargin").toReal());
+        window->hide();
+    }
+
     // The weather's description: no private-use character (Linux fonts draw a box for it),
     // and its attribution a link, not Markdown source.
     void theWeatherCellsAttributionIsALink()
@@ -189,31 +233,52 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("frame");
         QTest::addColumn<QRectF>("visible");
         QTest::addColumn<double>("width");
+        QTest::addColumn<QRectF>("tray");
         QTest::addColumn<QRectF>("open");
         QTest::addColumn<QRectF>("closed");
         QTest::newRow("no dock") << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1920, 1080) << 426.0
-                                 << QRectF(1494, 0, 426, 1080) << QRectF(1919, 0, 0, 1080);
+                                 << QRectF() << QRectF(1494, 0, 426, 1080)
+                                 << QRectF(1919, 0, 0, 1080);
         QTest::newRow("dock at the bottom")
-            << QRectF(1920, 0, 1920, 1080) << QRectF(1920, 40, 1920, 1040) << 410.0
+            << QRectF(1920, 0, 1920, 1080) << QRectF(1920, 40, 1920, 1040) << 410.0 << QRectF()
             << QRectF(3430, 40, 410, 1040) << QRectF(3839, 40, 0, 1040);
         QTest::newRow("panel at the top")
-            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1920, 1052) << 426.0
+            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1920, 1052) << 426.0 << QRectF()
             << QRectF(1494, 0, 426, 1052) << QRectF(1919, 0, 0, 1052);
         QTest::newRow("dock on the right")
-            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1856, 1080) << 426.0
+            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1856, 1080) << 426.0 << QRectF()
             << QRectF(1430, 0, 426, 1080) << QRectF(1855, 0, 0, 1080);
+        // A tray without a strut, in the panel's way: its edge is left free.
+        QTest::newRow("tray at the bottom right")
+            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1920, 1080) << 426.0
+            << QRectF(1840, 0, 80, 32) << QRectF(1494, 32, 426, 1048) << QRectF(1919, 32, 0, 1048);
+        QTest::newRow("tray at the top right")
+            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1920, 1080) << 426.0
+            << QRectF(1500, 1056, 200, 24) << QRectF(1494, 0, 426, 1056)
+            << QRectF(1919, 0, 0, 1056);
+        QTest::newRow("tray out of the way")
+            << QRectF(0, 0, 1920, 1080) << QRectF(0, 0, 1920, 1080) << 426.0
+            << QRectF(0, 0, 300, 32) << QRectF(1494, 0, 426, 1080) << QRectF(1919, 0, 0, 1080);
+        QTest::newRow("tray on the other monitor")
+            << QRectF(1920, 0, 1920, 1080) << QRectF(1920, 0, 1920, 1080) << 426.0
+            << QRectF(1840, 0, 80, 32) << QRectF(3414, 0, 426, 1080) << QRectF(3839, 0, 0, 1080);
+        QTest::newRow("tray in its own reserved room")
+            << QRectF(0, 0, 1920, 1080) << QRectF(0, 40, 1920, 1040) << 426.0
+            << QRectF(1840, 4, 80, 32) << QRectF(1494, 40, 426, 1040) << QRectF(1919, 40, 0, 1040);
     }
     void frames()
     {
         QFETCH(QRectF, frame);
         QFETCH(QRectF, visible);
         QFETCH(double, width);
+        QFETCH(QRectF, tray);
         QFETCH(QRectF, open);
         QFETCH(QRectF, closed);
         const auto screen = FakeDesktopServer::makeScreen(u"S"_qs, u"S"_qs, frame, visible);
-        QCOMPARE(MenuWindowController::menuFrame(screen, true, width), open);
-        QCOMPARE(MenuWindowController::menuFrame(screen, false, width), closed);
-        QCOMPARE(MenuWindowController::menuFrame(std::nullopt, true, width), QRectF());
+        const auto area = tray.isNull() ? std::nullopt : std::optional<QRectF>(tray);
+        QCOMPARE(MenuWindowController::menuFrame(screen, true, width, area), open);
+        QCOMPARE(MenuWindowController::menuFrame(screen, false, width, area), closed);
+        QCOMPARE(MenuWindowController::menuFrame(std::nullopt, true, width, area), QRectF());
     }
 
     void opensAtTheRightEdgeOfTheScreenUnderTheMouse()
