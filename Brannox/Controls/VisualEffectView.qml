@@ -25,6 +25,9 @@ Rectangle {
     }
 
     property int material: VisualEffectView.Menu
+    /// The tone at full strength, for a window without a compositor (where the translucent
+    /// fill would come out over black).
+    property bool opaque: false
     readonly property bool isDark: ViewExtensions.isDark(palette.window)
 
     // [light, dark] tone of each material.
@@ -37,5 +40,5 @@ Rectangle {
     })
     readonly property var tone: tones[material] !== undefined ? tones[material] : tones[5]
 
-    color: Qt.alpha(tone[isDark ? 1 : 0], 0.82)
+    color: Qt.alpha(tone[isDark ? 1 : 0], opaque ? 1 : 0.82)
 }

@@ -33,6 +33,9 @@ public:
     QQuickItem* view() const { return m_view.get(); }
 
 private:
+    /// Opaque and cut to the card's corners without a compositor, translucent with one.
+    void applyShape();
+
     std::unique_ptr<SettingsQmlEngine> m_engine;
     std::unique_ptr<QQuickItem> m_view;
     std::unique_ptr<Brannox::ModalWindow> m_window;

@@ -39,6 +39,10 @@ Item {
         currentPage = pages[i - 1]
     }
 
+    /// Without a compositor the card is drawn opaque; its window is cut to the corners.
+    property bool opaque: false
+    readonly property real cornerRadius: 21
+
     implicitWidth: 400
     implicitHeight: stack.implicitHeight
 
@@ -50,7 +54,8 @@ Item {
     VisualEffectView {
         anchors.fill: parent
         material: VisualEffectView.Sidebar
-        radius: 21
+        opaque: root.opaque
+        radius: root.cornerRadius
     }
 
     Column {

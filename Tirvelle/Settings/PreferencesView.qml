@@ -28,6 +28,16 @@ Rectangle {
     implicitWidth: 700
     implicitHeight: 635
     color: palette.window
+    // Escape and the platform's close keys (Ctrl+W) close the window; a control that takes
+    // them first (a shortcut being recorded) keeps them.
+    focus: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape || event.matches(StandardKey.Close)) {
+            event.accepted = true
+            if (root.Window.window)
+                root.Window.window.close()
+        }
+    }
 
     Rectangle {
         id: sidebar

@@ -36,8 +36,8 @@ public:
     /// Makes `entry` current: nothing happens when it already is; otherwise the entries after
     /// the current one are dropped and `entry` is appended.
     void navigate(Entry entry);
-    void goBack();
-    void goForward();
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void goForward();
 
     /// For QML: the raw value of the current tab, empty for none; an unknown name navigates to
     /// the empty entry.

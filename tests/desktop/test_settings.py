@@ -21,6 +21,8 @@ FIRST_ROW_Y = 84
 TOGGLE_X = 650          # the switch of the first row, 40 wide, ending at 670
 RECORDER_X = 585        # the recorder of the first shortcut, 170 wide, ending at 670
 DARK_SEGMENT_X = 586    # "Dark" of the System / Dark / Light picker ending at 670
+SYSTEM_SEGMENT_X = 528  # "System", left of it
+BACK_X, TOOLBAR_Y = 226, 22  # "<", the first button of the toolbar right of the sidebar
 
 
 def sidebar_row_y(index):
@@ -29,6 +31,14 @@ def sidebar_row_y(index):
 
 def click(window, x, y):
     kit.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+
+def press(window, keys):
+    """Keys typed into the window once the window manager has made it active."""
+    kit.run("xdotool", "windowactivate", "--sync", window, check=False)
+    kit.wait_for(lambda: kit.run("xdotool", "getactivewindow", check=False).stdout.strip()
+                 == str(int(window, 0)), timeout=5)
+    kit.run("xdotool", "key", keys)
 
 
 def mean_brightness(window):
@@ -40,15 +50,33 @@ def mean_brightness(window):
                              "-format", "%[fx:mean]", "info:").stdout)
 
 
+def screen_brightness(x, y):
+    """The brightness (0 to 1) of one pixel of the screen."""
+    return float(kit.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "+repage",
+                         "-colorspace", "Gray", "-format", "%[fx:mean]", "info:").stdout)
+
+
+def window_frame(window):
+    info = kit.run("xwininfo", "-id", window).stdout
+    value = lambda name: int(info.split(name + ":")[1].split()[0])
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height"))
+
+
 class SettingsWindowTest(unittest.TestCase):
     def setUp(self):
         self.sandbox = kit.AppSandbox()
         self.app = self.sandbox.start()
         self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
         self.assertTrue(kit.wait_for(widget_windows, timeout=20), "no widget window")
-        # The intro screens of the first start come after a second; close them first.
+        # The intro screens of the first start come after a second; close them first, once
+        # their card is drawn (its corner is looked at below).
         welcome = kit.wait_for(lambda: visible_windows("Welcome"), timeout=10)
+        self.welcome_corner = None
         if welcome:
+            x, y, width, height = window_frame(welcome[0])
+            if kit.wait_for(lambda: screen_brightness(x + width // 2, y + 20) > 0.5, timeout=10):
+                self.welcome_corner = screen_brightness(x + 1, y + 1)
             kit.run("xdotool", "windowclose", welcome[0], check=False)
 
     def tearDown(self):
@@ -62,8 +90,31 @@ class SettingsWindowTest(unittest.TestCase):
         self.assertTrue(windows, "the tray menu's Settings opened no General page")
         return windows[0]
 
-    def test_the_tray_menu_opens_the_general_page(self):
-        self.open_settings()
+    def test_the_tray_menu_opens_the_general_page_back_returns_and_closing_works(self):
+        settings = self.open_settings()
+        # "<" returns to the page before.
+        click(settings, SIDEBAR_X, sidebar_row_y(2))
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Shortcuts")), "no Shortcuts page")
+        click(settings, BACK_X, TOOLBAR_Y)
+        self.assertTrue(kit.wait_for(lambda: visible_windows("General")), "'<' did not go back")
+        # Escape, Ctrl+W and the title bar's close (the window manager's close request, as
+        # its button sends) each close the window.
+        closings = {
+            "Escape": lambda window: press(window, "Escape"),
+            "Ctrl+W": lambda window: press(window, "ctrl+w"),
+            "the window manager's close": lambda window: kit.run("wmctrl", "-i", "-c", window),
+        }
+        for name, close in closings.items():
+            close(settings)
+            self.assertTrue(kit.wait_for(lambda: not visible_windows("General")),
+                            f"{name} left the settings window open")
+            settings = self.open_settings()
+
+    def test_the_welcome_window_has_no_black_corners_without_a_compositor(self):
+        # The card is opaque and the window cut to its rounded corners: the corner shows the
+        # desktop (#2E3440 or #3B4252), never black.
+        self.assertIsNotNone(self.welcome_corner, "the welcome card was not drawn")
+        self.assertGreater(self.welcome_corner, 0.1, "the welcome window's corner is black")
 
     def test_the_theme_changes_the_widgets_at_once(self):
         settings = self.open_settings()
@@ -74,6 +125,10 @@ class SettingsWindowTest(unittest.TestCase):
         click(settings, DARK_SEGMENT_X, FIRST_ROW_Y)
         self.assertTrue(kit.wait_for(lambda: mean_brightness(widget) < light - 0.15, timeout=10),
                         "the widget stayed light")
+        # This desktop names no colour scheme: "System" is light again.
+        click(settings, SYSTEM_SEGMENT_X, FIRST_ROW_Y)
+        self.assertTrue(kit.wait_for(lambda: mean_brightness(widget) > light - 0.05, timeout=10),
+                        "\"System\" after \"Dark\" stayed dark")
 
     def test_open_at_login_writes_the_autostart_file(self):
         settings = self.open_settings()
