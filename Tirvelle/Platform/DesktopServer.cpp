@@ -8,6 +8,9 @@ namespace Tirvelle {
 
 DesktopServer::~DesktopServer() = default;
 
+void DesktopServer::setWindowIgnoresCloseRequests(WId, bool)
+{}
+
 std::expected<QJsonArray, Error> DesktopServer::managedDisplaySpaces() const
 {
     const std::optional<VirtualDesktops> desktops = virtualDesktops();

@@ -61,6 +61,9 @@ public:
     virtual std::expected<void, Error> setWindowOnAllDesktops(WId window, bool onAll) = 0;
     /// Keeps the window out of taskbars and pagers.
     virtual std::expected<void, Error> setWindowSkipsTaskbarAndPager(WId window, bool skip) = 0;
+    /// Leaves the window manager's requests to close the window (the title bar's close,
+    /// Alt+F4) unanswered; the application's own closing of it still works.
+    virtual void setWindowIgnoresCloseRequests(WId window, bool ignore);
     /// Puts the window on top of the windows of its layer.
     virtual std::expected<void, Error> raiseWindow(WId window) = 0;
     /// Puts the window right above `sibling` (both in the same layer).

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -37,6 +38,10 @@ struct XcbDesktopServer::State
     xcb_window_t root = XCB_WINDOW_NONE;
     xcb_ewmh_connection_t ewmh{};
     xcb_atom_t wmState = XCB_ATOM_NONE;
+    xcb_atom_t wmProtocols = XCB_ATOM_NONE;
+    xcb_atom_t wmDeleteWindow = XCB_ATOM_NONE;
+    /// Windows whose close requests go unanswered.
+    QSet<xcb_window_t> closeIgnored;
 
     ~State()
     {
@@ -65,6 +70,8 @@ std::expected<std::unique_ptr<XcbDesktopServer>, Error> XcbDesktopServer::create
         return std::unexpected(Error{QStringLiteral("The EWMH atoms could not be interned")});
     }
     state->wmState = internAtom(state->connection, "WM_STATE");
+    state->wmProtocols = internAtom(state->connection, "WM_PROTOCOLS");
+    state->wmDeleteWindow = internAtom(state->connection, "WM_DELETE_WINDOW");
 
     // Root property changes tell of desktop switches and docks.
     addEventMask(state->connection, state->root, XCB_EVENT_MASK_PROPERTY_CHANGE);
@@ -114,6 +121,14 @@ bool XcbDesktopServer::nativeEventFilter(const QByteArray& eventType, void* mess
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+        // The window manager's close request, taken before Qt turns it into a close event
+        // (which it cannot tell from the application's own closing, as at quit).
+        const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        return request->format == 32 && request->type == m_state->wmProtocols &&
+               request->data.data32[0] == m_state->wmDeleteWindow &&
+               m_state->closeIgnored.contains(request->window);
+    }
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
@@ -445,6 +460,14 @@ std::expected<void, Error> XcbDesktopServer::setWindowOnAllDesktops(WId window, 
 std::expected<void, Error> XcbDesktopServer::setWindowSkipsTaskbarAndPager(WId window, bool skip)
 {
     return setWish(window, [skip](WindowWish& wish) { wish.skipsTaskbarAndPager = skip; });
+}
+
+void XcbDesktopServer::setWindowIgnoresCloseRequests(WId window, bool ignore)
+{
+    if (ignore)
+        m_state->closeIgnored.insert(xcb_window_t(window));
+    else
+        m_state->closeIgnored.remove(xcb_window_t(window));
 }
 
 std::expected<void, Error> XcbDesktopServer::raiseWindow(WId window)

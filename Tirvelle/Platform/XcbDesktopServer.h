@@ -45,6 +45,7 @@ public:
     std::expected<void, Error> setWindowLayer(WId window, WindowLayer layer) override;
     std::expected<void, Error> setWindowOnAllDesktops(WId window, bool onAll) override;
     std::expected<void, Error> setWindowSkipsTaskbarAndPager(WId window, bool skip) override;
+    void setWindowIgnoresCloseRequests(WId window, bool ignore) override;
     std::expected<void, Error> raiseWindow(WId window) override;
     std::expected<void, Error> stackWindowAbove(WId window, WId sibling) override;
 

@@ -2,7 +2,6 @@
 
 #include "Tirvelle/Shell/EventModifiers.h"
 
-#include <QCloseEvent>
 #include <QMouseEvent>
 
 namespace Tirvelle {
@@ -62,13 +61,6 @@ void WidgetQuickWindow::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_dragging = false;
     Q_EMIT leftMouseUp(event->modifiers());
-}
-
-void WidgetQuickWindow::closeEvent(QCloseEvent* event)
-{
-    // Closing would take the window away while the widget stays stored and comes back at the
-    // next start. The controller hides its windows itself and never closes them.
-    event->ignore();
 }
 
 } // namespace Tirvelle

@@ -9,8 +9,7 @@ namespace Tirvelle {
 /// The frameless window of one widget. A press that no item of the view takes moves the window
 /// with the pointer, from the application: handing the move to the window manager would swallow
 /// the release that ends it. Right-clicks and Control-clicks never reach the view; they ask for
-/// the options. A close request (the window manager's, as Alt+F4 sends) is ignored: a widget
-/// leaves the desktop only by its Delete, which also takes it out of the stored list.
+/// the options.
 class WidgetQuickWindow : public QQuickWindow
 {
     Q_OBJECT
@@ -33,7 +32,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool m_dragging = false;

@@ -125,6 +125,8 @@ WidgetWindowController::WidgetWindowController(Brannox::BaseWidget& widget, QStr
 
 WidgetWindowController::~WidgetWindowController()
 {
+    if (m_window->handle())
+        m_env.server.setWindowIgnoresCloseRequests(m_window->winId(), false);
     if (m_popover)
         popoverDidClose();
     if (m_animation)
@@ -226,6 +228,9 @@ void WidgetWindowController::applyState()
 {
     const WId id = m_window->winId();
     (void)m_env.server.setWindowSkipsTaskbarAndPager(id, true);
+    // A widget leaves only by its Delete, which also takes it out of the stored list: a close
+    // from the window manager (Alt+F4) would leave a stored widget without its window.
+    m_env.server.setWindowIgnoresCloseRequests(id, true);
     (void)m_env.server.setWindowLayer(id, m_raised ? WindowLayer::Above : WindowLayer::Below);
     (void)m_env.server.setWindowOnAllDesktops(id, m_onAllDesktops);
 }
