@@ -1,5 +1,6 @@
 #include "Brannox/Apps/ApplicationIcon.h"
 
+#include "Brannox/Apps/Application.h"
 #include "Brannox/Apps/ApplicationScan.h"
 #include "Brannox/Apps/InstalledApplications.h"
 
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Brannox {
@@ -33,6 +35,22 @@ void addDataFolderIcons()
         QIcon::setThemeSearchPaths(paths);
     if (QIcon::themeName().isEmpty())
         QIcon::setThemeName(QStringLiteral("hicolor"));
+    // hicolor holds the applications' own icons but no generic ones (a home folder, a plain
+    // program): those come from a full theme when one is installed.
+    if (QIcon::fallbackThemeName().isEmpty() ||
+        QIcon::fallbackThemeName() == QLatin1String("hicolor")) {
+        for (const char* theme : {"Adwaita", "breeze", "gnome"}) {
+            const QString name = QLatin1String(theme);
+            const bool installed =
+                std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
+                    return QFileInfo::exists(path + u'/' + name + QStringLiteral("/index.theme"));
+                });
+            if (installed) {
+                QIcon::setFallbackThemeName(name);
+                break;
+            }
+        }
+    }
     QIcon::setFallbackSearchPaths(pixmapFolders);
 }
 
@@ -91,13 +109,20 @@ void ApplicationIcon::reload()
                          !applications.isInstalled(m_applicationId);
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const int pixels = int(std::ceil(std::max(width(), height()) * ratio));
+    const bool isHome = m_applicationId == Application::homeFolderId;
     QImage image = themeImage(applications.iconName(m_applicationId), pixels);
+    // Themes name the home folder differently; without any, the folder drawn below.
+    for (const char* other : {"folder-home", "folder"}) {
+        if (isHome && image.isNull())
+            image = themeImage(QLatin1String(other), pixels);
+    }
     const bool fallback = image.isNull();
-    if (fallback)
+    if (fallback && !isHome)
         image = themeImage(QStringLiteral("application-x-executable"), pixels);
-    const bool changed = missing != m_isMissing || fallback != m_isFallback ||
+    const bool changed = missing != m_isMissing || fallback != m_isFallback || isHome != m_isHome ||
                          image.cacheKey() != m_image.cacheKey();
     m_image = image;
+    m_isHome = isHome;
     m_isMissing = missing;
     m_isFallback = fallback;
     if (changed) {
@@ -116,12 +141,24 @@ void ApplicationIcon::paint(QPainter* painter)
         painter->drawImage(bounds, m_image);
         return;
     }
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_isHome) {
+        // A folder: its tab, then its front.
+        const qreal w = bounds.width();
+        const qreal h = bounds.height();
+        QPainterPath tab;
+        tab.addRoundedRect(QRectF(w * 0.1, h * 0.2, w * 0.36, h * 0.16), w * 0.04, w * 0.04);
+        painter->fillPath(tab, QColor(0x4a, 0x86, 0xc8));
+        QPainterPath front;
+        front.addRoundedRect(QRectF(w * 0.1, h * 0.28, w * 0.8, h * 0.54), w * 0.06, w * 0.06);
+        painter->fillPath(front, QColor(0x62, 0xa0, 0xea));
+        return;
+    }
     // No theme picture at all: a plain tile.
     const qreal inset = bounds.width() * 0.1;
     QPainterPath tile;
     tile.addRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), bounds.width() * 0.2,
                         bounds.width() * 0.2);
-    painter->setRenderHint(QPainter::Antialiasing);
     painter->fillPath(tile, QColor(128, 128, 128, 160));
 }
 

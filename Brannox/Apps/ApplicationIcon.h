@@ -47,6 +47,7 @@ private:
     QImage m_image;
     bool m_isMissing = false;
     bool m_isFallback = false;
+    bool m_isHome = false;
 };
 
 } // namespace Brannox

@@ -3,7 +3,6 @@
 #include "Brannox/Apps/Application.h"
 #include "Brannox/Foundation/Sherlog.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
@@ -30,34 +29,85 @@ ApplicationLauncher* ApplicationLauncher::create(QQmlEngine*, QJSEngine*)
     return launcher;
 }
 
+bool ApplicationLauncher::fail(const QString& id, const QString& message)
+{
+    Q_EMIT launchFailed(id, message);
+    return false;
+}
+
+bool ApplicationLauncher::openHomeFolder()
+{
+    const QString id = Application::homeFolderId;
+    const QString message = tr("No file manager could open the home folder");
+    // Our own address of our own folder: nothing of the stored text reaches the opener. The
+    // opener's answer is awaited, since it fails after starting when nothing opens folders.
+    auto* opener = new QProcess(this);
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({QUrl::fromLocalFile(QDir::homePath()).toString()});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    connect(opener, &QProcess::finished, this,
+            [this, opener, id, message](int code, QProcess::ExitStatus status) {
+                opener->deleteLater();
+                if (status != QProcess::NormalExit || code != 0) {
+                    Sherlog::warning(
+                        QStringLiteral("xdg-open could not open the home folder (%1)").arg(code));
+                    fail(id, message);
+                }
+            });
+    connect(opener, &QProcess::errorOccurred, this,
+            [this, opener, id, message](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                opener->deleteLater();
+                Sherlog::warning(QStringLiteral("xdg-open is missing"));
+                fail(id, message);
+            });
+    opener->start();
+    return true;
+}
+
 bool ApplicationLauncher::launch(const QString& id)
 {
-    // Our own address of our own folder: nothing of the stored text reaches the opener.
     if (id == Application::homeFolderId)
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::homePath()));
+        return openHomeFolder();
 
     // The environment as it is now: the user may have installed or removed programs.
     const ApplicationScan scan = m_scan ? *m_scan : ApplicationScan::fromEnvironment();
     const std::optional<DesktopEntry> entry = scan.find(id);
     if (!entry) {
         Sherlog::warning(QStringLiteral("No application entry %1").arg(id));
-        return false;
+        return fail(id, tr("This application is not installed"));
     }
+    const QString cannotStart = tr("%1 could not be started").arg(entry->name);
     const std::optional<QStringList> command = entry->commandLine();
     if (!command) {
         Sherlog::warning(QStringLiteral("The command of %1 cannot be read safely").arg(id));
-        return false;
+        return fail(id, cannotStart);
     }
     const std::optional<QString> program = scan.findProgram(command->first(), entry->workingFolder);
     if (!program) {
         Sherlog::warning(QStringLiteral("The program of %1 is missing").arg(id));
-        return false;
+        return fail(id, cannotStart);
+    }
+    QString started = *program;
+    QStringList arguments = command->mid(1);
+    if (entry->terminal) {
+        // The program and its arguments as they are, after "-e": what Debian's terminals take.
+        const std::optional<QString> terminal = scan.findProgram(terminalProgram, {});
+        if (!terminal) {
+            Sherlog::warning(QStringLiteral("%1 runs in a terminal, and %2 is missing")
+                                 .arg(id, terminalProgram));
+            return fail(id, tr("%1 needs a terminal, and none is installed").arg(entry->name));
+        }
+        arguments.prepend(*program);
+        arguments.prepend(QStringLiteral("-e"));
+        started = *terminal;
     }
     const QString folder =
         QFileInfo(entry->workingFolder).isDir() ? entry->workingFolder : QDir::homePath();
-    if (!QProcess::startDetached(*program, command->mid(1), folder)) {
+    if (!QProcess::startDetached(started, arguments, folder)) {
         Sherlog::warning(QStringLiteral("%1 could not be started").arg(id));
-        return false;
+        return fail(id, cannotStart);
     }
     return true;
 }

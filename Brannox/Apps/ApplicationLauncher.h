@@ -30,10 +30,21 @@ public:
     static ApplicationLauncher& shared();
     static ApplicationLauncher* create(QQmlEngine*, QJSEngine*);
 
-    /// Whether a program was started (or the home folder handed to the desktop).
+    /// Whether a program was started (or the home folder handed to the desktop's opener). A
+    /// failure, also one the opener reports later, is told with `launchFailed`.
     Q_INVOKABLE bool launch(const QString& id);
 
+    /// The terminal an entry with `Terminal=true` runs in (Debian's alternative).
+    static constexpr QLatin1StringView terminalProgram{"x-terminal-emulator"};
+
+Q_SIGNALS:
+    /// What to tell the user of a start that failed.
+    void launchFailed(const QString& id, const QString& message);
+
 private:
+    bool fail(const QString& id, const QString& message);
+    bool openHomeFolder();
+
     std::optional<ApplicationScan> m_scan;
 };
 

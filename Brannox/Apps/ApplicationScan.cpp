@@ -1,10 +1,14 @@
 #include "Brannox/Apps/ApplicationScan.h"
 
+#include "Brannox/Foundation/Sherlog.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace Brannox {
 
@@ -35,7 +39,12 @@ std::optional<DesktopEntry> readEntry(const QString& path, const QString& id,
                                       const QStringList& localeNames)
 {
     QFile file(path);
-    if (file.size() > largestEntry || !file.open(QIODevice::ReadOnly))
+    if (file.size() > largestEntry) {
+        Sherlog::warning(
+            QStringLiteral("The desktop entry %1 is larger than 1 MiB and is left out").arg(path));
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return DesktopEntry::parse(file.read(largestEntry), id, path, localeNames);
 }
@@ -165,6 +174,13 @@ std::optional<DesktopEntry> ApplicationScan::find(const QString& id) const
         for (qsizetype i = 1; i < parts.size(); ++i)
             candidates.append(parts.mid(0, i).join(u'/') + u'/' + parts.mid(i).join(u'-'));
         for (const QString& candidate : candidates) {
+            // Each dash stands for a subfolder below this one, never for a step out of it.
+            const QStringList steps = candidate.split(u'/');
+            if (std::any_of(steps.begin(), steps.end(), [](const QString& step) {
+                    return step.isEmpty() || step == QLatin1String(".") ||
+                           step == QLatin1String("..");
+                }))
+                continue;
             const QString path = folder + u'/' + candidate;
             if (!QFileInfo(path).isFile())
                 continue;

@@ -44,6 +44,23 @@ WidgetContentView {
         id: dragging
     }
 
+    // The entry this view last started: only its failure is told here, not other views'.
+    property string launchedEntry: ""
+    Connections {
+        target: ApplicationLauncher
+        function onLaunchFailed(id, message) {
+            if (id !== view.launchedEntry)
+                return
+            failureText.text = message
+            failureTimer.restart()
+        }
+    }
+    Timer {
+        id: failureTimer
+        interval: 4000
+        onTriggered: failureText.text = ""
+    }
+
     // What the grid shows and keeps, and its rows and padding, as texts for tools and tests.
     Item {
         objectName: "shownOrder"
@@ -157,7 +174,7 @@ WidgetContentView {
                         anchors.centerIn: parent
                         // Drawn at the final size and scaled while the cell grows or shrinks,
                         // so the icon is not read again at every step.
-                        width: view.cellSize - 2 * Math.round(view.cellSize * 0.1)
+                        width: view.cellSize
                         height: width
                         scale: cell.width / view.cellSize
 
@@ -213,6 +230,7 @@ WidgetContentView {
                     view.scaledIndex = -1
                     view.recordFrames()
                 } else if (pressedEntry !== "") {
+                    view.launchedEntry = pressedEntry
                     ApplicationLauncher.launch(pressedEntry)
                 }
                 pressedEntry = ""
@@ -297,6 +315,32 @@ WidgetContentView {
         if (changed && animates) {
             orderChanging = true
             Qt.callLater(() => view.orderChanging = false)
+        }
+    }
+
+    // A start that failed, told for a few seconds over the grid.
+    Rectangle {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        width: Math.min(parent.width - 16, failureText.implicitWidth + 20)
+        height: failureText.implicitHeight + 10
+        radius: 8
+        color: Qt.rgba(0, 0, 0, 0.75)
+        visible: failureText.text !== ""
+        Text {
+            id: failureText
+            objectName: "launchFailure"
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.family: Fonts.system
+            font.pixelSize: 12
+            color: "white"
         }
     }
 }

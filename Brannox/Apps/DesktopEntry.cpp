@@ -156,6 +156,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& text, const QS
     entry.tryExec = string(QStringLiteral("TryExec"));
     entry.workingFolder = string(QStringLiteral("Path"));
     entry.hidden = booleanOf(values.value(QStringLiteral("Hidden")));
+    entry.terminal = booleanOf(values.value(QStringLiteral("Terminal")));
     entry.noDisplay = booleanOf(values.value(QStringLiteral("NoDisplay")));
     entry.onlyShowIn = listOf(values.value(QStringLiteral("OnlyShowIn")));
     entry.notShowIn = listOf(values.value(QStringLiteral("NotShowIn")));
@@ -299,7 +300,9 @@ std::optional<QStringList> DesktopEntry::commandLine() const
                 break;
             }
         }
-        if (!(onlyCodes && expanded.isEmpty()))
+        // A field code with nothing to stand for goes with its word; an empty quoted word
+        // ("") is an argument like any other.
+        if (!(onlyCodes && !w.text.isEmpty() && expanded.isEmpty()))
             arguments.append(expanded);
     }
     if (arguments.isEmpty() || arguments.first().isEmpty())

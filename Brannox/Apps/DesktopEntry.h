@@ -25,6 +25,8 @@ struct DesktopEntry
     /// `Path`: the folder the program starts in.
     QString workingFolder;
     bool hidden = false;
+    /// `Terminal`: the program runs in a terminal window.
+    bool terminal = false;
     bool noDisplay = false;
     QStringList onlyShowIn;
     QStringList notShowIn;

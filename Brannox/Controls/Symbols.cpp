@@ -55,6 +55,7 @@ constexpr auto table = std::to_array<Entry>({
     {u"ellipsis.circle", 0xef64},                                  // pending
     {u"eye", 0xe8f4},                                              // visibility
     {u"eye.slash", 0xe8f5},                                        // visibility_off
+    {u"film", 0xe02c},                                             // movie
     {u"forward.fill", 0xe01f},                                     // fast_forward
     {u"gearshape", 0xe8b8},                                        // settings
     {u"heart", 0xe87e},                                            // favorite_border

@@ -4,12 +4,58 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace Brannox::SkinTones {
 
 namespace {
 
 constexpr char32_t firstModifier = 0x1F3FB;
 constexpr char32_t lastModifier = 0x1F3FF;
+constexpr char32_t variationSelector = 0xFE0F;
+constexpr char32_t handshake = 0x1F91D;
+
+// Emoji_Modifier_Base of Unicode 15.0's emoji-data.txt, as ranges.
+constexpr std::pair<char32_t, char32_t> modifierBases[] = {
+    {0x261D, 0x261D},   {0x26F9, 0x26F9},   {0x270A, 0x270D},   {0x1F385, 0x1F385},
+    {0x1F3C2, 0x1F3C4}, {0x1F3C7, 0x1F3C7}, {0x1F3CA, 0x1F3CC}, {0x1F442, 0x1F443},
+    {0x1F446, 0x1F450}, {0x1F466, 0x1F478}, {0x1F47C, 0x1F47C}, {0x1F481, 0x1F483},
+    {0x1F485, 0x1F487}, {0x1F48F, 0x1F48F}, {0x1F491, 0x1F491}, {0x1F4AA, 0x1F4AA},
+    {0x1F574, 0x1F575}, {0x1F57A, 0x1F57A}, {0x1F590, 0x1F590}, {0x1F595, 0x1F596},
+    {0x1F645, 0x1F647}, {0x1F64B, 0x1F64F}, {0x1F6A3, 0x1F6A3}, {0x1F6B4, 0x1F6B6},
+    {0x1F6C0, 0x1F6C0}, {0x1F6CC, 0x1F6CC}, {0x1F90C, 0x1F90C}, {0x1F90F, 0x1F90F},
+    {0x1F918, 0x1F91F}, {0x1F926, 0x1F926}, {0x1F930, 0x1F939}, {0x1F93C, 0x1F93E},
+    {0x1F977, 0x1F977}, {0x1F9B5, 0x1F9B6}, {0x1F9B8, 0x1F9B9}, {0x1F9BB, 0x1F9BB},
+    {0x1F9CD, 0x1F9CF}, {0x1F9D1, 0x1F9DD}, {0x1FAC3, 0x1FAC5}, {0x1FAF0, 0x1FAF8},
+};
+
+// The bases without Emoji_Presentation: alone they show as text unless a selector follows.
+bool isTextByDefault(char32_t scalar)
+{
+    switch (scalar) {
+    case 0x261D:
+    case 0x26F9:
+    case 0x270C:
+    case 0x270D:
+    case 0x1F3CB:
+    case 0x1F3CC:
+    case 0x1F574:
+    case 0x1F575:
+    case 0x1F590:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Bases that Unicode 15.0 gives no toned sequence for (recommended toned wrestlers were
+// withdrawn), though a font may still draw one.
+bool hasNoTonedSequence(char32_t scalar)
+{
+    return scalar == 0x1F93C;
+}
 
 // The colour emoji font at a fixed size: only the equality of two sizes matters.
 const QFontMetricsF& emojiMetrics()
@@ -67,29 +113,62 @@ bool isModifier(char32_t scalar)
     return scalar >= firstModifier && scalar <= lastModifier;
 }
 
+bool isModifierBase(char32_t scalar)
+{
+    return std::any_of(
+        std::begin(modifierBases), std::end(modifierBases),
+        [scalar](const auto& range) { return scalar >= range.first && scalar <= range.second; });
+}
+
 QString applyingSkinTone(const QString& text, SkinTone tone)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || tone == SkinTone::yellow)
         return text;
     const QList<uint> modifier = modifiers().at(rawValue(tone)).toUcs4();
     if (modifier.size() != 1 || !isModifier(modifier.first()))
         return text;
-    QList<uint> scalars = text.toUcs4();
-    if (scalars.size() >= 2 && isModifier(scalars.at(1)))
-        scalars.removeAt(1);
-    scalars.insert(1, modifier.first());
+    const QList<uint> plain = removingSkinTone(text).toUcs4();
+    // Unicode tones every person of a sequence (a handshake between two people is theirs,
+    // untoned); a text with no person at all takes the tone on its first scalar.
+    QList<qsizetype> toned;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (isModifierBase(plain.at(i)))
+            toned.append(i);
+    }
+    if (toned.size() > 1)
+        toned.removeIf([&](qsizetype i) { return plain.at(i) == handshake; });
+    if (toned.isEmpty())
+        toned.append(0);
+    QList<uint> scalars;
+    scalars.reserve(plain.size() + toned.size());
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (i > 0 && plain.at(i) == variationSelector && toned.contains(i - 1))
+            continue; // the modifier asks for the emoji picture already
+        scalars.append(plain.at(i));
+        if (toned.contains(i))
+            scalars.append(modifier.first());
+    }
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(scalars.constData()),
                              scalars.size());
 }
 
 QString removingSkinTone(const QString& text)
 {
-    QList<uint> scalars = text.toUcs4();
-    if (scalars.size() < 2 || !isModifier(scalars.at(1)))
-        return text;
-    scalars.removeAt(1);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(scalars.constData()),
-                             scalars.size());
+    const QList<uint> scalars = text.toUcs4();
+    QList<uint> plain;
+    plain.reserve(scalars.size());
+    for (qsizetype i = 0; i < scalars.size(); ++i) {
+        if (i == 0 || !isModifier(scalars.at(i))) {
+            plain.append(scalars.at(i));
+            continue;
+        }
+        // A scalar shown as text by default needs its selector back once the modifier goes.
+        const bool selectorFollows =
+            i + 1 < scalars.size() && scalars.at(i + 1) == variationSelector;
+        if (isTextByDefault(scalars.at(i - 1)) && !selectorFollows)
+            plain.append(variationSelector);
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(plain.constData()), plain.size());
 }
 
 QSizeF referenceEmojiSize()
@@ -105,6 +184,14 @@ bool acceptsSkinTone(const QString& text)
     const auto known = answers.constFind(text);
     if (known != answers.constEnd())
         return *known;
+    // Only what Unicode lists as toned: a person or a hand; the font then tells whether it
+    // has the toned picture (families and groups have none).
+    const QList<uint> scalars = text.toUcs4();
+    if (!std::any_of(scalars.begin(), scalars.end(), [](uint s) { return isModifierBase(s); }) ||
+        std::any_of(scalars.begin(), scalars.end(), [](uint s) { return hasNoTonedSequence(s); })) {
+        answers.insert(text, false);
+        return false;
+    }
     const QSizeF size = measured(applyingSkinTone(text, SkinTone::light));
     const QSizeF reference = referenceEmojiSize();
     const bool accepts = size.width() == reference.width() && size.height() == reference.height();

@@ -9,8 +9,8 @@
 namespace Brannox {
 
 /// The six skin tones of the emoji widget, by raw value 0 to 5 (the stored number). Every tone
-/// but yellow puts one emoji modifier (U+1F3FB to U+1F3FF, in code point order) behind the
-/// first scalar of an emoji.
+/// but yellow puts an emoji modifier (U+1F3FB to U+1F3FF, in code point order) behind the
+/// people of an emoji.
 enum class SkinTone
 {
     yellow,
@@ -32,12 +32,17 @@ std::optional<SkinTone> fromRawValue(int raw);
 const QList<QString>& modifiers();
 /// Whether a scalar is one of the five emoji modifiers.
 bool isModifier(char32_t scalar);
+/// Whether a scalar takes a modifier (Emoji_Modifier_Base of Unicode 15.0).
+bool isModifierBase(char32_t scalar);
 
-/// The text with the tone's modifier directly behind its first scalar, replacing a modifier
-/// already there (so a variation selector that followed the first scalar now follows the
-/// modifier). Yellow and the empty text give the text unchanged.
+/// The text in Unicode's fully-qualified toned form: the tone's modifier behind every person
+/// or hand of the sequence (a handshake between two people stays untoned), replacing any
+/// modifier there, and the variation selector that followed such a scalar dropped (the
+/// modifier asks for the picture). A text without a base takes it behind its first scalar.
+/// Yellow gives the text unchanged.
 QString applyingSkinTone(const QString& text, SkinTone tone);
-/// The text without a modifier directly behind its first scalar.
+/// The text without its modifiers, a scalar shown as text by default given back its variation
+/// selector: the untoned form of the emoji list, also for a toned text stored in an older form.
 QString removingSkinTone(const QString& text);
 
 /// The drawn size of the thumbs-up sign alone in the colour emoji font, measured once.

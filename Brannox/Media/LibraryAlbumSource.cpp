@@ -136,8 +136,12 @@ QFuture<std::optional<VideoItem>> LibraryAlbumSource::fetchVideo(bool random,
                 return !(a.type == LibraryAsset::Type::video ||
                          (includingLivePhoto && a.isLivePhoto()));
             });
-            const auto index = self.pickFrom(assets.size(), random, orientation,
-                                             [&](qsizetype i) { return assets.at(i).pixelSize(); });
+            const auto sizeOf = [&](qsizetype i) { return assets.at(i).pixelSize(); };
+            auto index = self.pickFrom(assets.size(), random, orientation, sizeOf);
+            // None of the widget's shape: any video rather than none, which would leave the
+            // widget without a video for good.
+            if (!index && orientation != MediaOrientation::any)
+                index = self.pickFrom(assets.size(), random, MediaOrientation::any, sizeOf);
             if (!index)
                 return std::nullopt;
             const LibraryAsset& asset = assets.at(*index);

@@ -22,8 +22,10 @@ struct LibraryAsset
     QUrl movie;
 
     bool isLivePhoto() const { return !movie.isEmpty(); }
-    /// The picture's size in pixels from its header; invalid for a video or an unreadable file.
+    /// The size in pixels as shown, from the picture's header or the video's track header
+    /// (MP4 and QuickTime files); invalid for a file whose size cannot be read.
     QSize pixelSize() const;
+    static QSize videoPixelSize(const QString& path);
 
     friend bool operator==(const LibraryAsset&, const LibraryAsset&) = default;
 };

@@ -12,6 +12,7 @@
 #include <QMimeDatabase>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include <algorithm>
 #include <limits>
@@ -34,15 +35,11 @@ Root& setRootFolder()
 
 std::optional<LibraryAsset::Type> typeOf(const QMimeDatabase& mimes, const QFileInfo& file)
 {
+    // Only pictures a decoder here reads, by the one list every source uses: the others would
+    // be listed and never shown.
+    if (PictureFile::decodableSuffixes().contains(file.suffix().toLower()))
+        return LibraryAsset::Type::picture;
     const QMimeType type = mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
-    // Only pictures a decoder here reads: the others would be listed and never shown.
-    const QSet<QString>& decodable = PictureFile::decodableMimeTypes();
-    if (decodable.contains(type.name()))
-        return LibraryAsset::Type::picture;
-    const QStringList aliases = type.aliases();
-    if (std::any_of(aliases.begin(), aliases.end(),
-                    [&](const QString& alias) { return decodable.contains(alias); }))
-        return LibraryAsset::Type::picture;
     if (type.name().startsWith(QLatin1String("video/")))
         return LibraryAsset::Type::video;
     return std::nullopt;
@@ -114,8 +111,105 @@ QString LibraryManager::albumFolder(const QDir& library,
 QSize LibraryAsset::pixelSize() const
 {
     if (type != Type::picture)
-        return {};
+        return videoPixelSize(asset.url.toLocalFile());
     return PictureFile::pixelSize(asset.url.toLocalFile());
+}
+
+namespace {
+
+// One box of an ISO media file (MP4, MOV): its type and where its body lies.
+struct MediaBox
+{
+    QByteArray type;
+    qint64 body = 0;
+    qint64 end = 0;
+};
+
+std::optional<MediaBox> readBox(QIODevice& file, qint64 at, qint64 limit)
+{
+    if (limit - at < 8 || !file.seek(at))
+        return std::nullopt;
+    const QByteArray head = file.read(8);
+    if (head.size() != 8)
+        return std::nullopt;
+    qint64 size = qFromBigEndian<quint32>(head.constData());
+    qint64 body = at + 8;
+    if (size == 1) {
+        const QByteArray large = file.read(8);
+        if (large.size() != 8)
+            return std::nullopt;
+        size = qint64(qFromBigEndian<quint64>(large.constData()));
+        body += 8;
+    } else if (size == 0) {
+        size = limit - at;
+    }
+    if (size < body - at || size > limit - at)
+        return std::nullopt;
+    return MediaBox{head.mid(4), body, at + size};
+}
+
+// The first child of that type between body and end.
+std::optional<MediaBox> findBox(QIODevice& file, qint64 body, qint64 end, const char* type)
+{
+    // A bound on the boxes looked at: a crafted file could hold millions of tiny ones.
+    qint64 at = body;
+    for (int count = 0; count < 4096; ++count) {
+        const auto box = readBox(file, at, end);
+        if (!box)
+            return std::nullopt;
+        if (box->type == type)
+            return box;
+        at = box->end;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QSize LibraryAsset::videoPixelSize(const QString& path)
+{
+    // Only the headers are read: the movie box's track headers carry the picture's size and
+    // its turn.
+    const auto file = PictureFile::open(path, std::numeric_limits<qint64>::max());
+    if (!file)
+        return {};
+    const qint64 length = file->size();
+    const auto movie = findBox(*file, 0, length, "moov");
+    if (!movie)
+        return {};
+    qint64 at = movie->body;
+    for (int count = 0; count < 4096; ++count) {
+        const auto box = readBox(*file, at, movie->end);
+        if (!box)
+            break;
+        at = box->end;
+        if (box->type != "trak")
+            continue;
+        const auto header = findBox(*file, box->body, box->end, "tkhd");
+        if (!header || !file->seek(header->body))
+            continue;
+        const QByteArray text = file->read(std::min<qint64>(header->end - header->body, 104));
+        if (text.isEmpty())
+            continue;
+        // Version 1 has 64-bit times; then the matrix (nine 32-bit values) and the size (16.16).
+        const qsizetype matrixAt = (text.at(0) == 1 ? 4 + 32 : 4 + 20) + 16;
+        const qsizetype sizeAt = matrixAt + 36;
+        if (text.size() < sizeAt + 8)
+            continue;
+        const qint32 a = qFromBigEndian<qint32>(text.constData() + matrixAt);
+        const qint32 b = qFromBigEndian<qint32>(text.constData() + matrixAt + 4);
+        const quint32 width = qFromBigEndian<quint32>(text.constData() + sizeAt) >> 16;
+        const quint32 height = qFromBigEndian<quint32>(text.constData() + sizeAt + 4) >> 16;
+        // A sound track has no size.
+        if (width == 0 || height == 0)
+            continue;
+        QSize size(int(std::min<quint32>(width, 1 << 20)), int(std::min<quint32>(height, 1 << 20)));
+        // Turned a quarter: the picture shows its sides the other way round.
+        if (a == 0 && b != 0)
+            size.transpose();
+        return size;
+    }
+    return {};
 }
 
 QString LibraryManager::root()

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <atomic>
 
 namespace Brannox {
@@ -86,14 +87,11 @@ std::optional<QString> chooseAvoiding(const QStringList& files, const QString& l
 
 const QStringList& LocalURLSource::imageFileExtensions()
 {
-    // Of the picture types a folder offers, those a decoder here reads: a file listed but
-    // never shown would take the place of one that shows.
+    // What a decoder here reads, the same list as the album's: a file listed but never shown
+    // would take the place of one that shows.
     static const QStringList extensions = [] {
-        QStringList readable;
-        for (const char* suffix : {"png", "jpg", "jpeg", "tiff", "bmp", "gif", "pdf"}) {
-            if (PictureFile::decodableSuffixes().contains(QLatin1String(suffix)))
-                readable.append(QLatin1String(suffix));
-        }
+        QStringList readable = PictureFile::decodableSuffixes().values();
+        readable.sort();
         return readable;
     }();
     return extensions;
@@ -174,17 +172,28 @@ QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation) co
             const QStringList files = walk(path, imageFileExtensions());
             if (files.isEmpty())
                 return std::nullopt;
-            if (!random)
-                return readPicture(files.at(shared->counter.fetch_add(1) % files.size()));
+            // A file that does not read is passed over at once, so one broken picture never
+            // leaves the widget empty until the next turn.
+            if (!random) {
+                for (qsizetype tried = 0; tried < files.size(); ++tried) {
+                    const qsizetype index = shared->counter.fetch_add(1) % files.size();
+                    if (auto item = readPicture(files.at(index)))
+                        return item;
+                }
+                return std::nullopt;
+            }
             // The whole pick holds the lock, so random picks of all file sources take turns.
             LastPath& last = lastImagePath();
             QMutexLocker locker(&last.mutex);
-            for (int budget = 4; budget > 0; --budget) {
-                const auto choice = chooseAvoiding(files, last.path);
-                if (!choice)
-                    return std::nullopt;
-                if (auto item = readPicture(*choice)) {
-                    last.path = *choice;
+            // The last pick comes again only when no other file reads.
+            QStringList candidates = files;
+            const bool hadLast = candidates.removeAll(last.path) > 0;
+            std::shuffle(candidates.begin(), candidates.end(), *QRandomGenerator::global());
+            if (hadLast)
+                candidates.append(last.path);
+            for (const QString& choice : std::as_const(candidates)) {
+                if (auto item = readPicture(choice)) {
+                    last.path = choice;
                     return item;
                 }
             }

@@ -3,7 +3,9 @@
 #include <QFutureWatcher>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace Brannox {
 
@@ -224,8 +226,11 @@ void PhotoSequence::restartTimer()
     stopTimer();
     if (!isMultiItemSource())
         return;
-    // A stored interval of 0 (or below) would fetch without pause.
-    const double seconds = std::max(m_widget->rotate(), minimumRotate);
+    // A stored interval of 0 (or below) would fetch without pause; a huge one would overflow
+    // the clock's nanoseconds, which wraps to a negative period.
+    const double stored = m_widget->rotate();
+    const double seconds = std::isnan(stored) ? PhotosWidget::defaultRotate
+                                              : std::clamp(stored, minimumRotate, maximumRotate);
     const auto period =
         std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
     m_timer = Clock::shared().startRepeating(period, [this] { handleTimerTick(); });

@@ -104,17 +104,6 @@ const QSet<QString>& PictureFile::decodableSuffixes()
     return suffixes;
 }
 
-const QSet<QString>& PictureFile::decodableMimeTypes()
-{
-    static const QSet<QString> types = [] {
-        QSet<QString> found;
-        for (const QByteArray& type : QImageReader::supportedMimeTypes())
-            found.insert(QString::fromLatin1(type));
-        return found;
-    }();
-    return types;
-}
-
 QThreadPool& PictureFile::readPool()
 {
     // Never destroyed, so never waited for at exit.

@@ -34,9 +34,9 @@ public:
     /// The size in pixels from the header, turned by the orientation tag; invalid when refused.
     static QSize pixelSize(const QString& path);
 
-    /// The lower-case suffixes and the MIME types the installed decoders read, looked up once.
+    /// The lower-case suffixes the installed decoders read, looked up once: every source lists
+    /// pictures by these.
     static const QSet<QString>& decodableSuffixes();
-    static const QSet<QString>& decodableMimeTypes();
 
     /// Where reads of pictures and library listings run: a few low-priority threads, apart
     /// from those that draw, that a quit does not wait for.

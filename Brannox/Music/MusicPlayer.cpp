@@ -179,8 +179,14 @@ void MusicPlayer::toggleShuffleMode()
 
 void MusicPlayer::seek(double seconds)
 {
-    enqueue(Counting::command, [this, seconds](auto finish) {
-        performSetPlaybackTime(seconds, [finish](std::expected<void, Failure> result) {
+    const bool waiting = m_queuedSeek.has_value();
+    m_queuedSeek = seconds;
+    if (waiting)
+        return;
+    enqueue(Counting::command, [this](auto finish) {
+        const double target = m_queuedSeek.value_or(0.0);
+        m_queuedSeek.reset();
+        performSetPlaybackTime(target, [finish](std::expected<void, Failure> result) {
             finish(result ? std::nullopt : std::optional(result.error()));
         });
     });

@@ -111,6 +111,8 @@ public:
     Q_INVOKABLE void nextTrack();
     Q_INVOKABLE void toggleRepeatMode();
     Q_INVOKABLE void toggleShuffleMode();
+    /// A seek while another waits in the queue only moves that one's target: a dragged slider
+    /// sends its latest position, not every step of the way.
     Q_INVOKABLE void seek(double seconds);
 
     /// Calls waiting behind the running one (for tests: nothing piles up behind a hung player).
@@ -190,6 +192,8 @@ private:
     QList<Call> m_queue;
     bool m_running = false;
     bool m_pollQueued = false;
+    // The target of the seek waiting in the queue, if one waits.
+    std::optional<double> m_queuedSeek;
     std::unique_ptr<ClockTimer> m_pollTimer;
     // Answers of calls made before the last view went, or before a retry, are not counted.
     quint64 m_epoch = 0;

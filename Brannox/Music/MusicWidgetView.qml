@@ -142,7 +142,7 @@ WidgetContentView {
                     horizontalAlignment: Text.AlignHCenter
                     font.family: Fonts.system
                     font.pixelSize: 12
-                    color: Qt.rgba(1, 1, 1, 0.75)
+                    color: Qt.rgba(0.75, 0.75, 0.75, 1)
                 }
                 T.Slider {
                     id: slider
@@ -193,7 +193,7 @@ WidgetContentView {
                         text: MusicFormat.playbackTime(view.playbackTime)
                         font.family: Fonts.system
                         font.pixelSize: 12
-                        color: Qt.rgba(1, 1, 1, 0.75)
+                        color: Qt.rgba(0.75, 0.75, 0.75, 1)
                     }
                     Text {
                         objectName: "remainingTime"
@@ -202,7 +202,7 @@ WidgetContentView {
                         text: "-" + MusicFormat.playbackTime(view.trackDuration - view.playbackTime)
                         font.family: Fonts.system
                         font.pixelSize: 12
-                        color: Qt.rgba(1, 1, 1, 0.75)
+                        color: Qt.rgba(0.75, 0.75, 0.75, 1)
                     }
                 }
             }

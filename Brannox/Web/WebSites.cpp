@@ -96,7 +96,9 @@ QString mutingScript()
     return QStringLiteral(R"((function () {
     var repeat = setInterval(noSound, 200);
     // Kept where the sound switch finds it: turned on while this still runs, it would be undone.
-    window.mutingRepeat = repeat;
+    // Every run's own: a navigation or a new address starts another while one still runs.
+    window.mutingRepeats = window.mutingRepeats || [];
+    window.mutingRepeats.push(repeat);
     function noSound() {
         var foundMuted = false;
         document.querySelectorAll('video,audio').forEach(function (element) {
@@ -179,7 +181,8 @@ QString muteScript()
 QString unmuteScript()
 {
     return QStringLiteral(
-        R"(clearInterval(window.mutingRepeat);
+        R"((window.mutingRepeats || []).forEach(repeat => clearInterval(repeat));
+window.mutingRepeats = [];
 document.querySelectorAll('video,audio').forEach(el => el.muted = false)
 "")");
 }

@@ -43,11 +43,24 @@ Item {
                     Repeater {
                         model: [{ identifier: null, title: "All" }].concat(root.access.albums)
                         ColoredBorderedButton {
+                            id: entry
                             required property var modelData
+                            readonly property bool chosen: modelData.identifier === root.album
+                            objectName: "album-" + (modelData.identifier === null
+                                                    ? "all" : modelData.identifier)
                             text: modelData.title
-                            tintColor: modelData.identifier === root.album
-                                       ? root.tintColor : Qt.rgba(0.56, 0.56, 0.58, 0.25)
+                            tintColor: chosen ? root.tintColor : Qt.rgba(0.56, 0.56, 0.58, 0.25)
                             onClicked: root.albumChosen(modelData.identifier)
+                            // The pale pills of the others read in the text colour: the reversed
+                            // one is meant for the tint, and would be white on light grey.
+                            contentItem: Text {
+                                text: entry.text
+                                font: entry.font
+                                color: entry.chosen ? entry.labelColor : palette.windowText
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
                         }
                     }
                 }

@@ -55,6 +55,7 @@ Item {
                 clip: true
                 model: picker.items
                 delegate: T.AbstractButton {
+                    id: cellButton
                     required property var modelData
                     width: 80
                     height: 80
@@ -68,14 +69,37 @@ Item {
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
                         }
-                        Text {
+                        // A video: a film tile over its name, broken between words and
+                        // shortened at its end when long.
+                        Rectangle {
                             anchors.fill: parent
                             visible: root.isVideo
-                            text: String(parent.parent.modelData).split("/").pop()
-                            wrapMode: Text.WrapAnywhere
-                            textFormat: Text.PlainText
-                            font.pixelSize: 11
-                            color: palette.windowText
+                            radius: 6
+                            color: Qt.rgba(0.56, 0.56, 0.58, 0.2)
+                            SymbolImage {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                y: 10
+                                name: "film"
+                                size: 24
+                                color: palette.windowText
+                            }
+                            Text {
+                                objectName: "videoName"
+                                x: 4
+                                y: 40
+                                width: parent.width - 8
+                                height: parent.height - 44
+                                text: decodeURIComponent(String(cellButton.modelData)
+                                                         .split("/").pop())
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                textFormat: Text.PlainText
+                                font.family: Fonts.system
+                                font.pixelSize: 11
+                                color: palette.windowText
+                            }
                         }
                     }
                 }

@@ -28,6 +28,10 @@ WidgetOptionsPage {
     ]
 
     function chooseKind(type) {
+        // Only a change of kind acts: a press on the kind shown keeps the source, also one the
+        // page shows under "Album" without being an album.
+        if (chosenKind === type)
+            return
         chosenKind = type
         if (type === "album" && widget && widget.sourceKind !== "album")
             widget.useFirstAlbum()

@@ -90,6 +90,32 @@ class AppsDesktopTest(unittest.TestCase):
         self.assertTrue((self.work / "victim").exists())
         self.assertEqual(sorted(p.name for p in self.work.iterdir()), ["marker-1", "victim"])
 
+    def test_a_failed_start_is_told(self):
+        # Home, through an opener that finds nothing to open folders (as on a desktop without a
+        # file manager), and an entry that runs in a terminal where none is installed.
+        bin_folder = self.sandbox.root / "bin"
+        bin_folder.mkdir()
+        opener = bin_folder / "xdg-open"
+        opener.write_text("#!/bin/sh\nexit 3\n")
+        opener.chmod(0o755)
+        (bin_folder / "true").symlink_to("/bin/true")
+        # Nothing else on the path: no terminal either, whatever this machine has.
+        self.sandbox.env["PATH"] = str(bin_folder)
+        apps = Path(self.sandbox.env["XDG_DATA_HOME"]) / "applications"
+        (apps / "console.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Console\nTerminal=true\nExec=true\n")
+        self.ids = ["~", "console.desktop"]
+        self.components = json.dumps({"apps": [{"path": path} for path in self.ids]})
+        self.show("medium")
+        self.host.click("medium", "cell0Button")
+        self.host.wait_text("medium", "launchFailure",
+                            "No file manager could open the home folder", timeout=15)
+        self.host.click("medium", "cell1Button")
+        self.host.wait_text("medium", "launchFailure",
+                            "Console needs a terminal, and none is installed", timeout=15)
+        # Told where it was started only.
+        self.assertFalse(self.host.text("dark-medium", "launchFailure"))
+
     def drag(self, view, start, end):
         x0, y0 = self.host.buttons[(view, "cell%dButton" % start)]
         x1, y1 = self.host.buttons[(view, "cell%dButton" % end)]

@@ -8,6 +8,7 @@ import json
 import subprocess
 import time
 import unittest
+from pathlib import Path
 
 import desktopkit as kit
 
@@ -188,6 +189,52 @@ class VideoDesktopTest(unittest.TestCase):
         first = self.position()
         time.sleep(seconds)
         return self.position() == first
+
+class VideoAlbumDesktopTest(unittest.TestCase):
+    """A video widget on the picture library's albums: a new one takes the first album,
+    "Favorites", which holds pictures only; the album "Clips" holds three wide clips."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sandbox = kit.AppSandbox()
+        cls.sandbox.env.update(QT_MEDIA_BACKEND="gstreamer", PULSE_SERVER="unix:/nonexistent")
+        library = Path(cls.sandbox.env["HOME"]) / "Pictures"
+        (library / "Favorites").mkdir(parents=True)
+        for name in ("one.png", "two.png"):
+            kit.run("ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48",
+                    "-frames:v", "1", str(library / "Favorites" / name))
+        (library / "Clips").mkdir()
+        make_clips(library / "Clips")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sandbox.close()
+
+    def host(self, size, *args):
+        kit.run("xdotool", "mousemove", "1500", "900")
+        host = kit.KindHost(self.sandbox, "video", "--size", size, *args)
+        self.addCleanup(host.close)
+        self.assertTrue(kit.wait_for(lambda: host.printed("ready"), timeout=60),
+                        "widget-host did not report the video widget")
+        return host
+
+    def test_an_album_without_videos_says_so(self):
+        host = self.host("medium")
+        for view in ("medium", "dark-medium"):
+            host.wait_text(view, "noVideos", "No videos to play here", timeout=30)
+
+    def test_a_tall_widget_plays_wide_clips_of_an_album(self):
+        # "Play video suitable for layout" is on: the tall size asks for tall videos, and
+        # wide ones are what there is.
+        host = self.host("xLarge", "--components",
+                         json.dumps({"album": "Clips", "isMuted": True}))
+        shown = kit.wait_for(lambda: host.text("xLarge", "shownItem"), timeout=30)
+        self.assertIn(shown, CLIPS)
+        start = kit.wait_for(lambda: host.text("xLarge", "position"), timeout=20)
+        self.assertTrue(start, "no position is shown")
+        self.assertTrue(kit.wait_for(lambda: float(host.text("xLarge", "position")) >
+                                     float(start) + 0.3, timeout=20), "the clip does not play")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -76,7 +76,8 @@ void VideoPlayerContext::tick()
     if (m_player->playbackState() != QMediaPlayer::PlayingState || !m_widget)
         return;
     const std::optional<double> limit = m_widget->maxVideoLength();
-    if (limit && std::abs(m_lastUpdatedTime - *limit) < limitWindow) {
+    // At the limit or anywhere past it: a seek can jump over the window around it.
+    if (limit && m_lastUpdatedTime > *limit - limitWindow) {
         m_player->pause();
         finishCurrent();
     }

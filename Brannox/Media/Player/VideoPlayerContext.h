@@ -58,7 +58,7 @@ class VideoPlayerContext : public QObject
 public:
     /// The period of the position's ticks while playing.
     static constexpr Clock::Duration tickInterval = std::chrono::milliseconds(100);
-    /// How close to the length limit a tick stops the item: within this, either side.
+    /// How close to the length limit a tick stops the item: within this before it, or past it.
     static constexpr double limitWindow = 1.0;
 
     /// For QML: the widget follows as a property.

@@ -53,14 +53,20 @@ void VideoPreload::probe(const QUrl& url)
         case QMediaPlayer::LoadedMedia:
         case QMediaPlayer::BufferedMedia:
         case QMediaPlayer::EndOfMedia:
+            finish();
+            break;
         case QMediaPlayer::InvalidMedia:
+            m_isUnplayable = true;
             finish();
             break;
         default:
             break;
         }
     });
-    connect(m_probe, &QMediaPlayer::errorOccurred, this, &VideoPreload::finish);
+    connect(m_probe, &QMediaPlayer::errorOccurred, this, [this] {
+        m_isUnplayable = true;
+        finish();
+    });
     m_timeout = Clock::shared().startSingleShot(m_timeoutDuration, [this] { finish(); });
     m_probe->setSource(url);
 }

@@ -15,9 +15,9 @@ namespace Brannox {
 
 /// One fetch of the next video, made ahead of need: the source's item, and for a file or
 /// library video the item opened by a hidden player until it is loaded or found invalid (or
-/// `timeout` passes), so that it starts at once. Whether it can play does not matter: the item
-/// is the result either way. Nothing cancels it; a fetch nobody wants any more is dropped and
-/// goes when it ends.
+/// `timeout` passes), so that it starts at once. The item is the result either way; one the
+/// hidden player found invalid is marked (`isUnplayable`). Nothing cancels it; a fetch nobody
+/// wants any more is dropped and goes when it ends.
 class VideoPreload : public QObject
 {
     Q_OBJECT
@@ -30,6 +30,8 @@ public:
     bool isFinished() const { return m_isFinished; }
     /// None until finished, or when the source had nothing.
     const std::optional<VideoItem>& result() const { return m_result; }
+    /// The hidden player found the item invalid or failed on it (not when it only took long).
+    bool isUnplayable() const { return m_isUnplayable; }
     /// Nobody waits for the result: the fetch deletes itself once it has ended.
     void drop();
 
@@ -43,6 +45,7 @@ private:
 
     bool m_isFinished = false;
     bool m_isDropped = false;
+    bool m_isUnplayable = false;
     std::optional<VideoItem> m_result;
     QMediaPlayer* m_probe = nullptr;
     std::unique_ptr<ClockTimer> m_timeout;

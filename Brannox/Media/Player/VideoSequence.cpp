@@ -39,12 +39,20 @@ void VideoSequence::setContext(VideoPlayerContext* context)
 {
     if (m_context == context)
         return;
-    disconnect(m_finishedConnection);
+    for (const auto& connection : std::as_const(m_contextConnections))
+        disconnect(connection);
+    m_contextConnections.clear();
     m_context = context;
     if (m_context) {
         // On a later turn: the player is not given a new item from inside its own signal.
-        m_finishedConnection = connect(m_context, &VideoPlayerContext::videoFinished, this,
-                                       &VideoSequence::handleItemFinished, Qt::QueuedConnection);
+        m_contextConnections = {
+            connect(m_context, &VideoPlayerContext::videoFinished, this,
+                    &VideoSequence::handleItemFinished, Qt::QueuedConnection),
+            connect(m_context->player(), &QMediaPlayer::mediaStatusChanged, this,
+                    &VideoSequence::handlePlayerFailure, Qt::QueuedConnection),
+            connect(m_context->player(), &QMediaPlayer::errorOccurred, this,
+                    &VideoSequence::handlePlayerFailure, Qt::QueuedConnection),
+        };
     }
     m_playerEntry = 0;
     Q_EMIT contextChanged();
@@ -208,8 +216,9 @@ void VideoSequence::reload()
     m_preloading = nullptr;
     const auto take = [this, fetch] {
         const std::optional<VideoItem> item = fetch->result();
+        const bool unplayable = fetch->isUnplayable();
         fetch->deleteLater();
-        finishReload(item);
+        finishReload(item, unplayable);
     };
     if (fetch->isFinished())
         take();
@@ -217,10 +226,21 @@ void VideoSequence::reload()
         connect(fetch, &VideoPreload::finished, this, take);
 }
 
-void VideoSequence::finishReload(const std::optional<VideoItem>& item)
+void VideoSequence::finishReload(const std::optional<VideoItem>& item, bool unplayable)
 {
     setReloading(false);
+    if (item && unplayable && isMultipleItems()) {
+        m_preloading = startPreloading();
+        // The next one at once; once round all of them, the last item shown stays.
+        if (skipUnplayable(item->playerUrl()))
+            QTimer::singleShot(0, this, [this] { reload(); });
+        else if (!hasCurrentItem())
+            setHasNoVideos(true);
+        return;
+    }
     if (item) {
+        m_unplayableRun.clear();
+        setHasNoVideos(false);
         if (isMultipleItems()) {
             rewindCurrent();
             QList<VideoItem> history = m_history;
@@ -231,15 +251,63 @@ void VideoSequence::finishReload(const std::optional<VideoItem>& item)
                 history.remove(historyLimit, history.size() - historyLimit);
                 entries.remove(historyLimit, entries.size() - historyLimit);
             }
-            setHistory(std::move(history), std::move(entries), m_historyIndex);
+            // The new source's item is shown, not an older one of the old source's.
+            setHistory(std::move(history), std::move(entries), m_showsNewest ? 0 : m_historyIndex);
         } else {
             // The one item replaces everything and is the one shown: an index left above 0
             // would point past it and show nothing for good.
             setHistory({*item}, {m_nextEntry++}, 0);
             rewindCurrent();
         }
+        m_showsNewest = false;
+    } else if (!hasCurrentItem()) {
+        setHasNoVideos(true);
     }
     m_preloading = startPreloading();
+}
+
+bool VideoSequence::skipUnplayable(const QUrl& url)
+{
+    if (m_unplayableRun.contains(url) || m_unplayableRun.size() >= historyLimit)
+        return false;
+    m_unplayableRun.insert(url);
+    ++m_skippedCount;
+    m_lastSkippedName = url.fileName();
+    Q_EMIT skipped();
+    return true;
+}
+
+void VideoSequence::handlePlayerFailure()
+{
+    if (!m_context || currentPlayerEntry() == 0)
+        return;
+    QMediaPlayer* player = m_context->player();
+    if (player->mediaStatus() != QMediaPlayer::InvalidMedia &&
+        player->error() == QMediaPlayer::NoError)
+        return;
+    if (m_isCurrentUnplayable)
+        return;
+    if (isMultipleItems() && skipUnplayable(currentPlayerUrl())) {
+        showNext();
+        return;
+    }
+    setCurrentUnplayable(true);
+}
+
+void VideoSequence::setHasNoVideos(bool none)
+{
+    if (m_hasNoVideos == none)
+        return;
+    m_hasNoVideos = none;
+    Q_EMIT hasNoVideosChanged();
+}
+
+void VideoSequence::setCurrentUnplayable(bool unplayable)
+{
+    if (m_isCurrentUnplayable == unplayable)
+        return;
+    m_isCurrentUnplayable = unplayable;
+    Q_EMIT isCurrentUnplayableChanged();
 }
 
 void VideoSequence::setHistory(QList<VideoItem> history, QList<quint64> entries, int index)
@@ -280,6 +348,7 @@ void VideoSequence::playerItemChanged()
     if (!m_context || entry == m_playerEntry)
         return;
     m_playerEntry = entry;
+    setCurrentUnplayable(false);
     QMediaPlayer* player = m_context->player();
     if (entry == 0) {
         // The player keeps its last item.
@@ -358,6 +427,8 @@ void VideoSequence::handleSourceChange()
     if (m_preloading)
         m_preloading->drop();
     m_preloading = nullptr;
+    m_showsNewest = true;
+    m_unplayableRun.clear();
     QTimer::singleShot(0, this, [this] { reload(); });
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -53,6 +54,14 @@ class VideoSequence : public QObject
     Q_PROPERTY(bool isProgressEditing READ isProgressEditing WRITE setProgressEditing NOTIFY
                    isPlayingChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    // Nothing is shown and the source gave nothing that plays: the view says so instead of
+    // waiting.
+    Q_PROPERTY(bool hasNoVideos READ hasNoVideos NOTIFY hasNoVideosChanged)
+    // The player cannot play the current item (a single broken file).
+    Q_PROPERTY(bool isCurrentUnplayable READ isCurrentUnplayable NOTIFY isCurrentUnplayableChanged)
+    // The items passed over because they cannot play, and the file name of the latest.
+    Q_PROPERTY(int skippedCount READ skippedCount NOTIFY skipped)
+    Q_PROPERTY(QString lastSkippedName READ lastSkippedName NOTIFY skipped)
 
 public:
     static constexpr qsizetype historyLimit = 50;
@@ -86,6 +95,10 @@ public:
     void setProgressEditing(bool editing);
     bool isPlaying() const { return m_isPlayingState && !m_isProgressEditing; }
     bool isMultipleItems() const;
+    bool hasNoVideos() const { return m_hasNoVideos; }
+    bool isCurrentUnplayable() const { return m_isCurrentUnplayable; }
+    int skippedCount() const { return m_skippedCount; }
+    QString lastSkippedName() const { return m_lastSkippedName; }
 
     /// What a fetch asks for: any unless the widget picks by layout, then by its size.
     static MediaOrientation orientationFor(WidgetSizeType size, bool pickLayout);
@@ -122,10 +135,20 @@ Q_SIGNALS:
     void currentItemChanged();
     void isReloadingChanged();
     void isPlayingChanged();
+    void hasNoVideosChanged();
+    void isCurrentUnplayableChanged();
+    /// An item that cannot play was passed over.
+    void skipped();
 
 private:
     VideoPreload* startPreloading();
-    void finishReload(const std::optional<VideoItem>& item);
+    void finishReload(const std::optional<VideoItem>& item, bool unplayable);
+    /// Passes over an item of a multi-item source that cannot play; false once every item
+    /// met since the last one that played could not play either.
+    bool skipUnplayable(const QUrl& url);
+    void handlePlayerFailure();
+    void setHasNoVideos(bool none);
+    void setCurrentUnplayable(bool unplayable);
     void setHistory(QList<VideoItem> history, QList<quint64> entries, int index);
     quint64 currentPlayerEntry() const;
     void setHistoryIndex(int index);
@@ -136,7 +159,7 @@ private:
     QPointer<VideoWidget> m_widget;
     QList<QMetaObject::Connection> m_widgetConnections;
     QPointer<VideoPlayerContext> m_context;
-    QMetaObject::Connection m_finishedConnection;
+    QList<QMetaObject::Connection> m_contextConnections;
     QList<VideoItem> m_history;
     // Each entry's own number, as the player sees items: an entry fetched again is a new item.
     QList<quint64> m_entries;
@@ -146,6 +169,14 @@ private:
     bool m_isReloading = false;
     bool m_isPlayingState = true;
     bool m_isProgressEditing = false;
+    bool m_hasNoVideos = false;
+    bool m_isCurrentUnplayable = false;
+    // After a source change the new source's first item is shown, wherever the index stood.
+    bool m_showsNewest = false;
+    // The items that could not play since the last one that did.
+    QSet<QUrl> m_unplayableRun;
+    int m_skippedCount = 0;
+    QString m_lastSkippedName;
     QPointer<VideoPreload> m_preloading;
     std::unique_ptr<ClockTimer> m_sleepCheck;
 };

@@ -93,9 +93,58 @@ Item {
     BusyIndicator {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        running: view.itemKind === "" || sequence.isReloading
+        running: (view.itemKind === "" && !sequence.hasNoVideos) || sequence.isReloading
         visible: running
         palette.dark: "#FFFFFF"
+    }
+    // Nothing that plays: said, instead of a spinner that would never end.
+    MessageStateView {
+        objectName: "noVideos"
+        anchors.centerIn: parent
+        width: Math.min(parent.width, implicitWidth)
+        visible: (sequence.hasNoVideos && view.itemKind === "" && !sequence.isReloading)
+                 || sequence.isCurrentUnplayable
+        image: "film"
+        text: sequence.isCurrentUnplayable ? qsTr("This video cannot be played")
+                                           : qsTr("No videos to play here")
+    }
+    // An item passed over because it cannot play, told for a few seconds.
+    Rectangle {
+        id: skippedNote
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 44
+        width: Math.min(parent.width - 16, skippedText.implicitWidth + 20)
+        height: skippedText.implicitHeight + 10
+        radius: 8
+        color: Qt.rgba(0, 0, 0, 0.6)
+        visible: skippedText.text !== ""
+        Text {
+            id: skippedText
+            objectName: "skippedNote"
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideMiddle
+            textFormat: Text.PlainText
+            font.family: Fonts.system
+            font.pixelSize: 12
+            color: "white"
+        }
+        Timer {
+            id: skippedTimer
+            interval: 5000
+            onTriggered: skippedText.text = ""
+        }
+        Connections {
+            target: sequence
+            function onSkipped() {
+                skippedText.text = qsTr("Skipped %1: it cannot be played").arg(sequence.lastSkippedName)
+                skippedTimer.restart()
+            }
+        }
     }
 
     // For tests: what plays and where.

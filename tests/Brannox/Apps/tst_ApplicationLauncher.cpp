@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using Brannox::ApplicationLauncher;
@@ -118,6 +119,70 @@ private Q_SLOTS:
         // Whatever else the command line says never runs.
         QVERIFY(QFile::exists(work() + "/victim"));
         QVERIFY(!QFile::exists(work() + "/rm"));
+    }
+
+    // An ID whose dashes hold ".." would reach an entry outside every applications folder.
+    void dotsInAnIdStartNothing()
+    {
+        const QByteArray evil =
+            "[Desktop Entry]\nType=Application\nName=Evil\nPath=" + work().toUtf8() +
+            "\nExec=touch marker\n";
+        QVERIFY(write(m_root.filePath("elsewhere/evil.desktop"), evil));
+        QSignalSpy failed(&*m_launcher, &ApplicationLauncher::launchFailed);
+        QVERIFY(!m_launcher->launch(u"-..-..-elsewhere-evil.desktop"_qs));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(!QFile::exists(work() + "/marker"));
+    }
+
+    // Terminal=true: the program runs in the user's terminal, or the user is told there is none.
+    void terminalEntries()
+    {
+        QTemporaryDir bin;
+        const QString terminal = bin.filePath("x-terminal-emulator");
+        QVERIFY(write(terminal, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + work().toUtf8() +
+                                    "/terminal.part\"\nmv \"" + work().toUtf8() +
+                                    "/terminal.part\" \"" + work().toUtf8() + "/terminal\"\n"));
+        QVERIFY(QFile::setPermissions(terminal, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(write(applications() + "/console.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Console\nTerminal=true\n"
+                      "Exec=true \"\" end\n"));
+
+        ApplicationScan scan;
+        scan.dataFolders = {m_root.filePath("data")};
+        scan.localeNames = {u"C"_qs};
+        scan.searchPath = u"/usr/bin:/bin"_qs;
+        ApplicationLauncher without(scan);
+        QSignalSpy failed(&without, &ApplicationLauncher::launchFailed);
+        QVERIFY(!without.launch(u"console.desktop"_qs));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(1).toString(),
+                 u"Console needs a terminal, and none is installed"_qs);
+
+        scan.searchPath = bin.path() + u":/usr/bin:/bin"_qs;
+        ApplicationLauncher with(scan);
+        QVERIFY(with.launch(u"console.desktop"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(work() + "/terminal"), 10000);
+        QFile file(work() + "/terminal");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), u"-e\n/usr/bin/true\n\nend\n"_qs);
+    }
+
+    // The home folder with an opener that finds nothing to open it: the user is told.
+    void aFailedOpenerIsTold()
+    {
+        QTemporaryDir bin;
+        QVERIFY(write(bin.filePath("xdg-open"), "#!/bin/sh\nexit 3\n"));
+        QVERIFY(
+            QFile::setPermissions(bin.filePath("xdg-open"), QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        QSignalSpy failed(&*m_launcher, &ApplicationLauncher::launchFailed);
+        QVERIFY(m_launcher->launch(u"~"_qs));
+        const bool told = failed.wait(10000);
+        qputenv("PATH", path);
+        QVERIFY(told);
+        QCOMPARE(failed.first().at(0).toString(), u"~"_qs);
+        QCOMPARE(failed.first().at(1).toString(), u"No file manager could open the home folder"_qs);
     }
 };
 

@@ -2,6 +2,8 @@
 #include "Brannox/Apps/ApplicationScan.h"
 #include "Brannox/Apps/DesktopEntry.h"
 #include "Brannox/Apps/InstalledApplications.h"
+#include "Brannox/Foundation/Sherlog.h"
+#include "tests/Support/FakeLogSink.h"
 #include "tests/Support/TestMain.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@ using Brannox::Application;
 using Brannox::ApplicationScan;
 using Brannox::DesktopEntry;
 using Brannox::InstalledApplications;
+using Brannox::Sherlog;
 
 namespace {
 
@@ -172,11 +175,21 @@ private Q_SLOTS:
                                              << "";
         QTest::newRow("no desktop suffix") << "notes.txt"
                                            << "";
+        // Dots between the dashes would step out of the folder, to entries planted there.
+        QTest::newRow("dots up to the root") << "-..-..-elsewhere-evil.desktop"
+                                             << "";
+        QTest::newRow("dots below a subfolder") << "sub-..-..-evil.desktop"
+                                                << "";
+        QTest::newRow("a dot") << "sub-.-tool.desktop"
+                               << "";
     }
     void findReadsOneEntry()
     {
         QFETCH(QString, id);
         QFETCH(QString, name);
+        // What an ID with dots would reach: a loadable entry beside the data folders.
+        QVERIFY(write(m_root.filePath("elsewhere/evil.desktop"), entry("Name=Evil\n")));
+        QVERIFY(write(user() + "/evil.desktop", entry("Name=Evil\n")));
         const auto found = m_scan.find(id);
         QCOMPARE(found ? found->name : QString(), name);
     }
@@ -225,6 +238,11 @@ private Q_SLOTS:
         QTest::newRow("single quotes") << "sh -c 'rm y'" << none;
         QTest::newRow("open quote") << "editor \"unfinished" << none;
         QTest::newRow("empty") << "" << none;
+        // As GLib's g_shell_parse_argv() reads them.
+        QTest::newRow("empty quoted argument")
+            << "editor \"\" end" << QStringList{"editor", "", "end"};
+        QTest::newRow("empty quotes joined to a word")
+            << "editor \"\"\"a\"\"\" end" << QStringList{"editor", "a", "end"};
         QTest::newRow("only a field code") << "%U" << none;
     }
     void commandLines()
@@ -237,6 +255,57 @@ private Q_SLOTS:
         e.icon = u"accessories-text-editor"_qs;
         e.exec = exec;
         QCOMPARE(e.commandLine().value_or(QStringList{u"<none>"_qs}), arguments);
+    }
+
+    // GLib splits a command line the same way (python3-gi, GLib.shell_parse_argv), for the
+    // words without field codes.
+    void commandLinesAsGLibSplitsThem()
+    {
+        const QStringList lines{"editor \"\" end", "\"\" x", "a \"b c\" \"\" \"\"",
+                                "editor \"say \\\"hi\\\"\" \"a\\\\b\"", "x \"\"\"\" y"};
+        QProcess python;
+        python.start(
+            "/usr/bin/python3",
+            {"-c",
+             "import json, sys\n"
+             "from gi.repository import GLib\n"
+             "print(json.dumps([GLib.shell_parse_argv(l)[1]\n"
+             "                  for l in json.loads(sys.argv[1])]))\n",
+             QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(lines)).toJson())});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        const QJsonArray glib = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        QCOMPARE(glib.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            DesktopEntry e;
+            e.exec = lines.at(i);
+            QStringList expected;
+            for (const QJsonValue word : glib.at(i).toArray())
+                expected.append(word.toString());
+            // An entry whose program is empty starts nothing.
+            if (expected.first().isEmpty())
+                expected = QStringList{u"<none>"_qs};
+            QCOMPARE(e.commandLine().value_or(QStringList{u"<none>"_qs}), expected);
+        }
+    }
+
+    // Larger than the cap: left out, and the log says so.
+    void anOversizedEntryIsLogged()
+    {
+        QTemporaryDir folder;
+        QVERIFY(write(folder.filePath("applications/big.desktop"),
+                      entry("Name=Big\n") + "Comment=" + QByteArray(1 << 20, 'x') + "\n"));
+        ApplicationScan scan = m_scan;
+        scan.dataFolders = {folder.path()};
+        Sherlog::setSink(std::make_shared<Tirvelle::Test::FakeLogSink>());
+        Sherlog::clear();
+        QVERIFY(scan.run().isEmpty());
+        QVERIFY(!scan.find(u"big.desktop"_qs));
+        const QList<Sherlog::Entry> logged = Sherlog::entries();
+        QVERIFY(!logged.isEmpty());
+        QVERIFY2(logged.first().message.contains("big.desktop") &&
+                     logged.first().message.contains("1 MiB"),
+                 qPrintable(logged.first().message));
     }
 
     // Case-sensitive order of the decomposed scalars, stable for equal names: a composed and a

@@ -78,14 +78,26 @@ QHash<QString, QString> testSequences()
     return sequences;
 }
 
-// The toned text as the Unicode list writes it: a variation selector behind the modifier is
-// kept by our rule but is no part of a modifier sequence.
-QString withoutSelectorAfterModifier(const QString& text)
+// The catalogue's text of each toned sequence Unicode lists as fully-qualified: its modifiers
+// and selectors taken out on both sides.
+QString withoutTonesAndSelectors(const QString& text)
 {
     QList<uint> codes = text.toUcs4();
-    if (codes.size() >= 3 && SkinTones::isModifier(codes.at(1)) && codes.at(2) == 0xFE0F)
-        codes.removeAt(2);
+    codes.removeIf([](uint code) { return SkinTones::isModifier(code) || code == 0xFE0F; });
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
+}
+
+QSet<QString> tonedInUnicode(const QHash<QString, QString>& sequences)
+{
+    QSet<QString> toned;
+    for (auto it = sequences.cbegin(); it != sequences.cend(); ++it) {
+        const QList<uint> codes = it.key().toUcs4();
+        if (it.value() == QLatin1String("fully-qualified") &&
+            std::any_of(codes.begin(), codes.end(),
+                        [](uint code) { return SkinTones::isModifier(code); }))
+            toned.insert(withoutTonesAndSelectors(it.key()));
+    }
+    return toned;
 }
 
 QList<QString> catalogueSymbols()
@@ -102,59 +114,11 @@ QList<QString> catalogueSymbols()
     return symbols;
 }
 
-// Catalogue emoji whose tone answer differs from Emoji_Modifier_Base of their first scalar,
-// with the reason.
+// Catalogue emoji whose tone answer differs from Unicode's list of toned sequences, with the
+// reason. None is left: Unicode 15.0 and the font agree on every emoji of the catalogue.
 const QList<std::pair<const char*, const char*>>& differenceTable()
 {
-    static const char* manyPeople = "several people take a tone each, never the first alone";
-    static const char* selector = "the selector kept behind the modifier breaks the joined picture";
-    static const char* noTonedForm = "a modifier base with no toned sequence in the Unicode list";
-    static const QList<std::pair<const char*, const char*>> rows{
-        {"1F468 200D 1F469 200D 1F466", manyPeople},
-        {"1F468 200D 1F469 200D 1F467", manyPeople},
-        {"1F468 200D 1F469 200D 1F467 200D 1F466", manyPeople},
-        {"1F468 200D 1F469 200D 1F466 200D 1F466", manyPeople},
-        {"1F468 200D 1F469 200D 1F467 200D 1F467", manyPeople},
-        {"1F468 200D 1F468 200D 1F466", manyPeople},
-        {"1F468 200D 1F468 200D 1F467", manyPeople},
-        {"1F468 200D 1F468 200D 1F467 200D 1F466", manyPeople},
-        {"1F468 200D 1F468 200D 1F466 200D 1F466", manyPeople},
-        {"1F468 200D 1F468 200D 1F467 200D 1F467", manyPeople},
-        {"1F469 200D 1F469 200D 1F466", manyPeople},
-        {"1F469 200D 1F469 200D 1F467", manyPeople},
-        {"1F469 200D 1F469 200D 1F467 200D 1F466", manyPeople},
-        {"1F469 200D 1F469 200D 1F466 200D 1F466", manyPeople},
-        {"1F469 200D 1F469 200D 1F467 200D 1F467", manyPeople},
-        {"1F468 200D 1F466", manyPeople},
-        {"1F468 200D 1F466 200D 1F466", manyPeople},
-        {"1F468 200D 1F467", manyPeople},
-        {"1F468 200D 1F467 200D 1F466", manyPeople},
-        {"1F468 200D 1F467 200D 1F467", manyPeople},
-        {"1F469 200D 1F466", manyPeople},
-        {"1F469 200D 1F466 200D 1F466", manyPeople},
-        {"1F469 200D 1F467", manyPeople},
-        {"1F469 200D 1F467 200D 1F466", manyPeople},
-        {"1F469 200D 1F467 200D 1F467", manyPeople},
-        {"1F469 200D 2764 FE0F 200D 1F48B 200D 1F468", manyPeople},
-        {"1F468 200D 2764 FE0F 200D 1F48B 200D 1F468", manyPeople},
-        {"1F469 200D 2764 FE0F 200D 1F48B 200D 1F469", manyPeople},
-        {"1F469 200D 2764 FE0F 200D 1F468", manyPeople},
-        {"1F468 200D 2764 FE0F 200D 1F468", manyPeople},
-        {"1F469 200D 2764 FE0F 200D 1F469", manyPeople},
-        {"1F9D1 200D 1F91D 200D 1F9D1", manyPeople},
-        {"1F575 FE0F 200D 2642 FE0F", selector},
-        {"1F575 FE0F 200D 2640 FE0F", selector},
-        {"1F3CC FE0F 200D 2642 FE0F", selector},
-        {"1F3CC FE0F 200D 2640 FE0F", selector},
-        {"26F9 FE0F 200D 2642 FE0F", selector},
-        {"26F9 FE0F 200D 2640 FE0F", selector},
-        {"1F3CB FE0F 200D 2642 FE0F", selector},
-        {"1F3CB FE0F 200D 2640 FE0F", selector},
-        {"1F46F", noTonedForm},
-        {"1F46F 200D 2642 FE0F", noTonedForm},
-        {"1F46F 200D 2640 FE0F", noTonedForm},
-        {"1F46A", noTonedForm},
-    };
+    static const QList<std::pair<const char*, const char*>> rows{};
     return rows;
 }
 
@@ -203,8 +167,19 @@ private Q_SLOTS:
         QTest::newRow("first person of a joined sequence")
             << scalars({0x1F469, 0x200D, 0x1F4BB}) << SkinTone::medium
             << scalars({0x1F469, 0x1F3FD, 0x200D, 0x1F4BB});
-        QTest::newRow("selector follows the modifier")
-            << scalars({0x261D, 0xFE0F}) << SkinTone::light << scalars({0x261D, 0x1F3FB, 0xFE0F});
+        QTest::newRow("the modifier takes the selector's place")
+            << scalars({0x261D, 0xFE0F}) << SkinTone::light << scalars({0x261D, 0x1F3FB});
+        QTest::newRow("gendered, selector on the first scalar")
+            << scalars({0x1F3CC, 0xFE0F, 0x200D, 0x2642, 0xFE0F}) << SkinTone::dark
+            << scalars({0x1F3CC, 0x1F3FF, 0x200D, 0x2642, 0xFE0F});
+        QTest::newRow("every person of a couple")
+            << scalars({0x1F469, 0x200D, 0x2764, 0xFE0F, 0x200D, 0x1F468}) << SkinTone::medium
+            << scalars({0x1F469, 0x1F3FD, 0x200D, 0x2764, 0xFE0F, 0x200D, 0x1F468, 0x1F3FD});
+        QTest::newRow("the people, not their handshake")
+            << scalars({0x1F9D1, 0x200D, 0x1F91D, 0x200D, 0x1F9D1}) << SkinTone::light
+            << scalars({0x1F9D1, 0x1F3FB, 0x200D, 0x1F91D, 0x200D, 0x1F9D1, 0x1F3FB});
+        QTest::newRow("a handshake alone")
+            << scalars({0x1F91D}) << SkinTone::light << scalars({0x1F91D, 0x1F3FB});
         QTest::newRow("one scalar of the astral planes")
             << scalars({0x1F9D1}) << SkinTone::mediumDark << scalars({0x1F9D1, 0x1F3FE});
     }
@@ -224,15 +199,17 @@ private Q_SLOTS:
         QVERIFY(!SkinTones::acceptsSkinTone(scalars({0x2764, 0xFE0F})));
     }
 
-    // Whether a catalogue emoji takes a tone, against Emoji_Modifier_Base of its first scalar.
-    // Where they differ, the reason is in the table: a sequence of several people takes a tone
-    // on each person together, never on the first alone, so the font has no picture for it.
+    // Whether a catalogue emoji takes a tone, and what each tone gives, against Unicode 15.0's
+    // emoji-test.txt: an emoji takes a tone when Unicode lists a toned sequence for it, and
+    // every tone gives a fully-qualified sequence of the list (shown and copied as it is).
+    // Unicode also lists people of two different tones together; one tone is chosen here, so
+    // such sequences are never made.
     void toneTestAgreesWithTheUnicodeData()
     {
-        const QSet<char32_t> bases = modifierBases();
-        QVERIFY2(bases.size() > 100, "emoji-data.txt of unicode-data is missing");
+        QVERIFY2(modifierBases().size() > 100, "emoji-data.txt of unicode-data is missing");
         const QHash<QString, QString> sequences = testSequences();
         QVERIFY2(sequences.size() > 1000, "emoji-test.txt of unicode-data is missing");
+        const QSet<QString> toned = tonedInUnicode(sequences);
         const QList<QString> symbols = catalogueSymbols();
         QVERIFY(symbols.size() > 1000);
 
@@ -240,25 +217,46 @@ private Q_SLOTS:
         QStringList badSequences;
         for (const QString& symbol : symbols) {
             const bool accepts = SkinTones::acceptsSkinTone(symbol);
-            const bool isBase = bases.contains(char32_t(symbol.toUcs4().first()));
-            if (accepts != isBase && !differingSymbols().contains(symbol))
+            const bool inUnicode = toned.contains(withoutTonesAndSelectors(symbol));
+            if (accepts != inUnicode && !differingSymbols().contains(symbol))
                 differences.append(toHex(symbol) + (accepts ? " takes a tone" : " takes none"));
             if (!accepts)
                 continue;
-            // Every tone of an emoji that takes one is a sequence the Unicode list knows.
             for (const SkinTone tone : SkinTones::allCases()) {
-                const QString toned =
-                    withoutSelectorAfterModifier(SkinTones::applyingSkinTone(symbol, tone));
-                // The font has toned wrestlers, which the Unicode list no longer recommends:
-                // they pass the tone test, and other systems may show them with a swatch.
-                if (toned.toUcs4().first() == 0x1F93C)
-                    continue;
-                if (sequences.value(toned) != QLatin1String("fully-qualified"))
-                    badSequences.append(toHex(toned));
+                const QString text = SkinTones::applyingSkinTone(symbol, tone);
+                if (sequences.value(text) != QLatin1String("fully-qualified"))
+                    badSequences.append(toHex(text));
+                // Taking the tone off gives the catalogue's text back.
+                if (SkinTones::removingSkinTone(text) != symbol)
+                    badSequences.append(toHex(text) + " untoned");
             }
         }
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1String(", "))));
         QVERIFY2(badSequences.isEmpty(), qPrintable(badSequences.join(QLatin1String(", "))));
+    }
+
+    // Toned texts stored by an older build (the selector kept behind the modifier) are read
+    // back as the same emoji.
+    void olderTonedFormsLoseTheirTone_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("untoned");
+        QTest::newRow("victory hand") << "270C 1F3FB FE0F"
+                                      << "270C FE0F";
+        QTest::newRow("golfer") << "1F3CC 1F3FD FE0F 200D 2640 FE0F"
+                                << "1F3CC FE0F 200D 2640 FE0F";
+        QTest::newRow("Unicode's victory hand") << "270C 1F3FB"
+                                                << "270C FE0F";
+        QTest::newRow("thumbs") << "1F44D 1F3FF"
+                                << "1F44D";
+        QTest::newRow("two people") << "1F9D1 1F3FB 200D 1F91D 200D 1F9D1 1F3FB"
+                                    << "1F9D1 200D 1F91D 200D 1F9D1";
+    }
+    void olderTonedFormsLoseTheirTone()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, untoned);
+        QCOMPARE(toHex(SkinTones::removingSkinTone(fromHex(stored))), untoned);
     }
 
     void knownDifferences_data()
@@ -273,9 +271,9 @@ private Q_SLOTS:
         QFETCH(QString, symbol);
         QFETCH(QString, reason);
         QVERIFY(catalogueSymbols().contains(symbol));
-        const bool isBase = modifierBases().contains(char32_t(symbol.toUcs4().first()));
-        QVERIFY2(isBase, qPrintable(reason));
-        QVERIFY2(!SkinTones::acceptsSkinTone(symbol), qPrintable(reason));
+        const bool inUnicode =
+            tonedInUnicode(testSequences()).contains(withoutTonesAndSelectors(symbol));
+        QVERIFY2(SkinTones::acceptsSkinTone(symbol) != inUnicode, qPrintable(reason));
     }
 
     void joinedSequenceInTheUnicodeList()

@@ -2,6 +2,8 @@
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Media/FileBookmark.h"
+#include "Brannox/Media/LibraryAlbumSource.h"
+#include "Brannox/Media/LibraryManager.h"
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Media/MediaSourceFactory.h"
 
@@ -75,8 +77,8 @@ private Q_SLOTS:
         for (const QString& path :
              LocalURLSource::walk(root, LocalURLSource::imageFileExtensions()))
             names.append(QDir(root).relativeFilePath(path));
-        QCOMPARE(names,
-                 (QStringList{"a.png", "b/c.JPG", "b/d/e.jpg", "b/f.bmp", "g.jpeg", "k.png"}));
+        QCOMPARE(names, (QStringList{"a.png", "b/c.JPG", "b/d/e.jpg", "b/f.bmp", "g.jpeg", "i.webp",
+                                     "k.png"}));
         QCOMPARE(LocalURLSource::walk(root, LocalURLSource::videoFileExtensions()).size(), 1);
     }
 
@@ -152,11 +154,10 @@ private Q_SLOTS:
         QStringList inTurn;
         for (int i = 0; i < 5; ++i)
             inTurn.append(fetchName(folder, false));
-        QCOMPARE(inTurn, (QStringList{"none", "none", "good.png", "none", "none"}));
-        for (int i = 0; i < 8; ++i) {
-            const QString random = fetchName(folder, true);
-            QVERIFY2(random == "good.png" || random == "none", qPrintable(random));
-        }
+        // Passed over at once: the one picture that reads is shown every time.
+        QCOMPARE(inTurn, QStringList(5, "good.png"));
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(fetchName(folder, true), "good.png");
         for (const char* name : {"fifo.png", "fifo-link.png", "zero.jpg", "sparse.jpg"})
             QCOMPARE(fetchName(sourceFor(dir.filePath(name)), false), "none");
     }
@@ -176,6 +177,61 @@ private Q_SLOTS:
                  decodable.contains("pdf") ? 2 : 1);
         QCOMPARE(fetchName(sourceFor(dir.path()), true), "scan.tiff");
         QCOMPARE(fetchName(sourceFor(dir.path()), false), "scan.tiff");
+    }
+
+    // A broken picture first in name order: the next one that reads shows at once.
+    void anUnreadablePictureIsPassedOver()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("a-junk.jpg"), QByteArray(1000, 'x')));
+        QVERIFY(writePicture(dir.filePath("b.png")));
+        QVERIFY(writeBytes(dir.filePath("c-junk.png"), QByteArray(1000, 'y')));
+        QVERIFY(writePicture(dir.filePath("d.png")));
+        const LocalURLSource folder = sourceFor(dir.path());
+        QStringList inTurn;
+        for (int i = 0; i < 3; ++i)
+            inTurn.append(fetchName(folder, false));
+        QCOMPARE(inTurn, (QStringList{"b.png", "d.png", "b.png"}));
+        for (int i = 0; i < 6; ++i) {
+            const QString random = fetchName(folder, true);
+            QVERIFY2(random == "b.png" || random == "d.png", qPrintable(random));
+        }
+    }
+
+    // A folder, an album and a single file show the same kinds of picture: whatever the
+    // installed decoders read.
+    void everySourceReadsWhatTheDecodersRead_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* suffix : {"webp", "tif", "tiff", "TIF", "png", "jpg", "bmp", "gif"})
+            QTest::newRow(suffix) << QString::fromLatin1(suffix);
+    }
+    void everySourceReadsWhatTheDecodersRead()
+    {
+        QFETCH(QString, suffix);
+        QVERIFY2(QImageReader::supportedImageFormats().contains(suffix.toLower().toLatin1()),
+                 "the decoder is not installed (qt6-image-formats-plugins)");
+        QTemporaryDir dir;
+        const QString name = "picture." + suffix;
+        QImage image(QSize(4, 3), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(QDir().mkpath(dir.filePath("folder")));
+        QVERIFY(QDir().mkpath(dir.filePath("library/Album")));
+        QVERIFY(image.save(dir.filePath("folder/" + name), suffix.toLower().toLatin1()));
+        QVERIFY(QFile::copy(dir.filePath("folder/" + name), dir.filePath("library/Album/" + name)));
+
+        QCOMPARE(fetchName(sourceFor(dir.filePath("folder")), false), name);
+        QCOMPARE(fetchName(sourceFor(dir.filePath("folder")), true), name);
+        QCOMPARE(fetchName(sourceFor(dir.filePath("folder/" + name)), false), name);
+
+        LibraryManager::setRoot(dir.filePath("library"));
+        auto future =
+            LibraryAlbumSource(QStringLiteral("Album")).fetchImage(false, MediaOrientation::any);
+        future.waitForFinished();
+        LibraryManager::setRoot({});
+        const PhotoFetch fetch = future.result();
+        QVERIFY(fetch && *fetch);
+        QCOMPARE(std::get<MediaAsset>((*fetch)->origin()).localIdentifier, "Album/" + name);
     }
 
     void aChosenFileIsTheVideoWhateverItsName()

@@ -6,6 +6,10 @@
 #include "Brannox/Media/MediaTemporaryFolder.h"
 
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -285,6 +289,68 @@ private Q_SLOTS:
         auto denied = source.fetchVideo(false, true, MediaOrientation::any);
         denied.waitForFinished();
         QVERIFY(!denied.result());
+    }
+
+    // A video's shape from its track header, as ffprobe reads it (a turned one the other way
+    // round); the widget's shape picks among them, and with none of its shape any video plays.
+    void videosAreChosenByTheirShape()
+    {
+        const auto make = [](const QString& path, const char* size, const QStringList& more) {
+            QProcess ffmpeg;
+            ffmpeg.start("ffmpeg",
+                         QStringList{"-v", "error", "-y", "-f", "lavfi", "-i",
+                                     QString("testsrc=duration=1:size=%1:rate=5").arg(size), "-c:v",
+                                     "libx264", "-pix_fmt", "yuv420p"} +
+                             more + QStringList{path});
+            return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+        };
+        const auto probed = [](const QString& path) {
+            QProcess ffprobe;
+            ffprobe.start("ffprobe",
+                          {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                           "stream=width,height:stream_side_data=rotation", "-of", "json", path});
+            ffprobe.waitForFinished(30000);
+            const QJsonObject stream = QJsonDocument::fromJson(ffprobe.readAllStandardOutput())
+                                           .object()["streams"]
+                                           .toArray()
+                                           .first()
+                                           .toObject();
+            QSize size(stream["width"].toInt(), stream["height"].toInt());
+            const int rotation =
+                stream["side_data_list"].toArray().first().toObject()["rotation"].toInt();
+            if (rotation % 180 != 0)
+                size.transpose();
+            return size;
+        };
+        QVERIFY(QDir().mkpath(m_root + "/Wide"));
+        QVERIFY(QDir().mkpath(m_root + "/Mixed"));
+        QVERIFY(make(m_root + "/Wide/a.mp4", "96x48", {}));
+        QVERIFY(make(m_root + "/Mixed/a.mp4", "96x48", {}));
+        QVERIFY(make(m_root + "/Mixed/b.mp4", "48x96", {}));
+        QVERIFY(make(m_root + "/Mixed/c.mov", "96x48", {"-metadata:s:v:0", "rotate=90"}));
+        QVERIFY(writeBytes(m_root + "/Mixed/d.mp4", "no movie at all"));
+        for (const char* name : {"Wide/a.mp4", "Mixed/b.mp4", "Mixed/c.mov"}) {
+            const QString path = m_root + "/" + name;
+            QCOMPARE(LibraryAsset::videoPixelSize(path), probed(path));
+        }
+        QCOMPARE(LibraryAsset::videoPixelSize(m_root + "/Mixed/c.mov"), QSize(48, 96));
+        QVERIFY(!LibraryAsset::videoPixelSize(m_root + "/Mixed/d.mp4").isValid());
+
+        const auto fetchedVideo = [](const LibraryAlbumSource& source, MediaOrientation shape) {
+            auto future = source.fetchVideo(false, true, shape);
+            future.waitForFinished();
+            return future.result() ? future.result()->playerUrl().fileName() : QString("none");
+        };
+        const LibraryAlbumSource mixed(QStringLiteral("Mixed"));
+        QStringList tall;
+        for (int i = 0; i < 4; ++i)
+            tall.append(fetchedVideo(mixed, MediaOrientation::portrait));
+        QCOMPARE(tall, (QStringList{"b.mp4", "c.mov", "b.mp4", "c.mov"}));
+        QCOMPARE(fetchedVideo(mixed, MediaOrientation::landscape), "a.mp4");
+        // Only wide videos in a tall widget: one of them rather than none.
+        QCOMPARE(
+            fetchedVideo(LibraryAlbumSource(QStringLiteral("Wide")), MediaOrientation::portrait),
+            "a.mp4");
     }
 
     void exportedVideosAreNewPrivateCopies()

@@ -320,6 +320,29 @@ private Q_SLOTS:
         QVERIFY(m_sequence->isPhotoReloading());
     }
 
+    // What a stored file may hold: the timer runs at most a day apart, a NaN at the default.
+    void storedIntervalOutOfRange_data()
+    {
+        QTest::addColumn<double>("rotate");
+        QTest::addColumn<int>("expectedSeconds");
+        QTest::newRow("1e12") << 1e12 << 86400;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 86400;
+        QTest::newRow("largest") << std::numeric_limits<double>::max() << 86400;
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 300;
+        QTest::newRow("two days") << 172800.0 << 86400;
+    }
+    void storedIntervalOutOfRange()
+    {
+        QFETCH(double, rotate);
+        QFETCH(int, expectedSeconds);
+        m_widget->setRotate(rotate);
+        QVERIFY(load(1));
+        m_clock->advance(std::chrono::seconds(expectedSeconds) - 1ms);
+        QVERIFY(!m_sequence->isPhotoReloading());
+        m_clock->advance(1ms);
+        QVERIFY(m_sequence->isPhotoReloading());
+    }
+
     void pickLayoutDropsPrefetch()
     {
         m_widget->editWindow([](WidgetWindow& w) { w.setSizeType(WidgetSizeType::xLarge); });

@@ -86,6 +86,25 @@ private Q_SLOTS:
         QCOMPARE(context.player()->playbackState(), QMediaPlayer::PausedState);
     }
 
+    // A seek that jumps over the window around the limit stops the item all the same.
+    void seekPastTheLimit()
+    {
+        VideoWidget widget(true);
+        widget.setMaxVideoLength(3.0);
+        VideoPlayerContext context(&widget);
+        QSignalSpy finished(&context, &VideoPlayerContext::videoFinished);
+        context.player()->setSource(QUrl::fromLocalFile(clip("long")));
+        context.player()->play();
+        QTRY_VERIFY_WITH_TIMEOUT(context.lastUpdatedTime() > 0.3, 10000);
+        QVERIFY(context.lastUpdatedTime() < 1.5);
+        context.seek(4.5);
+        // Well before the clip's own end, 1.5 s later.
+        QVERIFY(finished.wait(1000));
+        QCOMPARE(context.player()->playbackState(), QMediaPlayer::PausedState);
+        QVERIFY(context.player()->mediaStatus() != QMediaPlayer::EndOfMedia);
+        QCOMPARE(finished.count(), 1);
+    }
+
     // Every new item has its own end: the next item signals again.
     void nextItemFinishesAgain()
     {

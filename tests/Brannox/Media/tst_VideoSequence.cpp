@@ -330,6 +330,75 @@ private Q_SLOTS:
         QCOMPARE(playback.sequence.currentItemKind(), QStringLiteral("file"));
     }
 
+    // A source with nothing to play says so (no endless progress); a new source with clips
+    // then plays at once.
+    void nothingToPlayThenASourceWithClips()
+    {
+        Playback playback(std::make_shared<ListedVideoSource>(QList<VideoItem>{}));
+        playback.sequence.start();
+        QTRY_VERIFY(playback.sequence.hasNoVideos());
+        QVERIFY(!playback.sequence.hasCurrentItem());
+        QVERIFY(!playback.sequence.isReloading());
+
+        playback.widget.setVideoSource(std::make_shared<ListedVideoSource>(
+            QList<VideoItem>{clipItem(clip("long")), clipItem(clip("first"))}));
+        QTRY_VERIFY_WITH_TIMEOUT(playback.sequence.hasCurrentItem(), playerTimeout);
+        QVERIFY(!playback.sequence.hasNoVideos());
+        QCOMPARE(playback.sequence.currentPlayerUrl().fileName(), QStringLiteral("long.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(playback.context.lastUpdatedTime() > 0.3, playerTimeout);
+    }
+
+    // A file of a folder that cannot play is passed over at once, and counted as skipped; the
+    // next one plays.
+    void brokenClipOfSeveralIsSkipped()
+    {
+        Playback playback(std::make_shared<ListedVideoSource>(
+            QList<VideoItem>{clipItem(clip("broken")), clipItem(clip("long"))}));
+        QSignalSpy skipped(&playback.sequence, &VideoSequence::skipped);
+        playback.sequence.start();
+        QTRY_VERIFY_WITH_TIMEOUT(playback.sequence.hasCurrentItem(), playerTimeout);
+        QCOMPARE(playback.sequence.currentPlayerUrl().fileName(), QStringLiteral("long.mp4"));
+        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(playback.sequence.lastSkippedName(), QStringLiteral("broken.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(playback.context.lastUpdatedTime() > 0.3, playerTimeout);
+    }
+
+    // A folder of files that cannot play: once round them all, the widget says so and stops
+    // fetching.
+    void onlyBrokenClipsStop()
+    {
+        QVERIFY(QFile::copy(clip("broken"), clip("broken-too")));
+        auto source = std::make_shared<ListedVideoSource>(
+            QList<VideoItem>{clipItem(clip("broken")), clipItem(clip("broken-too"))});
+        Playback playback(source);
+        playback.sequence.start();
+        QTRY_VERIFY_WITH_TIMEOUT(playback.sequence.hasNoVideos(), 2 * playerTimeout);
+        QCOMPARE(playback.sequence.skippedCount(), 2);
+        const qsizetype fetched = source->fetchCount();
+        QVERIFY2(fetched <= 5, qPrintable(QString::number(fetched)));
+        QVERIFY(!QTest::qWaitFor([&] { return source->fetchCount() > fetched; }, 1500));
+    }
+
+    // A new source of several items while an older item is on screen: its item is shown.
+    void sourceOfSeveralAfterSteppingBack()
+    {
+        Playback playback(std::make_shared<ListedVideoSource>(numberedLivePhotos(5)));
+        playback.sequence.start();
+        QTRY_VERIFY(playback.sequence.hasCurrentItem());
+        QVERIFY(stepToNewItem(playback));
+        QVERIFY(stepToNewItem(playback));
+        playback.sequence.showPrevious();
+        QCOMPARE(playback.sequence.historyIndex(), 1);
+
+        QList<VideoItem> others = numberedLivePhotos(12).mid(9);
+        playback.widget.setVideoSource(std::make_shared<ListedVideoSource>(others));
+        QTRY_COMPARE(playback.currentPicture(), livePicture(10));
+        QCOMPARE(playback.sequence.historyIndex(), 0);
+        // The old items stay behind it.
+        playback.sequence.showPrevious();
+        QVERIFY(playback.currentPicture() != livePicture(10));
+    }
+
     // A source change while a reload waits: the waiting one ends with the old source's item,
     // and the next fetch asks the new source.
     void sourceChangeWhileReloading()

@@ -338,6 +338,19 @@ private Q_SLOTS:
         QVERIFY2(ticks >= 30, qPrintable(QString::number(ticks)));
     }
 
+    // A dragged slider sends a seek per step: behind a hung player only the latest waits.
+    void seeksBehindAHungPlayerCoalesce()
+    {
+        QVERIFY(startFake({"--playing"}));
+        control("SetHang", {true});
+        AppleMusicPlayer player(bus(), fakeName);
+        player.addView();
+        QTRY_VERIFY(player.pendingCalls() == 0);
+        for (int step = 0; step < 120; ++step)
+            player.seek(step);
+        QVERIFY2(player.pendingCalls() <= 1, qPrintable(QString::number(player.pendingCalls())));
+    }
+
     // Play/pause on a player that is not running starts its desktop entry, waits, then plays.
     void startsAPlayerThatIsNotRunning()
     {

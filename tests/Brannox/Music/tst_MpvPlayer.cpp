@@ -113,6 +113,13 @@ private Q_SLOTS:
 
         player.seek(42.8);
         QTRY_VERIFY(std::abs(playerctl({"position"}).toDouble() - 42) < 0.5);
+        // A drag's many seeks: the player ends where the last one points.
+        for (int step = 0; step <= 60; ++step)
+            player.seek(10 + step);
+        QVERIFY(player.pendingCalls() <= 1);
+        QTRY_VERIFY(std::abs(playerctl({"position"}).toDouble() - 70) < 0.5);
+        player.seek(42.8);
+        QTRY_VERIFY(std::abs(playerctl({"position"}).toDouble() - 42) < 0.5);
         // 42 s, as the player reports it (a hair under, at times) cut to whole seconds.
         QTRY_VERIFY(player.playbackTime() && std::abs(*player.playbackTime() - 42) <= 1);
 

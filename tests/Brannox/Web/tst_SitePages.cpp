@@ -253,6 +253,34 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(run(*page, muted), QVariant(sound), pageTimeout);
     }
 
+    // Each new address starts a muting loop while the last may still run (here: the video is
+    // away, so none ends by itself); sound turned on stops them all, and nothing mutes the
+    // video afterwards.
+    void soundOnStopsEveryMutingLoop()
+    {
+        TikTokWidget widget(false);
+        HostedWidgetView host(m_engine, widget);
+        QVERIFY(host.isReady());
+        WidgetWebViewController* page = widget.viewModel()->webViews().value(0);
+        QObject* view = host.find(u"page"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("title") == u"Feed"_qs, pageTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(runsTrue(*page, u"document.getElementById('clip').muted"_qs),
+                                 pageTimeout);
+        QVERIFY(runsTrue(*page, u"window.keptClip = document.getElementById('clip');"
+                                u"keptClip.remove(); true"_qs));
+        for (const QString& address : {u"/feed/?a"_qs, u"/feed/?b"_qs}) {
+            run(*page, u"history.pushState({}, '', '%1')"_qs.arg(address));
+            QTRY_COMPARE_WITH_TIMEOUT(page->url().toString(), m_server.url(address).toString(),
+                                      pageTimeout);
+        }
+        // The new addresses' muting scripts were sent before anything below.
+        widget.setSoundEnabled(true);
+        // Scripts run in turn: this one after the switch's.
+        QVERIFY(runsTrue(*page, u"document.body.appendChild(keptClip);"
+                                u"keptClip.muted = false; true"_qs));
+        QVERIFY(!QTest::qWaitFor([&] { return runsTrue(*page, u"keptClip.muted"_qs); }, 1500));
+    }
+
     // The site's app links open in the user's browser, exactly for the app-link host.
     void appLinksLeave()
     {

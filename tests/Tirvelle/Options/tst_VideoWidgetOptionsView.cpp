@@ -112,6 +112,20 @@ private Q_SLOTS:
         QCOMPARE(video.albumIdentifier(), QVariant("Trips"));
     }
 
+    // A restored source that the page shows under "Album" (a web address) stays when "Album",
+    // already chosen, is pressed: only a change of kind acts.
+    void pressingTheShownKindKeepsTheSource()
+    {
+        VideoWidget video(true);
+        video.setVideoSource(Brannox::RemoteURLSource::make(QUrl("https://example.org/a.mp4")));
+        const auto shown = m_harness.show(video);
+        QVERIFY(shown);
+        QSignalSpy changed(&video, &VideoWidget::videoSourceChanged);
+        QVERIFY(shown->click("sourceAlbum"));
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(video.sourceKindText(), QStringLiteral("url"));
+    }
+
     // "Don't skip" stores no limit; the others whole minutes in seconds.
     void skipChoices_data()
     {
