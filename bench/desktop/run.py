@@ -5,11 +5,13 @@
 For 1, 8 and 20 widgets, the app is started with a stored list of that many widgets and the
 floor with as many windows, taking turns; each is timed from its start to the first frame
 drawn and to all N frames drawn (both report frames through TIRVELLE_FRAME_LOG), then left
-idle: RSS, PSS, threads and CPU are read. Prints the medians of the runs, then the app's
-difference to the floor and their ratio. For the video kind a second floor runs too
-(bench/video-floor: as many windows, each playing the sample's clip in a bare VideoOutput).
+idle: RSS, PSS, threads, CPU and wake-ups (voluntary context switches) are read, summed over
+the process and every process it started (the web engine's page processes). Prints the
+medians of the runs, then the app's difference to the floor and their ratio. For the video
+kind a second floor runs too (bench/video-floor: as many windows, each playing the sample's
+clip in a bare VideoOutput).
 
-    scripts/desktop-session bench/desktop/run.py [--build DIR] [--runs 3] [--idle 10]
+    scripts/desktop-session bench/desktop/run.py [--build DIR] [--runs 3] [--idle 35]
                                                  [--counts 1,8,20] [--app PROGRAM]
                                                  [--running] KIND
 
@@ -19,8 +21,7 @@ before the panel opens, while it is open (opened once with its hot key, its gall
 after it has closed again, and whether the multimedia stack is mapped at each point.
 --running measures the ticking instead: every widget is started by a click on its start
 button, once with the kind's seconds-only display and once with its finest one, and the CPU
-(share of one core) and wake-ups (context switches of all threads) per second are read over
-the idle time, beside the ticking floor (`desktop-floor COUNT --tick`: each window's one text
+(share of one core) and wake-ups per second are read over the idle time, beside the ticking floor (`desktop-floor COUNT --tick`: each window's one text
 changed once a second by one shared timer) and as a multiple of it.
 --web measures the web engine's cost: the app with no widget and with one browser widget beside
 the bare web floor (`desktop-web-floor URL`: one window with one WebEngineView) showing the same
@@ -164,14 +165,43 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICK
 
 
+def process_tree(pid):
+    """`pid` and every process below it (a web engine's page processes, say), those alive now."""
+    children = {}
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            parent = int((entry / "stat").read_text().rsplit(")", 1)[1].split()[1])
+        except (FileNotFoundError, ProcessLookupError, IndexError):
+            continue  # ended meanwhile
+        children.setdefault(parent, []).append(int(entry.name))
+    tree, todo = [], [pid]
+    while todo:
+        current = todo.pop()
+        tree.append(current)
+        todo += children.get(current, [])
+    return tree
+
+
+def tree_sum(pid, value):
+    """`value(p)` summed over the process tree of `pid`, skipping processes that end meanwhile."""
+    total = 0
+    for member in process_tree(pid):
+        try:
+            total += value(member)
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
+
+
 def wake_ups(pid):
-    """Context switches of all the process's threads so far: each is a wake-up or a preemption."""
+    """Voluntary context switches of all the process's threads so far: each is a wake-up after
+    a wait of its own (forced switches are the scheduler's preemptions, not the program's)."""
     total = 0
     for task in Path(f"/proc/{pid}/task").iterdir():
         try:
-            total += (proc_value(f"{pid}/task/{task.name}", "status", "voluntary_ctxt_switches")
-                      + proc_value(f"{pid}/task/{task.name}", "status",
-                                   "nonvoluntary_ctxt_switches"))
+            total += proc_value(f"{pid}/task/{task.name}", "status", "voluntary_ctxt_switches")
         except FileNotFoundError:
             pass  # a thread that ended meanwhile
     return total
@@ -287,19 +317,23 @@ def measure(command, env, count, idle, before_idle=None):
                     raise SystemExit(f"{command[0]}: {len(frames)} of {count} windows drawn "
                                      "within 60 s")
                 time.sleep(0.005)
-            startup_cpu = cpu_seconds(process.pid)
-            if before_idle:
-                before_idle(process.pid)
-            time.sleep(2)
-            before, switches = cpu_seconds(process.pid), wake_ups(process.pid)
-            time.sleep(idle)
-            idle_cpu = (cpu_seconds(process.pid) - before) / idle * 100
-            idle_wake_ups = (wake_ups(process.pid) - switches) / idle
             pid = process.pid
+            startup_cpu = tree_sum(pid, cpu_seconds)
+            if before_idle:
+                before_idle(pid)
+            time.sleep(2)
+            # Over the whole process tree: the web engine's page processes are the app's cost.
+            # A process that starts or ends within the window skews its figures; none does at rest.
+            before, switches = tree_sum(pid, cpu_seconds), tree_sum(pid, wake_ups)
+            time.sleep(idle)
+            idle_cpu = (tree_sum(pid, cpu_seconds) - before) / idle * 100
+            idle_wake_ups = (tree_sum(pid, wake_ups) - switches) / idle
             drawn = sorted(frames.values())
-            return {"RSS MiB": proc_value(pid, "status", "VmRSS") / 1024,
-                    "PSS MiB": proc_value(pid, "smaps_rollup", "Pss") / 1024,
-                    "threads": proc_value(pid, "status", "Threads"),
+            return {"RSS MiB": tree_sum(pid, lambda p: proc_value(p, "status", "VmRSS")) / 1024,
+                    "PSS MiB": tree_sum(pid, lambda p: proc_value(p, "smaps_rollup", "Pss"))
+                    / 1024,
+                    "threads": tree_sum(pid, lambda p: proc_value(p, "status", "Threads")),
+                    "processes": len(process_tree(pid)),
                     "start CPU s": startup_cpu,
                     "idle CPU %": idle_cpu,
                     "wake-ups/s": idle_wake_ups,
@@ -445,8 +479,8 @@ def running_table(args, program, screen):
 
 
 def web_table(args, program, screen, page):
-    keys = ("RSS MiB", "PSS MiB", "threads", "idle CPU %", "wake-ups/s", "start CPU s",
-            "first frame ms", "GL")
+    keys = ("RSS MiB", "PSS MiB", "processes", "threads", "idle CPU %", "wake-ups/s",
+            "start CPU s", "first frame ms", "GL")
     rows = {"app, no widget": [], "app, 1 browser": [], "bare web view": []}
     # Taking turns, so that a change in the machine's load falls on all alike.
     for _ in range(args.runs):
@@ -496,7 +530,8 @@ def main():
     parser.add_argument("kind", help="a stored type (widget-host kinds), or weather-still")
     parser.add_argument("--build", type=Path, default=ROOT / "build" / "release")
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--idle", type=float, default=10, help="seconds of idling measured")
+    # Longer than the weather icons' 30 s replay, so that every window holds one.
+    parser.add_argument("--idle", type=float, default=35, help="seconds of idling measured")
     parser.add_argument("--counts", default="1,8,20")
     parser.add_argument("--app", type=Path, help="the tirvelle to measure (default: the build's)")
     parser.add_argument("--running", action="store_true",
