@@ -331,7 +331,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(askedFor(start, u"/feed/"_qs), pageTimeout);
         QCOMPARE(QString::fromLatin1(askedFor(start, u"/feed/"_qs)->userAgent),
                  Brannox::WebSites::shortVideoUserAgent());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->url().isEmpty(), pageTimeout);
+        // The URL changes when the load starts; the page's own scripts see the feed only once
+        // its document is in.
+        QObject* view = host.find(u"page"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("title") == u"Feed"_qs, pageTimeout);
         QCOMPARE(run(*page, u"navigator.userAgent"_qs).toString(),
                  Brannox::WebSites::shortVideoUserAgent());
 
