@@ -122,9 +122,10 @@ class OptionsPopoverTest(unittest.TestCase):
         self.quit()
         self.process = self.sandbox.start()
 
+        # The calculator: shown while the widgets after it are still being made.
         def shown():
             try:
-                return widget_windows()
+                return widget_windows("Calculator — Tirvelle")
             except subprocess.CalledProcessError:
                 return None  # the window list changed while being read
         found = wait_for(shown, timeout=30, interval=0.02)
