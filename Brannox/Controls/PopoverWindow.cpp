@@ -145,6 +145,15 @@ void PopoverWindow::setAnchorItem(QQuickItem* item)
         relayout();
 }
 
+void PopoverWindow::setAnchorWindowOrigin(std::optional<QPoint> origin)
+{
+    if (m_anchorWindowOrigin == origin)
+        return;
+    m_anchorWindowOrigin = origin;
+    if (m_presented)
+        relayout();
+}
+
 void PopoverWindow::setContentSize(const QSizeF& size)
 {
     if (m_contentSize == size)
@@ -245,7 +254,9 @@ void PopoverWindow::relayout()
     QRectF anchor;
     QScreen* screen = nullptr;
     if (m_anchorItem && m_anchorItem->window()) {
-        const QPointF origin = m_anchorItem->mapToGlobal(QPointF(0, 0));
+        const QPointF origin = m_anchorWindowOrigin ? QPointF(*m_anchorWindowOrigin) +
+                                                          m_anchorItem->mapToScene(QPointF(0, 0))
+                                                    : m_anchorItem->mapToGlobal(QPointF(0, 0));
         anchor = QRectF(origin, m_anchorItem->size());
         // The screen under the anchor, not the anchor window's screen(): that one follows a move
         // only once the window system's news of it has gone through the event loop, so a

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace Brannox {
 
@@ -78,6 +80,11 @@ public:
 
     QQuickItem* anchorItem() const { return m_anchorItem; }
     void setAnchorItem(QQuickItem* item);
+    /// Where the anchor window's top-left corner stands (global), for an owner that places the
+    /// window itself: the window system's news of a window just shown or moved comes through
+    /// the event loop later, and until then the window's own position is stale. None: the
+    /// window's position.
+    void setAnchorWindowOrigin(std::optional<QPoint> origin);
     bool isPresented() const { return m_presented; }
     /// Opening places the window at its anchor and shows it; closing hides it (no `dismissed`).
     void setPresented(bool presented);
@@ -121,6 +128,7 @@ private:
     void focusWindowChanged(QWindow* window);
 
     QPointer<QQuickItem> m_anchorItem;
+    std::optional<QPoint> m_anchorWindowOrigin;
     bool m_presented = false;
     bool m_wasActive = false;
     bool m_translucent = false;

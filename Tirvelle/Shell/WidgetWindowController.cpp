@@ -262,11 +262,16 @@ void WidgetWindowController::setFrame(const QRectF& frame)
     m_window->setGeometry(roundedNative(m_env.server.coordinates().toNative(frame)));
 }
 
+QRect WidgetWindowController::nativeFrame() const
+{
+    return roundedNative(m_env.server.coordinates().toNative(m_frame));
+}
+
 void WidgetWindowController::syncFrameFromWindow()
 {
     // The window moved by the user or the window manager: its pixel position is the truth,
     // unless it is where the frame already puts it.
-    const QRect expected = roundedNative(m_env.server.coordinates().toNative(m_frame));
+    const QRect expected = nativeFrame();
     if ((m_window->position() - expected.topLeft()).manhattanLength() <= 1)
         return;
     const QRectF native(m_window->position(), m_frame.size());
@@ -479,6 +484,9 @@ void WidgetWindowController::toggleOptionsPopover()
     m_popover->setCompositingManager(&m_env.compositing);
     m_popover->setTitle(QStringLiteral("Options"));
     m_popover->setAnchorItem(m_content.get());
+    // Where this controller put the window: right after a start the window's own position
+    // may not have caught up with the window system yet.
+    m_popover->setAnchorWindowOrigin(nativeFrame().topLeft());
     connect(m_popover.get(), &Brannox::PopoverWindow::dismissed, this,
             &WidgetWindowController::popoverDidClose, Qt::QueuedConnection);
     optionsPopoverShown = true;
@@ -504,6 +512,7 @@ void WidgetWindowController::repositionOptionsPopover()
     if (!m_popover || !m_content)
         return;
     m_popover->setAnchorItem(nullptr);
+    m_popover->setAnchorWindowOrigin(nativeFrame().topLeft());
     m_popover->setAnchorItem(m_content.get());
 }
 

@@ -113,6 +113,8 @@ private:
     void applyState();
     void setFrame(const QRectF& frame);
     void syncFrameFromWindow();
+    /// The frame in the window system's pixels, where this controller puts the window.
+    QRect nativeFrame() const;
     void applyMask();
     void dragEnded(Qt::KeyboardModifiers modifiers);
     void snapToNearestCell();

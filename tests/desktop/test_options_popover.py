@@ -116,6 +116,28 @@ class OptionsPopoverTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
                         "a click on the desktop left the popover open")
 
+    def test_right_after_a_start_the_popover_opens_beside_the_widget(self):
+        # Asked for as soon as the restored widget shows: placed from where the widget was
+        # put, not from the window's position, which has not caught up yet at that moment.
+        self.quit()
+        self.process = self.sandbox.start()
+
+        # The calculator: shown while the widgets after it are still being made.
+        def shown():
+            try:
+                return widget_windows("Calculator — Tirvelle")
+            except subprocess.CalledProcessError:
+                return None  # the window list changed while being read
+        found = wait_for(shown, timeout=30, interval=0.02)
+        self.assertTrue(found, "the restored widget was not mapped")
+        (window, x, y, w, h), = found
+        click(x + w // 2, y + h // 2, button=3)
+        popover = wait_for(popovers, timeout=10)
+        self.assertTrue(popover, "no options popover was shown")
+        beside = wait_for(lambda: window_geometry(popover[0])[0] == x + w, timeout=5)
+        self.assertTrue(beside, "the popover opened at %r, not beside the widget at %r"
+                        % (window_geometry(popover[0]), (x, y, w, h)))
+
     def test_rows_change_the_view_the_size_and_the_list(self):
         x, y, w, h = window_geometry(self.window)
         before = pixels(x, y + 20, w, h - 20)
