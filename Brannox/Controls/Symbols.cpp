@@ -23,6 +23,7 @@ constexpr auto table = std::to_array<Entry>({
     {u"autostartstop.slash", 0xe9c0},                              // motion_photos_off
     {u"backward.fill", 0xe020},                                    // fast_rewind
     {u"bell.fill", 0xe7f4},                                        // notifications
+    {u"bold", 0xe238},                                             // format_bold
     {u"bolt", 0xea0b},                                             // bolt
     {u"bubble.left.and.bubble.right", 0xe0bf},                     // forum
     {u"calendar.badge.plus", 0xe742},                              // edit_calendar
@@ -61,6 +62,7 @@ constexpr auto table = std::to_array<Entry>({
     {u"heart", 0xe87e},                                            // favorite_border
     {u"heart.fill", 0xe87d},                                       // favorite
     {u"info.circle", 0xe88f},                                      // info_outline
+    {u"italic", 0xe23f},                                           // format_italic
     {u"magnifyingglass", 0xe8b6},                                  // search
     {u"moon.haze.fill", 0xf03d},                                   // nightlight
     {u"moon.stars.fill", 0xef44},                                  // bedtime
@@ -84,12 +86,14 @@ constexpr auto table = std::to_array<Entry>({
     {u"speaker.slash", 0xe04f},                                    // volume_off
     {u"square.and.arrow.up", 0xe6b8},                              // ios_share
     {u"square.stack.3d.up.trianglebadge.exclamationmark", 0xe53c}, // layers_clear
+    {u"strikethrough", 0xe246},                                    // format_strikethrough
     {u"sun.haze.fill", 0xe1c6},                                    // wb_twilight
     {u"sun.max.fill", 0xe430},                                     // wb_sunny
     {u"textformat.alt", 0xe165},                                   // text_format
     {u"thermometer.snowflake", 0xeb3b},                            // ac_unit
     {u"thermometer.sun.fill", 0xf076},                             // thermostat
     {u"trash", 0xe92e},                                            // delete_outline
+    {u"underline", 0xe249},                                        // format_underlined
     {u"wifi.slash", 0xe648},                                       // wifi_off
     {u"wind.snow", 0xefd8},                                        // air
     {u"xmark", 0xe5cd},                                            // close

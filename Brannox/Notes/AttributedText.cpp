@@ -58,4 +58,17 @@ QString AttributedText::firstLine() const
     return m_string;
 }
 
+AttributedText AttributedText::withoutNul() const
+{
+    if (!m_string.contains(QChar(u'\0')))
+        return *this;
+    AttributedText kept;
+    qsizetype offset = 0;
+    for (const TextRun& run : m_runs) {
+        kept.append(m_string.mid(offset, run.length).remove(QChar(u'\0')), run.attributes);
+        offset += run.length;
+    }
+    return kept;
+}
+
 } // namespace Brannox

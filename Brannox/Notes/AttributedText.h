@@ -48,6 +48,10 @@ public:
     /// form feed, carriage return, next line, line or paragraph separator).
     QString firstLine() const;
 
+    /// The text without its NUL characters, which no note can store (the archive's strings end
+    /// at one), each run keeping its attributes.
+    AttributedText withoutNul() const;
+
     friend bool operator==(const AttributedText&, const AttributedText&) = default;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/UserDefault.h"
+#include "Brannox/Media/PictureFile.h"
 #include "Brannox/Notes/NotesChangeStream.h"
 
 #include <QDir>
@@ -27,13 +28,23 @@ double secondsNow()
 
 std::optional<QByteArray> readNoteFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > DocumentsManager::maximumFileSize)
+    // Notes come from a synced folder: a FIFO or a device named like a note must neither
+    // block nor feed the app for ever.
+    const auto file = PictureFile::open(path, DocumentsManager::maximumFileSize);
+    if (!file)
         return std::nullopt;
-    QByteArray bytes = file.read(DocumentsManager::maximumFileSize + 1);
-    if (bytes.size() > DocumentsManager::maximumFileSize || file.error() != QFile::NoError)
+    QByteArray bytes = file->read(DocumentsManager::maximumFileSize + 1);
+    if (bytes.size() > DocumentsManager::maximumFileSize || file->error() != QFile::NoError)
         return std::nullopt;
     return bytes;
+}
+
+// What QSaveFile names its temporary file beside a note: the note's name and six characters.
+bool isSaveTemporary(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "\\A[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.[A-Za-z0-9]{6}\\z"));
+    return pattern.match(name).hasMatch();
 }
 
 std::expected<void, QString> writeNoteFile(const QString& path, const QByteArray& bytes)
@@ -86,7 +97,25 @@ QStringList DocumentsManager::searchFolders()
     QStringList folders{localContainer() + u'/' + notesFolderName};
     if (const auto synced = syncedContainer())
         folders.append(*synced + u'/' + notesFolderName);
+    // Once a run, before any save of this run can have one under way.
+    static bool tidied = false;
+    if (!tidied) {
+        tidied = true;
+        removeStaleTemporaries(folders);
+    }
     return folders;
+}
+
+void DocumentsManager::removeStaleTemporaries(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : entries) {
+            if (isSaveTemporary(entry.fileName()))
+                QFile::remove(entry.filePath());
+        }
+    }
 }
 
 std::expected<void, QString> DocumentsManager::save(const QByteArray& content, const QString& id,
@@ -144,10 +173,11 @@ QList<FileHeader> DocumentsManager::headers()
     QList<FileHeader> headers;
     const double now = secondsNow();
     for (const QString& folder : searchFolders()) {
+        // Regular files only (links to them too); reading checks again, for what changed since.
         const QFileInfoList entries = QDir(folder).entryInfoList(
-            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& entry : entries) {
-            if (entry.isDir() || !isNoteIdentifier(entry.fileName()))
+            if (!entry.isFile() || !isNoteIdentifier(entry.fileName()))
                 continue;
             const auto bytes = readNoteFile(entry.filePath());
             if (!bytes)

@@ -59,6 +59,10 @@ public:
     /// The local folder, then the synced one when there is one.
     static QStringList searchFolders();
     static QString localContainer();
+
+    /// Removes what saves killed midway left in the folders: files named as a save names its
+    /// temporary file. Done once a run, at the first use of the store.
+    static void removeStaleTemporaries(const QStringList& folders);
 };
 
 } // namespace Brannox

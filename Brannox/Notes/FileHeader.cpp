@@ -26,9 +26,12 @@ QString strictUtf8(const QByteArray& bytes)
 
 QDateTime FileHeader::creationDateTime() const
 {
-    if (!std::isfinite(creationDate))
+    // Stored numbers come from files: only those a 64-bit count of milliseconds holds convert.
+    const double milliseconds = std::round(creationDate * 1000.0);
+    constexpr double limit = 9.2e18;
+    if (!std::isfinite(milliseconds) || std::abs(milliseconds) >= limit)
         return {};
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(creationDate * 1000.0)), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(qint64(milliseconds), Qt::UTC);
 }
 
 QByteArray FileHeader::serialized() const

@@ -16,6 +16,7 @@ struct FileHeader
     QString title;
     double creationDate = 0;
 
+    /// Invalid for a stored number that is no date (NaN, infinite, beyond 64-bit milliseconds).
     QDateTime creationDateTime() const;
 
     /// The title record (tag 1) and the date record (tag 3).

@@ -42,6 +42,13 @@ int length(const QTextDocument* document)
     return document->characterCount() - 1;
 }
 
+QString plainText(const QTextDocument* document)
+{
+    QString plain = document->toRawText().left(length(document));
+    plain.replace(QChar::ParagraphSeparator, u'\n');
+    return plain;
+}
+
 QChar characterAt(const QTextDocument* document, int position)
 {
     if (position < 0 || position >= length(document))
@@ -74,8 +81,10 @@ void setText(QTextDocument* document, const AttributedText& text)
     document->setUndoRedoEnabled(undo);
 }
 
-void insert(QTextCursor& cursor, const AttributedText& text)
+void insert(QTextCursor& cursor, const AttributedText& inserted)
 {
+    // Every way in (typing, pasting, dropping, loading) comes here: a NUL never gets into a note.
+    const AttributedText text = inserted.withoutNul();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     const int from = cursor.position();
@@ -90,9 +99,14 @@ void insert(QTextCursor& cursor, const AttributedText& text)
                 continue;
             if (i > start)
                 cursor.insertText(piece.mid(start, i - start), format);
+            // A carriage return and line feed end one line together, as other editors show
+            // them; the pair closes one block and is kept as its separator.
+            QString separator(piece[i]);
+            if (piece[i] == u'\r' && i + 1 < piece.size() && piece[i + 1] == u'\n')
+                separator.append(piece[++i]);
             QTextBlockFormat closed = cursor.blockFormat();
-            if (piece[i] != u'\n')
-                closed.setProperty(NoteTextFormat::separatorProperty, QString(piece[i]));
+            if (separator != u"\n")
+                closed.setProperty(NoteTextFormat::separatorProperty, separator);
             else
                 closed.clearProperty(NoteTextFormat::separatorProperty);
             cursor.setBlockFormat(closed);

@@ -13,18 +13,21 @@ namespace Brannox {
 
 /// A note's `AttributedText` in a `QTextDocument` and back. A paragraph is a block; each
 /// character's attribute map rides in its format (`NoteTextFormat`), so `text(setText(t))`
-/// gives `t` again. Positions are the same in both: every line break is one character.
+/// gives `t` again. Positions are the same in both, except that a carriage return with its line
+/// feed ends one block, one character of the document (`plainText` has the document's positions).
 namespace NoteDocumentText {
 
-/// Replaces the document's content (and clears its undo history).
+/// Replaces the document's content (and clears its undo history); as `insert`.
 void setText(QTextDocument* document, const AttributedText& text);
 /// The whole text, or the characters in [from, to).
 AttributedText text(const QTextDocument* document, int from = 0, int to = -1);
-/// Inserts at the cursor (replacing its selection) as one edit.
+/// Inserts at the cursor (replacing its selection) as one edit; NUL characters are left out.
 void insert(QTextCursor& cursor, const AttributedText& text);
 
 /// The number of characters (the document's closing paragraph separator is none of them).
 int length(const QTextDocument* document);
+/// The characters at the document's positions, each line end a line feed.
+QString plainText(const QTextDocument* document);
 QChar characterAt(const QTextDocument* document, int position);
 /// The attributes of the character at the position (a line break's included).
 TextAttributes attributesAt(const QTextDocument* document, int position);

@@ -1,5 +1,6 @@
 #include "Brannox/Notes/NotesWidget.h"
 
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesArchive.h"
 
@@ -18,8 +19,23 @@ NotesWidget::NotesWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
 {
     if (const auto id = componentString(components.value(idKey))) {
-        m_id = *id;
-        return;
+        if (DocumentsManager::isNoteIdentifier(*id)) {
+            m_id = *id;
+            return;
+        }
+        // The store names notes by upper-case identifiers only: kept as it is, the widget
+        // would never save. Another spelling of one (lower case, braces) is that note.
+        const QUuid uuid = QUuid::fromString(*id);
+        if (!uuid.isNull()) {
+            m_id = uuid.toString(QUuid::WithoutBraces).toUpper();
+            Sherlog::warning(QStringLiteral("A notes widget's id was not in upper case"),
+                             QStringLiteral("Brannox/NotesWidget"),
+                             QStringLiteral("init(components:)"), __LINE__);
+            return;
+        }
+        Sherlog::warning(QStringLiteral("A notes widget's id names no note: it gets a new one"),
+                         QStringLiteral("Brannox/NotesWidget"), QStringLiteral("init(components:)"),
+                         __LINE__);
     }
     m_id = freshIdentifier();
     saveNote(*m_id, legacyNote(components));
@@ -74,10 +90,9 @@ void NotesWidget::newNote()
     setId(freshIdentifier());
 }
 
-void NotesWidget::save(const AttributedText& content)
+bool NotesWidget::save(const AttributedText& content)
 {
-    if (m_id)
-        store(*m_id, content, this);
+    return !m_id || store(*m_id, content, this);
 }
 
 QString NotesWidget::freshIdentifier()
@@ -85,19 +100,27 @@ QString NotesWidget::freshIdentifier()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-void NotesWidget::saveNote(const QString& id, const AttributedText& content)
+bool NotesWidget::saveNote(const QString& id, const AttributedText& content)
 {
-    store(id, content, nullptr);
+    return store(id, content, nullptr);
 }
 
-void NotesWidget::store(const QString& id, const AttributedText& content, const QObject* sender)
+bool NotesWidget::store(const QString& id, const AttributedText& text, const QObject* sender)
 {
+    // A NUL cannot be archived: it would stop every later save of the note.
+    const AttributedText content = text.withoutNul();
     const auto archive = NotesArchive::encode(content);
-    if (!archive)
-        return;
-    // Errors are dropped: the editor keeps the text and the next save tries again.
-    (void)DocumentsManager::save(*archive, id, content.firstLine(), sender,
-                                 sender ? nullptr : &NotesWidget::staticMetaObject);
+    const auto saved =
+        archive ? DocumentsManager::save(*archive, id, content.firstLine(), sender,
+                                         sender ? nullptr : &NotesWidget::staticMetaObject)
+                : std::unexpected(archive.error());
+    if (saved)
+        return true;
+    // The editor keeps the text and the next save tries again; the failure is never silent.
+    Sherlog::error(QStringLiteral("The note could not be saved: ") + saved.error(),
+                   QStringLiteral("Brannox/NotesWidget"), QStringLiteral("save(content:)"),
+                   __LINE__);
+    return false;
 }
 
 std::optional<AttributedText> NotesWidget::loadNote(const QString& id)

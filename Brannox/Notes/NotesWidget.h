@@ -51,13 +51,15 @@ public:
     /// Switches to a new, empty note; the previous one stays in the store.
     Q_INVOKABLE void newNote();
     /// Saves the text as this widget's note, with the widget as the change's sender; nothing
-    /// without an identifier. Errors are dropped: the next save tries again.
-    void save(const AttributedText& content);
+    /// without an identifier. False when the note could not be written (logged); the next save
+    /// tries again.
+    bool save(const AttributedText& content);
 
     /// A new random UUID in upper case.
     static QString freshIdentifier();
-    /// Saves the text as the note `id`, the class being the change's sender.
-    static void saveNote(const QString& id, const AttributedText& content);
+    /// Saves the text as the note `id`, the class being the change's sender; false (logged) when
+    /// it could not be written.
+    static bool saveNote(const QString& id, const AttributedText& content);
     /// The stored note's text; none when there is no such note or its content does not decode.
     static std::optional<AttributedText> loadNote(const QString& id);
     /// Every stored note's header, oldest first.
@@ -68,7 +70,7 @@ Q_SIGNALS:
     void idChanged();
 
 private:
-    static void store(const QString& id, const AttributedText& content, const QObject* sender);
+    static bool store(const QString& id, const AttributedText& content, const QObject* sender);
     static AttributedText legacyNote(const Components& components);
 
     std::optional<QString> m_id;

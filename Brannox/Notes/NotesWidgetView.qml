@@ -57,10 +57,13 @@ WidgetContentView {
                 width: parent.width
                 height: parent.height - view.topInset
                 context: richContext
-                textInset: view.textInset - 4
+                // The text container's inset (H - 4) and the 5 points a line is padded by.
+                textInset: view.textInset - 4 + 5
                 cursorColor: Qt.rgba(0, 0, 0, 0.6)
+                scrollerKnobColor: Qt.rgba(0, 0, 0, 0.2)
             }
 
+            // Where the text starts, as the text's line is padded.
             Text {
                 objectName: "notePlaceholder"
                 x: view.textInset + 1
@@ -118,8 +121,23 @@ WidgetContentView {
         }
     }
 
+    // What was typed could not be saved (logged too): the text stays, and the next edit tries
+    // again.
+    Text {
+        objectName: "noteNotSaved"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 6
+        visible: wiring.saveFailed
+        text: qsTr("Not saved")
+        color: Qt.rgba(0.8, 0.1, 0.1, 1)
+        font.family: Fonts.system
+        font.pixelSize: 10
+    }
+
     Dragger {
         objectName: "dragHandle"
+        color: Qt.rgba(0.2, 0.2, 0.2, 1)
         anchors.horizontalCenter: parent.horizontalCenter
         opacity: view.isWidgetHovered ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 250 } }

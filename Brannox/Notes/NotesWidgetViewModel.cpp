@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QQuickTextDocument>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 
 namespace Brannox {
@@ -291,10 +292,20 @@ void NotesWidgetViewModel::flush()
     m_pendingSave.reset();
     if (!m_shownNote)
         return;
-    if (m_widget && widgetNote() == m_shownNote)
-        m_widget->save(m_latest);
-    else
-        NotesWidget::saveNote(*m_shownNote, m_latest);
+    // Mirrored views share one widget: only this view's own save is not news to it.
+    const QScopedValueRollback saving(m_saving, true);
+    const bool saved = m_widget && widgetNote() == m_shownNote
+                           ? m_widget->save(m_latest)
+                           : NotesWidget::saveNote(*m_shownNote, m_latest);
+    setSaveFailed(!saved);
+}
+
+void NotesWidgetViewModel::setSaveFailed(bool failed)
+{
+    if (m_saveFailed == failed)
+        return;
+    m_saveFailed = failed;
+    Q_EMIT saveFailedChanged();
 }
 
 void NotesWidgetViewModel::cancelSave()
@@ -347,7 +358,8 @@ void NotesWidgetViewModel::storeChanged(const NoteChange& change)
         noteDeleted();
         return;
     }
-    if (change.object == m_widget)
+    // The store announces inside the save, so this view's own save is the one under way.
+    if (m_saving)
         return;
     QMetaObject::invokeMethod(
         this,
@@ -356,6 +368,8 @@ void NotesWidgetViewModel::storeChanged(const NoteChange& change)
             if (m_shownNote != id)
                 return;
             if (const auto text = NotesWidget::loadNote(id)) {
+                // The text shown is replaced: typing not yet saved must not overwrite it later.
+                cancelSave();
                 put(*text);
                 setShowHint(text->string().isEmpty());
             }

@@ -77,6 +77,8 @@ class NotesWidgetViewModel : public QObject
         Brannox::RichTextContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(bool showHint READ showHint NOTIFY showHintChanged)
+    // The last save of what was typed could not be written (the text is still in the editor).
+    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY saveFailedChanged)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)
 
 public:
@@ -101,6 +103,7 @@ public:
     void setEditor(NotesViewEditor* editor);
 
     bool showHint() const { return m_showHint; }
+    bool saveFailed() const { return m_saveFailed; }
     QColor textColor() const { return m_textColor; }
     bool isSavePending() const { return m_pendingSave != nullptr; }
     /// The note whose text the editor holds.
@@ -117,6 +120,7 @@ Q_SIGNALS:
     void contextChanged();
     void documentChanged();
     void showHintChanged();
+    void saveFailedChanged();
     void textColorChanged();
 
 private:
@@ -124,6 +128,7 @@ private:
     void edited(const AttributedText& text);
     void put(const AttributedText& text);
     void setShowHint(bool showHint);
+    void setSaveFailed(bool failed);
     void updateTextColor();
     void noteChosen();
     void storeChanged(const NoteChange& change);
@@ -140,6 +145,9 @@ private:
     AttributedText m_latest;
     std::unique_ptr<ClockTimer> m_pendingSave;
     bool m_showHint = true;
+    // This view's save is being written.
+    bool m_saving = false;
+    bool m_saveFailed = false;
     QColor m_textColor = Qt::black;
 };
 

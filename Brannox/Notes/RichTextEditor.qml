@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Brannox
 
 // The notes editor: a TextEdit on the context's document, scrolled in place. Typed text,
@@ -12,6 +13,7 @@ Item {
     // Space between the widget's edge and the text on either side.
     property real textInset: 13
     property color cursorColor: Qt.rgba(0, 0, 0, 0.6)
+    property color scrollerKnobColor: Qt.rgba(0, 0, 0, 0.2)
     readonly property alias textEdit: edit
 
     function focusEditor() {
@@ -27,6 +29,12 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: false
+        // Over the text's right inset, while there is more text than room.
+        T.ScrollBar.vertical: CustomScroller {
+            objectName: "editorScroller"
+            knobColor: root.scrollerKnobColor
+            visible: size < 1
+        }
 
         function show(rect) {
             if (rect.y < contentY)

@@ -397,7 +397,7 @@ void RichTextView::afterChange(bool report)
 
 void RichTextView::detectLinks()
 {
-    const QString plain = NoteDocumentText::text(m_document).string();
+    const QString plain = NoteDocumentText::plainText(m_document);
     const QList<NotesLinks::Match> found = NotesLinks::find(plain);
     if (found.isEmpty())
         return;
@@ -438,11 +438,8 @@ void RichTextView::typedMarkerPass()
 
 void RichTextView::flushPendingWork()
 {
-    if (m_outsideChangeQueued) {
-        m_outsideChangeQueued = false;
-        afterChange();
-        selectionDidChange();
-    }
+    if (m_outsideChangeQueued)
+        outsideChangeSettled();
     if (m_markerPassQueued)
         typedMarkerPass();
 }
@@ -453,12 +450,63 @@ void RichTextView::documentChanged(int, int, int)
         return;
     m_outsideChangeQueued = true;
     QTimer::singleShot(0, this, [this] {
-        if (!m_outsideChangeQueued)
-            return;
-        m_outsideChangeQueued = false;
-        afterChange();
-        selectionDidChange();
+        if (m_outsideChangeQueued)
+            outsideChangeSettled();
     });
+}
+
+void RichTextView::outsideChangeSettled()
+{
+    m_outsideChangeQueued = false;
+    keepTypingRules();
+    afterChange();
+    selectionDidChange();
+}
+
+void RichTextView::keepTypingRules()
+{
+    // Text the TextEdit put in itself (an input method's commit) took the format before it: a
+    // marker's, after a list item's marker. What is typed there is text, never another marker,
+    // as the controller's typing rule says; and a NUL never gets in.
+    const QString plain = NoteDocumentText::plainText(m_document);
+    struct Piece
+    {
+        int start;
+        int length;
+        QTextCharFormat format;
+    };
+    QList<Piece> unmarked;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            TextAttributes attributes = NoteTextFormat::attributes(fragment.charFormat());
+            if (!NoteTextFormat::hasAttachment(attributes))
+                continue;
+            attributes.remove(AttributedText::attachmentKey);
+            const QTextCharFormat text = NoteTextFormat::charFormat(attributes);
+            const QString characters = fragment.text();
+            for (int i = 0; i < characters.size(); ++i) {
+                if (characters[i] != QChar(AttributedText::attachmentCharacter))
+                    unmarked.append({fragment.position() + i, 1, text});
+            }
+        }
+    }
+    if (unmarked.isEmpty() && !plain.contains(QChar(u'\0')))
+        return;
+    Internal internal(m_internal);
+    QTextCursor edit(m_document);
+    edit.joinPreviousEditBlock();
+    for (const Piece& piece : std::as_const(unmarked)) {
+        edit.setPosition(piece.start);
+        edit.setPosition(piece.start + piece.length, QTextCursor::KeepAnchor);
+        edit.setCharFormat(piece.format);
+    }
+    for (qsizetype at = plain.lastIndexOf(QChar(u'\0')); at >= 0;
+         at = at > 0 ? plain.lastIndexOf(QChar(u'\0'), at - 1) : -1) {
+        edit.setPosition(int(at));
+        edit.deleteChar();
+    }
+    edit.endEditBlock();
 }
 
 AttributedText RichTextView::copiedText() const

@@ -103,6 +103,9 @@ private:
     void typedMarkerPass();
     void selectionDidChange();
     void documentChanged(int from, int removed, int added);
+    /// After an edit the TextEdit made itself (an input method's text, undo).
+    void outsideChangeSettled();
+    void keepTypingRules();
     TextFont selectionFont() const;
     void setFontTraits(std::optional<bool> bold, std::optional<bool> italic);
     void replaceSelection(const AttributedText& text);

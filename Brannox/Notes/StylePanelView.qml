@@ -20,10 +20,10 @@ Column {
 
         Repeater {
             model: [
-                { name: "Bold", label: "B", bold: true },
-                { name: "Italic", label: "I", italic: true },
-                { name: "Underline", label: "U", underline: true },
-                { name: "Strikethrough", label: "S", strikeout: true }
+                { name: "Bold", symbol: "bold" },
+                { name: "Italic", symbol: "italic" },
+                { name: "Underline", symbol: "underline" },
+                { name: "Strikethrough", symbol: "strikethrough" }
             ]
 
             delegate: Rectangle {
@@ -50,15 +50,11 @@ Column {
                 color: on ? Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, 0.2)
                           : "transparent"
 
-                Text {
-                    anchors.centerIn: parent
-                    text: button.modelData.label
+                SymbolImage {
+                    anchors.fill: parent
+                    name: button.modelData.symbol
+                    size: 14
                     color: root.textColor
-                    font.pixelSize: 14
-                    font.bold: button.modelData.bold === true
-                    font.italic: button.modelData.italic === true
-                    font.underline: button.modelData.underline === true
-                    font.strikeout: button.modelData.strikeout === true
                 }
 
                 MouseArea {
@@ -100,11 +96,11 @@ Column {
                 spacing: 4
                 height: 24
 
-                Text {
+                SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "\u2713"
+                    name: "checkmark"
+                    size: 11
                     color: root.textColor
-                    font.pixelSize: 10
                     opacity: root.context.paragraphType === row.modelData ? 1 : 0
                 }
 

@@ -1,5 +1,7 @@
 #include "Brannox/Notes/TextMarkers.h"
 
+#include "Brannox/Foundation/Appearance.h"
+
 #include "Brannox/Notes/NoteTextFormat.h"
 #include "Brannox/Notes/NotesFonts.h"
 
@@ -87,7 +89,9 @@ void TextMarkerHandler::drawObject(QPainter* painter, const QRectF& rect, QTextD
             QPointF(rect.left() + rect.width() - measured, rect.top() + metrics.ascent()),
             text->text);
     } else if (const auto* todo = std::get_if<TodoAttachmentCell>(&marker->cell)) {
-        const QColor circle = todo->color ? NoteTextFormat::qtColor(*todo->color) : ink;
+        // A cell stored without a colour draws in the accent colour, as the cells' keys say.
+        const QColor circle = todo->color ? NoteTextFormat::qtColor(*todo->color)
+                                          : Appearance::current().accentColor();
         const double side = std::min(rect.height(), rect.width());
         const QRectF box(rect.left(), rect.top(), side, side);
         const double pen = std::max(1.0, side / 14);

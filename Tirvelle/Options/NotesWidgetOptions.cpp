@@ -14,8 +14,7 @@ QVariantList NotesWidgetOptions::notes()
 {
     QVariantList list;
     for (const Brannox::FileHeader& header : Brannox::NotesWidget::notes()) {
-        const QDateTime created =
-            QDateTime::fromMSecsSinceEpoch(qint64(header.creationDate * 1000.0));
+        const QDateTime created = header.creationDateTime().toLocalTime();
         list.append(QVariantMap{
             {QStringLiteral("id"), header.id},
             {QStringLiteral("title"), header.title},

@@ -79,11 +79,15 @@ StackNavigationView {
             contentHeight: column.height
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            T.ScrollBar.vertical: CustomScroller { knobColor: Qt.rgba(0.5, 0.5, 0.5, 0.5) }
+            T.ScrollBar.vertical: CustomScroller {
+                id: scrollBar
+                knobColor: Qt.rgba(0.5, 0.5, 0.5, 0.5)
+            }
 
             Column {
                 id: column
-                width: scroller.width
+                // Clear of the scroll bar, which takes the presses over it.
+                width: scroller.width - scrollBar.width
                 spacing: 0
 
                 Repeater {
@@ -111,7 +115,12 @@ StackNavigationView {
                             height: rowContent.height + 12
 
                             TapHandler {
-                                onTapped: NotesWidgetOptions.select(root.widget, noteRow.modelData.id)
+                                // The menu's own handler takes a tap on it: it chooses nothing.
+                                onTapped: eventPoint => {
+                                    const onMenu = menuButton.mapFromItem(null, eventPoint.scenePosition)
+                                    if (!menuButton.contains(onMenu))
+                                        NotesWidgetOptions.select(root.widget, noteRow.modelData.id)
+                                }
                             }
 
                             Row {

@@ -1,6 +1,7 @@
 // Test helper. "note_saver APPLICATION COUNT" saves COUNT notes round after round, each a text
 // of a size that changes from round to round, until it is killed; after each save it prints
-// "saved ROUND INDEX". Its notes folder is the test's (same application name, test paths).
+// "saved ROUND INDEX". "note_saver APPLICATION start" lists the notes, as a start does, and
+// ends. Its notes folder is the test's (same application name, test paths).
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Notes/NotesWidget.h"
 #include "Brannox/Platform/SystemClock.h"
@@ -23,6 +24,11 @@ int main(int argc, char* argv[])
     Brannox::UserDefaults settings;
     Brannox::UserDefaults::setStandard(&settings);
 
+    // "start": what a start does to the store, and nothing more.
+    if (QByteArray(argv[2]) == "start") {
+        std::printf("notes %lld\n", static_cast<long long>(Brannox::NotesWidget::notes().size()));
+        return 0;
+    }
     const int count = QByteArray(argv[2]).toInt();
     for (int round = 0;; ++round) {
         for (int index = 0; index < count; ++index) {

@@ -6,6 +6,9 @@
 #include "Brannox/Notes/NotesChangeStream.h"
 
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
 
 using namespace Brannox;
 
@@ -259,6 +262,72 @@ private Q_SLOTS:
         writeFile(syncedNotes(), "a file where the folder should be");
         QVERIFY(!DocumentsManager::save("new", first, "T"));
         QCOMPARE(DocumentsManager::load(first)->content, "old");
+    }
+
+    // Notes come from a synced folder: whatever is named like a note there (a FIFO, a link to
+    // one or to a device) neither blocks the app nor feeds it for ever, and is no note.
+    void specialFilesNamedLikeNotesAreNoNotes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << u"fifo"_qs;
+        QTest::newRow("link to a FIFO") << u"link to fifo"_qs;
+        QTest::newRow("link to /dev/zero") << u"link to zero"_qs;
+    }
+    void specialFilesNamedLikeNotesAreNoNotes()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(DocumentsManager::save("note", second, "T"));
+        const QString path = localNotes() + u'/' + first;
+        const QString fifo = m_synced->path() + u"/fifo"_qs;
+        if (kind != u"link to zero")
+            QCOMPARE(::mkfifo(QFile::encodeName(kind == u"fifo" ? path : fifo).constData(), 0600),
+                     0);
+        if (kind == u"link to fifo")
+            QVERIFY(QFile::link(fifo, path));
+        if (kind == u"link to zero")
+            QVERIFY(QFile::link(u"/dev/zero"_qs, path));
+
+        // On a thread, so that a read that blocks fails the test instead of hanging it.
+        QList<FileHeader> headers;
+        std::optional<NoteDocument> loaded;
+        std::unique_ptr<QThread> reader(QThread::create([&] {
+            headers = DocumentsManager::headers();
+            loaded = DocumentsManager::load(first);
+        }));
+        reader->start();
+        if (!reader->wait(QDeadlineTimer(10000))) {
+            (void)reader.release();
+            QFAIL("reading the notes blocked");
+        }
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first().id, second);
+        QVERIFY(!loaded);
+        // A save replaces it with the note.
+        QVERIFY(DocumentsManager::save("first", first, "T"));
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        QCOMPARE(DocumentsManager::load(first)->content, "first");
+    }
+
+    // What a save killed midway left: its temporary file, named by the note and six characters.
+    // Only those go, at the store's first use in a run.
+    void staleTemporariesGo()
+    {
+        chooseSyncedFolder(m_synced->path());
+        const QStringList stale{first + u".aBc123"_qs, second + u".ZZZZZZ"_qs};
+        const QStringList kept{first, first + u".aBc12"_qs, first.toLower() + u".aBc123"_qs,
+                               u"notes.txt"_qs, first + u".aBc123.txt"_qs};
+        for (const QString& name : stale + kept) {
+            writeFile(localNotes() + u'/' + name, "x");
+            writeFile(syncedNotes() + u'/' + name, "x");
+        }
+        DocumentsManager::removeStaleTemporaries(DocumentsManager::searchFolders());
+        for (const QString& folder : {localNotes(), syncedNotes()}) {
+            QStringList left = QDir(folder).entryList(QDir::Files);
+            QStringList expected = kept;
+            left.sort();
+            expected.sort();
+            QCOMPARE(left, expected);
+        }
     }
 };
 

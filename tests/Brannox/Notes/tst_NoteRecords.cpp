@@ -151,6 +151,30 @@ private Q_SLOTS:
         QCOMPARE(read->creationDate, header.creationDate);
         QCOMPARE(read->creationDateTime(), QDateTime::fromMSecsSinceEpoch(1700000000250, Qt::UTC));
     }
+
+    // Stored numbers come from files: one that is no date gives no date, never a conversion
+    // out of range.
+    void storedNumbersThatAreNoDates_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("NaN") << std::nan("") << QDateTime();
+        QTest::newRow("infinity") << HUGE_VAL << QDateTime();
+        QTest::newRow("minus infinity") << -HUGE_VAL << QDateTime();
+        QTest::newRow("1e300") << 1e300 << QDateTime();
+        QTest::newRow("-1e300") << -1e300 << QDateTime();
+        QTest::newRow("beyond 64-bit milliseconds") << 9.3e15 << QDateTime();
+        QTest::newRow("the epoch") << 0.0 << QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        QTest::newRow("before it") << -1.5 << QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC);
+        QTest::newRow("far but a date")
+            << 9e15 << QDateTime::fromMSecsSinceEpoch(qint64(9e18), Qt::UTC);
+    }
+    void storedNumbersThatAreNoDates()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QDateTime, date);
+        QCOMPARE(FileHeader({"ID", "", seconds}).creationDateTime(), date);
+    }
 };
 
 TIRVELLE_TEST_MAIN(NoteRecordsTest)

@@ -5,6 +5,7 @@
 #include "tests/Brannox/Notes/SavedNoteText.h"
 
 #include <QProcess>
+#include <QTemporaryFile>
 
 #include <csignal>
 
@@ -22,6 +23,11 @@ private Q_SLOTS:
         QDir(DocumentsManager::localContainer() + QStringLiteral("/Notes")).removeRecursively();
         constexpr int notes = 3;
         QSet<int> saved;
+        const QString folder = DocumentsManager::localContainer() + QStringLiteral("/Notes");
+        // Files beside the notes: what an interrupted save left.
+        const auto leftovers = [&folder] {
+            return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() - notes;
+        };
         for (int attempt = 0; attempt < 25; ++attempt) {
             QProcess saver;
             saver.start(QStringLiteral(NOTE_SAVER),
@@ -58,6 +64,23 @@ private Q_SLOTS:
             // Leftovers of an interrupted save are no notes.
             QCOMPARE(NotesWidget::notes().size(), saved.size());
         }
+
+        // Nor do they stay for ever: the next start removes them. Where the file system has
+        // unnamed temporary files, a save names its file only for the instant of its rename,
+        // so a kill rarely leaves one; elsewhere every kill in a save does. One as Qt names it:
+        QTemporaryFile left(folder + u'/' + Tirvelle::Test::savedNoteId(0));
+        left.setAutoRemove(false);
+        QVERIFY(left.open());
+        left.write("half a note");
+        // Named now (an unnamed file gets its name when asked for it).
+        QVERIFY(QFileInfo(left.fileName()).fileName().startsWith(Tirvelle::Test::savedNoteId(0)));
+        left.close();
+        QVERIFY(leftovers() > 0);
+        QProcess start;
+        start.start(QStringLiteral(NOTE_SAVER), {QCoreApplication::applicationName(), "start"});
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(start.readAllStandardOutput().trimmed(), QByteArray("notes 3"));
+        QCOMPARE(leftovers(), 0);
     }
 };
 

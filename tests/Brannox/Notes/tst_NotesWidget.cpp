@@ -1,10 +1,12 @@
 #include "tests/Support/TestMain.h"
 
+#include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesArchive.h"
 #include "Brannox/Notes/NotesChangeStream.h"
 #include "Brannox/Notes/NotesWidget.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
+#include "tests/Support/FakeLogSink.h"
 
 #include <QSignalSpy>
 
@@ -134,6 +136,31 @@ private Q_SLOTS:
         QVERIFY(!widget.components().contains("content"));
     }
 
+    // The store names notes by upper-case identifiers only: another spelling of one is that
+    // note (its text kept), never an identifier under which nothing is ever saved.
+    void anIdentifierInAnotherSpellingIsThatNote_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("lower case") << stored.toLower();
+        QTest::newRow("braces") << u'{' + stored + u'}';
+    }
+    void anIdentifierInAnotherSpellingIsThatNote()
+    {
+        QFETCH(QString, spelling);
+        NotesWidget::saveNote(stored, AttributedText(QStringLiteral("kept")));
+        const auto sink = std::make_shared<Tirvelle::Test::FakeLogSink>();
+        const auto previous = Sherlog::setSink(sink);
+        NotesWidget widget(Components{{"id", spelling}});
+        Sherlog::setSink(previous);
+        QCOMPARE(sink->lines().size(), 1);
+        QCOMPARE(widget.id(), stored);
+        QCOMPARE(widget.components().value("id"), stored);
+        QCOMPARE(NotesWidget::loadNote(stored)->string(), QStringLiteral("kept"));
+        QVERIFY(widget.save(AttributedText(QStringLiteral("saved"))));
+        QCOMPARE(NotesWidget::loadNote(stored)->string(), QStringLiteral("saved"));
+        QCOMPARE(storedIds(), QStringList{stored});
+    }
+
     // Widgets of earlier versions kept their text in the components: it moves into the store
     // under a fresh identifier, and the old keys are never written again.
     void migratesLegacyContent_data()
@@ -168,6 +195,15 @@ private Q_SLOTS:
                                                     << AttributedText(QStringLiteral("x")) << "x";
         QTest::newRow("content that is no text")
             << Components{{"content", 7}} << AttributedText() << "";
+        QTest::newRow("identifier that names no note")
+            << Components{{"id", "../../.profile"}, {"content", "x"}}
+            << AttributedText(QStringLiteral("x")) << "x";
+        // A NUL cannot be archived: the note would never be written.
+        QTest::newRow("content with a NUL")
+            << Components{{"content", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")}}
+            << AttributedText(QStringLiteral("ab")) << "ab";
+        QTest::newRow("content with CRLF") << Components{{"content", "one\r\ntwo"}}
+                                           << AttributedText(QStringLiteral("one\r\ntwo")) << "one";
     }
     void migratesLegacyContent()
     {

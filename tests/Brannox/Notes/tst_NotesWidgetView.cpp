@@ -8,8 +8,13 @@
 #include "Brannox/Notes/NotesWidget.h"
 #include "Brannox/Notes/NotesWidgetViewModel.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
+#include "tests/Support/FakeLogSink.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ManualClock.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -310,6 +315,33 @@ private Q_SLOTS:
         QCOMPARE(view.text(), u"two"_qs);
     }
 
+    // A widget mirrored on every monitor has a view on each, all on the one model: a save
+    // from one view is news to the others.
+    void mirroredViewsOfOneWidgetFollowEachOther()
+    {
+        NotesWidget widget(false);
+        ShownNote a(&widget);
+        ShownNote b(&widget);
+        a.type(u"from A"_qs);
+        m_clock.advance(500ms);
+        QTRY_COMPARE(b.text(), u"from A"_qs);
+        QCOMPARE(a.text(), u"from A"_qs);
+
+        b.type(u", then B"_qs);
+        m_clock.advance(500ms);
+        QTRY_COMPARE(a.text(), u"from A, then B"_qs);
+        QCOMPARE(storedText(*widget.id()), u"from A, then B"_qs);
+
+        // Typing not yet saved in B gives way to A's save, never overwrites it later.
+        a.type(u"!"_qs);
+        m_clock.advance(100ms);
+        b.type(u" (B, unsaved)"_qs);
+        m_clock.advance(400ms);
+        QTRY_COMPARE(b.text(), u"from A, then B!"_qs);
+        m_clock.advance(1s);
+        QCOMPARE(storedText(*widget.id()), u"from A, then B!"_qs);
+    }
+
     void theViewsOwnSavesDoNotReload()
     {
         NotesWidget widget(false);
@@ -348,6 +380,128 @@ private Q_SLOTS:
         QCOMPARE(saved, context.text());
         QCOMPARE(saved.string().size(), stored.string().size() + 1);
         QCOMPARE(saved.runs().size(), stored.runs().size());
+    }
+
+    // A NUL pasted in (it cannot be archived) once stopped every later save of the note.
+    void aPastedNulStopsNoSave()
+    {
+        NotesWidget widget(false);
+        RichTextContext context;
+        NotesWidgetViewModel model;
+        model.setContext(&context);
+        model.setWidget(&widget);
+        model.appear();
+        QVERIFY(context.keyPressed(Qt::Key_A, Qt::NoModifier, u"a"_qs));
+        QGuiApplication::clipboard()->setText(u"x"_qs + QChar(u'\0') + u"y"_qs);
+        context.paste();
+        QVERIFY(context.keyPressed(Qt::Key_B, Qt::NoModifier, u"b"_qs));
+        QTRY_VERIFY(model.isSavePending());
+        m_clock.advance(500ms);
+        QCOMPARE(storedText(*widget.id()), u"axyb"_qs);
+        QVERIFY(!model.saveFailed());
+    }
+
+    // A save that cannot be written is no silent success: the view shows it and it is logged;
+    // the text stays, and the next save that works clears it.
+    void aFailedSaveIsShownAndLogged()
+    {
+        NotesWidget widget(false);
+        ShownNote view(&widget);
+        const QString notes = DocumentsManager::localContainer() + u"/Notes"_qs;
+        QDir(notes).removeRecursively();
+        {
+            QFile blocker(notes);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const auto sink = std::make_shared<Tirvelle::Test::FakeLogSink>();
+        const auto previous = Sherlog::setSink(sink);
+        QSignalSpy failed(view.model.get(), &NotesWidgetViewModel::saveFailedChanged);
+        view.type(u"lost?"_qs);
+        m_clock.advance(500ms);
+        Sherlog::setSink(previous);
+        QVERIFY(view.model->saveFailed());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(sink->lines().size(), 1);
+        QCOMPARE(sink->lines().first().level, LogLevel::Error);
+        QCOMPARE(view.text(), u"lost?"_qs);
+
+        QFile::remove(notes);
+        view.type(u" no"_qs);
+        m_clock.advance(500ms);
+        QVERIFY(!view.model->saveFailed());
+        QCOMPARE(storedText(*widget.id()), u"lost? no"_qs);
+    }
+
+    // The view as it is drawn: the placeholder where the text starts, the drag handle in dark
+    // grey, the editor's scroll knob black at 20 %, and a save that failed shown.
+    void theViewIsDrawnAsDescribed_data()
+    {
+        QTest::addColumn<WidgetSizeType>("size");
+        QTest::addColumn<double>("inset");
+        QTest::newRow("small") << WidgetSizeType::small << 10.0;
+        QTest::newRow("medium") << WidgetSizeType::medium << 17.0;
+    }
+    void theViewIsDrawnAsDescribed()
+    {
+        QFETCH(WidgetSizeType, size);
+        QFETCH(double, inset);
+        NotesWidget widget(false);
+        widget.editWindow([size](WidgetWindow& window) {
+            window.setSizeType(size);
+            window.setColor(WidgetColor::raw(QColor(Qt::white)));
+        });
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_qs);
+        Tirvelle::Test::HostedWidgetView view(engine, widget);
+        QVERIFY(view.isReady());
+        auto* edit = view.find(u"richTextEdit"_qs);
+        QVERIFY(edit);
+        // The text container's inset (H - 4) inside the 4-point margin, and the line's padding.
+        QCOMPARE(edit->mapToScene(QPointF()).x(), inset + 5);
+        QCOMPARE(view.place(u"notePlaceholder"_qs).x(), inset + 5);
+
+        auto* handle = view.find(u"dragHandle"_qs);
+        QCOMPARE(handle->property("color").value<QColor>(), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+        QTest::mouseMove(&view.window(), view.place(u"noteEditor"_qs).center().toPoint());
+        QTRY_COMPARE(handle->opacity(), 1.0);
+        QColor darkest = Qt::white;
+        const QImage drawn = view.window().grabWindow();
+        const QRect dots = view.place(u"dragHandle"_qs).toRect();
+        for (int y = dots.top(); y <= dots.bottom(); ++y) {
+            for (int x = dots.left(); x <= dots.right(); ++x) {
+                if (QColor(drawn.pixel(x, y)).lightness() < darkest.lightness())
+                    darkest = drawn.pixel(x, y);
+            }
+        }
+        QVERIFY2(std::abs(darkest.red() - 51) < 12 && darkest.red() == darkest.blue(),
+                 qPrintable(darkest.name()));
+
+        auto* scroller = view.find(u"editorScroller"_qs);
+        QVERIFY(scroller);
+        QCOMPARE(scroller->property("knobColor").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.2f));
+        QVERIFY(!scroller->isVisible());
+        // Lines enough to scroll: the knob shows.
+        QQuickItem* notesView = view.find(u"notesWidgetView"_qs);
+        auto* context = notesView->property("editorContext").value<RichTextContext*>();
+        QVERIFY(context);
+        context->setText(AttributedText(QString(u"line\n"_qs).repeated(60)));
+        QTRY_VERIFY(scroller->isVisible());
+
+        QVERIFY(!view.shows(u"noteNotSaved"_qs));
+        const QString notes = DocumentsManager::localContainer() + u"/Notes"_qs;
+        QDir(notes).removeRecursively();
+        {
+            QFile blocker(notes);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(context->keyPressed(Qt::Key_X, Qt::NoModifier, u"x"_qs));
+        auto* model =
+            qobject_cast<NotesWidgetViewModel*>(notesView->property("viewModel").value<QObject*>());
+        QVERIFY(model);
+        QTRY_VERIFY(model->isSavePending());
+        m_clock.advance(500ms);
+        QTRY_VERIFY(view.shows(u"noteNotSaved"_qs));
+        QFile::remove(notes);
     }
 
     void textIsWhiteOnlyOnABlackishWidget_data()

@@ -8,16 +8,23 @@
 #include "Brannox/Notes/NotesLinks.h"
 #include "Brannox/Notes/NotesTextTransfer.h"
 #include "Brannox/Notes/ParagraphType.h"
+#include "Brannox/Notes/RichTextContext.h"
 #include "Brannox/Notes/RichTextView.h"
 #include "Brannox/Notes/TextMarkers.h"
 #include "tests/Brannox/Notes/EditorText.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
+#include "tests/Support/FakeAppearance.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -28,6 +35,7 @@ using Tirvelle::Test::shown;
 using Tirvelle::Test::type;
 
 Q_DECLARE_METATYPE(Brannox::ParagraphType)
+Q_DECLARE_METATYPE(std::optional<Brannox::TextColor>)
 
 namespace {
 
@@ -655,6 +663,47 @@ private Q_SLOTS:
                  std::ceil(metrics.ascent() + metrics.descent()));
     }
 
+    // A to-do cell stored without "color" draws in the accent colour; the editor's own cells
+    // carry black.
+    void todoCirclesDrawInTheirColourOrTheAccent_data()
+    {
+        QTest::addColumn<std::optional<TextColor>>("stored");
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("no colour") << std::optional<TextColor>() << QColor(200, 30, 40);
+        QTest::newRow("black") << std::optional<TextColor>(TextColor::rgb(0, 0, 0))
+                               << QColor(Qt::black);
+    }
+    void todoCirclesDrawInTheirColourOrTheAccent()
+    {
+        QFETCH(std::optional<TextColor>, stored);
+        QFETCH(QColor, drawn);
+        const Tirvelle::Test::FakeAppearance appearance(ColorScheme::light, QColor(200, 30, 40));
+        const TextAttachment todo{TodoAttachmentCell{true, stored, NotesFonts::systemFont(13)}};
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            // The text's own colour, which the circle must not take.
+            painter.setPen(QColor(0, 160, 0));
+            TextMarkerHandler().drawObject(
+                &painter, QRectF(QPointF(0, 0), TextMarkers::size(todo)), nullptr, 0,
+                NoteTextFormat::charFormat({{AttributedText::attachmentKey, todo}}));
+        }
+        // The strongest ink is the circle's colour.
+        QColor darkest = Qt::white;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.lightness() < darkest.lightness())
+                    darkest = c;
+            }
+        }
+        QVERIFY2(std::abs(darkest.red() - drawn.red()) < 40 &&
+                     std::abs(darkest.green() - drawn.green()) < 40 &&
+                     std::abs(darkest.blue() - drawn.blue()) < 40,
+                 qPrintable(darkest.name()));
+    }
+
     void markersTakeTheirWidthInTheLayout_data()
     {
         QTest::addColumn<ParagraphType>("type");
@@ -755,7 +804,7 @@ private Q_SLOTS:
         editor.view.setUnderlined(true);
         QTest::newRow("every paragraph type") << editor.view.text();
         AttributedText breaks;
-        breaks.append(QStringLiteral("a\rb\u2029c\u2028d\n"),
+        breaks.append(QStringLiteral("a\rb\u2029c\u2028d\r\ne\n\r"),
                       {{AttributedText::fontKey, NotesFonts::defaultFont()}});
         QTest::newRow("line breaks") << breaks;
     }
@@ -786,6 +835,118 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(changes.count(), 0);
         QCOMPARE(document.availableUndoSteps(), 0);
+    }
+
+    // A NUL cannot be archived: it would stop every later save of the note. No way in takes it.
+    void aNulNeverGetsIn_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("typed") << u"typed"_qs;
+        QTest::newRow("pasted text") << u"pasted text"_qs;
+        QTest::newRow("pasted HTML") << u"pasted HTML"_qs;
+        QTest::newRow("pasted note text") << u"pasted note text"_qs;
+        QTest::newRow("loaded") << u"loaded"_qs;
+        QTest::newRow("put in by the TextEdit") << u"outside"_qs;
+    }
+    void aNulNeverGetsIn()
+    {
+        QFETCH(QString, way);
+        Editor editor(QStringLiteral("a"));
+        const QString withNul = QStringLiteral("x") + QChar(u'\0') + QStringLiteral("y");
+        QMimeData data;
+        if (way == u"typed") {
+            editor.view.insertText(withNul);
+        } else if (way == u"pasted text") {
+            data.setText(withNul);
+            editor.view.paste(&data);
+        } else if (way == u"pasted HTML") {
+            data.setHtml(u"<p>"_qs + withNul + u"</p>"_qs);
+            editor.view.paste(&data);
+        } else if (way == u"pasted note text") {
+            editor.view.pasteText(AttributedText(withNul));
+        } else if (way == u"loaded") {
+            editor.view.setText(AttributedText(u"a"_qs + withNul));
+        } else {
+            QTextCursor cursor(&editor.document);
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(withNul);
+            QTRY_VERIFY(!editor.view.text().string().contains(QChar(u'\0')));
+        }
+        editor.view.flushPendingWork();
+        QCOMPARE(editor.view.text().string(), u"axy"_qs);
+        QVERIFY(editor.view.text().isValid());
+        QVERIFY(NotesArchive::encode(editor.view.text()));
+    }
+
+    // An input method's commit (dead keys, compose, CJK) goes into the TextEdit straight, in
+    // the format before the caret: after a marker it is text all the same, as typed text is,
+    // never stored with the marker's attachment.
+    void anInputMethodsTextAfterAMarkerIsText()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_qs);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brannox\nRichTextEditor {\n"
+                          "    width: 300; height: 200; context: RichTextContext {}\n}\n",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QQuickWindow window;
+        qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* context = root->property("context").value<RichTextContext*>();
+        auto* edit = root->property("textEdit").value<QQuickItem*>();
+        QVERIFY(context && edit);
+        edit->forceActiveFocus();
+        for (const QString& key : {u"1"_qs, u"."_qs, u" "_qs}) {
+            QVERIFY(context->keyPressed(key.front().unicode(), Qt::NoModifier, key));
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(shown(context->text()), u"[1. ]"_qs);
+        QCOMPARE(edit->property("cursorPosition").toInt(), 1);
+
+        QInputMethodEvent commit;
+        commit.setCommitString(u"\u00e9"_qs);
+        QCoreApplication::sendEvent(edit, &commit);
+        QTRY_COMPARE(context->text().runs().size(), 2);
+        const AttributedText text = context->text();
+        QCOMPARE(shown(text), u"[1. ]\u00e9"_qs);
+        QCOMPARE(text.runs().size(), 2);
+        QCOMPARE(text.runs().first().length, 1);
+        QVERIFY(!NoteTextFormat::hasAttachment(text.runs().last().attributes));
+        QCOMPARE(NoteTextFormat::font(text.runs().last().attributes),
+                 NoteTextFormat::font(text.runs().first().attributes));
+        // The stored text reads the same way.
+        const auto archive = NotesArchive::encode(text);
+        QVERIFY(archive);
+        QCOMPARE(shown(**NotesArchive::decode(*archive)), u"[1. ]\u00e9"_qs);
+    }
+
+    // A carriage return with its line feed ends one line, as other editors show it, and is
+    // kept as it was stored.
+    void aCarriageReturnAndLineFeedEndOneLine()
+    {
+        QTextDocument document;
+        RichTextView view(&document);
+        const AttributedText text(u"first\r\nsecond\r\nthird"_qs);
+        view.setText(text);
+        QCOMPARE(document.blockCount(), 3);
+        QCOMPARE(document.findBlockByNumber(1).text(), u"second"_qs);
+        QCOMPARE(view.text(), text);
+        // Positions are the document's: a link after the pairs is found where it stands.
+        view.setText(AttributedText(u"first\r\nsecond\r\nhttps://example.org third"_qs));
+        view.select(view.length(), view.length());
+        view.insertText(u"!"_qs);
+        const AttributedText typed = view.text();
+        qsizetype offset = 0;
+        QString linked;
+        for (const TextRun& run : typed.runs()) {
+            if (run.attributes.contains(AttributedText::linkKey))
+                linked += typed.string().mid(offset, run.length);
+            offset += run.length;
+        }
+        QCOMPARE(linked, u"https://example.org"_qs);
     }
 
     void outsideEditsRunTheRules()

@@ -118,6 +118,30 @@ private Q_SLOTS:
                  QLocale().toString(second.date(), QLocale::ShortFormat));
     }
 
+    // A stored number that is no date (files come from a synced folder) lists no date.
+    void aStoredNumberThatIsNoDateListsNone_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("NaN") << std::nan("");
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("-1e300") << -1e300;
+    }
+    void aStoredNumberThatIsNoDateListsNone()
+    {
+        QFETCH(double, seconds);
+        const QString id = NotesWidget::freshIdentifier();
+        const QString folder = Brannox::DocumentsManager::localContainer() + u"/Notes"_qs;
+        QDir().mkpath(folder);
+        QFile file(folder + u'/' + id);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Brannox::NoteDocument{{id, u"odd"_qs, seconds}, "content", {}}.serialized());
+        file.close();
+        const QVariantList notes = NotesWidgetOptions::notes();
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes.first().toMap().value(u"title"_qs).toString(), u"odd"_qs);
+        QCOMPARE(notes.first().toMap().value(u"date"_qs).toString(), QString());
+    }
+
     void tappingARowChoosesItsNoteOnlyWhenItDiffers()
     {
         store({u"one"_qs, u"two"_qs});
@@ -175,7 +199,27 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->find(u"note-1"_qs));
         QVERIFY(!shown->find(u"deleteConfirmation"_qs)->isVisible());
 
-        QVERIFY(QMetaObject::invokeMethod(shown->find(u"note-1"_qs), "askToDelete"));
+        // A click on the row's menu, as near its right edge as a user may click: it opens the
+        // menu and chooses nothing.
+        QQuickItem* row = shown->find(u"note-1"_qs);
+        QQuickItem* menuButton = Tirvelle::Test::findItem(row, u"noteMenuButton"_qs);
+        QTest::mouseClick(
+            &shown->window, Qt::LeftButton, Qt::NoModifier,
+            menuButton->mapToScene(QPointF(menuButton->width() - 1.5, menuButton->height() / 2))
+                .toPoint());
+        auto* menu = row->findChild<QQuickWindow*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(*widget.id(), m_ids[0]);
+        QQuickItem* deleteItem = Tirvelle::Test::findItem(menu->contentItem(), u"deleteItem"_qs);
+        QVERIFY(deleteItem);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(
+            menu, Qt::LeftButton, Qt::NoModifier,
+            deleteItem->mapToScene(QPointF(deleteItem->width() / 2, deleteItem->height() / 2))
+                .toPoint());
+        QTRY_VERIFY(!menu->isVisible());
         QTRY_VERIFY(shown->find(u"deleteConfirmation"_qs)->isVisible());
         QCOMPARE(shown->find(u"deleteQuestion"_qs)->property("text").toString(),
                  u"Are you sure you want to delete two?"_qs);

@@ -186,6 +186,28 @@ Item {
             compare(top.dismissals, 2);
         }
 
+        // The style buttons and the rows' check mark are the symbols the panel names, drawn
+        // from the symbol font, not letters or text characters.
+        function test_stylePanelSymbols_data() {
+            return [
+                { tag: "bold", button: "styleBold" },
+                { tag: "italic", button: "styleItalic" },
+                { tag: "underline", button: "styleUnderline" },
+                { tag: "strikethrough", button: "styleStrikethrough" }
+            ];
+        }
+
+        function test_stylePanelSymbols(data) {
+            const label = findChild(panel, data.button).children[0];
+            compare(label.name, data.tag);
+            verify(label.text.length > 0);
+            compare(label.text, Symbols.glyph(data.tag));
+            compare(label.font.family, Symbols.fontFamily);
+            const check = findChild(panel, "paragraph-Body").children[0];
+            compare(check.name, "checkmark");
+            compare(check.text, Symbols.glyph("checkmark"));
+        }
+
         function test_paragraphRows_data() {
             return [
                 { tag: "Title", marker: "" },
