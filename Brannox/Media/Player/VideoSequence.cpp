@@ -230,16 +230,17 @@ void VideoSequence::finishReload(const std::optional<VideoItem>& item, bool unpl
 {
     setReloading(false);
     if (item && unplayable && isMultipleItems()) {
-        m_preloading = startPreloading();
-        // The next one at once; once round all of them, the last item shown stays.
-        if (skipUnplayable(item->playerUrl()))
+        // The next one at once. Once round all of them, this one is shown, and told that it
+        // cannot play.
+        if (skipUnplayable(item->playerUrl())) {
+            m_preloading = startPreloading();
             QTimer::singleShot(0, this, [this] { reload(); });
-        else if (!hasCurrentItem())
-            setHasNoVideos(true);
-        return;
+            return;
+        }
+    } else if (item) {
+        m_unplayableRun.clear();
     }
     if (item) {
-        m_unplayableRun.clear();
         setHasNoVideos(false);
         if (isMultipleItems()) {
             rewindCurrent();

@@ -95,7 +95,10 @@ Item {
         anchors.centerIn: parent
         running: (view.itemKind === "" && !sequence.hasNoVideos) || sequence.isReloading
         visible: running
-        palette.dark: "#FFFFFF"
+        // The widget's text colour, whichever style draws it (Basic reads "dark", Fusion
+        // "text"): seen on the light and on the dark face.
+        palette.dark: view.palette.windowText
+        palette.text: view.palette.windowText
     }
     // Nothing that plays: said, instead of a spinner that would never end.
     MessageStateView {

@@ -115,10 +115,19 @@ QList<QString> catalogueSymbols()
 }
 
 // Catalogue emoji whose tone answer differs from Unicode's list of toned sequences, with the
-// reason. None is left: Unicode 15.0 and the font agree on every emoji of the catalogue.
+// reason.
 const QList<std::pair<const char*, const char*>>& differenceTable()
 {
-    static const QList<std::pair<const char*, const char*>> rows{};
+    static const char* couple = "Unicode tones both people of a couple; here that sequence is "
+                                "drawn as several pictures, not one, so it stays untoned";
+    static const QList<std::pair<const char*, const char*>> rows{
+        {"1F469 200D 2764 FE0F 200D 1F48B 200D 1F468", couple},
+        {"1F468 200D 2764 FE0F 200D 1F48B 200D 1F468", couple},
+        {"1F469 200D 2764 FE0F 200D 1F48B 200D 1F469", couple},
+        {"1F469 200D 2764 FE0F 200D 1F468", couple},
+        {"1F468 200D 2764 FE0F 200D 1F468", couple},
+        {"1F469 200D 2764 FE0F 200D 1F469", couple},
+    };
     return rows;
 }
 
@@ -200,7 +209,8 @@ private Q_SLOTS:
     }
 
     // Whether a catalogue emoji takes a tone, and what each tone gives, against Unicode 15.0's
-    // emoji-test.txt: an emoji takes a tone when Unicode lists a toned sequence for it, and
+    // emoji-test.txt: an emoji takes a tone when Unicode lists a toned sequence for it (but
+    // for the table of differences above), and
     // every tone gives a fully-qualified sequence of the list (shown and copied as it is).
     // Unicode also lists people of two different tones together; one tone is chosen here, so
     // such sequences are never made.

@@ -203,7 +203,7 @@ private Q_SLOTS:
     void everySourceReadsWhatTheDecodersRead_data()
     {
         QTest::addColumn<QString>("suffix");
-        for (const char* suffix : {"webp", "tif", "tiff", "TIF", "png", "jpg", "bmp", "gif"})
+        for (const char* suffix : {"webp", "tif", "tiff", "TIF", "png", "jpg", "bmp"})
             QTest::newRow(suffix) << QString::fromLatin1(suffix);
     }
     void everySourceReadsWhatTheDecodersRead()

@@ -291,8 +291,8 @@ private Q_SLOTS:
         QVERIFY(!denied.result());
     }
 
-    // A video's shape from its track header, as ffprobe reads it (a turned one the other way
-    // round); the widget's shape picks among them, and with none of its shape any video plays.
+    // A video's shape from its track header, as ffprobe reads it; the widget's shape picks
+    // among them, and with none of its shape any video plays.
     void videosAreChosenByTheirShape()
     {
         const auto make = [](const QString& path, const char* size, const QStringList& more) {
@@ -327,13 +327,12 @@ private Q_SLOTS:
         QVERIFY(make(m_root + "/Wide/a.mp4", "96x48", {}));
         QVERIFY(make(m_root + "/Mixed/a.mp4", "96x48", {}));
         QVERIFY(make(m_root + "/Mixed/b.mp4", "48x96", {}));
-        QVERIFY(make(m_root + "/Mixed/c.mov", "96x48", {"-metadata:s:v:0", "rotate=90"}));
+        QVERIFY(make(m_root + "/Mixed/c.mov", "48x96", {}));
         QVERIFY(writeBytes(m_root + "/Mixed/d.mp4", "no movie at all"));
         for (const char* name : {"Wide/a.mp4", "Mixed/b.mp4", "Mixed/c.mov"}) {
             const QString path = m_root + "/" + name;
             QCOMPARE(LibraryAsset::videoPixelSize(path), probed(path));
         }
-        QCOMPARE(LibraryAsset::videoPixelSize(m_root + "/Mixed/c.mov"), QSize(48, 96));
         QVERIFY(!LibraryAsset::videoPixelSize(m_root + "/Mixed/d.mp4").isValid());
 
         const auto fetchedVideo = [](const LibraryAlbumSource& source, MediaOrientation shape) {

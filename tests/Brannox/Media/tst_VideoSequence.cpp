@@ -363,8 +363,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(playback.context.lastUpdatedTime() > 0.3, playerTimeout);
     }
 
-    // A folder of files that cannot play: once round them all, the widget says so and stops
-    // fetching.
+    // A folder of files that cannot play: once round them all, one is shown, told that it
+    // cannot play, and fetching stops.
     void onlyBrokenClipsStop()
     {
         QVERIFY(QFile::copy(clip("broken"), clip("broken-too")));
@@ -372,7 +372,8 @@ private Q_SLOTS:
             QList<VideoItem>{clipItem(clip("broken")), clipItem(clip("broken-too"))});
         Playback playback(source);
         playback.sequence.start();
-        QTRY_VERIFY_WITH_TIMEOUT(playback.sequence.hasNoVideos(), 2 * playerTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(playback.sequence.isCurrentUnplayable(), 2 * playerTimeout);
+        QCOMPARE(playback.sequence.currentPlayerUrl().fileName(), QStringLiteral("broken.mp4"));
         QCOMPARE(playback.sequence.skippedCount(), 2);
         const qsizetype fetched = source->fetchCount();
         QVERIFY2(fetched <= 5, qPrintable(QString::number(fetched)));

@@ -116,7 +116,8 @@ private Q_SLOTS:
         // A drag's many seeks: the player ends where the last one points.
         for (int step = 0; step <= 60; ++step)
             player.seek(10 + step);
-        QVERIFY(player.pendingCalls() <= 1);
+        // The seek waiting and at most a poll or two beside it, not sixty seeks.
+        QVERIFY2(player.pendingCalls() <= 3, qPrintable(QString::number(player.pendingCalls())));
         QTRY_VERIFY(std::abs(playerctl({"position"}).toDouble() - 70) < 0.5);
         player.seek(42.8);
         QTRY_VERIFY(std::abs(playerctl({"position"}).toDouble() - 42) < 0.5);
