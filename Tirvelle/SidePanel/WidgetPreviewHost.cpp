@@ -8,19 +8,7 @@ namespace Tirvelle {
 
 WidgetPreviewHost::WidgetPreviewHost(QQuickItem* parent)
     : QQuickItem(parent)
-{
-    setFiltersChildMouseEvents(true);
-}
-
-bool WidgetPreviewHost::childMouseEventFilter(QQuickItem* item, QEvent* event)
-{
-    // The wheel scrolls the gallery, never a list inside a preview: kept from the view's items
-    // and left unaccepted, it goes on to the gallery under them.
-    if (event->type() != QEvent::Wheel)
-        return QQuickItem::childMouseEventFilter(item, event);
-    event->ignore();
-    return true;
-}
+{}
 
 WidgetPreviewHost::~WidgetPreviewHost() = default;
 

@@ -11,8 +11,7 @@
 namespace Tirvelle {
 
 /// Shows a gallery preview's own widget view (`makeWidgetView()`), made once with the
-/// host's engine and stretched over the host. The view follows its widget by itself and never
-/// takes the wheel, which scrolls the gallery.
+/// host's engine and stretched over the host. The view follows its widget by itself.
 class WidgetPreviewHost : public QQuickItem
 {
     Q_OBJECT
@@ -34,7 +33,6 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
 
 private:
     void makeView();

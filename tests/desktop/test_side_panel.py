@@ -215,7 +215,7 @@ class SidePanelTest(unittest.TestCase):
                         "the drag added no widget")
         time.sleep(1.0)
 
-        # A drag that first runs down inside the panel (where the gallery would scroll) and
+        # A drag that first runs up inside the panel (where the gallery could scroll) and
         # only then turns out of it still carries a widget.
         self.assertTrue(kit.wait_for(panel), "the panel closed after the drop")
         second = grid(self.left)["candidates"]["1"][12]
@@ -223,16 +223,16 @@ class SidePanelTest(unittest.TestCase):
         kit.run("xdotool", "mousemove", str(cx), str(cy))
         kit.run("xdotool", "mousedown", "1")
         for step in range(1, 7):
-            kit.run("xdotool", "mousemove", str(cx - step), str(cy + 8 * step))
+            kit.run("xdotool", "mousemove", str(cx - step), str(cy - 8 * step))
             time.sleep(0.03)
-        turn = (cx - 6, cy + 48)
+        turn = (cx - 6, cy - 48)
         for step in range(1, 13):
             kit.run("xdotool", "mousemove", str(turn[0] + (drop[0] - turn[0]) * step // 12),
                     str(turn[1] + (drop[1] - turn[1]) * step // 12))
             time.sleep(0.03)
         kit.run("xdotool", "mouseup", "1")
         self.assertTrue(kit.wait_for(lambda: len(calculators()) == 4, timeout=10),
-                        "a drag that ran down the panel first added no widget")
+                        "a drag that ran up the panel first added no widget")
         time.sleep(1.0)
         self.quit()
 

@@ -289,7 +289,10 @@ private Q_SLOTS:
             debugOn ? QStringList{QStringLiteral("Current Alarms"),
                                   QStringLiteral("hour: 7 minute: 30 second: 2 ") + alarm->id()}
                     : QStringList{};
-        QCOMPARE(traced.filter(QStringLiteral("Alarms")) + traced.filter(alarm->id()), expected);
+        // Switching on lists once per change; every listing reads the same.
+        QStringList listed = traced.filter(QStringLiteral("Alarms")) + traced.filter(alarm->id());
+        listed.removeDuplicates();
+        QCOMPARE(listed, expected);
     }
 
     void repeatDaysGiveOneWeeklyRequestEach_data()

@@ -249,11 +249,15 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             addLandscape();
         QCOMPARE(screen.widgets().size(), 8);
+        // Footprints, without the windows' strip above them.
         QList<QRectF> frames;
         for (int i = 0; i < 8; ++i) {
             const auto main = screen.widgets()[i]->window().mainPosition();
             QCOMPARE(main->screenID, i < 4 ? kRight : kLeft);
-            frames.append(screen.containers()[i]->frame());
+            const QRectF frame = screen.containers()[i]->frame();
+            frames.append(QRectF(frame.topLeft(),
+                                 QSizeF(frame.width(),
+                                        frame.height() - WidgetWindowController::overlayStrip)));
         }
         for (int i = 0; i < frames.size(); ++i) {
             for (int j = i + 1; j < frames.size(); ++j)

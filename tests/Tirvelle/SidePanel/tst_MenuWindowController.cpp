@@ -13,7 +13,6 @@
 #include "Tirvelle/SidePanel/MenuVisibility.h"
 #include "Tirvelle/SidePanel/MenuWindowController.h"
 
-#include "Brannox/Calendar/CalendarWidget.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Weather/WeatherServiceAccount.h"
 #include "Brannox/Weather/WeatherWidget.h"
@@ -25,7 +24,6 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWheelEvent>
 
 using namespace Tirvelle;
 using namespace Tirvelle::Test;
@@ -152,48 +150,6 @@ private Q_SLOTS:
             textEnd < symbolStart,
             qPrintable(u"%1 ends at %2, its symbol starts at %3"_qs.arg(title).arg(textEnd).arg(
                 symbolStart)));
-    }
-
-    // The wheel over a preview scrolls the gallery, never a list inside the preview (the
-    // calendar's events).
-    void theWheelOverAPreviewScrollsTheGallery()
-    {
-        Panel panel;
-        QQmlEngine* engine = qmlEngine(
-            findItem(panel.controller->window()->contentItem(), u"gallery"_qs));
-        QVERIFY(engine);
-        QQmlComponent outer(engine);
-        outer.setData("import QtQuick\nFlickable { width: 440; height: 400; contentHeight: 4000 }",
-                      QUrl());
-        std::unique_ptr<QQuickItem> gallery(qobject_cast<QQuickItem*>(outer.create()));
-        QVERIFY2(gallery, qPrintable(outer.errorString()));
-        QQuickWindow* window = panel.controller->window();
-        window->resize(440, 400);
-        gallery->setParentItem(window->contentItem());
-        Brannox::CalendarWidget calendar(true);
-        calendar.editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::large); });
-        const auto cell = makeView(panel, u"MenuWidgetCell.qml"_qs,
-                                   {{u"widget"_qs, QVariant::fromValue(&calendar)}});
-        QVERIFY(cell);
-        cell->setWidth(panel.controller->context().cellWidth());
-        cell->setParentItem(gallery->property("contentItem").value<QQuickItem*>());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QQuickItem* events = findItem(cell.get(), u"eventList"_qs);
-        QVERIFY(events);
-        QTRY_VERIFY2(events->property("contentHeight").toReal() > events->height(),
-                     "the preview's list has nothing to scroll");
-        const QPointF at = events->mapToScene(QPointF(events->width() / 2, events->height() / 2));
-        QVERIFY(QRectF(QPointF(), window->size()).contains(at));
-        for (int i = 0; i < 3; ++i) {
-            QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(window, &wheel);
-        }
-        QTRY_VERIFY(gallery->property("contentY").toReal() > 0);
-        QCOMPARE(events->property("contentY").toReal(),
-                 events->property("originY").toReal() - events->property("topMargin").toReal());
-        window->hide();
     }
 
     // The weather's description: no private-use character (Linux fonts draw a box for it),
