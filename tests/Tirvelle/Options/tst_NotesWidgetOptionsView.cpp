@@ -199,19 +199,24 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->find(u"note-1"_qs));
         QVERIFY(!shown->find(u"deleteConfirmation"_qs)->isVisible());
 
-        // A click on the row's menu, as near its right edge as a user may click: it opens the
-        // menu and chooses nothing.
+        // A click on the row's menu, in its middle and as near its right edge as a user may
+        // click: it opens the menu and chooses nothing.
         QQuickItem* row = shown->find(u"note-1"_qs);
         QQuickItem* menuButton = Tirvelle::Test::findItem(row, u"noteMenuButton"_qs);
-        QTest::mouseClick(
-            &shown->window, Qt::LeftButton, Qt::NoModifier,
-            menuButton->mapToScene(QPointF(menuButton->width() - 1.5, menuButton->height() / 2))
-                .toPoint());
         auto* menu = row->findChild<QQuickWindow*>();
         QVERIFY(menu);
-        QTRY_VERIFY(menu->isVisible());
-        QCoreApplication::processEvents();
-        QCOMPARE(*widget.id(), m_ids[0]);
+        for (const double x : {menuButton->width() / 2, menuButton->width() - 1.5}) {
+            if (menu->isVisible()) {
+                menu->setProperty("presented", false);
+                QTRY_VERIFY(!menu->isVisible());
+            }
+            QTest::mouseClick(
+                &shown->window, Qt::LeftButton, Qt::NoModifier,
+                menuButton->mapToScene(QPointF(x, menuButton->height() / 2)).toPoint());
+            QTRY_VERIFY(menu->isVisible());
+            QCoreApplication::processEvents();
+            QCOMPARE(*widget.id(), m_ids[0]);
+        }
         QQuickItem* deleteItem = Tirvelle::Test::findItem(menu->contentItem(), u"deleteItem"_qs);
         QVERIFY(deleteItem);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
