@@ -8,6 +8,11 @@ namespace Tirvelle {
 
 DesktopServer::~DesktopServer() = default;
 
+std::optional<QPoint> DesktopServer::windowPosition(WId) const
+{
+    return std::nullopt;
+}
+
 std::expected<QJsonArray, Error> DesktopServer::managedDisplaySpaces() const
 {
     const std::optional<VirtualDesktops> desktops = virtualDesktops();
