@@ -11,6 +11,11 @@ DesktopServer::~DesktopServer() = default;
 void DesktopServer::setWindowIgnoresCloseRequests(WId, bool)
 {}
 
+std::optional<QPoint> DesktopServer::windowPosition(WId) const
+{
+    return std::nullopt;
+}
+
 std::expected<QJsonArray, Error> DesktopServer::managedDisplaySpaces() const
 {
     const std::optional<VirtualDesktops> desktops = virtualDesktops();

@@ -54,6 +54,9 @@ public:
     virtual DesktopCoordinates coordinates() const = 0;
     /// The virtual desktops, read now; none without a window manager that publishes them.
     virtual std::optional<VirtualDesktops> virtualDesktops() const = 0;
+    /// Where the window's top-left corner is on the root, in the window system's pixels, read
+    /// now; none where the backend cannot tell (then the toolkit's idea of it stands).
+    virtual std::optional<QPoint> windowPosition(WId window) const;
 
     /// Keeps the window below or above ordinary windows, or among them.
     virtual std::expected<void, Error> setWindowLayer(WId window, WindowLayer layer) = 0;

@@ -264,6 +264,20 @@ QPointF XcbDesktopServer::mouseLocation() const
     return coordinates().fromNative(QPointF(QCursor::pos()));
 }
 
+std::optional<QPoint> XcbDesktopServer::windowPosition(WId window) const
+{
+    // Asked of the server: the toolkit's copy can hold a position relative to the window
+    // manager's frame, reported when the manager reconfigures the window on activation.
+    xcb_connection_t* c = m_state->connection;
+    const auto cookie = xcb_translate_coordinates(c, xcb_window_t(window), m_state->root, 0, 0);
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(c, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint position(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return position;
+}
+
 DesktopCoordinates XcbDesktopServer::coordinates() const
 {
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -41,6 +41,7 @@ public:
     QPointF mouseLocation() const override;
     DesktopCoordinates coordinates() const override;
     std::optional<VirtualDesktops> virtualDesktops() const override;
+    std::optional<QPoint> windowPosition(WId window) const override;
 
     std::expected<void, Error> setWindowLayer(WId window, WindowLayer layer) override;
     std::expected<void, Error> setWindowOnAllDesktops(WId window, bool onAll) override;

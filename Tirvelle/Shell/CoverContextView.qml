@@ -6,8 +6,14 @@ import Tirvelle
 // it shows three dots in the top-right corner, in the strip above the widget; pressing them
 // asks for the widget's options popover (`action`). It reports the pointer entering and leaving
 // (`hover`), which drives hover focus. Clicks elsewhere go through to the widget.
+//
+// The window's content goes inside it (`content`), under the dots: a hovered item keeps the
+// hover from the items stacked beneath it and passes it only to its ancestors, so an overlay
+// laid beside the widget's view would leave the view's own hover controls hidden.
 Item {
     id: cover
+
+    default property alias content: contentLayer.data
 
     property BaseWidget widget
     // Space above the button: the grid style's (2.5 points under "sonoma").
@@ -42,6 +48,11 @@ Item {
         id: leaving
         interval: cover.leaveDelay
         onTriggered: cover.viewHovered = false
+    }
+
+    Item {
+        id: contentLayer
+        anchors.fill: parent
     }
 
     Loader {

@@ -2,9 +2,29 @@
 
 #include "Tirvelle/Shell/EventModifiers.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QQuickItem>
+#include <QStyleHints>
 
 namespace Tirvelle {
+namespace {
+
+bool asksForOptions(const QMouseEvent& event)
+{
+    return event.button() == Qt::RightButton ||
+           (event.button() == Qt::LeftButton && isOnlyControlPressed(event.modifiers()));
+}
+
+// A mouse area that lets its press be taken (a click target over a picture or a card) gives
+// way to a drag; text, buttons and lists keep theirs.
+bool isClickArea(const QObject* grabber)
+{
+    return grabber && grabber->inherits("QQuickMouseArea") &&
+           !grabber->property("preventStealing").toBool();
+}
+
+} // namespace
 
 WidgetQuickWindow::WidgetQuickWindow(QWindow* parent)
     : QQuickWindow(parent)
@@ -12,55 +32,91 @@ WidgetQuickWindow::WidgetQuickWindow(QWindow* parent)
 
 WidgetQuickWindow::~WidgetQuickWindow() = default;
 
-void WidgetQuickWindow::mousePressEvent(QMouseEvent* event)
+bool WidgetQuickWindow::event(QEvent* event)
 {
-    if (event->button() == Qt::RightButton ||
-        (event->button() == Qt::LeftButton && isOnlyControlPressed(event->modifiers()))) {
-        m_swallowing = true;
-        event->accept();
-        return;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto& mouse = static_cast<QMouseEvent&>(*event);
+        if (asksForOptions(mouse) || m_swallowing) {
+            m_swallowing = true;
+            mouse.accept();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress && mouse.button() == Qt::LeftButton)
+            return pressStarted(mouse);
+        break;
     }
-    QQuickWindow::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    // A press on a button or a list belongs to the view; one on the background moves the window.
-    const bool taken =
-        !event->points().isEmpty() && event->exclusiveGrabber(event->points().first());
-    if (!taken) {
-        m_dragging = true;
-        m_pressGlobal = event->globalPosition();
-        m_pressPosition = position();
+    case QEvent::MouseMove: {
+        auto& mouse = static_cast<QMouseEvent&>(*event);
+        if (m_swallowing) {
+            mouse.accept();
+            return true;
+        }
+        if (m_pressed && pointerMoved(mouse))
+            return true;
+        break;
     }
+    case QEvent::MouseButtonRelease: {
+        auto& mouse = static_cast<QMouseEvent&>(*event);
+        if (m_swallowing) {
+            m_swallowing = mouse.buttons() != Qt::NoButton;
+            mouse.accept();
+            if (asksForOptions(mouse))
+                Q_EMIT optionsRequested();
+            return true;
+        }
+        if (mouse.button() != Qt::LeftButton)
+            break;
+        m_pressed = false;
+        m_dragging = false;
+        m_clickArea.clear();
+        const bool handled = QQuickWindow::event(event);
+        Q_EMIT leftMouseUp(mouse.modifiers());
+        return handled;
+    }
+    default:
+        break;
+    }
+    return QQuickWindow::event(event);
 }
 
-void WidgetQuickWindow::mouseMoveEvent(QMouseEvent* event)
+bool WidgetQuickWindow::pressStarted(QMouseEvent& event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        const QPointF delta = event->globalPosition() - m_pressGlobal;
-        setPosition(m_pressPosition + delta.toPoint());
-        event->accept();
-        Q_EMIT dragged();
-        return;
-    }
-    if (!m_swallowing)
-        QQuickWindow::mouseMoveEvent(event);
-}
-
-void WidgetQuickWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_swallowing) {
-        m_swallowing = event->buttons() != Qt::NoButton;
-        event->accept();
-        if (event->button() == Qt::RightButton ||
-            (event->button() == Qt::LeftButton && isOnlyControlPressed(event->modifiers())))
-            Q_EMIT optionsRequested();
-        return;
-    }
-    QQuickWindow::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
+    const bool handled = QQuickWindow::event(&event);
+    // Decided after delivery: only then is it known whether an item took the press.
+    QObject* grabber =
+        event.points().isEmpty() ? nullptr : event.exclusiveGrabber(event.points().first());
+    m_pressed = !grabber || isClickArea(grabber);
+    m_clickArea = grabber;
     m_dragging = false;
-    Q_EMIT leftMouseUp(event->modifiers());
+    // The window's corner from the event itself: Qt's own copy of the position can be one the
+    // window manager reported relative to its frame.
+    m_pressGlobal = event.globalPosition();
+    m_pressPosition = (m_pressGlobal - event.position()).toPoint();
+    return handled;
+}
+
+bool WidgetQuickWindow::pointerMoved(QMouseEvent& event)
+{
+    if (!(event.buttons() & Qt::LeftButton)) {
+        m_pressed = false;
+        return false;
+    }
+    const QPointF delta = event.globalPosition() - m_pressGlobal;
+    if (!m_dragging) {
+        // A click with a twitch is still a click.
+        if (delta.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return false;
+        m_dragging = true;
+        if (auto* area = qobject_cast<QQuickItem*>(m_clickArea.data()))
+            area->ungrabMouse();
+    }
+    m_draggedPosition = m_pressPosition + delta.toPoint();
+    setPosition(*m_draggedPosition);
+    event.accept();
+    Q_EMIT dragged();
+    return true;
 }
 
 } // namespace Tirvelle

@@ -3,7 +3,8 @@ import Brannox
 import Tirvelle
 
 // What a widget window shows: the widget's view in the lower part, on the menu material and
-// handed its window's focus status, and, over the whole window, the hover overlay. The window
+// handed its window's focus status, inside the hover overlay that spans the whole window (so
+// that the view is hovered along with it). The window
 // is cut to the card's rounded corners (and the dots while they show); without a compositing
 // manager the card is drawn opaque.
 WidgetWindowLayout {
@@ -15,46 +16,6 @@ WidgetWindowLayout {
     widgetHost: host
     dotsButton: overlay.dotsButton
 
-    // Only the card that shows: the software scene graph keeps an image of the corners of
-    // every rounded rectangle, hidden or not.
-    Loader {
-        y: root.strip
-        width: root.width
-        height: root.height - root.strip
-        sourceComponent: root.opaqueCard ? opaqueCard : cardMaterial
-    }
-    Component {
-        id: opaqueCard
-
-        Rectangle {
-            radius: root.cardRadius
-            color: root.opaqueCardColor
-            antialiasing: true
-        }
-    }
-    Component {
-        id: cardMaterial
-
-        VisualEffectView {
-            objectName: "cardMaterial"
-            material: VisualEffectView.Menu
-            radius: root.cardRadius
-            antialiasing: true
-        }
-    }
-    KeyWindowModifier {
-        objectName: "keyWindowModifier"
-        windowFocusState: root.focusStatus
-        y: root.strip
-        width: root.width
-        height: root.height - root.strip
-
-        Item {
-            id: host
-            objectName: "widgetHost"
-            anchors.fill: parent
-        }
-    }
     CoverContextView {
         id: overlay
         objectName: "coverContextView"
@@ -64,5 +25,46 @@ WidgetWindowLayout {
         leaveDelay: root.opaqueCard ? 300 : 0
         onAction: root.controller.optionsButtonPressed()
         onHover: hovered => root.controller.hoverChanged(hovered)
+
+        // Only the card that shows: the software scene graph keeps an image of the corners of
+        // every rounded rectangle, hidden or not.
+        Loader {
+            y: root.strip
+            width: root.width
+            height: root.height - root.strip
+            sourceComponent: root.opaqueCard ? opaqueCard : cardMaterial
+        }
+        Component {
+            id: opaqueCard
+
+            Rectangle {
+                radius: root.cardRadius
+                color: root.opaqueCardColor
+                antialiasing: true
+            }
+        }
+        Component {
+            id: cardMaterial
+
+            VisualEffectView {
+                objectName: "cardMaterial"
+                material: VisualEffectView.Menu
+                radius: root.cardRadius
+                antialiasing: true
+            }
+        }
+        KeyWindowModifier {
+            objectName: "keyWindowModifier"
+            windowFocusState: root.focusStatus
+            y: root.strip
+            width: root.width
+            height: root.height - root.strip
+
+            Item {
+                id: host
+                objectName: "widgetHost"
+                anchors.fill: parent
+            }
+        }
     }
 }

@@ -259,6 +259,7 @@ void WidgetWindowController::setRaisedAbove(bool raised)
 void WidgetWindowController::setFrame(const QRectF& frame)
 {
     m_frame = frame;
+    m_window->forgetDraggedPosition();
     m_window->setGeometry(roundedNative(m_env.server.coordinates().toNative(frame)));
 }
 
@@ -272,10 +273,31 @@ void WidgetWindowController::syncFrameFromWindow()
     // The window moved by the user or the window manager: its pixel position is the truth,
     // unless it is where the frame already puts it.
     const QRect expected = nativeFrame();
-    if ((m_window->position() - expected.topLeft()).manhattanLength() <= 1)
+    const auto isExpected = [&](const QPoint& position) {
+        return (position - expected.topLeft()).manhattanLength() <= 1;
+    };
+    if (isExpected(m_window->position()))
         return;
-    const QRectF native(m_window->position(), m_frame.size());
+    const QPoint position = windowPosition();
+    if (isExpected(position))
+        return;
+    const QRectF native(position, m_frame.size());
     m_frame = m_env.server.coordinates().fromNative(native);
+}
+
+QPoint WidgetWindowController::windowPosition() const
+{
+    // Where Qt's copy of the position is not where the frame puts the window, the copy may be
+    // stale: the frame-relative one a window manager reports when it activates the window.
+    // The server's answer is the one the user sees; it lags the moves of a drag, whose own
+    // record is the truth until the window is placed.
+    if (const auto dragged = m_window->draggedPosition())
+        return *dragged;
+    if (m_window->handle()) {
+        if (const auto position = m_env.server.windowPosition(m_window->winId()))
+            return *position;
+    }
+    return m_window->position();
 }
 
 std::optional<Screen> WidgetWindowController::windowScreen() const

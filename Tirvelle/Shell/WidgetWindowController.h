@@ -99,6 +99,7 @@ public:
 
     /// The screen holding most of the window, read now.
     std::optional<Screen> windowScreen() const;
+    QPoint windowPosition() const;
 
     /// Called by the hover overlay.
     Q_INVOKABLE void hoverChanged(bool hovered);

@@ -53,6 +53,11 @@ def settled(window):
     return kit.wait_for(still, timeout=10)
 
 
+def options_popovers():
+    return kit.run("xdotool", "search", "--onlyvisible", "--name", "^Options",
+                   check=False).stdout.split()
+
+
 def widget_titles():
     return [line for line in kit.run("wmctrl", "-l").stdout.splitlines()
             if line.endswith(" — Tirvelle")]
@@ -147,6 +152,20 @@ class EmojiDesktopTest(unittest.TestCase):
         double_click(x + recent[0], y + recent[1])
         self.assertTrue(kit.wait_for(lambda: clipboard() == GRINNING, timeout=5),
                         "the first recent is not the copied face: %r" % clipboard())
+
+        # A right click anywhere on the widget opens its options, as on every other kind.
+        _, _, w, h = settled(window[0])
+        for place, (px, py) in (("grid", (x + w // 2, y + h - 80)),
+                                ("group bar", (x + w // 2, y + 60)),
+                                ("search field", (x + w // 2, y + 30))):
+            kit.run("xdotool", "mousemove", str(px), str(py), "click", "3")
+            shown = kit.wait_for(options_popovers, timeout=5)
+            self.assertTrue(shown, "a right click on the %s opened no options" % place)
+            # Still there a moment later: nothing else took the click and closed it.
+            self.assertIsNone(kit.wait_for(lambda: not options_popovers(), timeout=1),
+                              "the options for the %s closed at once" % place)
+            kit.run("xdotool", "mousemove", "300", "300", "click", "1")
+            self.assertTrue(kit.wait_for(lambda: not options_popovers(), timeout=5))
         app.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=15), 0)
         stored, = stored_list(path)

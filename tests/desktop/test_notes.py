@@ -2,6 +2,7 @@
 a quit 100 ms after the last key, and is shown again after a restart. The note file is read
 with python3's own reading of the store's records and of the keyed archive in them."""
 
+import json
 import plistlib
 import signal
 import struct
@@ -9,7 +10,7 @@ import time
 import unittest
 
 import desktopkit as kit
-from test_emoji import settled, store_one_widget, widget_titles
+from test_emoji import geometry, settled, store_one_widget, widget_titles
 
 NOTE_ID = "3F2504E0-4F89-41D3-9A0C-0305E82C3301"
 # The app's widget window: the hover overlay's strip above the widget.
@@ -34,6 +35,70 @@ def archived_string(archive):
     root = objects[plist["$top"]["$0"].data]
     string = objects[root["NSString"].data]
     return string if isinstance(string, str) else objects[string["NS.string"].data]
+
+
+def unarchived(archive):
+    """The keyed archive's root as python values: dictionaries keep their keys, other objects
+    their fields and "$class"."""
+    plist = plistlib.loads(archive)
+    objects = plist["$objects"]
+
+    def resolve(value):
+        if isinstance(value, plistlib.UID):
+            value = objects[value.data]
+        if isinstance(value, list):
+            return [resolve(v) for v in value]
+        if not isinstance(value, dict):
+            return None if value == "$null" else value
+        if "$class" not in value:
+            return {k: resolve(v) for k, v in value.items()}
+        name = objects[value["$class"].data]["$classname"]
+        if "NS.keys" in value:
+            return dict(zip(resolve(value["NS.keys"]), resolve(value["NS.objects"])))
+        if "NS.objects" in value:
+            return resolve(value["NS.objects"])
+        if "NS.string" in value:
+            return value["NS.string"]
+        fields = {k: resolve(v) for k, v in value.items() if k != "$class"}
+        fields["$class"] = name
+        return fields
+
+    return resolve(plist["$top"]["$0"])
+
+
+def varints(data):
+    values, value, shift = [], 0, 0
+    for byte in data:
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            values.append(value)
+            value, shift = 0, 0
+    return values
+
+
+def paragraphs(archive):
+    """Each paragraph's text with the attributes of its characters (UTF-16 runs)."""
+    root = unarchived(archive)
+    text = root["NSString"]
+    attributes = root["NSAttributes"]
+    if isinstance(attributes, list):
+        numbers = varints(root["NSAttributeInfo"])
+        runs = [(numbers[i], attributes[numbers[i + 1]]) for i in range(0, len(numbers), 2)]
+    else:
+        runs = [(len(text.encode("utf-16-le")) // 2, attributes)]
+    per_char = []
+    for length, attrs in runs:
+        per_char.extend([attrs] * length)
+    units = text.encode("utf-16-le")
+    result, start = [], 0
+    for index in range(len(units) // 2 + 1):
+        at_end = index == len(units) // 2
+        if at_end or units[2 * index:2 * index + 2] == "\n".encode("utf-16-le"):
+            line = units[2 * start:2 * index].decode("utf-16-le")
+            result.append((line, per_char[start:index]))
+            start = index + 1
+    return result
 
 
 class NotesDesktopTest(unittest.TestCase):
@@ -98,6 +163,140 @@ class NotesDesktopTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: self.note() == ("milk and eggs", "milk and eggs"),
                                      timeout=10), self.note())
         self.quit(app)
+
+
+class NotesStylePanelTest(unittest.TestCase):
+    """The style panel over a selection, with real clicks, and what the note file holds after
+    a restart."""
+
+    LINES = ["Groceries", "bold", "italic", "underline", "strike", "big", "heading",
+             "subheading", "code", "bullet", "dash", "number", "task"]
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        kit.run("xdotool", "mousemove", "2500", "500")
+        path = store_one_widget(self.sandbox, {"type": "notes", "size": "large", "id": NOTE_ID})
+        store = json.loads(path.read_text())
+        widgets = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+        # In the bottom row, where the style panel opens above its button.
+        widgets[0]["positions"][0]["origin"] = {"x": 375.4, "y": 20}
+        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps(widgets)
+        path.write_text(json.dumps(store))
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def note_archive(self):
+        path = next((self.sandbox.root / "data").glob("**/Notes/" + NOTE_ID), None)
+        return records(path.read_bytes())[2] if path else None
+
+    def start(self):
+        app = self.sandbox.start()
+        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
+                                       if line.endswith("Sticky Notes — Tirvelle")], timeout=20)
+        self.assertTrue(window, widget_titles())
+        return app, settled(window[0])
+
+    def quit(self, app):
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+
+    def test_styles_and_paragraph_types_from_the_panel_survive_a_restart(self):
+        app, (x, y, w, h) = self.start()
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
+        for index, line in enumerate(self.LINES):
+            if index:
+                kit.run("xdotool", "key", "Return")
+            kit.run("xdotool", "type", "--delay", "20", line)
+        self.assertTrue(kit.wait_for(self.note_archive, timeout=10), "the note was never written")
+        # The toolbar under the text, shown while the pointer is over the widget.
+        style_button = (x + 10 + 12, y + h - 2 - 13)
+        todo_button = (x + 10 + 25 + 5 + 12, y + h - 2 - 13)
+
+        def select_line(index):
+            # Back into the text (below the last line), then the line by the keyboard.
+            kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
+            kit.run("xdotool", "key", "ctrl+Home", *(["Down"] * index), "Home", "shift+End")
+
+        def panel():
+            ours = kit.run("xdotool", "search", "--onlyvisible", "--pid", str(app.pid),
+                           check=False).stdout.split()
+            found = [kit.run("xdotool", "getwindowname", wid, check=False).stdout.strip()
+                     == "Tirvelle" and geometry(hex(int(wid))) for wid in ours]
+            found = [g for g in found if g and g[2] == 150]
+            return found[0] if found else None
+
+        def choose(offset):
+            kit.run("xdotool", "mousemove", *map(str, style_button), "click", "1")
+            px, py, _, ph = kit.wait_for(panel, timeout=5) or self.fail("no style panel")
+            self.assertLess(py + ph, style_button[1], "the panel is not above its button")
+            kit.run("xdotool", "mousemove", str(px + offset[0]), str(py + offset[1]), "click", "1")
+            self.assertTrue(kit.wait_for(lambda: not panel(), timeout=5), "the panel stayed")
+
+        # The panel's four style buttons along its top, then one row per paragraph type.
+        buttons = {"bold": (28, 19), "italic": (53, 19), "underline": (78, 19), "strike": (103, 19)}
+        rows = ["Title", "Heading", "Subheading", "Body", "Monospaced", "bullet", "dash", "number"]
+        choices = [(1, buttons["bold"]), (2, buttons["italic"]), (3, buttons["underline"]),
+                   (4, buttons["strike"]), (0, "Body"), (5, "Title"), (6, "Heading"),
+                   (7, "Subheading"), (8, "Monospaced"), (9, "bullet"), (10, "dash"),
+                   (11, "number")]
+        for line, choice in choices:
+            select_line(line)
+            offset = choice if isinstance(choice, tuple) else (60, 58 + 24 * rows.index(choice))
+            choose(offset)
+        select_line(12)
+        kit.run("xdotool", "mousemove", *map(str, todo_button), "click", "1")
+        self.assertTrue(kit.wait_for(lambda: self.styled(self.LINES) is None, timeout=10),
+                        self.styled(self.LINES))
+        self.quit(app)
+
+        # After a restart the note is read back with its styles and written again with them.
+        app, (x, y, w, h) = self.start()
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
+        kit.run("xdotool", "key", "ctrl+End")
+        kit.run("xdotool", "type", "!")
+        lines = self.LINES[:-1] + [self.LINES[-1] + "!"]
+        self.assertTrue(kit.wait_for(lambda: self.styled(lines) is None, timeout=10),
+                        self.styled(lines))
+        self.quit(app)
+        self.assertIsNone(self.styled(lines))
+
+    def styled(self, lines):
+        """None when the note file holds `lines` with the styles chosen above, else what
+        differs."""
+        archive = self.note_archive()
+        if archive is None:
+            return "no note file"
+        found = paragraphs(archive)
+        texts = [line.replace("\ufffc", "") for line, _ in found]
+        if texts != lines:
+            return texts
+        problems = []
+
+        def expect(index, what, test):
+            line, attributes = found[index]
+            text = [a for c, a in zip(line, attributes) if c != "\ufffc"]
+            if not text or not all(test(a) for a in text):
+                problems.append((lines[index], what, text[:1]))
+
+        font = lambda a: a.get("NSFont", {})
+        expect(0, "body", lambda a: a.get("NamedStyle") == "Body" and font(a)["NSSize"] == 13)
+        expect(1, "bold", lambda a: "Bold" in font(a)["NSName"])
+        expect(2, "italic", lambda a: "Italic" in font(a)["NSName"])
+        expect(3, "underline", lambda a: a.get("NSUnderline") == 1)
+        expect(4, "strikethrough", lambda a: a.get("NSStrikethrough") == 1)
+        for index, style, size in ((5, "Title", 20), (6, "Heading", 16), (7, "Subheading", 13)):
+            expect(index, style, lambda a, style=style, size=size: a.get("NamedStyle") == style
+                   and "Bold" in font(a)["NSName"] and font(a)["NSSize"] == size)
+        expect(8, "monospaced", lambda a: "Monospaced" in font(a)["NSName"])
+        # Lists begin with their marker, an attachment.
+        for index, marker in ((9, "\u2022"), (10, "\u2013"), (11, "1."), (12, "TodoAttachmentCell")):
+            line, attributes = found[index]
+            cell = json.dumps(attributes[0].get("NSAttachment") if attributes else None,
+                              ensure_ascii=False, default=str)
+            if not line.startswith("\ufffc") or marker not in cell:
+                problems.append((lines[index], marker, cell[:300]))
+        return problems or None
 
 
 if __name__ == "__main__":

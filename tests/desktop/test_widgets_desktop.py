@@ -90,6 +90,12 @@ def store_widgets(sandbox, widgets):
     path.write_text(json.dumps(store))
 
 
+def pixels(x, y, w, h):
+    """The screen's pixels in that rectangle, as raw RGB bytes."""
+    return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                           "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+
+
 def window_geometry(window):
     """(x, y, width, height) of a window on the root, from xwininfo."""
     out = run("xwininfo", "-id", window).stdout
@@ -229,6 +235,54 @@ class RealAppTest(unittest.TestCase):
         self.assertTrue(viewable(window))
         self.quit(process)
         self.assertEqual(len([w for w in stored_widgets(self.sandbox) if w["type"] == "stopwatch"]), 1)
+
+    def test_hover_shows_the_controls_inside_widgets_and_a_click_moves_none(self):
+        run("xdotool", "mousemove", "2500", "500")
+        self.quit(self.launch())
+        photos = [w for w in stored_widgets(self.sandbox) if w["type"] == "photos"][0]
+        # A note in the third column of the bottom row, away from the first cells.
+        note_position = dict(photos["positions"][0], origin={"x": 375.4, "y": 20})
+        store_widgets(self.sandbox, [
+            photos, {"type": "notes", "size": "medium", "positions": [note_position]}])
+        process = self.sandbox.start()
+        notes = wait_for(lambda: widget_windows("Sticky Notes — Tirvelle"), timeout=20)
+        self.assertTrue(notes and wait_for(lambda: widget_windows("Photos — Tirvelle")))
+        time.sleep(1.0)  # the slide into the cells
+        note = window_geometry(notes[0][0])
+        picture = window_geometry(widget_windows("Photos — Tirvelle")[0][0])
+
+        def hover_changes(window, region):
+            """Whether the region (relative to the window) changes when the pointer comes in
+            from outside and moves inside, compared with the pointer away."""
+            x, y, w, h = window
+            rx, ry, rw, rh = region
+            run("xdotool", "mousemove", str(x - 40), str(y + h // 2))
+            time.sleep(0.5)
+            away = pixels(x + rx, y + ry, rw, rh)
+            run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
+            run("xdotool", "mousemove", str(x + w // 2 + 6), str(y + h // 2 + 4))
+            return wait_for(lambda: pixels(x + rx, y + ry, rw, rh) != away, timeout=5)
+
+        # The note's style button and to-do button in the bottom-left corner, its drag handle
+        # at the top; the photos' back and forward buttons along the bottom.
+        self.assertTrue(hover_changes(note, (10, note[3] - 32, 70, 30)), "no note toolbar")
+        self.assertTrue(hover_changes(note, (note[2] // 2 - 12, 20, 24, 22)), "no drag handle")
+        self.assertTrue(hover_changes(picture, (20, picture[3] - 40, picture[2] - 40, 36)),
+                        "no photo controls")
+
+        # The first click into the note's text, with the pointer twitching while pressed:
+        # the note stays in its cell, and so does its stored place.
+        stored = [w for w in stored_widgets(self.sandbox) if w["type"] == "notes"][0]
+        x, y, w, h = note
+        run("xdotool", "mousemove", str(x + w // 2), str(y + h - 50), "mousedown", "1")
+        run("xdotool", "mousemove", str(x + w // 2 + 3), str(y + h - 49))
+        run("xdotool", "mouseup", "1")
+        # The snap runs 0.1 s after the release and slides for 0.3 s.
+        moved = wait_for(lambda: window_geometry(notes[0][0]) != note, timeout=2)
+        self.assertFalse(moved, "the click moved the note to %s" % (moved and window_geometry(notes[0][0]),))
+        self.quit(process)
+        after = [w for w in stored_widgets(self.sandbox) if w["type"] == "notes"][0]
+        self.assertEqual(after["positions"], stored["positions"])
 
     def test_a_quit_during_a_long_load_keeps_every_stored_widget(self):
         run("xdotool", "mousemove", "2500", "500")
