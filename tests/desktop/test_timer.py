@@ -10,6 +10,7 @@ import unittest
 from pathlib import Path
 
 import desktopkit as kit
+from desktopkit import app_windows
 
 # What a timer needs only once a run has ended: the sound backend and the bell's animation.
 LAZY_LIBRARIES = ("libQt6Multimedia", "libBrannoxSoundEffects", "libQt6Bodymovin", "lottieqt")
@@ -136,12 +137,6 @@ SOUND_CHEVRON = (BODY_X + 300 - 16 - 7, MARGIN + ROW + SEPARATOR + ROW // 2)
 MENU_ITEM, MENU_ARROW = 24, 10
 SOUNDS = ["None", "Basso", "Blow", "Bottle", "Frog", "Funk", "Glass", "Hero", "Morse", "Ping",
           "Pop", "Purr", "Sosumi", "Submarine", "Tink"]
-
-
-def app_windows(pid):
-    """The app's mapped windows (xdotool ids), as a set."""
-    out = kit.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False).stdout
-    return set(out.split())
 
 
 def geometry(window):
