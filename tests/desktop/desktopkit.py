@@ -186,6 +186,12 @@ class KindHost:
         if not ok:
             raise AssertionError("%s %s shows %r, not %r" % (view, item, self.text(view, item), expected))
 
+    def placed(self, timeout=20):
+        """Waits until the host's windows stand still on the screen (the window manager may move
+        a window after its first frame, the frame the buttons' centres come from)."""
+        return wait_still(lambda: {w: window_geometry(w) for w in app_windows(self.process.pid)},
+                          timeout=timeout)
+
     def click(self, view, button):
         x, y = self.buttons[(view, button)]
         run("xdotool", "mousemove", str(x), str(y), "click", "1")

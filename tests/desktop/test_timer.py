@@ -68,7 +68,7 @@ class TimerRunTest(unittest.TestCase):
         ready = kit.wait_for(lambda: ("small", "mainButton") in self.host.buttons
                              and ("small", "secondsUpButton") in self.host.buttons, timeout=20)
         self.assertTrue(ready, "widget-host did not report the timer's buttons")
-        time.sleep(0.3)
+        self.assertTrue(self.host.placed(), "widget-host's windows did not settle")
 
     def tearDown(self):
         self.host.close()
