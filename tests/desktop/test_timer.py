@@ -122,6 +122,7 @@ class TimerAppTest(unittest.TestCase):
         app = self.sandbox.start()
         timers = lambda: [t for t in widget_titles() if t.endswith("Timer — Tirvelle")]
         self.assertTrue(kit.wait_for(timers, timeout=20), widget_titles())
+        # That nothing loads has no state to wait for: look after a while.
         time.sleep(0.5)
         self.assertEqual(mapped(app.pid), [])
         app.send_signal(signal.SIGTERM)
@@ -167,26 +168,23 @@ class TimerOptionsTest(unittest.TestCase):
         timer = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
                                       if line.endswith("Timer — Tirvelle")], timeout=20)
         self.assertTrue(timer, widget_titles())
-        # The window slides in from (0, 0): wait until it stays put in its cell.
-        def settled():
-            first = geometry(timer[0])
-            time.sleep(0.3)
-            return first == geometry(timer[0]) and first[:2] != (0, 0) and first
-        x, y, w, h = kit.wait_for(settled, timeout=10)
+        # The window slides in from (0, 0): wait until it is in its cell.
+        self.assertTrue(kit.slid_in(timer[0]), "the timer did not slide into its cell")
+        x, y, w, h = geometry(timer[0])
         before = app_windows(app.pid)
         click(x + w // 2, y + h // 2, button=3)
         popover = kit.wait_for(lambda: kit.run("xdotool", "search", "--onlyvisible", "--name",
                                                "^Options$", check=False).stdout.split(),
                                timeout=10)
         self.assertTrue(popover, "no options popover was shown")
-        time.sleep(0.5)
+        self.assertTrue(kit.drawn(popover[0]), "the options popover was not drawn")
         px, py, _, _ = geometry(popover[0])
 
         opened = app_windows(app.pid) | before
         click(px + SOUND_CHEVRON[0], py + SOUND_CHEVRON[1])
         menu = kit.wait_for(lambda: list(app_windows(app.pid) - opened), timeout=5)
         self.assertTrue(menu, "the sound menu did not open")
-        time.sleep(0.3)
+        self.assertTrue(kit.drawn(menu[0]), "the sound menu was not drawn")
         mx, my, mw, mh = geometry(menu[0])
         self.assertEqual(mh, len(SOUNDS) * MENU_ITEM + MENU_ARROW)
         # Below the button the arrow is on top, above it at the bottom.

@@ -106,8 +106,8 @@ class FirstBrowserTest(unittest.TestCase):
         # Well past the gallery's end, however many kinds come before the browser.
         for _ in range(25):
             kit.run("xdotool", "click", "--repeat", "10", "--delay", "20", "5")
-        # The gallery has scrolled to its end when it stands still.
-        self.assertTrue(kit.wait_still(lambda: kit.screen_pixels(x, y, width, height)))
+        # The gallery's previews are live, so the end of its scrolling shows in no still picture.
+        time.sleep(0.8)
         # The browser's cell is the last but one (the chat page's follows): the second add badge
         # up from the bottom, one cell above the lowest.
         badges = []
