@@ -29,6 +29,62 @@ def run(*args, check=True, **kwargs):
     return subprocess.run(list(args), check=check, capture_output=True, text=True, **kwargs)
 
 
+def window_geometry(window):
+    """(x, y, width, height) of a window on the root, from xwininfo."""
+    out = run("xwininfo", "-id", window).stdout
+    value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height"))
+
+
+def app_windows(pid):
+    """The process's mapped windows (xdotool ids), as a set."""
+    out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False).stdout
+    return set(out.split())
+
+
+def slid_in(window, timeout=20):
+    """Waits until a new (unpinned) widget window has slid into its cell: the app keeps it
+    above other windows while it slides and puts it below them once it is there."""
+    return wait_for(lambda: "_NET_WM_STATE_BELOW" in run("xprop", "-id", window, "_NET_WM_STATE",
+                                                         check=False).stdout, timeout=timeout)
+
+
+def screen_pixels(x, y, w, h):
+    """The screen's pixels in that rectangle, as raw RGB bytes."""
+    return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                           "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+
+
+def wait_still(read, timeout=10, interval=0.2):
+    """Polls read until it gives the same truthy value at two polls in a row; returns that value,
+    or None on timeout."""
+    last = [None]
+
+    def same():
+        value = read()
+        seen, last[0] = last[0], value
+        return value == seen and value
+    return wait_for(same, timeout=timeout, interval=interval)
+
+
+def drawn(window, timeout=20):
+    """Waits until a window is on the screen, drawn (more than a few colours) and still (the same
+    geometry and pixels at two polls in a row); returns its geometry, or None."""
+    def look():
+        try:
+            geometry = window_geometry(window)
+            if "IsViewable" not in run("xwininfo", "-id", window).stdout:
+                return None
+            data = screen_pixels(*geometry)
+        except subprocess.CalledProcessError:
+            return None
+        colours = {data[i:i + 3] for i in range(0, len(data) - 2, 3 * 7)}
+        return len(colours) > 5 and (geometry, data)
+    found = wait_still(look, timeout=timeout)
+    return found and found[0]
+
+
 class AppSandbox:
     """A private HOME and XDG folders for one test's launches of the app."""
 
@@ -134,6 +190,12 @@ class KindHost:
         ok = wait_for(lambda: self.text(view, item) == expected, timeout=timeout, interval=0.02)
         if not ok:
             raise AssertionError("%s %s shows %r, not %r" % (view, item, self.text(view, item), expected))
+
+    def placed(self, timeout=20):
+        """Waits until the host's windows stand still on the screen (the window manager may move
+        a window after its first frame, the frame the buttons' centres come from)."""
+        return wait_still(lambda: {w: window_geometry(w) for w in app_windows(self.process.pid)},
+                          timeout=timeout)
 
     def click(self, view, button):
         x, y = self.buttons[(view, button)]

@@ -56,7 +56,7 @@ class AppsDesktopTest(unittest.TestCase):
                              or (size == "small" and (size, "cell0Button") in self.host.buttons),
                              timeout=60)
         self.assertTrue(ready, "widget-host did not report the apps grid")
-        time.sleep(0.3)
+        self.assertTrue(self.host.placed(), "widget-host's windows did not settle")
 
     def test_rows_and_padding_at_every_size(self):
         for size, side in SIZES.items():

@@ -100,7 +100,7 @@ class EmojiDesktopTest(unittest.TestCase):
         try:
             self.assertTrue(kit.wait_for(lambda: ("large", FACE_CELL) in host.buttons, timeout=20),
                             "widget-host did not report the grinning face")
-            time.sleep(0.5)
+            self.assertTrue(host.placed(), "widget-host's windows did not settle")
             window = kit.wait_for(lambda: kit.run("xdotool", "search", "--onlyvisible", "--pid",
                                                   str(host.process.pid), check=False).stdout.split(),
                                   timeout=10)

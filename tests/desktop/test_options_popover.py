@@ -4,13 +4,11 @@ desktop, and its rows change the view and the stored list, resize the window wit
 fixed, and delete the widget; the background row leaves the file chooser's module unloaded.
 Run with and without a compositor."""
 
-import subprocess
-import time
 import unittest
 from pathlib import Path
 
-from desktopkit import AppSandbox, run, wait_for
-from test_widgets_desktop import stored_stopwatch, stored_widgets, widget_windows, window_geometry
+from desktopkit import AppSandbox, app_windows, drawn, run, screen_pixels, slid_in, wait_for, window_geometry
+from test_widgets_desktop import stored_stopwatch, stored_widgets, widget_windows
 
 # Where the rows of the stopwatch's page are, from the popover window's top-left corner: the
 # arrow on the left edge (10), the page's 12 of margin, cards 12 apart in a column 300 wide,
@@ -53,8 +51,7 @@ def popovers():
 
 def pixels(x, y, w, h):
     """The screen's pixels in that rectangle as (r, g, b) tuples."""
-    data = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
-                           "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    data = screen_pixels(x, y, w, h)
     return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
 
 
@@ -74,8 +71,8 @@ class OptionsPopoverTest(unittest.TestCase):
         self.process = self.sandbox.start()
         windows = wait_for(widget_windows, timeout=20)
         self.assertTrue(windows, "no widget window was mapped")
-        time.sleep(1.0)  # the slide from (0, 0) into the cell
-        (self.window, *_), = widget_windows()
+        (self.window, *_), = windows
+        self.assertTrue(slid_in(self.window), "the widget did not slide into its cell")
 
     def tearDown(self):
         if self.process.poll() is None:
@@ -92,7 +89,7 @@ class OptionsPopoverTest(unittest.TestCase):
         click(x + w // 2, y + h // 2, button=3)
         found = wait_for(popovers, timeout=10)
         self.assertTrue(found, "no options popover was shown")
-        time.sleep(0.5)
+        self.assertTrue(drawn(found[0]), "the options popover was not drawn")
         return found[0]
 
     def test_right_click_opens_the_bubble_beside_the_widget_and_the_desktop_closes_it(self):
@@ -140,24 +137,24 @@ class OptionsPopoverTest(unittest.TestCase):
 
     def test_rows_change_the_view_the_size_and_the_list(self):
         x, y, w, h = window_geometry(self.window)
-        before = pixels(x, y + 20, w, h - 20)
         popover = self.open_popover()
+        before = pixels(x, y + 20, w, h - 20)
         px, py, _, _ = window_geometry(popover)
         click(px + HUNDREDTHS_SWITCH[0], py + HUNDREDTHS_SWITCH[1])
         self.assertTrue(wait_for(lambda: pixels(x, y + 20, w, h - 20) != before, timeout=5),
                         "the stopwatch did not change without hundredths")
 
         click(px + SIZE_BUTTON_X["L"], py + SIZE_ROW_Y)
-        grown = wait_for(lambda: window_geometry(self.window)[3] > h + 100 and
-                         window_geometry(self.window), timeout=5)
+        large = (round(165.2 * 2 + 15), round(165.2 * 2 + 15) + 20)
+        grown = wait_for(lambda: window_geometry(self.window)[2:] == large, timeout=10)
         self.assertTrue(grown, "the window did not grow to the large size")
-        time.sleep(0.8)  # the slide, then the popover follows
         nx, ny, nw, nh = window_geometry(self.window)
         self.assertEqual((nx, ny), (x, y), "the top edge moved")
-        self.assertEqual((nw, nh), (round(165.2 * 2 + 15), round(165.2 * 2 + 15) + 20))
 
-        popover = wait_for(popovers, timeout=5)[0]
-        px, py, _, _ = window_geometry(popover)
+        # Once the slide is over, the popover follows to the new right edge.
+        followed = wait_for(lambda: window_geometry(popover)[0] == x + large[0], timeout=10)
+        self.assertTrue(followed, "the popover did not follow the widget's new edge")
+        px, py, _, _ = drawn(popover)
         click(px + DELETE[0], py + DELETE[1])
         self.assertTrue(wait_for(lambda: not widget_windows(), timeout=5),
                         "the widget's window stayed after Delete")
@@ -172,13 +169,17 @@ class OptionsPopoverTest(unittest.TestCase):
 
     def test_the_file_chooser_opens_from_the_popover_and_keeps_it(self):
         popover = self.open_popover()
-        px, py, _, _ = window_geometry(popover)
+        px, py, _, ph = window_geometry(popover)
         click(px + FILE_SEGMENT[0], py + FILE_SEGMENT[1])
-        time.sleep(0.3)
         # The import row makes the popover taller; away from the screen's top it grows both ways.
-        px, py, _, _ = window_geometry(popover)
+        self.assertTrue(wait_for(lambda: window_geometry(popover)[3] > ph, timeout=10),
+                        "the import row did not come")
+        px, py, _, _ = drawn(popover)
+        before = app_windows(self.process.pid)
         click(px + BROWSE[0], py + BROWSE[1])
-        time.sleep(0.5)
+        menu = wait_for(lambda: list(app_windows(self.process.pid) - before), timeout=10)
+        self.assertTrue(menu, "Browse opened no menu")
+        self.assertTrue(drawn(menu[0]), "the menu was not drawn")
         click(px + FILE_ITEM[0], py + FILE_ITEM[1])
         chooser = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^Import",
                                        check=False).stdout.split(), timeout=10)
@@ -187,10 +188,14 @@ class OptionsPopoverTest(unittest.TestCase):
         self.assertIn("libQt6QuickDialogs2", mapped(self.process.pid))
 
     def test_the_hundredths_switch_is_stored(self):
+        x, y, w, h = window_geometry(self.window)
         popover = self.open_popover()
+        before = screen_pixels(x, y + 20, w, h - 20)
         px, py, _, _ = window_geometry(popover)
         click(px + HUNDREDTHS_SWITCH[0], py + HUNDREDTHS_SWITCH[1])
-        time.sleep(0.3)
+        # The view drops its hundredths when the widget has taken the change.
+        self.assertTrue(wait_for(lambda: screen_pixels(x, y + 20, w, h - 20) != before, timeout=10),
+                        "the stopwatch did not change without hundredths")
         self.quit()
         stored = stored_stopwatch(self.sandbox)
         self.assertIs(stored["showMilliseconds"], False)

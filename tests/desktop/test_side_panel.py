@@ -107,8 +107,9 @@ class SidePanelTest(unittest.TestCase):
         self.sandbox = kit.AppSandbox()
         kit.run("xdotool", "mousemove", "2500", "500")
         self.process = self.sandbox.start()
-        self.assertTrue(kit.wait_for(widget_windows, timeout=30), "no first-run widget")
-        time.sleep(1.0)  # its slide into the first cell
+        windows = kit.wait_for(widget_windows, timeout=30)
+        self.assertTrue(windows, "no first-run widget")
+        self.assertTrue(kit.slid_in(windows[0][0]), "the widget did not slide into its cell")
 
     def tearDown(self):
         self.sandbox.close()
@@ -135,6 +136,7 @@ class SidePanelTest(unittest.TestCase):
         self.assertNotIn("libQt6Multimedia", maps)
         # A press on the other monitor's desktop closes it; one inside it does not.
         kit.run("xdotool", "mousemove", "3700", "600", "click", "1")
+        # That nothing happens has no state to wait for: look again after a while.
         time.sleep(0.6)
         self.assertTrue(visible_windows("Side Panel"), "a press inside closed it")
         kit.run("xdotool", "mousemove", "500", "500", "click", "1")
@@ -192,12 +194,16 @@ class SidePanelTest(unittest.TestCase):
         geometry_before = self.open_with_the_hot_key(2500, 500)
         cx, cy = self.calculator_preview(geometry_before)
         calculators = lambda: widget_windows("Calculator — Tirvelle")
+        first_run = {window[0] for window in calculators()}
         kit.run("xdotool", "mousemove", str(cx), str(cy), "click", "--repeat", "2", "--delay",
                 "80", "1")
         self.assertTrue(kit.wait_for(lambda: len(calculators()) == 2, timeout=10),
                         "the double click did not add exactly one widget")
-        time.sleep(1.0)
+        # Once the added widget is in its cell, a second add would have come too.
+        added = {window[0] for window in calculators()} - first_run
+        self.assertTrue(all(kit.slid_in(window) for window in added))
         self.assertEqual(len(calculators()), 2)
+        before_drop = {window[0] for window in calculators()}
 
         # A drag to the left monitor: grabbed at the preview's middle, dropped so that the
         # widget's middle lands on the middle of a cell there.
@@ -213,7 +219,9 @@ class SidePanelTest(unittest.TestCase):
         kit.run("xdotool", "mouseup", "1")
         self.assertTrue(kit.wait_for(lambda: len(calculators()) == 3, timeout=10),
                         "the drag added no widget")
-        time.sleep(1.0)
+        dropped = {window[0] for window in calculators()} - before_drop
+        self.assertTrue(all(kit.slid_in(window) for window in dropped))
+        before_second = {window[0] for window in calculators()}
 
         # A drag that first runs up inside the panel (where the gallery could scroll) and
         # only then turns out of it still carries a widget.
@@ -233,7 +241,9 @@ class SidePanelTest(unittest.TestCase):
         kit.run("xdotool", "mouseup", "1")
         self.assertTrue(kit.wait_for(lambda: len(calculators()) == 4, timeout=10),
                         "a drag that ran up the panel first added no widget")
-        time.sleep(1.0)
+        # Snapped into its cell (and its place stored) before the quit.
+        dropped = {window[0] for window in calculators()} - before_second
+        self.assertTrue(all(kit.slid_in(window) for window in dropped))
         self.quit()
 
         stored = stored_widgets(self.sandbox)

@@ -25,6 +25,11 @@ class StopwatchHost(kit.KindHost):
     def __init__(self, sandbox, *args):
         super().__init__(sandbox, "stopwatch", *args)
 
+    def wait_seconds(self, view, at_least, timeout=10):
+        """Waits until the view shows at least that many seconds."""
+        return kit.wait_for(lambda: seconds(self.text(view, "timeText")) >= at_least,
+                            timeout=timeout, interval=0.02)
+
 
 class StopwatchDesktopTest(unittest.TestCase):
     def setUp(self):
@@ -33,7 +38,7 @@ class StopwatchDesktopTest(unittest.TestCase):
         ready = kit.wait_for(lambda: ("large", "leftButton") in self.host.buttons
                              and ("mirror-large", "rightButton") in self.host.buttons, timeout=20)
         self.assertTrue(ready, "widget-host did not report its stopwatch buttons")
-        time.sleep(0.3)
+        self.assertTrue(self.host.placed(), "widget-host's windows did not settle")
 
     def tearDown(self):
         self.host.close()
@@ -54,14 +59,14 @@ class StopwatchDesktopTest(unittest.TestCase):
         host.wait_text("large", "rightButton", "Stop")
         host.wait_text("mirror-large", "rightButton", "Stop")
         host.wait_text("large", "leftButton", "Lap")
-        time.sleep(1.0)
+        self.assertTrue(host.wait_seconds("large", 1.0))
 
         host.click("large", "leftButton")
         kit.wait_for(lambda: host.text("large", "lapTime"), timeout=5, interval=0.02)
         first_lap = host.text("large", "lapTime")
         self.assertRegex(first_lap, r"^\d\d:\d\d\.\d\d$")
         self.assertGreaterEqual(seconds(first_lap), 0.9)
-        time.sleep(0.5)
+        self.assertTrue(host.wait_seconds("large", 1.5))
 
         # Stopped in the mirror: the main window stops too, and both show one time.
         host.click("mirror-large", "rightButton")
@@ -75,13 +80,13 @@ class StopwatchDesktopTest(unittest.TestCase):
         self.assertGreaterEqual(seconds(shown), 1.4)
         self.assertLessEqual(seconds(shown), ran + 0.05)
 
-        # Stopped time is not counted.
+        # Stopped time is not counted: nothing changes over a while (nothing to wait for).
         time.sleep(1.5)
         self.assertEqual(host.text("large", "timeText"), shown)
         restarted = time.monotonic()
         host.click("mirror-large", "rightButton")
         host.wait_text("large", "rightButton", "Stop")
-        time.sleep(0.5)
+        self.assertTrue(host.wait_seconds("large", seconds(shown) + 0.3))
         host.click("large", "rightButton")
         host.wait_text("mirror-large", "rightButton", "Start")
         second_run = time.monotonic() - restarted
@@ -102,14 +107,13 @@ class StopwatchDesktopTest(unittest.TestCase):
         host.click("small", "rightButton")
         host.wait_text("small", "rightButton", "Stop")
         host.wait_text("small", "leftButton", "Reset")
-        time.sleep(0.6)
+        self.assertTrue(host.wait_seconds("small", 0.6))
         host.click("small", "leftButton")
         # Reset to zero, and it runs on from there.
         kit.wait_for(lambda: seconds(host.text("small", "timeText")) < 0.3, timeout=5, interval=0.01)
         self.assertLess(seconds(host.text("small", "timeText")), 0.3)
         self.assertEqual(host.text("small", "rightButton"), "Stop")
-        time.sleep(0.4)
-        self.assertGreater(seconds(host.text("small", "timeText")), 0.2)
+        self.assertTrue(host.wait_seconds("small", 0.3), "the stopwatch stopped at the reset")
         host.click("small", "rightButton")
         host.wait_text("small", "rightButton", "Start")
         # The other sizes are other stopwatches and never moved.

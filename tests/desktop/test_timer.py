@@ -10,6 +10,7 @@ import unittest
 from pathlib import Path
 
 import desktopkit as kit
+from desktopkit import app_windows
 
 # What a timer needs only once a run has ended: the sound backend and the bell's animation.
 LAZY_LIBRARIES = ("libQt6Multimedia", "libBrannoxSoundEffects", "libQt6Bodymovin", "lottieqt")
@@ -67,7 +68,7 @@ class TimerRunTest(unittest.TestCase):
         ready = kit.wait_for(lambda: ("small", "mainButton") in self.host.buttons
                              and ("small", "secondsUpButton") in self.host.buttons, timeout=20)
         self.assertTrue(ready, "widget-host did not report the timer's buttons")
-        time.sleep(0.3)
+        self.assertTrue(self.host.placed(), "widget-host's windows did not settle")
 
     def tearDown(self):
         self.host.close()
@@ -121,6 +122,7 @@ class TimerAppTest(unittest.TestCase):
         app = self.sandbox.start()
         timers = lambda: [t for t in widget_titles() if t.endswith("Timer — Tirvelle")]
         self.assertTrue(kit.wait_for(timers, timeout=20), widget_titles())
+        # That nothing loads has no state to wait for: look after a while.
         time.sleep(0.5)
         self.assertEqual(mapped(app.pid), [])
         app.send_signal(signal.SIGTERM)
@@ -136,12 +138,6 @@ SOUND_CHEVRON = (BODY_X + 300 - 16 - 7, MARGIN + ROW + SEPARATOR + ROW // 2)
 MENU_ITEM, MENU_ARROW = 24, 10
 SOUNDS = ["None", "Basso", "Blow", "Bottle", "Frog", "Funk", "Glass", "Hero", "Morse", "Ping",
           "Pop", "Purr", "Sosumi", "Submarine", "Tink"]
-
-
-def app_windows(pid):
-    """The app's mapped windows (xdotool ids), as a set."""
-    out = kit.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False).stdout
-    return set(out.split())
 
 
 def geometry(window):
@@ -172,26 +168,23 @@ class TimerOptionsTest(unittest.TestCase):
         timer = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
                                       if line.endswith("Timer — Tirvelle")], timeout=20)
         self.assertTrue(timer, widget_titles())
-        # The window slides in from (0, 0): wait until it stays put in its cell.
-        def settled():
-            first = geometry(timer[0])
-            time.sleep(0.3)
-            return first == geometry(timer[0]) and first[:2] != (0, 0) and first
-        x, y, w, h = kit.wait_for(settled, timeout=10)
+        # The window slides in from (0, 0): wait until it is in its cell.
+        self.assertTrue(kit.slid_in(timer[0]), "the timer did not slide into its cell")
+        x, y, w, h = geometry(timer[0])
         before = app_windows(app.pid)
         click(x + w // 2, y + h // 2, button=3)
         popover = kit.wait_for(lambda: kit.run("xdotool", "search", "--onlyvisible", "--name",
                                                "^Options$", check=False).stdout.split(),
                                timeout=10)
         self.assertTrue(popover, "no options popover was shown")
-        time.sleep(0.5)
+        self.assertTrue(kit.drawn(popover[0]), "the options popover was not drawn")
         px, py, _, _ = geometry(popover[0])
 
         opened = app_windows(app.pid) | before
         click(px + SOUND_CHEVRON[0], py + SOUND_CHEVRON[1])
         menu = kit.wait_for(lambda: list(app_windows(app.pid) - opened), timeout=5)
         self.assertTrue(menu, "the sound menu did not open")
-        time.sleep(0.3)
+        self.assertTrue(kit.drawn(menu[0]), "the sound menu was not drawn")
         mx, my, mw, mh = geometry(menu[0])
         self.assertEqual(mh, len(SOUNDS) * MENU_ITEM + MENU_ARROW)
         # Below the button the arrow is on top, above it at the bottom.

@@ -12,8 +12,12 @@ from pathlib import Path
 
 import desktopkit as kit
 from test_options_popover import BODY_X, MARGIN, ROW, popovers
+from test_shell import visible_windows
 from test_side_panel import green_box, panel
-from test_widgets_desktop import stored_widgets, widget_windows, window_geometry
+from test_widgets_desktop import (layer_screens, native_top_left, nearest, stored_widgets,
+                                  widget_windows, window_geometry)
+
+PAGE_BLUE = bytes((0x3A, 0x7B, 0xD5))
 
 GL_LIBRARIES = ("libLLVM", "swrast_dri", "libGLX_mesa", "libEGL_mesa", "libgallium")
 # The page tells the server which buttons its presses and context menus saw.
@@ -67,15 +71,18 @@ class FirstBrowserTest(unittest.TestCase):
         self.sandbox.env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
         kit.run("xdotool", "mousemove", "2500", "500")
         self.process = self.sandbox.start()
-        self.assertTrue(kit.wait_for(widget_windows, timeout=30), "no first-run widget")
-        time.sleep(1.0)  # the slide into the first cell
+        windows = kit.wait_for(widget_windows, timeout=30)
+        self.assertTrue(windows, "no first-run widget")
+        self.assertTrue(kit.slid_in(windows[0][0]), "the widget did not slide into its cell")
 
     def tearDown(self):
         self.sandbox.close()
         self.pages.close()
 
-    def drag(self, window, to_x, to_y):
-        x, y, _, _ = window_geometry(window)
+    def drag(self, window, to_x, to_y, screen):
+        """Drags the window's top-left to (to_x, to_y) and waits until it has snapped into the
+        nearest cell of screen."""
+        x, y, _, h = window_geometry(window)
         start = (x + 80, y + 28)
         kit.run("xdotool", "mousemove", str(start[0]), str(start[1]))
         kit.run("xdotool", "mousedown", "1")
@@ -84,7 +91,9 @@ class FirstBrowserTest(unittest.TestCase):
                     str(start[1] + (to_y - y) * step // 10))
             time.sleep(0.03)
         kit.run("xdotool", "mouseup", "1")
-        time.sleep(1.0)
+        target = native_top_left(nearest(screen, [to_x, 1080 - to_y - h]), h)
+        self.assertTrue(kit.wait_for(lambda: window_geometry(window)[:2] == target),
+                        "the widget did not snap into the cell")
 
     def add_browser_from_the_side_panel(self):
         kit.run("xdotool", "mousemove", "2500", "500")
@@ -97,6 +106,7 @@ class FirstBrowserTest(unittest.TestCase):
         # Well past the gallery's end, however many kinds come before the browser.
         for _ in range(25):
             kit.run("xdotool", "click", "--repeat", "10", "--delay", "20", "5")
+        # The gallery's previews are live, so the end of its scrolling shows in no still picture.
         time.sleep(0.8)
         # The browser's cell is the last but one (the chat page's follows): the second add badge
         # up from the bottom, one cell above the lowest.
@@ -116,7 +126,8 @@ class FirstBrowserTest(unittest.TestCase):
                 "--delay", "80", "1")
         browsers = kit.wait_for(lambda: widget_windows("Browser — Tirvelle"), timeout=30)
         self.assertTrue(browsers, "no browser widget came")
-        time.sleep(1.0)
+        # Once it is in its cell, a second add would have come too.
+        self.assertTrue(kit.slid_in(browsers[0][0], timeout=60), "the browser did not settle")
         browsers = widget_windows("Browser — Tirvelle")
         self.assertEqual(len(browsers), 1, "the double click added more than one browser")
         return browsers[0]
@@ -131,7 +142,7 @@ class FirstBrowserTest(unittest.TestCase):
         click(sx + 123, sy + sh - 33)
         started = time.monotonic()
         clock = next(w for w in widget_windows("Clock — Tirvelle") if w[3] == sw)
-        self.drag(clock[0], 600, 300)
+        self.drag(clock[0], 600, 300, layer_screens()[0])
         moved = window_geometry(clock[0])
         self.assertLess(moved[0], 1920)
 
@@ -142,8 +153,8 @@ class FirstBrowserTest(unittest.TestCase):
         # The side panel is still there, usable.
         self.assertTrue(kit.wait_for(panel, timeout=3), "the side panel went away")
         click(1500, 900)  # the left monitor's desktop closes it
-        self.assertTrue(kit.wait_for(lambda: not panel(), timeout=5), "the side panel stayed")
-        time.sleep(0.5)
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel"), timeout=5),
+                        "the side panel stayed")
 
         # The page: typed into the browser's options (opened with Control-click), which share
         # the widget's pages.
@@ -152,14 +163,16 @@ class FirstBrowserTest(unittest.TestCase):
         kit.run("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
         popover = kit.wait_for(popovers, timeout=10)
         self.assertTrue(popover, "no options popover")
-        px, py, _, _ = window_geometry(popover[0])
+        px, py, _, _ = kit.drawn(popover[0])
         click(px + BODY_X + 180, py + MARGIN + ROW // 2)
         kit.run("xdotool", "key", "ctrl+a", "BackSpace")
         kit.run("xdotool", "type", "--delay", "20", self.pages.url)
         kit.run("xdotool", "key", "Return")
         self.assertTrue(kit.wait_for(lambda: "/" in self.pages.asked, timeout=30),
                         "the loopback page was not asked for")
-        time.sleep(1.0)
+        # The page's own colour on the screen: its document, and its listeners, are in.
+        shows_page = lambda: PAGE_BLUE in kit.screen_pixels(bx + bw // 2 - 20, by + bh // 2, 40, 1)
+        self.assertTrue(kit.wait_for(shows_page, timeout=30), "the page was not drawn")
         click(1500, 900)
         self.assertTrue(kit.wait_for(lambda: not popovers(), timeout=5), "the popover stayed")
 
@@ -170,6 +183,7 @@ class FirstBrowserTest(unittest.TestCase):
                         "the page did not see a plain click")
         click(page_x, page_y, button=3)
         self.assertTrue(kit.wait_for(popovers, timeout=10), "a right click opened no options")
+        # That the page heard nothing has no state to wait for: look after a while.
         time.sleep(0.5)
         self.assertEqual([path for path in self.pages.asked
                           if path.endswith("?2") or path == "/menu"], [])

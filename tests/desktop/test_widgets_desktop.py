@@ -11,8 +11,9 @@ import time
 import unittest
 from pathlib import Path
 
-from desktopkit import AppSandbox, BUILD_DIR, run, wait_for
+from desktopkit import AppSandbox, BUILD_DIR, run, screen_pixels as pixels, slid_in, wait_for, wait_still, window_geometry
 from test_desktop_layer import Probe, net_wm_state, stacking, wmctrl_desktop
+from test_stopwatch import seconds
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "Tirvelle" / "Shell"))
 import grid_oracle  # noqa: E402
@@ -90,20 +91,6 @@ def store_widgets(sandbox, widgets):
     path.write_text(json.dumps(store))
 
 
-def pixels(x, y, w, h):
-    """The screen's pixels in that rectangle, as raw RGB bytes."""
-    return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
-                           "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
-
-
-def window_geometry(window):
-    """(x, y, width, height) of a window on the root, from xwininfo."""
-    out = run("xwininfo", "-id", window).stdout
-    value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
-    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-            value("Height"))
-
-
 class RealAppTest(unittest.TestCase):
     def setUp(self):
         self.sandbox = AppSandbox()
@@ -117,7 +104,7 @@ class RealAppTest(unittest.TestCase):
         process = self.sandbox.start()
         windows = wait_for(widget_windows, timeout=20)
         self.assertTrue(windows, "no widget window was mapped")
-        time.sleep(1.0)  # the slide from (0, 0) into the cell
+        self.assertTrue(slid_in(windows[0][0]), "the widget did not slide into its cell")
         return process
 
     def quit(self, process):
@@ -135,6 +122,8 @@ class RealAppTest(unittest.TestCase):
             clocks = wait_for(lambda: len(widget_windows("Clock — Tirvelle")) == 3
                               and widget_windows("Clock — Tirvelle"), timeout=20)
             self.assertTrue(clocks, "the three clocks were not mapped")
+            for window in clocks + widget_windows("Calculator — Tirvelle"):
+                self.assertTrue(slid_in(window[0]), "a widget did not slide into its cell")
             return (sorted(tuple(window[1:]) for window in clocks),
                     [tuple(window[1:]) for window in widget_windows("Calculator — Tirvelle")],
                     [tuple(window[1:]) for window in widget_windows()])
@@ -152,13 +141,15 @@ class RealAppTest(unittest.TestCase):
 
         run("xdotool", "mousemove", "100", "100")
         process = self.launch()
-        time.sleep(1.0)
         self.assertEqual(shown(), expected)
         self.quit(process)
 
-    def drag(self, window_x, window_y, to_x, to_y):
+    def drag(self, window_x, window_y, to_x, to_y, screen):
+        """Drags the window so that its top-left comes to (to_x, to_y) and waits until it has
+        snapped into the nearest cell of screen; returns that cell's top-left."""
         # Press in the card's top margin, above the time: no control there takes the press.
         # (The strip above the card is cut out of the window when there is no compositor.)
+        (_, _, _, _, h), = widget_windows()
         start = (window_x + 80, window_y + 28)
         run("xdotool", "mousemove", str(start[0]), str(start[1]))
         run("xdotool", "mousedown", "1")
@@ -167,13 +158,15 @@ class RealAppTest(unittest.TestCase):
                 str(start[1] + (to_y - window_y) * step // 10))
             time.sleep(0.03)
         run("xdotool", "mouseup", "1")
-        time.sleep(1.0)
+        target = native_top_left(nearest(screen, [to_x, PRIMARY_BOTTOM - to_y - h]), h)
+        wait_for(lambda: widget_windows()[0][1:3] == target)
+        return target
 
     def test_a_drag_snaps_to_the_nearest_cell_and_is_saved(self):
         run("xdotool", "mousemove", "2500", "500")
         process = self.launch()
         (window, x, y, w, h), = widget_windows()
-        self.drag(x, y, 2400, 420)
+        self.drag(x, y, 2400, 420, self.right)
         origin_desktop = [2400, PRIMARY_BOTTOM - 420 - h]
         cell = nearest(self.right, origin_desktop)
         self.assertEqual(widget_windows()[0][1:3], native_top_left(cell, h))
@@ -188,7 +181,7 @@ class RealAppTest(unittest.TestCase):
         run("xdotool", "mousemove", "2500", "500")
         process = self.launch()
         (window, x, y, w, h), = widget_windows()
-        self.drag(x, y, 600, 300)
+        self.drag(x, y, 600, 300, self.screens[0])
         moved = widget_windows()[0][1:3]
         self.assertLess(moved[0], 1920)
         self.quit(process)
@@ -213,7 +206,7 @@ class RealAppTest(unittest.TestCase):
         self.assertGreater(last[0] + w - 1920, 1920 - last[0], "the footprint is mostly on the right")
         target = native_top_left(last, h)
         # Dropped near the cell with the pointer still on the left monitor.
-        self.drag(x, y, target[0] + 8, target[1] + 8)
+        self.drag(x, y, target[0] + 8, target[1] + 8, left)
         self.assertEqual(nearest(left, [target[0] + 8, PRIMARY_BOTTOM - target[1] - 8 - h]), last)
         self.assertEqual(widget_windows()[0][1:3], target)
         self.quit(process)
@@ -247,7 +240,7 @@ class RealAppTest(unittest.TestCase):
         process = self.sandbox.start()
         notes = wait_for(lambda: widget_windows("Sticky Notes — Tirvelle"), timeout=20)
         self.assertTrue(notes and wait_for(lambda: widget_windows("Photos — Tirvelle")))
-        time.sleep(1.0)  # the slide into the cells
+        self.assertTrue(slid_in(notes[0][0]) and slid_in(widget_windows("Photos — Tirvelle")[0][0]))
         note = window_geometry(notes[0][0])
         picture = window_geometry(widget_windows("Photos — Tirvelle")[0][0])
 
@@ -257,8 +250,8 @@ class RealAppTest(unittest.TestCase):
             x, y, w, h = window
             rx, ry, rw, rh = region
             run("xdotool", "mousemove", str(x - 40), str(y + h // 2))
-            time.sleep(0.5)
-            away = pixels(x + rx, y + ry, rw, rh)
+            # Whatever the pointer's last visit showed has faded out.
+            away = wait_still(lambda: pixels(x + rx, y + ry, rw, rh))
             run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
             run("xdotool", "mousemove", str(x + w // 2 + 6), str(y + h // 2 + 4))
             return wait_for(lambda: pixels(x + rx, y + ry, rw, rh) != away, timeout=5)
@@ -355,7 +348,7 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         if "_NET_WM_STATE_STICKY" in supported:
             self.assertTrue(wait_for(lambda: "_NET_WM_STATE_STICKY" in net_wm_state(self.window)))
         run("wmctrl", "-s", "2")
-        time.sleep(0.5)
+        self.assertTrue(wait_for(lambda: "= 2" in run("xprop", "-root", "_NET_CURRENT_DESKTOP").stdout))
         self.assertTrue(viewable(self.window))
 
     def test_mirror_on_all_monitors_and_monitors_coming_and_going(self):
@@ -467,7 +460,8 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
     def test_two_mirrors_of_one_stopwatch_show_the_same_time(self):
         state = self.probe.ask("pref mirrorAllMonitors 1")
         self.assertEqual(len(state["containers"]), 2)
-        time.sleep(1.0)  # the mirror slides into its cell
+        for container in state["containers"]:
+            self.assertTrue(slid_in(container["window"]), "a mirror did not slide into its cell")
         first, second = self.probe.ask("views")["views"]
         self.assertEqual(first["time"], "00:00.00")
         self.assertEqual(second["time"], "00:00.00")
@@ -475,17 +469,24 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
         began = time.monotonic()
         run("xdotool", "mousemove", *map(str, first["rightButton"]), "click", "1")
         self.assertTrue(wait_for(lambda: self.probe.ask("views")["views"][1]["time"] != "00:00.00"))
-        time.sleep(1.0)
+        # Left to run a second, as the other window shows it.
+        self.assertTrue(wait_for(lambda: seconds(self.probe.ask("views")["views"][1]["time"]) >= 1.0))
         # Stopped in the other window: one model, one clock.
         run("xdotool", "mousemove", *map(str, second["rightButton"]), "click", "1")
         ran = time.monotonic() - began
-        time.sleep(0.5)
-        first, second = self.probe.ask("views")["views"]
+
+        def one_time():
+            views = self.probe.ask("views")["views"]
+            return len({view["time"] for view in views}) == 1 and views
+        # One time in both windows, the same at two polls in a row: the stop went through.
+        stopped = wait_still(one_time, timeout=10)
+        self.assertTrue(stopped, "the two windows do not show one stopped time")
+        first, second = stopped
         self.assertEqual(first["time"], second["time"])
-        minutes, rest = first["time"].split(":")
-        shown = int(minutes) * 60 + float(rest)
+        shown = seconds(first["time"])
         self.assertGreaterEqual(shown, 0.9)
         self.assertLessEqual(shown, ran + 0.05)
+        # Stopped time is not counted: nothing changes over a while (no state to wait for).
         time.sleep(1.0)
         self.assertEqual(self.probe.ask("views")["views"][0]["time"], first["time"])
 
