@@ -101,7 +101,11 @@ QString resourcePath()
 
 namespace {
 
-std::expected<QList<EmojiGroup>, Error> read(const QString& path, SkinTone tone)
+std::expected<QList<EmojiGroup>, Error> decode(const QByteArray& json, SkinTone tone,
+                                               bool cachedTones);
+
+std::expected<QList<EmojiGroup>, Error> read(const QString& path, SkinTone tone,
+                                             bool cachedTones = false)
 {
     QFile file(path);
     if (!file.exists())
@@ -111,7 +115,7 @@ std::expected<QList<EmojiGroup>, Error> read(const QString& path, SkinTone tone)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::unexpected(Error{file.errorString()});
-    return decode(data, tone);
+    return decode(data, tone, cachedTones);
 }
 
 } // namespace
@@ -129,7 +133,9 @@ std::expected<QList<EmojiGroup>, Error> load(const QString& path, SkinTone tone)
         const QMutexLocker locker(&mutex);
         auto found = decoded.constFind(SkinTones::rawValue(tone));
         if (found == decoded.cend()) {
-            auto fresh = read(path, tone);
+            // The tone check measures every emoji in the colour font: its answers are kept in
+            // the cache folder for the next start.
+            auto fresh = read(path, tone, true);
             if (!fresh)
                 return fresh;
             found = decoded.insert(SkinTones::rawValue(tone), *std::move(fresh));
@@ -145,6 +151,14 @@ std::expected<QList<EmojiGroup>, Error> load(const QString& path, SkinTone tone)
 
 std::expected<QList<EmojiGroup>, Error> decode(const QByteArray& json, SkinTone tone)
 {
+    return decode(json, tone, false);
+}
+
+namespace {
+
+std::expected<QList<EmojiGroup>, Error> decode(const QByteArray& json, SkinTone tone,
+                                               bool cachedTones)
+{
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -152,14 +166,25 @@ std::expected<QList<EmojiGroup>, Error> decode(const QByteArray& json, SkinTone 
     if (!document.isArray())
         return std::unexpected(Error{QStringLiteral("The emoji catalogue is no array")});
 
-    QHash<QString, QList<Emoji>> byCategory;
+    QList<CatalogueRecord> decoded;
     const QJsonArray records = document.array();
+    decoded.reserve(records.size());
     for (qsizetype index = 0; index < records.size(); ++index) {
-        const auto record = decodeRecord(records.at(index), index);
+        auto record = decodeRecord(records.at(index), index);
         if (!record)
             return std::unexpected(record.error());
-        byCategory[record->category].append(emojiOf(*record, tone));
+        decoded.append(*std::move(record));
     }
+    if (cachedTones) {
+        QStringList texts;
+        texts.reserve(decoded.size());
+        for (const CatalogueRecord& record : std::as_const(decoded))
+            texts.append(record.emoji);
+        SkinTones::prepareToneAnswers(texts, SkinTones::toneCacheFile());
+    }
+    QHash<QString, QList<Emoji>> byCategory;
+    for (const CatalogueRecord& record : std::as_const(decoded))
+        byCategory[record.category].append(emojiOf(record, tone));
 
     QList<EmojiGroup> groups;
     for (const EmojiGroupType type : EmojiGroupTypes::allCases()) {
@@ -171,5 +196,7 @@ std::expected<QList<EmojiGroup>, Error> decode(const QByteArray& json, SkinTone 
     }
     return groups;
 }
+
+} // namespace
 
 } // namespace Brannox::EmojiCatalogue

@@ -1,8 +1,20 @@
 #include "Brannox/Emoji/SkinTone.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRawFont>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <iterator>
@@ -58,21 +70,97 @@ bool hasNoTonedSequence(char32_t scalar)
 }
 
 // The colour emoji font at a fixed size: only the equality of two sizes matters.
+QFont emojiFont()
+{
+    QFont font(QStringLiteral("Noto Color Emoji"));
+    font.setPixelSize(25);
+    return font;
+}
+
 const QFontMetricsF& emojiMetrics()
 {
-    static const QFontMetricsF metrics = [] {
-        QFont font(QStringLiteral("Noto Color Emoji"));
-        font.setPixelSize(25);
-        return QFontMetricsF(font);
-    }();
+    static const QFontMetricsF metrics(emojiFont());
     return metrics;
 }
 
 // The ink of the text: a variation selector has none, while the line box would take the height
 // of the font that Qt falls back to for it.
+QSizeF measured(const QFontMetricsF& metrics, const QString& text)
+{
+    return metrics.tightBoundingRect(text).size();
+}
+
 QSizeF measured(const QString& text)
 {
-    return emojiMetrics().tightBoundingRect(text).size();
+    return measured(emojiMetrics(), text);
+}
+
+bool sameSize(QSizeF size, QSizeF reference)
+{
+    return size.width() == reference.width() && size.height() == reference.height();
+}
+
+// The whole catalogue is tested for every store: a second store costs no measuring.
+QHash<QString, bool>& answers()
+{
+    static QHash<QString, bool> known;
+    return known;
+}
+
+// What the answers depend on: the font's own header (its revision, dates and checksum) and
+// naming, the reference size and the texts asked about. A font file replaced by another
+// version changes the header.
+QByteArray answersKey(const QStringList& texts)
+{
+    const QRawFont raw = QRawFont::fromFont(emojiFont());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(raw.familyName().toUtf8() + '\n' + raw.styleName().toUtf8() + '\n');
+    hash.addData(raw.fontTable("head"));
+    hash.addData(raw.fontTable("maxp"));
+    const QSizeF reference = referenceEmojiSize();
+    hash.addData(QByteArray::number(reference.width()) + 'x' +
+                 QByteArray::number(reference.height()) + '\n');
+    hash.addData(texts.join(QChar(0)).toUtf8());
+    return hash.result().toHex();
+}
+
+// The texts that take a tone, from a file written for `key`; none for any other file.
+std::optional<QStringList> cachedAccepting(const QString& path, const QByteArray& key)
+{
+    // Our own small file, read with the care of any outside file all the same.
+    constexpr qint64 sizeCap = 1 << 20;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > sizeCap)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(file.read(sizeCap)).object();
+    if (object.value(QLatin1StringView("key")).toString().toLatin1() != key)
+        return std::nullopt;
+    const QJsonValue accepting = object.value(QLatin1StringView("accepting"));
+    if (!accepting.isArray())
+        return std::nullopt;
+    QStringList texts;
+    for (const QJsonValue& text : accepting.toArray()) {
+        if (!text.isString())
+            return std::nullopt;
+        texts.append(text.toString());
+    }
+    return texts;
+}
+
+void writeAccepting(const QString& path, const QByteArray& key, const QStringList& accepting)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QJsonObject object{{QStringLiteral("key"), QString::fromLatin1(key)},
+                             {QStringLiteral("accepting"), QJsonArray::fromStringList(accepting)}};
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    file.commit(); // a cache: a failed write only means measuring again next time
 }
 
 } // namespace
@@ -177,26 +265,84 @@ QSizeF referenceEmojiSize()
     return size;
 }
 
+// Only what Unicode lists as toned: a person or a hand; the font then tells whether it has the
+// toned picture (families and groups have none). Cached answers are the font's.
+static bool listedAsToned(const QString& text)
+{
+    const QList<uint> scalars = text.toUcs4();
+    return std::any_of(scalars.begin(), scalars.end(), [](uint s) { return isModifierBase(s); }) &&
+           std::none_of(scalars.begin(), scalars.end(),
+                        [](uint s) { return hasNoTonedSequence(s); });
+}
+
 bool acceptsSkinTone(const QString& text)
 {
-    // The whole catalogue is tested for every store: a second store costs no measuring.
-    static QHash<QString, bool> answers;
-    const auto known = answers.constFind(text);
-    if (known != answers.constEnd())
-        return *known;
-    // Only what Unicode lists as toned: a person or a hand; the font then tells whether it
-    // has the toned picture (families and groups have none).
-    const QList<uint> scalars = text.toUcs4();
-    if (!std::any_of(scalars.begin(), scalars.end(), [](uint s) { return isModifierBase(s); }) ||
-        std::any_of(scalars.begin(), scalars.end(), [](uint s) { return hasNoTonedSequence(s); })) {
-        answers.insert(text, false);
+    if (!listedAsToned(text))
         return false;
-    }
-    const QSizeF size = measured(applyingSkinTone(text, SkinTone::light));
-    const QSizeF reference = referenceEmojiSize();
-    const bool accepts = size.width() == reference.width() && size.height() == reference.height();
-    answers.insert(text, accepts);
+    const auto known = answers().constFind(text);
+    if (known != answers().constEnd())
+        return *known;
+    const bool accepts =
+        sameSize(measured(applyingSkinTone(text, SkinTone::light)), referenceEmojiSize());
+    answers().insert(text, accepts);
     return accepts;
+}
+
+void prepareToneAnswers(const QStringList& texts, const QString& cacheFile)
+{
+    QStringList asked;
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && !answers().contains(text) && listedAsToned(text))
+            asked.append(text);
+    }
+    if (asked.isEmpty())
+        return;
+    const QByteArray key = answersKey(texts);
+    if (const auto accepting = cachedAccepting(cacheFile, key)) {
+        const QSet<QString> taking(accepting->cbegin(), accepting->cend());
+        for (const QString& text : std::as_const(asked))
+            answers().insert(text, taking.contains(text));
+        return;
+    }
+    // Measuring is shaping and drawing each sequence in the colour font: split over the cores,
+    // each thread with metrics of its own (Qt's font engines are kept per thread).
+    const QSizeF reference = referenceEmojiSize();
+    const int chunks = std::max(1, QThread::idealThreadCount());
+    QList<QStringList> parts(chunks);
+    for (qsizetype index = 0; index < asked.size(); ++index)
+        parts[index % chunks].append(asked.at(index));
+    const QList<QList<bool>> results =
+        QtConcurrent::blockingMapped(parts, [reference](const QStringList& part) {
+            const QFontMetricsF metrics(emojiFont());
+            QList<bool> accepts;
+            accepts.reserve(part.size());
+            for (const QString& text : part) {
+                accepts.append(sameSize(measured(metrics, applyingSkinTone(text, SkinTone::light)),
+                                        reference));
+            }
+            return accepts;
+        });
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        for (qsizetype index = 0; index < parts.at(chunk).size(); ++index)
+            answers().insert(parts.at(chunk).at(index), results.at(chunk).at(index));
+    }
+    QStringList accepting;
+    for (const QString& text : texts) {
+        if (answers().value(text))
+            accepting.append(text);
+    }
+    writeAccepting(cacheFile, key, accepting);
+}
+
+void forgetToneAnswers()
+{
+    answers().clear();
+}
+
+QString toneCacheFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/emoji-tones.json");
 }
 
 } // namespace Brannox::SkinTones

@@ -195,16 +195,29 @@ def tree_sum(pid, value):
     return total
 
 
-def wake_ups(pid):
-    """Voluntary context switches of all the process's threads so far: each is a wake-up after
-    a wait of its own (forced switches are the scheduler's preemptions, not the program's)."""
-    total = 0
-    for task in Path(f"/proc/{pid}/task").iterdir():
+def thread_switches(pid):
+    """Voluntary context switches so far by thread of the process tree of `pid`: each is a
+    wake-up after a wait of the thread's own (forced switches are the scheduler's preemptions,
+    not the program's)."""
+    counts = {}
+    for member in process_tree(pid):
         try:
-            total += proc_value(f"{pid}/task/{task.name}", "status", "voluntary_ctxt_switches")
+            tasks = list(Path(f"/proc/{member}/task").iterdir())
         except FileNotFoundError:
-            pass  # a thread that ended meanwhile
-    return total
+            continue  # ended meanwhile
+        for task in tasks:
+            try:
+                counts[task.name] = proc_value(f"{member}/task/{task.name}", "status",
+                                               "voluntary_ctxt_switches")
+            except FileNotFoundError:
+                pass  # a thread that ended meanwhile
+    return counts
+
+
+def wake_ups_between(before, after):
+    """The wake-ups of the threads alive at the end since `before` (one that ended inside the
+    window is left out, so a pool's thread that ends cannot make the figure negative)."""
+    return sum(count - before.get(tid, 0) for tid, count in after.items())
 
 
 def visible_windows(pid):
@@ -324,10 +337,10 @@ def measure(command, env, count, idle, before_idle=None):
             time.sleep(2)
             # Over the whole process tree: the web engine's page processes are the app's cost.
             # A process that starts or ends within the window skews its figures; none does at rest.
-            before, switches = tree_sum(pid, cpu_seconds), tree_sum(pid, wake_ups)
+            before, switches = tree_sum(pid, cpu_seconds), thread_switches(pid)
             time.sleep(idle)
             idle_cpu = (tree_sum(pid, cpu_seconds) - before) / idle * 100
-            idle_wake_ups = (tree_sum(pid, wake_ups) - switches) / idle
+            idle_wake_ups = wake_ups_between(switches, thread_switches(pid)) / idle
             drawn = sorted(frames.values())
             return {"RSS MiB": tree_sum(pid, lambda p: proc_value(p, "status", "VmRSS")) / 1024,
                     "PSS MiB": tree_sum(pid, lambda p: proc_value(p, "smaps_rollup", "Pss"))
@@ -350,10 +363,15 @@ def measure(command, env, count, idle, before_idle=None):
                 process.wait()
 
 
+# One cache folder for all the app's runs, as a returning user has: the first run fills it (the
+# emoji tone answers, say), and the medians are the later runs'.
+CACHE = tempfile.TemporaryDirectory(prefix="tirvelle-bench-cache-")
+
+
 def app_run(app, kind, count, screen, idle, changes=None, before_idle=None):
     with tempfile.TemporaryDirectory(prefix="tirvelle-bench-home-") as home:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config",
-                   XDG_DATA_HOME=f"{home}/data", XDG_CACHE_HOME=f"{home}/cache",
+                   XDG_DATA_HOME=f"{home}/data", XDG_CACHE_HOME=CACHE.name,
                    XDG_RUNTIME_DIR=f"{home}/runtime")
         os.makedirs(f"{home}/runtime", mode=0o700)
         config = Path(home, "config", "tirvelle")

@@ -4,8 +4,12 @@
 
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 
 using Brannox::SkinTone;
@@ -284,6 +288,71 @@ private Q_SLOTS:
         const bool inUnicode =
             tonedInUnicode(testSequences()).contains(withoutTonesAndSelectors(symbol));
         QVERIFY2(SkinTones::acceptsSkinTone(symbol) != inUnicode, qPrintable(reason));
+    }
+
+    // The catalogue's answers measured at once on every core, kept in a file and read back from
+    // it by a later start, agree with the Unicode data as the one-by-one answers do.
+    void toneAnswersKeptInTheCacheFile()
+    {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("cache/emoji-tones.json"));
+        const QList<QString> symbols = catalogueSymbols();
+        const QSet<char32_t> bases = modifierBases();
+        const QString thumbsUp = scalars({0x1F44D});
+        const auto accepting = [&path] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return QJsonArray();
+            return QJsonDocument::fromJson(file.readAll())
+                .object()
+                .value(QLatin1StringView("accepting"))
+                .toArray();
+        };
+
+        SkinTones::forgetToneAnswers();
+        SkinTones::prepareToneAnswers(symbols, path);
+        QStringList differences;
+        for (const QString& symbol : symbols) {
+            const bool isBase = bases.contains(char32_t(symbol.toUcs4().first()));
+            if (SkinTones::acceptsSkinTone(symbol) != isBase &&
+                !differingSymbols().contains(symbol))
+                differences.append(toHex(symbol));
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1String(", "))));
+        QVERIFY(accepting().contains(thumbsUp));
+        QVERIFY(!accepting().contains(scalars({0x2764, 0xFE0F})));
+
+        // A later start takes the file's answers without measuring: one struck out is false.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        QJsonArray list = stored.value(QLatin1StringView("accepting")).toArray();
+        const auto thumb = std::find(list.begin(), list.end(), QJsonValue(thumbsUp));
+        QVERIFY(thumb != list.end());
+        list.erase(thumb);
+        stored.insert(QStringLiteral("accepting"), list);
+        const auto write = [&path](const QByteArray& data) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(data);
+        };
+        write(QJsonDocument(stored).toJson());
+        SkinTones::forgetToneAnswers();
+        SkinTones::prepareToneAnswers(symbols, path);
+        QVERIFY(!SkinTones::acceptsSkinTone(thumbsUp));
+
+        // A file written for another font, or not ours, is measured over and written anew.
+        stored.insert(QStringLiteral("key"), QStringLiteral("another font"));
+        for (const QByteArray& foreign : {QJsonDocument(stored).toJson(), QByteArray("{\"key\": 1"),
+                                          QByteArray(2 << 20, ' ')}) {
+            write(foreign);
+            SkinTones::forgetToneAnswers();
+            SkinTones::prepareToneAnswers(symbols, path);
+            QVERIFY(SkinTones::acceptsSkinTone(thumbsUp));
+            QVERIFY(accepting().contains(thumbsUp));
+        }
     }
 
     void joinedSequenceInTheUnicodeList()
