@@ -298,7 +298,6 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("cache/emoji-tones.json"));
         const QList<QString> symbols = catalogueSymbols();
-        const QSet<char32_t> bases = modifierBases();
         const QString thumbsUp = scalars({0x1F44D});
         const auto accepting = [&path] {
             QFile file(path);
@@ -312,10 +311,11 @@ private Q_SLOTS:
 
         SkinTones::forgetToneAnswers();
         SkinTones::prepareToneAnswers(symbols, path);
+        const QSet<QString> toned = tonedInUnicode(testSequences());
         QStringList differences;
         for (const QString& symbol : symbols) {
-            const bool isBase = bases.contains(char32_t(symbol.toUcs4().first()));
-            if (SkinTones::acceptsSkinTone(symbol) != isBase &&
+            const bool inUnicode = toned.contains(withoutTonesAndSelectors(symbol));
+            if (SkinTones::acceptsSkinTone(symbol) != inUnicode &&
                 !differingSymbols().contains(symbol))
                 differences.append(toHex(symbol));
         }

@@ -255,9 +255,9 @@ private Q_SLOTS:
             const auto main = screen.widgets()[i]->window().mainPosition();
             QCOMPARE(main->screenID, i < 4 ? kRight : kLeft);
             const QRectF frame = screen.containers()[i]->frame();
-            frames.append(QRectF(frame.topLeft(),
-                                 QSizeF(frame.width(),
-                                        frame.height() - WidgetWindowController::overlayStrip)));
+            frames.append(QRectF(
+                frame.topLeft(),
+                QSizeF(frame.width(), frame.height() - WidgetWindowController::overlayStrip)));
         }
         for (int i = 0; i < frames.size(); ++i) {
             for (int j = i + 1; j < frames.size(); ++j)
