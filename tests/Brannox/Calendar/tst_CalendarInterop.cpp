@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <ctime>
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void weReadWhatKhalWrites();
     void weReadWhatTodomanWrites();
     void todomanReadsWhatWeWrite();
+    void priorityMarksAreTodomans();
 };
 
 void TestCalendarInterop::initTestCase()
@@ -319,6 +321,42 @@ void TestCalendarInterop::todomanReadsWhatWeWrite()
     }
     RUN_OK(run(QStringLiteral("todoman"), {QStringLiteral("done"), newId}));
     QCOMPARE(store.incompleteReminders(list).size(), 1);
+}
+
+// Every PRIORITY value marked as todoman marks it in its list (iCalendar's ranges: 1-4 high,
+// 5 medium, 6-9 low).
+void TestCalendarInterop::priorityMarksAreTodomans()
+{
+    for (int priority = 0; priority <= 9; ++priority) {
+        writeFile(tasksRoot() + QStringLiteral("/chores/p%1.ics").arg(priority),
+                  QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                                 "BEGIN:VTODO\r\nUID:p%1\r\nSUMMARY:Priority %1\r\n"
+                                 "PRIORITY:%1\r\nDTSTAMP:20270101T000000Z\r\nEND:VTODO\r\n"
+                                 "END:VCALENDAR\r\n")
+                      .arg(priority)
+                      .toUtf8());
+    }
+    const Run listed =
+        run(QStringLiteral("todoman"),
+            {QStringLiteral("--color"), QStringLiteral("never"), QStringLiteral("list")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(listed.errors));
+    // "[ ] 3 !!! (no due date) Priority 2"
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\[ \] \d+ (!*) \(no due date\) (.+?)\s*$)"));
+    QMap<QString, QString> theirs;
+    for (const QString& text : listed.output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = line.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        theirs.insert(match.captured(2), match.captured(1));
+    }
+    QCOMPARE(theirs.size(), 10);
+
+    IcalFolderStore store(calendarsRoot(), tasksRoot());
+    QMap<QString, QString> ours;
+    for (const Reminder& reminder : store.incompleteReminders(
+             store.calendars(CalendarEntityType::reminder).first().calendarIdentifier))
+        ours.insert(reminder.titleString, reminder.priorityString().value_or(QString()));
+    QCOMPARE(ours, theirs);
 }
 
 TIRVELLE_TEST_MAIN(TestCalendarInterop)
