@@ -106,6 +106,13 @@ const QByteArray weeklyWithException =
     "DTSTART;TZID=Europe/Berlin:20270407T090000\r\nDTEND;TZID=Europe/Berlin:20270407T100000\r\n"
     "DTSTAMP:20270101T000000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 
+// One event a file, as khal wants it.
+QByteArray calendarOf(const QByteArray& event)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\nBEGIN:VEVENT\r\n" +
+           event + "DTSTAMP:20270101T000000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
 } // namespace
 
 class TestCalendarInterop : public QObject
@@ -177,6 +184,19 @@ void TestCalendarInterop::weReadWhatKhalWrites()
                 QStringLiteral("2027-03-30"), QStringLiteral("23:00"), QStringLiteral("2027-03-31"),
                 QStringLiteral("01:30"), QStringLiteral("Night shift")}));
     writeFile(calendarsRoot() + QStringLiteral("/work/review-1.ics"), weeklyWithException);
+    // Series begun long ago (expanded from the window, not from their start) and extra dates.
+    writeFile(calendarsRoot() + QStringLiteral("/home/daily-1700.ics"),
+              calendarOf("UID:daily-1700\r\nSUMMARY:Daily since 1700\r\n"
+                         "DTSTART;VALUE=DATE:17000101\r\nRRULE:FREQ=DAILY\r\n"));
+    writeFile(calendarsRoot() + QStringLiteral("/home/hourly-2014.ics"),
+              calendarOf("UID:hourly-2014\r\nSUMMARY:Every 29 hours\r\n"
+                         "DTSTART;TZID=Europe/Berlin:20140101T000000\r\nDURATION:PT15M\r\n"
+                         "RRULE:FREQ=HOURLY;INTERVAL=29\r\n"));
+    writeFile(calendarsRoot() + QStringLiteral("/home/extra-1.ics"),
+              calendarOf("UID:extra-1\r\nSUMMARY:Extra dates\r\n"
+                         "DTSTART;TZID=Europe/Berlin:20270315T100000\r\n"
+                         "DTEND;TZID=Europe/Berlin:20270315T110000\r\n"
+                         "RDATE;TZID=Europe/Berlin:20270320T120000,20270402T090000\r\n"));
 
     // What khal lists, day by day: "start|end|title|all-day".
     const QDate first(2027, 3, 14);

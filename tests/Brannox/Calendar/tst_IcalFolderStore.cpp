@@ -300,18 +300,17 @@ void TestIcalFolderStore::occurrences_data()
                        "2027-03-22 08:00|2027-03-22 08:30|Twice|0",
                        "2027-04-01 10:00|2027-04-01 12:00|Extra|0"};
     // Series begun long ago still reach the window.
-    QTest::newRow("hourly since 2014, every ten days since 1700")
+    QTest::newRow("hourly since 2014, daily since 1700")
         << QByteArray("BEGIN:VEVENT\nUID:h\nSUMMARY:Hourly\n"
                       "DTSTART;TZID=Europe/Berlin:20140101T000000\nDURATION:PT15M\n"
-                      "RRULE:FREQ=HOURLY;INTERVAL=7;UNTIL=20270315T000000Z\nEXDATE;TZID=Europe/"
-                      "Berlin:20270314T020000\n"
-                      "END:VEVENT\n"
+                      "RRULE:FREQ=HOURLY;UNTIL=20270314T030000Z\n"
+                      "EXDATE;TZID=Europe/Berlin:20270314T020000\nEND:VEVENT\n"
                       "BEGIN:VEVENT\nUID:d\nSUMMARY:Old\nDTSTART;VALUE=DATE:17000101\n"
-                      "RRULE:FREQ=DAILY;INTERVAL=10;UNTIL=20270320\nEND:VEVENT\n")
-        << QStringList{"2027-03-14 09:00|2027-03-14 09:15|Hourly|0",
-                       "2027-03-14 16:00|2027-03-14 16:15|Hourly|0",
-                       "2027-03-14 23:00|2027-03-14 23:15|Hourly|0",
-                       "2027-03-18 00:00|2027-03-19 00:00|Old|1"};
+                      "RRULE:FREQ=DAILY;UNTIL=20270314\nEND:VEVENT\n")
+        << QStringList{"2027-03-14 00:00|2027-03-15 00:00|Old|1",
+                       "2027-03-14 00:00|2027-03-14 00:15|Hourly|0",
+                       "2027-03-14 01:00|2027-03-14 01:15|Hourly|0",
+                       "2027-03-14 03:00|2027-03-14 03:15|Hourly|0"};
 }
 
 void TestIcalFolderStore::occurrences()
