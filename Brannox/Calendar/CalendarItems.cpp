@@ -9,16 +9,14 @@ QDateTime ReminderDue::dateTime() const
 
 std::optional<QString> Reminder::priorityString() const
 {
-    switch (priority) {
-    case 1:
+    // iCalendar's ranges: 1-4 high, 5 medium, 6-9 low.
+    if (priority >= 1 && priority <= 4)
         return QStringLiteral("!!!");
-    case 5:
+    if (priority == 5)
         return QStringLiteral("!!");
-    case 9:
+    if (priority >= 6 && priority <= 9)
         return QStringLiteral("!");
-    default:
-        return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 } // namespace Brannox

@@ -68,7 +68,7 @@ struct Reminder
     std::optional<ReminderDue> due;
     QString calendarIdentifier;
 
-    /// The mark shown before the title: "!!!" for 1, "!!" for 5, "!" for 9, none otherwise.
+    /// The mark shown before the title: "!!!" for 1-4, "!!" for 5, "!" for 6-9, none for 0.
     std::optional<QString> priorityString() const;
 
     friend bool operator==(const Reminder&, const Reminder&) = default;

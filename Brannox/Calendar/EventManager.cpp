@@ -111,6 +111,11 @@ void EventManager::connectStore()
         connect(store().get(), &EventStore::changed, this, &EventManager::reloadCalendars);
 }
 
+QString EventManager::folder() const
+{
+    return m_type == CalendarEntityType::event ? eventsRoot() : remindersRoot();
+}
+
 QString EventManager::accessKey() const
 {
     return m_type == CalendarEntityType::event ? QString(calendarsAccessKey)

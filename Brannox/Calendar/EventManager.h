@@ -33,6 +33,8 @@ class EventManager : public QObject
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY accessChanged)
     Q_PROPERTY(bool isAskingAccess READ isAskingAccess NOTIFY accessChanged)
     Q_PROPERTY(bool isReminders READ isReminders CONSTANT)
+    /// Where the lists of this kind are read from (the setting, else the default folder).
+    Q_PROPERTY(QString folder READ folder NOTIFY calendarsChanged)
 
 public:
     enum AccessStatus
@@ -60,6 +62,7 @@ public:
 
     CalendarEntityType type() const { return m_type; }
     bool isReminders() const { return m_type == CalendarEntityType::reminder; }
+    QString folder() const;
 
     const QList<EventCalendar>& calendars() const { return m_calendars; }
     QVariantList calendarList() const;

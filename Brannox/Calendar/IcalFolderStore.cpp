@@ -2,6 +2,7 @@
 
 #include "Brannox/Calendar/ReminderFile.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Media/PictureFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
 
 namespace Brannox {
 
@@ -27,7 +29,8 @@ using namespace std::chrono_literals;
 
 // Folder changes come in bursts (a sync program writes many files): one announcement after them.
 constexpr auto folderQuietTime = 300ms;
-// A rule that repeats every second or minute for years stops here rather than holding a fetch.
+// A rule that repeats every second or minute stops here rather than holding a fetch (from the
+// window's start, or from DTSTART for a rule with COUNT).
 constexpr int maximumOccurrences = 100000;
 
 struct IcalFree
@@ -48,20 +51,24 @@ IcalComponent parseText(const QByteArray& text)
     return IcalComponent(icalparser_parse_string(text.constData()));
 }
 
+// Files of the user's folders: only regular ones (links followed), opened so that a FIFO or a
+// device never blocks, and never more than the cap read, even when the file grows meanwhile.
 QByteArray readItem(const QString& path)
 {
-    QFile file(path);
-    if (file.size() > IcalFolderStore::maximumFileSize || !file.open(QIODevice::ReadOnly))
+    const auto file = PictureFile::open(path, IcalFolderStore::maximumFileSize);
+    if (!file)
         return {};
-    return file.readAll();
+    QByteArray bytes = file->read(IcalFolderStore::maximumFileSize + 1);
+    return bytes.size() > IcalFolderStore::maximumFileSize ? QByteArray() : bytes;
 }
 
 QString firstLine(const QString& path)
 {
-    QFile file(path);
-    if (file.size() > 4096 || !file.open(QIODevice::ReadOnly))
+    constexpr qint64 maximumLineFile = 4096;
+    const auto file = PictureFile::open(path, maximumLineFile);
+    if (!file)
         return {};
-    return QString::fromUtf8(file.readLine()).trimmed();
+    return QString::fromUtf8(file->readLine(maximumLineFile)).trimmed();
 }
 
 QColor colorOfText(const QString& text)
@@ -230,6 +237,88 @@ QString occurrenceId(const QString& uid, const QDateTime& originalStart)
     return uid + u'@' + originalStart.toUTC().toString(Qt::ISODate);
 }
 
+// The moment as a time of the same kind as `like` (date, UTC, the TZID's wall time or floating),
+// for the recurrence iterator, which counts in the event's own wall time.
+icaltimetype wallTimeLike(const QDateTime& moment, const icaltimetype& like, const char* tzid,
+                          icalcomponent* root)
+{
+    icaltimetype wall = like;
+    QDateTime in = moment.toLocalTime();
+    if (like.is_date) {
+        // Local days.
+    } else if (icaltime_is_utc(like)) {
+        in = moment.toUTC();
+    } else if (tzid) {
+        const QTimeZone zone{QByteArray(tzid)};
+        if (zone.isValid()) {
+            in = moment.toTimeZone(zone);
+        } else if (icaltimezone* own = root ? icalcomponent_get_timezone(root, tzid) : nullptr) {
+            const icaltimetype converted =
+                icaltime_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), 0, own);
+            wall.year = converted.year;
+            wall.month = converted.month;
+            wall.day = converted.day;
+            wall.hour = converted.hour;
+            wall.minute = converted.minute;
+            wall.second = converted.second;
+            return wall;
+        }
+    }
+    wall.year = in.date().year();
+    wall.month = in.date().month();
+    wall.day = in.date().day();
+    if (!like.is_date) {
+        wall.hour = in.time().hour();
+        wall.minute = in.time().minute();
+        wall.second = in.time().second();
+    }
+    return wall;
+}
+
+qint64 naiveSeconds(icaltimetype time)
+{
+    return QDateTime(QDate(time.year, time.month, time.day),
+                     QTime(time.hour, time.minute, std::min(time.second, 59)), QTimeZone::utc())
+        .toSecsSinceEpoch();
+}
+
+// An iterator over the rule's occurrences that starts near `from` instead of at DTSTART, where
+// the rule allows it (no COUNT): a series that began long ago still reaches today.
+icalrecur_iterator* iteratorFrom(const icalrecurrencetype& rule, icaltimetype first,
+                                 icaltimetype from)
+{
+    if (rule.count > 0 || icaltime_is_null_time(from) || icaltime_compare(from, first) <= 0)
+        return icalrecur_iterator_new(rule, first);
+    const bool subDaily = rule.freq == ICAL_SECONDLY_RECURRENCE ||
+                          rule.freq == ICAL_MINUTELY_RECURRENCE ||
+                          rule.freq == ICAL_HOURLY_RECURRENCE;
+    if (!subDaily) {
+        icalrecur_iterator* iterator = icalrecur_iterator_new(rule, first);
+        if (iterator && !icalrecur_iterator_set_start(iterator, from)) {
+            icalrecur_iterator_free(iterator);
+            return icalrecur_iterator_new(rule, first);
+        }
+        return iterator;
+    }
+    // libical's own start misplaces sub-daily steps; DTSTART moves on instead, by whole weeks
+    // that are whole steps, so the time of day and the weekday (what BYHOUR, BYMINUTE and
+    // BYDAY look at) stay as they were.
+    const qint64 unit = rule.freq == ICAL_SECONDLY_RECURRENCE   ? 1
+                        : rule.freq == ICAL_MINUTELY_RECURRENCE ? 60
+                                                                : 3600;
+    const qint64 step = unit * std::max<qint64>(1, rule.interval);
+    constexpr qint64 week = 7 * 24 * 3600;
+    const qint64 period = std::lcm(step, week);
+    const qint64 shift = (naiveSeconds(from) - naiveSeconds(first)) / period * period;
+    qint64 left = shift;
+    while (left > 0) {
+        const int part = int(std::min<qint64>(left, 1'000'000'000));
+        icaltime_adjust(&first, 0, 0, 0, part);
+        left -= part;
+    }
+    return icalrecur_iterator_new(rule, first);
+}
+
 void expand(icalcomponent* master, const QList<icalcomponent*>& overrides, icalcomponent* root,
             const EventCalendar& calendar, const QDateTime& windowStart, const QDateTime& windowEnd,
             QList<CalendarEvent>& into)
@@ -240,8 +329,15 @@ void expand(icalcomponent* master, const QList<icalcomponent*>& overrides, icalc
         return;
     const auto& [start, length] = *times;
 
-    icalproperty* rule = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
-    if (!rule) {
+    QList<icalproperty*> rules;
+    for (icalproperty* rule = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); rule;
+         rule = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY))
+        rules.append(rule);
+    QList<icalproperty*> extraDates;
+    for (icalproperty* rdate = icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY); rdate;
+         rdate = icalcomponent_get_next_property(master, ICAL_RDATE_PROPERTY))
+        extraDates.append(rdate);
+    if (rules.isEmpty() && extraDates.isEmpty()) {
         const QDateTime end = length.endOf(start);
         if (overlaps(start.dateTime, end, windowStart, windowEnd))
             into.append(eventOf(master, uid, start.dateTime, end, start.isDate, calendar));
@@ -268,30 +364,69 @@ void expand(icalcomponent* master, const QList<icalcomponent*>& overrides, icalc
             skipped.insert(occurrenceKey(*moment));
     }
 
+    // Rules and extra dates may give one moment twice: it is one occurrence.
+    QSet<qint64> seen;
+    const auto add = [&](const Moment& occurrence, const Length& occurrenceLength) {
+        const qint64 key = occurrenceKey(occurrence);
+        if (skipped.contains(key) || skippedDays.contains(occurrence.dateTime.date()) ||
+            seen.contains(key))
+            return;
+        seen.insert(key);
+        const QDateTime end = occurrenceLength.endOf(occurrence);
+        if (overlaps(occurrence.dateTime, end, windowStart, windowEnd))
+            into.append(eventOf(master, occurrenceId(uid, occurrence.dateTime), occurrence.dateTime,
+                                end, occurrence.isDate, calendar));
+    };
+
     icalproperty* startProperty = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
-    icaltimetype first = icalproperty_get_dtstart(startProperty);
+    const icaltimetype first = icalproperty_get_dtstart(startProperty);
     const char* tzid = tzidOf(startProperty);
-    icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), first);
-    if (!iterator)
-        return;
-    for (int count = 0; count < maximumOccurrences; ++count) {
-        const icaltimetype next = icalrecur_iterator_next(iterator);
-        if (icaltime_is_null_time(next))
-            break;
-        const auto occurrence = momentOf(next, tzid, root);
-        if (!occurrence)
-            continue;
-        if (occurrence->dateTime >= windowEnd)
-            break;
-        if (skipped.contains(occurrenceKey(*occurrence)) ||
-            skippedDays.contains(occurrence->dateTime.date()))
-            continue;
-        const QDateTime end = length.endOf(*occurrence);
-        if (overlaps(occurrence->dateTime, end, windowStart, windowEnd))
-            into.append(eventOf(master, occurrenceId(uid, occurrence->dateTime),
-                                occurrence->dateTime, end, occurrence->isDate, calendar));
+    // DTSTART is the first occurrence of a set made of extra dates only.
+    if (rules.isEmpty())
+        add(start, length);
+    for (icalproperty* extra : std::as_const(extraDates)) {
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(extra);
+        if (!icalperiodtype_is_null_period(value.period)) {
+            const auto periodStart = momentOf(value.period.start, tzidOf(extra), root);
+            if (!periodStart)
+                continue;
+            Length periodLength = length;
+            if (const auto periodEnd = !icaltime_is_null_time(value.period.end)
+                                           ? momentOf(value.period.end, tzidOf(extra), root)
+                                           : std::nullopt) {
+                periodLength = {
+                    0, std::max<qint64>(0, periodStart->dateTime.secsTo(periodEnd->dateTime))};
+            } else if (!icaldurationtype_is_null_duration(value.period.duration)) {
+                periodLength = {
+                    0, std::max<qint64>(0, icaldurationtype_as_int(value.period.duration))};
+            }
+            add(*periodStart, periodLength);
+        } else if (const auto moment = momentOf(value.time, tzidOf(extra), root)) {
+            add(*moment, length);
+        }
     }
-    icalrecur_iterator_free(iterator);
+
+    // An occurrence that began before the window may still run into it.
+    const QDateTime reach = windowStart.addDays(-(std::max<qint64>(0, length.days) + 1))
+                                .addSecs(-std::max<qint64>(0, length.seconds));
+    const icaltimetype from = wallTimeLike(reach, first, tzid, root);
+    for (icalproperty* rule : std::as_const(rules)) {
+        icalrecur_iterator* iterator = iteratorFrom(icalproperty_get_rrule(rule), first, from);
+        if (!iterator)
+            continue;
+        for (int count = 0; count < maximumOccurrences; ++count) {
+            const icaltimetype next = icalrecur_iterator_next(iterator);
+            if (icaltime_is_null_time(next))
+                break;
+            const auto occurrence = momentOf(next, tzid, root);
+            if (!occurrence)
+                continue;
+            if (occurrence->dateTime >= windowEnd)
+                break;
+            add(*occurrence, length);
+        }
+        icalrecur_iterator_free(iterator);
+    }
 }
 
 template<typename Visit>

@@ -24,7 +24,9 @@ WidgetContentView {
         }
     }
 
-    // A press that no control takes ends the editing without adding the typed text.
+    // A press that no control takes ends the editing without adding the typed text (ending it
+    // adds nothing here; the flag lasts only until the edit ends or starts again, so no later
+    // Return is lost).
     MouseArea {
         anchors.fill: parent
         onClicked: {
@@ -184,6 +186,7 @@ WidgetContentView {
                         font.family: Fonts.system
                         font.pixelSize: 13
                         clip: true
+                        onActiveFocusChanged: view.wasClickOutside = false
                         onAccepted: {
                             if (view.wasClickOutside) {
                                 view.wasClickOutside = false

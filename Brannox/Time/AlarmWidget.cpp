@@ -293,7 +293,8 @@ std::optional<AlarmWidget::DueRequest> AlarmWidget::nextPendingRequest(const QDa
 
 bool AlarmWidget::owns(const QString& identifier) const
 {
-    return !m_id.isEmpty() && identifier.startsWith(m_id);
+    // Whole identifiers: a stored id may be the beginning of another alarm's.
+    return !m_id.isEmpty() && requestIdentifiers().contains(identifier);
 }
 
 void AlarmWidget::deactivateIfNotPending()

@@ -17,6 +17,8 @@ StackNavigationView {
 
     tintColor: widget ? widget.color : palette.highlight
     detailsTitle: qsTr("Calendar")
+    // A long list scrolls within this.
+    readonly property real detailsMaximumHeight: 480
 
     mainView: WidgetOptionsPage {
         widget: root.widget
@@ -27,9 +29,10 @@ StackNavigationView {
             objectName: "calendarSection"
             footer: root.manager && root.manager.isAuthorized
                     ? ""
-                    : qsTr("Calendar Access Required. Please go to System Preferences -> Security & Privacy -> Privacy -> Calendars and enable access for this app.")
+                    : qsTr("Calendar Access Required. Choose \"Enable\" on the widget, then \"Allow\". Calendars are read from %1, one folder of .ics files per calendar.").arg(root.manager ? root.manager.folder : "")
 
             ListRow {
+                id: calendarsRow
                 objectName: "calendarsRow"
                 title: qsTr("Calendar")
                 SymbolImage {
@@ -37,7 +40,9 @@ StackNavigationView {
                     size: 13
                     color: "grey"
                 }
+                // The whole row, not only the chevron (the content lies in the trailing control).
                 TapHandler {
+                    parent: calendarsRow
                     onTapped: root.showDetails = true
                 }
             }
@@ -135,6 +140,8 @@ StackNavigationView {
 
     detailsView: Flickable {
         objectName: "calendarList"
+        // The page's loader sets only the width: the list brings its own height.
+        implicitHeight: Math.min(contentHeight, root.detailsMaximumHeight)
         contentHeight: calendarColumn.height + 16
         clip: true
         ListSection {
@@ -154,13 +161,16 @@ StackNavigationView {
                     width: calendarColumn.width
                     spacing: 0
                     ToggleRow {
+                        id: calendarToggle
                         objectName: "calendar-" + calendarRow.index
                         title: calendarRow.modelData.title
                         onColor: root.tintColor
                         checked: calendarRow.shown
                         onToggled: checked => root.widget.setCalendarShown(
                                        calendarRow.modelData.calendarIdentifier, checked)
+                        // Anywhere on the row, as the switch does.
                         TapHandler {
+                            parent: calendarToggle
                             onTapped: root.widget.setCalendarShown(
                                           calendarRow.modelData.calendarIdentifier, !calendarRow.shown)
                         }

@@ -15,6 +15,8 @@ StackNavigationView {
 
     tintColor: widget ? widget.color : palette.highlight
     detailsTitle: qsTr("List")
+    // A long list scrolls within this.
+    readonly property real detailsMaximumHeight: 480
 
     mainView: WidgetOptionsPage {
         widget: root.widget
@@ -25,8 +27,9 @@ StackNavigationView {
             objectName: "listSection"
             footer: root.manager && root.manager.isAuthorized
                     ? ""
-                    : qsTr("Reminders Access Required. Please go to System Preferences -> Security & Privacy -> Privacy -> Reminders and enable access for this app.")
+                    : qsTr("Reminders Access Required. Choose \"Enable\" on the widget, then \"Allow\". Lists are read from %1, one folder of .ics files per list.").arg(root.manager ? root.manager.folder : "")
             ListRow {
+                id: chosenListRow
                 objectName: "listRow"
                 title: qsTr("List")
                 Row {
@@ -47,7 +50,9 @@ StackNavigationView {
                         color: "grey"
                     }
                 }
+                // The whole row, not only the title and chevron.
                 TapHandler {
+                    parent: chosenListRow
                     onTapped: root.showDetails = true
                 }
             }
@@ -56,6 +61,8 @@ StackNavigationView {
 
     detailsView: Flickable {
         objectName: "listChoices"
+        // The page's loader sets only the width: the list brings its own height.
+        implicitHeight: Math.min(contentHeight, root.detailsMaximumHeight)
         contentHeight: listColumn.height + 16
         clip: true
         ListSection {

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <ctime>
@@ -105,6 +106,13 @@ const QByteArray weeklyWithException =
     "DTSTART;TZID=Europe/Berlin:20270407T090000\r\nDTEND;TZID=Europe/Berlin:20270407T100000\r\n"
     "DTSTAMP:20270101T000000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 
+// One event a file, as khal wants it.
+QByteArray calendarOf(const QByteArray& event)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\nBEGIN:VEVENT\r\n" +
+           event + "DTSTAMP:20270101T000000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
 } // namespace
 
 class TestCalendarInterop : public QObject
@@ -117,6 +125,7 @@ private Q_SLOTS:
     void weReadWhatKhalWrites();
     void weReadWhatTodomanWrites();
     void todomanReadsWhatWeWrite();
+    void priorityMarksAreTodomans();
 };
 
 void TestCalendarInterop::initTestCase()
@@ -175,6 +184,19 @@ void TestCalendarInterop::weReadWhatKhalWrites()
                 QStringLiteral("2027-03-30"), QStringLiteral("23:00"), QStringLiteral("2027-03-31"),
                 QStringLiteral("01:30"), QStringLiteral("Night shift")}));
     writeFile(calendarsRoot() + QStringLiteral("/work/review-1.ics"), weeklyWithException);
+    // Series begun long ago (expanded from the window, not from their start) and extra dates.
+    writeFile(calendarsRoot() + QStringLiteral("/home/daily-1700.ics"),
+              calendarOf("UID:daily-1700\r\nSUMMARY:Daily since 1700\r\n"
+                         "DTSTART;VALUE=DATE:17000101\r\nRRULE:FREQ=DAILY\r\n"));
+    writeFile(calendarsRoot() + QStringLiteral("/home/hourly-2014.ics"),
+              calendarOf("UID:hourly-2014\r\nSUMMARY:Every 29 hours\r\n"
+                         "DTSTART;TZID=Europe/Berlin:20140101T000000\r\nDURATION:PT15M\r\n"
+                         "RRULE:FREQ=HOURLY;INTERVAL=29\r\n"));
+    writeFile(calendarsRoot() + QStringLiteral("/home/extra-1.ics"),
+              calendarOf("UID:extra-1\r\nSUMMARY:Extra dates\r\n"
+                         "DTSTART;TZID=Europe/Berlin:20270315T100000\r\n"
+                         "DTEND;TZID=Europe/Berlin:20270315T110000\r\n"
+                         "RDATE;TZID=Europe/Berlin:20270320T120000,20270402T090000\r\n"));
 
     // What khal lists, day by day: "start|end|title|all-day".
     const QDate first(2027, 3, 14);
@@ -319,6 +341,42 @@ void TestCalendarInterop::todomanReadsWhatWeWrite()
     }
     RUN_OK(run(QStringLiteral("todoman"), {QStringLiteral("done"), newId}));
     QCOMPARE(store.incompleteReminders(list).size(), 1);
+}
+
+// Every PRIORITY value marked as todoman marks it in its list (iCalendar's ranges: 1-4 high,
+// 5 medium, 6-9 low).
+void TestCalendarInterop::priorityMarksAreTodomans()
+{
+    for (int priority = 0; priority <= 9; ++priority) {
+        writeFile(tasksRoot() + QStringLiteral("/chores/p%1.ics").arg(priority),
+                  QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                                 "BEGIN:VTODO\r\nUID:p%1\r\nSUMMARY:Priority %1\r\n"
+                                 "PRIORITY:%1\r\nDTSTAMP:20270101T000000Z\r\nEND:VTODO\r\n"
+                                 "END:VCALENDAR\r\n")
+                      .arg(priority)
+                      .toUtf8());
+    }
+    const Run listed =
+        run(QStringLiteral("todoman"),
+            {QStringLiteral("--color"), QStringLiteral("never"), QStringLiteral("list")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(listed.errors));
+    // "[ ] 3 !!! (no due date) Priority 2"
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\[ \] \d+ (!*) \(no due date\) (.+?)\s*$)"));
+    QMap<QString, QString> theirs;
+    for (const QString& text : listed.output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = line.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        theirs.insert(match.captured(2), match.captured(1));
+    }
+    QCOMPARE(theirs.size(), 10);
+
+    IcalFolderStore store(calendarsRoot(), tasksRoot());
+    QMap<QString, QString> ours;
+    for (const Reminder& reminder : store.incompleteReminders(
+             store.calendars(CalendarEntityType::reminder).first().calendarIdentifier))
+        ours.insert(reminder.titleString, reminder.priorityString().value_or(QString()));
+    QCOMPARE(ours, theirs);
 }
 
 TIRVELLE_TEST_MAIN(TestCalendarInterop)

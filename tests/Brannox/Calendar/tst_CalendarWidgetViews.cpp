@@ -8,6 +8,7 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 
 using Brannox::CalendarWidget;
 using Brannox::EventManager;
@@ -121,6 +122,61 @@ private Q_SLOTS:
         QCOMPARE(view.text(QStringLiteral("listTitle")), QStringLiteral("Chores"));
         QCOMPARE(view.texts(QStringLiteral("reminderTitle")),
                  (QStringList{QStringLiteral("Water plants"), QStringLiteral("Pay rent")}));
+    }
+
+    // A click on the body (while typing or not) never swallows a later Return in the new-reminder
+    // field: each Return adds.
+    void aClickOnTheBodyLosesNoReturn()
+    {
+        auto store = std::make_shared<FakeEventStore>();
+        store->reminderLists = {testCalendar(QStringLiteral("L"), QStringLiteral("Chores"))};
+        const InstalledEventStore installed(store);
+        Brannox::UserDefault<int>(QString(EventManager::remindersAccessKey), 0)
+            .setValue(EventManager::authorized);
+        EventManager::sharedReminders().reloadCalendars();
+        RemindersWidget widget(true);
+        HostedWidgetView view(m_engine, widget);
+        QVERIFY(view.isReady());
+        QTRY_COMPARE(view.text(QStringLiteral("listTitle")), QStringLiteral("Chores"));
+        view.window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        const QSize size = view.window().size();
+        // The padding above the header: the body, which no control takes.
+        const QPoint body(size.width() / 2, 8);
+        QTest::mouseMove(&view.window(), QPoint(size.width() / 2, size.height() / 2));
+        QQuickItem* field = view.find(QStringLiteral("newReminder"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->mapToScene(QPointF(0, field->height())).y() < size.height() &&
+                    field->parentItem()->parentItem()->height() > 10);
+        const auto type = [&](const QString& text) {
+            for (const QChar character : text)
+                QTest::keyClick(&view.window(), character.toLatin1());
+        };
+        const auto typeAndReturn = [&](const QString& text) {
+            const QPoint inField =
+                field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+            QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, inField);
+            QTRY_VERIFY(field->hasActiveFocus());
+            type(text);
+            QTest::keyClick(&view.window(), Qt::Key_Return);
+        };
+        // A click on the body while nothing is edited, then an addition.
+        QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, body);
+        typeAndReturn(QStringLiteral("Milk"));
+        QTRY_COMPARE(store->writes.load(), 1);
+        // A click on the body while typing ends the edit and adds nothing; the next Return adds.
+        QTRY_COMPARE(field->property("text").toString(), QString());
+        const QPoint inField =
+            field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+        QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, inField);
+        type(QStringLiteral("Eggs"));
+        QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, body);
+        QTRY_VERIFY(!field->hasActiveFocus());
+        QCOMPARE(store->writes.load(), 1);
+        typeAndReturn(QStringLiteral(" and bread"));
+        QTRY_COMPARE(store->writes.load(), 2);
+        QCOMPARE(store->incompleteReminders(QStringLiteral("L")).last().titleString,
+                 QStringLiteral("Eggs and bread"));
     }
 
 private:

@@ -5,11 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <ctime>
+
+#include <sys/stat.h>
 
 using Brannox::CalendarEntityType;
 using Brannox::CalendarEvent;
@@ -112,6 +116,7 @@ private Q_SLOTS:
     void writesAreAtomicAndFollowLinks();
     void writesStayInsideTheLists();
     void changesByOthersAreAnnounced();
+    void specialFilesAreNotRead();
 };
 
 void TestIcalFolderStore::editKeepsWhatItDoesNotSet()
@@ -277,6 +282,35 @@ void TestIcalFolderStore::occurrences_data()
                "BEGIN:VEVENT\nUID:z\nSUMMARY:Zoned\nDTSTART;TZID=Custom Zone:20270320T120000\n"
                "DTEND;TZID=Custom Zone:20270320T130000\nEND:VEVENT\n")
         << QStringList{"2027-03-20 10:00|2027-03-20 11:00|Zoned|0"};
+    // Extra dates alone (a date-time, a period, one also in the rule's set), and two rules.
+    QTest::newRow("extra dates and two rules")
+        << QByteArray("BEGIN:VEVENT\nUID:r\nSUMMARY:Extra\n"
+                      "DTSTART;TZID=Europe/Berlin:20270315T100000\n"
+                      "DTEND;TZID=Europe/Berlin:20270315T110000\n"
+                      "RDATE;TZID=Europe/Berlin:20270320T120000,20270315T100000\n"
+                      "RDATE;VALUE=PERIOD:20270401T080000Z/PT2H\nEND:VEVENT\n"
+                      "BEGIN:VEVENT\nUID:t\nSUMMARY:Twice\n"
+                      "DTSTART;TZID=Europe/Berlin:20270315T080000\nDURATION:PT30M\n"
+                      "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=2\nRRULE:FREQ=WEEKLY;BYDAY=TH;COUNT=1\n"
+                      "RDATE;TZID=Europe/Berlin:20270322T080000\nEND:VEVENT\n")
+        << QStringList{"2027-03-15 08:00|2027-03-15 08:30|Twice|0",
+                       "2027-03-15 10:00|2027-03-15 11:00|Extra|0",
+                       "2027-03-18 08:00|2027-03-18 08:30|Twice|0",
+                       "2027-03-20 12:00|2027-03-20 13:00|Extra|0",
+                       "2027-03-22 08:00|2027-03-22 08:30|Twice|0",
+                       "2027-04-01 10:00|2027-04-01 12:00|Extra|0"};
+    // Series begun long ago still reach the window.
+    QTest::newRow("hourly since 2014, daily since 1700")
+        << QByteArray("BEGIN:VEVENT\nUID:h\nSUMMARY:Hourly\n"
+                      "DTSTART;TZID=Europe/Berlin:20140101T000000\nDURATION:PT15M\n"
+                      "RRULE:FREQ=HOURLY;UNTIL=20270314T030000Z\n"
+                      "EXDATE;TZID=Europe/Berlin:20270314T020000\nEND:VEVENT\n"
+                      "BEGIN:VEVENT\nUID:d\nSUMMARY:Old\nDTSTART;VALUE=DATE:17000101\n"
+                      "RRULE:FREQ=DAILY;UNTIL=20270314\nEND:VEVENT\n")
+        << QStringList{"2027-03-14 00:00|2027-03-15 00:00|Old|1",
+                       "2027-03-14 00:00|2027-03-14 00:15|Hourly|0",
+                       "2027-03-14 01:00|2027-03-14 01:15|Hourly|0",
+                       "2027-03-14 03:00|2027-03-14 03:15|Hourly|0"};
 }
 
 void TestIcalFolderStore::occurrences()
@@ -333,7 +367,8 @@ void TestIcalFolderStore::remindersReadCompletionPriorityAndDue()
     QCOMPARE(read.at(3).titleString, QString());
     QCOMPARE(read.at(4).due->date, QDate(2027, 3, 21));
     QVERIFY(!read.at(4).due->time);
-    QVERIFY(!read.at(4).priorityString());
+    // 3 is high too (iCalendar's 1-4).
+    QCOMPARE(read.at(4).priorityString(), std::optional<QString>(QStringLiteral("!!!")));
 }
 
 void TestIcalFolderStore::writesAreAtomicAndFollowLinks()
@@ -407,6 +442,44 @@ void TestIcalFolderStore::changesByOthersAreAnnounced()
     changed.clear();
     writeFile(root.filePath(QStringLiteral("second/x.ics")), taskWithExtras);
     QVERIFY(changed.wait(5000));
+}
+
+// What a folder may hold besides files: a title or an item linked to an endless device, a FIFO
+// nobody writes to. None is read (they hung the app or filled its memory); the rest shows.
+void TestIcalFolderStore::specialFilesAreNotRead()
+{
+    QTemporaryDir root;
+    const QString zero = root.filePath(QStringLiteral("zero"));
+    const QString fifo = root.filePath(QStringLiteral("fifo"));
+    writeFile(zero + QStringLiteral("/real.ics"),
+              crlf("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Real\n"
+                   "DTSTART:20270315T090000Z\nDURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero + QStringLiteral("/displayname")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero + QStringLiteral("/endless.ics")));
+    QVERIFY(QDir().mkpath(fifo));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo + QStringLiteral("/displayname")).constData(), 0600),
+             0);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo + QStringLiteral("/color")).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo + QStringLiteral("/waits.ics")).constData(), 0600), 0);
+
+    IcalFolderStore store(root.path(), root.path());
+    // On a thread of its own, so a hang fails the test instead of stopping it.
+    QFuture<QStringList> read = QtConcurrent::run([&store] {
+        QStringList shown;
+        QStringList ids;
+        for (const EventCalendar& calendar : store.calendars(CalendarEntityType::event)) {
+            shown.append(calendar.title);
+            ids.append(calendar.calendarIdentifier);
+        }
+        const QDateTime start(QDate(2027, 3, 14), QTime(0, 0), QTimeZone::utc());
+        for (const CalendarEvent& event : store.events(ids, start, start.addMonths(1)))
+            shown.append(event.titleString.value_or(QString()));
+        shown.append(QString::number(store.incompleteReminders(ids.value(0)).size()));
+        return shown;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(read.isFinished(), 10000);
+    QCOMPARE(read.result(), (QStringList{QStringLiteral("fifo"), QStringLiteral("zero"),
+                                         QStringLiteral("Real"), QStringLiteral("0")}));
 }
 
 TIRVELLE_TEST_MAIN(TestIcalFolderStore)

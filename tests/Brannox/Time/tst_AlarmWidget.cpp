@@ -656,6 +656,45 @@ private Q_SLOTS:
         QVERIFY(empty.isActive());
     }
 
+    // A stored id that begins another alarm's: the other's requests and answers are not its own
+    // (it was switched on by them, rang at the other's time and moved its weekly date twice).
+    void anIdentityThatBeginsAnothersOwnsNoneOfItsRequests()
+    {
+        m_clock.setNow(local(2024, 1, 1, 7, 29, 30)); // Monday
+        AlarmWidget longer(Components{{"id", "BBBBBBBB-0000-0000-0000-00000000000B"},
+                                      {"time", double(local(2024, 1, 1, 7, 30).toSecsSinceEpoch())},
+                                      {"isActive", false},
+                                      {"repeatWeekdays", qint64(Weekdays::monday.rawValue())}});
+        longer.setActive(true);
+        AlarmWidget shorter(
+            Components{{"id", "BBBBBBBB"},
+                       {"time", double(local(2024, 1, 1, 18, 0).toSecsSinceEpoch())},
+                       {"isActive", false}});
+        m_clock.advance(1s);
+        QVERIFY(longer.isActive());
+        QVERIFY(!shorter.isActive());
+        for (const QString& identifier : longer.requestIdentifiers())
+            QVERIFY2(!shorter.owns(identifier), qPrintable(identifier));
+        QVERIFY(shorter.owns(QStringLiteral("BBBBBBBB1")));
+        QVERIFY(!shorter.nextPendingRequest());
+
+        // Only the longer one rings, once; its next date is a week on.
+        longer.viewShown();
+        shorter.viewShown();
+        m_clock.advance(30s);
+        QVERIFY(longer.isRinging());
+        QVERIFY(!shorter.isRinging());
+        QCOMPARE(m_sounds.loops.size(), 1);
+
+        // Its answer is not the shorter one's.
+        shorter.setActive(true);
+        m_center->respond(longer.id() + u'1', QStringLiteral("Stop"), m_clock.now());
+        QVERIFY(shorter.isActive());
+        QVERIFY(!longer.isRinging());
+        longer.viewHidden();
+        shorter.viewHidden();
+    }
+
     // The schedule is written the moment the switch turns on, the switch with the next save of
     // the widget list: an app killed between the two left an alarm that rang while shown off.
     void aStoredOffAlarmWithPendingRequestsShowsOn()

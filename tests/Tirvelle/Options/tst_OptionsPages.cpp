@@ -2,12 +2,17 @@
 #include "Tirvelle/Options/OptionsContext.h"
 #include "Tirvelle/Shell/Preferences.h"
 
+#include "Brannox/Calendar/CalendarWidget.h"
+#include "Brannox/Calendar/EventManager.h"
+#include "Brannox/Calendar/RemindersWidget.h"
 #include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/PaletteColor.h"
+#include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Foundation/WidgetColor.h"
 #include "Brannox/Media/LibraryAlbumSource.h"
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Time/StopwatchWidget.h"
+#include "tests/Brannox/Calendar/FakeEventStore.h"
 #include "tests/Support/FakeColorPanelHost.h"
 #include "tests/Support/FakeLaunchAtLogin.h"
 #include "tests/Support/ItemTree.h"
@@ -19,6 +24,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -356,6 +362,69 @@ private Q_SLOTS:
         QVERIFY(widget.window().isCustomColor());
         page.destroy();
         QVERIFY(!m_colorPanel.shown);
+    }
+
+    // The calendar and list choices: a click anywhere on the row opens them (the title, not
+    // only the chevron), the list shows at its full height, and a click on an entry is stored.
+    void calendarAndListChoicesOpenFromTheRowAndChoose_data()
+    {
+        QTest::addColumn<bool>("reminders");
+        QTest::newRow("calendar") << false;
+        QTest::newRow("reminders") << true;
+    }
+    void calendarAndListChoicesOpenFromTheRowAndChoose()
+    {
+        QFETCH(bool, reminders);
+        using Brannox::EventManager;
+        auto store = std::make_shared<Test::FakeEventStore>();
+        const QList<Brannox::EventCalendar> lists{Test::testCalendar(u"A"_qs, u"Work"_qs),
+                                                  Test::testCalendar(u"B"_qs, u"Home"_qs)};
+        store->eventCalendars = lists;
+        store->reminderLists = lists;
+        const Test::InstalledEventStore installed(store);
+        EventManager& manager =
+            reminders ? EventManager::sharedReminders() : EventManager::sharedEvents();
+        const QString accessKey = QString(reminders ? EventManager::remindersAccessKey
+                                                    : EventManager::calendarsAccessKey);
+        Brannox::UserDefault<int>(accessKey, 0).setValue(EventManager::authorized);
+        const auto restore = qScopeGuard([&] {
+            Brannox::UserDefaults::standard().removeObject(accessKey);
+            manager.reloadCalendars();
+        });
+        manager.reloadCalendars();
+        std::unique_ptr<Brannox::BaseWidget> widget;
+        if (reminders)
+            widget = std::make_unique<Brannox::RemindersWidget>(true);
+        else
+            widget = std::make_unique<Brannox::CalendarWidget>(true);
+        Test::OptionsPageHarness harness;
+        const auto shown = harness.show(*widget);
+        QVERIFY(shown);
+        QQuickWindow& window = shown->window;
+
+        // The title's end of the row, far from the trailing control.
+        QQuickItem* row = shown->find(reminders ? u"listRow"_qs : u"calendarsRow"_qs);
+        QVERIFY(row);
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+        QTRY_VERIFY(shown->find(reminders ? u"listChoices"_qs : u"calendarList"_qs));
+        QQuickItem* list = shown->find(reminders ? u"listChoices"_qs : u"calendarList"_qs);
+        QTRY_COMPARE(findItem(shown->page.get(), u"detailsPage"_qs)->x(), 0.0);
+        QVERIFY2(list->height() >= 2 * 40, qPrintable(QString::number(list->height())));
+
+        QQuickItem* second = shown->find(reminders ? u"list-1"_qs : u"calendar-1"_qs);
+        QVERIFY(second);
+        const QPointF centre =
+            second->mapToScene(QPointF(second->width() / 2, second->height() / 2));
+        QVERIFY(list->contains(list->mapFromScene(centre)));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        if (reminders) {
+            QTRY_COMPARE(widget->components().value(u"calendarIdentifier"_qs).toString(), u"B"_qs);
+        } else {
+            // Switched off while all showed: the others are stored.
+            QTRY_COMPARE(widget->components().value(u"displayingCalendars"_qs).toStringList(),
+                         QStringList{u"A"_qs});
+        }
     }
 
     void stackNavigationMakesTheDetailsOnlyWhileShown()
