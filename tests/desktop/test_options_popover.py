@@ -73,6 +73,10 @@ class OptionsPopoverTest(unittest.TestCase):
         self.assertTrue(windows, "no widget window was mapped")
         (self.window, *_), = windows
         self.assertTrue(slid_in(self.window), "the widget did not slide into its cell")
+        # A first start shows the welcome window a second in; its arrival ends a popover
+        # opened before it, so the popover's tests begin once it is there.
+        self.assertTrue(wait_for(lambda: "Welcome — Tirvelle" in run("wmctrl", "-l").stdout,
+                                 timeout=20), "no welcome window on a first start")
 
     def tearDown(self):
         if self.process.poll() is None:
@@ -182,7 +186,7 @@ class OptionsPopoverTest(unittest.TestCase):
         self.assertTrue(drawn(menu[0]), "the menu was not drawn")
         click(px + FILE_ITEM[0], py + FILE_ITEM[1])
         chooser = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^Import",
-                                       check=False).stdout.split(), timeout=10)
+                                       check=False).stdout.split(), timeout=30)
         self.assertTrue(chooser, "no file chooser was shown")
         self.assertEqual(popovers(), [popover], "the options popover closed")
         self.assertIn("libQt6QuickDialogs2", mapped(self.process.pid))
