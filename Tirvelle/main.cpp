@@ -75,8 +75,11 @@ int main(int argc, char* argv[])
     }
 
     Tirvelle::TerminationSignals termination;
+    // exit(), not quit(): quit() first closes every window one by one, and a window that goes
+    // while that list is walked (one closing early in start-up) brings the process down.
+    // aboutToQuit still comes, so every save at quit still runs.
     QObject::connect(&termination, &Tirvelle::TerminationSignals::terminationRequested, &app,
-                     [] { QCoreApplication::quit(); });
+                     [] { QCoreApplication::exit(0); });
 
     // Every shared service gets its backend here, before anything uses it.
     Brannox::UserDefaults settings(Brannox::UserDefaults::standardFilePath());
