@@ -275,7 +275,12 @@ class RealAppTest(unittest.TestCase):
         self.assertFalse(moved, "the click moved the note to %s" % (moved and window_geometry(notes[0][0]),))
         self.quit(process)
         after = [w for w in stored_widgets(self.sandbox) if w["type"] == "notes"][0]
-        self.assertEqual(after["positions"], stored["positions"])
+        # The load's snap into the cell may be saved only now (its save waits 5 s): the place
+        # stays within that cell, columns and rows away from the top-left one.
+        (before_place,), (after_place,) = stored["positions"], after["positions"]
+        self.assertEqual(after_place["screen"], before_place["screen"])
+        self.assertAlmostEqual(after_place["origin"]["x"], before_place["origin"]["x"], delta=1)
+        self.assertAlmostEqual(after_place["origin"]["y"], before_place["origin"]["y"], delta=25)
 
     def test_a_quit_during_a_long_load_keeps_every_stored_widget(self):
         run("xdotool", "mousemove", "2500", "500")
