@@ -152,11 +152,18 @@ private Q_SLOTS:
             for (const QChar character : text)
                 QTest::keyClick(&view.window(), character.toLatin1());
         };
-        const auto typeAndReturn = [&](const QString& text) {
+        // The field slides in on hover: a click aimed while it still moves may miss it, so the
+        // click is aimed again at where the field is now until it has the focus.
+        const auto clickIntoField = [&] {
+            if (field->hasActiveFocus())
+                return true;
             const QPoint inField =
                 field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
             QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, inField);
-            QTRY_VERIFY(field->hasActiveFocus());
+            return field->hasActiveFocus();
+        };
+        const auto typeAndReturn = [&](const QString& text) {
+            QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(), 15000);
             type(text);
             QTest::keyClick(&view.window(), Qt::Key_Return);
         };
@@ -166,9 +173,7 @@ private Q_SLOTS:
         QTRY_COMPARE(store->writes.load(), 1);
         // A click on the body while typing ends the edit and adds nothing; the next Return adds.
         QTRY_COMPARE(field->property("text").toString(), QString());
-        const QPoint inField =
-            field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
-        QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, inField);
+        QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(), 15000);
         type(QStringLiteral("Eggs"));
         QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, body);
         QTRY_VERIFY(!field->hasActiveFocus());
