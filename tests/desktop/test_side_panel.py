@@ -96,6 +96,23 @@ def free_origin(screen, columns, rows, occupied):
     return solved["free"][f"{columns}x{rows}"]
 
 
+def line(start, end, steps=12):
+    """The pointer's stops from start (left out) to end, in even steps."""
+    return [(start[0] + (end[0] - start[0]) * step // steps,
+             start[1] + (end[1] - start[1]) * step // steps) for step in range(1, steps + 1)]
+
+
+def drag(start, stops):
+    """A left-button drag from start through stops, paced as a hand moves (the panel reads
+    motion, not jumps)."""
+    kit.run("xdotool", "mousemove", str(start[0]), str(start[1]))
+    kit.run("xdotool", "mousedown", "1")
+    for x, y in stops:
+        kit.run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.03)
+    kit.run("xdotool", "mouseup", "1")
+
+
 class SidePanelTest(unittest.TestCase):
     def setUp(self):
         self.probe = Probe()
@@ -210,13 +227,7 @@ class SidePanelTest(unittest.TestCase):
         size = grid(self.left)["sizes"][1]  # medium
         target = grid(self.left)["candidates"]["1"][8]
         drop = (round(target[0] + size[0] / 2), round(PRIMARY_BOTTOM - (target[1] + size[1] / 2)))
-        kit.run("xdotool", "mousemove", str(cx), str(cy))
-        kit.run("xdotool", "mousedown", "1")
-        for step in range(1, 13):
-            kit.run("xdotool", "mousemove", str(cx + (drop[0] - cx) * step // 12),
-                    str(cy + (drop[1] - cy) * step // 12))
-            time.sleep(0.03)
-        kit.run("xdotool", "mouseup", "1")
+        drag((cx, cy), line((cx, cy), drop))
         self.assertTrue(kit.wait_for(lambda: len(calculators()) == 3, timeout=10),
                         "the drag added no widget")
         dropped = {window[0] for window in calculators()} - before_drop
@@ -228,17 +239,8 @@ class SidePanelTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(panel), "the panel closed after the drop")
         second = grid(self.left)["candidates"]["1"][12]
         drop = (round(second[0] + size[0] / 2), round(PRIMARY_BOTTOM - (second[1] + size[1] / 2)))
-        kit.run("xdotool", "mousemove", str(cx), str(cy))
-        kit.run("xdotool", "mousedown", "1")
-        for step in range(1, 7):
-            kit.run("xdotool", "mousemove", str(cx - step), str(cy - 8 * step))
-            time.sleep(0.03)
         turn = (cx - 6, cy - 48)
-        for step in range(1, 13):
-            kit.run("xdotool", "mousemove", str(turn[0] + (drop[0] - turn[0]) * step // 12),
-                    str(turn[1] + (drop[1] - turn[1]) * step // 12))
-            time.sleep(0.03)
-        kit.run("xdotool", "mouseup", "1")
+        drag((cx, cy), [(cx - step, cy - 8 * step) for step in range(1, 7)] + line(turn, drop))
         self.assertTrue(kit.wait_for(lambda: len(calculators()) == 4, timeout=10),
                         "a drag that ran up the panel first added no widget")
         # Snapped into its cell (and its place stored) before the quit.
