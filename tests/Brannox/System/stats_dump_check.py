@@ -37,21 +37,36 @@ def split_amount(text):
     return int(digits), text[len(digits):]
 
 
-def compare_usage(name, line, used, total, base, percent, tolerance):
+def compare_usage(name, line, used, total, base, percent, tolerance, used_after=None):
+    """used_after: a second reading taken after the tool's, for an amount that moves while it
+    runs; the tool's value may lie anywhere between the two readings."""
+    low_used, high_used = sorted((used, used if used_after is None else used_after))
+    low_percent = percent(low_used) if callable(percent) else percent
+    high_percent = percent(high_used) if callable(percent) else percent
     value, description = int(line[1]), line[2]
-    check(abs(value - percent) <= tolerance,
-          f"{name}: {value}% against {percent}% from the tool")
+    check(low_percent - tolerance <= value <= high_percent + tolerance,
+          f"{name}: {value}% against {low_percent}..{high_percent}% from the tool")
     used_text, total_text = description.split("/")
     check(split_amount(total_text) == rounded_up(total, base),
           f"{name}: total {total_text} against {rounded_up(total, base)}")
     # The amount is held to the same share of the total as the percentage: memory moves by tens
     # of megabytes between two readings a second apart (the tool's own process counts in its).
     number, unit = split_amount(used_text)
-    low, high = rounded_up(used - total * tolerance // 100, base), rounded_up(
-        used + total * tolerance // 100, base)
-    check(unit in (low[1], high[1]) and
+    low, high = rounded_up(max(0, low_used - total * tolerance // 100), base), rounded_up(
+        high_used + total * tolerance // 100, base)
+    units = ["bytes", "KB", "MB", "GB", "TB", "PB", "EB"]
+    check(units.index(low[1]) <= units.index(unit) <= units.index(high[1]) and
           (low[1] != unit or number >= low[0] - 1) and (high[1] != unit or number <= high[0] + 1),
-          f"{name}: used {used_text} against {rounded_up(used, base)}")
+          f"{name}: used {used_text} against {rounded_up(low_used, base)}..{rounded_up(high_used, base)}")
+
+
+def memory_used():
+    """free's used (total less available) and total memory, in bytes."""
+    out = subprocess.run(["free", "-b"], capture_output=True, text=True,
+                         check=True).stdout.splitlines()
+    mem = dict(zip(["total", "used", "free", "shared", "buff/cache", "available"],
+                   map(int, out[1].split()[1:])))
+    return mem["total"] - mem["available"], mem["total"]
 
 
 def disk_free(path):
@@ -97,11 +112,11 @@ def main():
     try:
         time.sleep(1.0)
         vmstat = subprocess.Popen(["vmstat", "1", "2"], stdout=subprocess.PIPE, text=True)
+        # Memory moves by gigabytes a second on a machine that builds: the dump's reading must
+        # lie between one taken just before it and one just after.
+        free_before = memory_used()
         dump = subprocess.run([stats_dump], capture_output=True, text=True, timeout=30)
-        # Memory moves by megabytes a second here: read it right after the dump, not after
-        # vmstat's two seconds.
-        free = subprocess.run(["free", "-b"], capture_output=True, text=True,
-                              check=True).stdout.splitlines()
+        free_after = memory_used()
         vm_lines = vmstat.communicate(timeout=30)[0].splitlines()
         df = disk_free("/")
     finally:
@@ -122,11 +137,9 @@ def main():
     check(abs(int(lines["cpu"][1]) - vm_load) <= 25,
           f"cpu: {lines['cpu'][1]}% against vmstat's {vm_load}%")
 
-    mem = dict(zip(["total", "used", "free", "shared", "buff/cache", "available"],
-                   map(int, free[1].split()[1:])))
-    used = mem["total"] - mem["available"]
-    compare_usage("ram", lines["ram"], used, mem["total"], 1024,
-                  math.ceil(100 * used / mem["total"]), 1)
+    total = free_before[1]
+    compare_usage("ram", lines["ram"], free_before[0], total, 1024,
+                  lambda used: math.ceil(100 * used / total), 1, free_after[0])
 
     size, used, _, percent = df
     compare_usage("hd", lines["hd"], used, size, 1000, percent, 1)
