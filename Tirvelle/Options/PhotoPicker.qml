@@ -114,14 +114,27 @@ Item {
                                 text: decodeURIComponent(String(cellButton.modelData)
                                                          .split("/").pop())
                                       .replace(/([_.-])/g, "$1\u200B")
+                                // A word wider than the tile: one line shortened in its middle,
+                                // which keeps the name's start and its extension.
+                                readonly property bool wordsFit: {
+                                    for (const word of text.split(/[\s\u200B]+/)) {
+                                        if (nameMetrics.advanceWidth(word) > width)
+                                            return false
+                                    }
+                                    return true
+                                }
                                 horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.WordWrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
+                                wrapMode: wordsFit ? Text.WordWrap : Text.NoWrap
+                                maximumLineCount: wordsFit ? 2 : 1
+                                elide: wordsFit ? Text.ElideRight : Text.ElideMiddle
                                 textFormat: Text.PlainText
                                 font.family: Fonts.system
                                 font.pixelSize: 11
                                 color: palette.windowText
+                                FontMetrics {
+                                    id: nameMetrics
+                                    font: parent.font
+                                }
                             }
                         }
                     }

@@ -95,16 +95,16 @@ QImage PhotoPickerModel::sharedThumbnail(const QString& path, int side)
         const std::unique_ptr<QFile> opened = Brannox::PictureFile::open(thumbnail, 4 << 20);
         if (!opened)
             continue;
+        // The keys may follow the picture data (ImageMagick writes them there): they are known
+        // only once the whole file is read.
         QImageReader reader(opened.get(), "png");
-        if (reader.text(QStringLiteral("Thumb::URI")).toUtf8() != uri ||
-            reader.text(QStringLiteral("Thumb::MTime")) != mtime)
-            continue;
-        const QSize size = reader.size();
-        if (size.width() > side || size.height() > side)
-            reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
         const QImage image = reader.read();
-        if (!image.isNull())
-            return image;
+        if (image.isNull() || image.text(QStringLiteral("Thumb::URI")).toUtf8() != uri ||
+            image.text(QStringLiteral("Thumb::MTime")) != mtime)
+            continue;
+        if (image.width() > side || image.height() > side)
+            return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return image;
     }
     return {};
 }

@@ -106,8 +106,15 @@ private Q_SLOTS:
         const auto mtime = [](const QString& path) {
             return QFileInfo(path).lastModified().toSecsSinceEpoch();
         };
-        QVERIFY(
-            writeThumbnail(videos[0], PhotoPickerModel::thumbnailUri(videos[0]), mtime(videos[0])));
+        // The current one as ImageMagick writes it: its keys after the picture data ("%%" is
+        // its escape for "%").
+        QCOMPARE(QProcess::execute("convert",
+                                   {"-size", "128x72", "xc:red", "-set", "Thumb::URI",
+                                    QString::fromUtf8(PhotoPickerModel::thumbnailUri(videos[0]))
+                                        .replace(u'%', QStringLiteral("%%")),
+                                    "-set", "Thumb::MTime", QString::number(mtime(videos[0])),
+                                    thumbnailPath(videos[0])}),
+                 0);
         QVERIFY(writeThumbnail(videos[1], PhotoPickerModel::thumbnailUri(videos[1]),
                                mtime(videos[1]) - 60));
         QVERIFY(writeThumbnail(videos[2], "file:///somewhere/else.mp4", mtime(videos[2])));

@@ -31,14 +31,20 @@ QQuickItem* findAnywhere(QQuickItem* page, const QString& name)
 template<typename Shown>
 bool chooseSource(Shown& shown, const QString& title)
 {
-    if (!shown.click(QStringLiteral("sourceButton")))
-        return false;
     QQuickItem* entry = nullptr;
     const auto visibleEntry = [&] {
         entry = findAnywhere(shown.page.get(), QStringLiteral("source") + title);
-        return entry && entry->isVisible() && entry->window() && entry->window()->isVisible();
+        return entry && entry->isVisible() && entry->window() && entry->window()->isVisible() &&
+               entry->window()->isExposed();
     };
-    if (!QTest::qWaitFor(visibleEntry) || !QTest::qWaitForWindowExposed(entry->window()))
+    // A press right after the menu closed may still be the closing's; press again until it
+    // opens.
+    for (int attempt = 0; attempt < 5 && !visibleEntry(); ++attempt) {
+        if (!shown.click(QStringLiteral("sourceButton")))
+            return false;
+        static_cast<void>(QTest::qWaitFor(visibleEntry, 1000));
+    }
+    if (!visibleEntry())
         return false;
     const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
     QTest::mouseClick(entry->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
