@@ -1,5 +1,6 @@
 #include "Brannox/Media/LibraryManager.h"
 
+#include "Brannox/Media/DesktopShare.h"
 #include "Brannox/Media/MediaTemporaryFolder.h"
 #include "Brannox/Media/PictureFile.h"
 
@@ -237,6 +238,11 @@ bool LibraryManager::isAuthorized()
 bool LibraryManager::isNotDetermined()
 {
     return !QFileInfo::exists(root());
+}
+
+void LibraryManager::showFolder()
+{
+    DesktopShare::shared().showInFolder(root());
 }
 
 void LibraryManager::requestAuthorizationIfNeeded()

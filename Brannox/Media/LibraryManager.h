@@ -35,6 +35,9 @@ public:
     static bool isNotDetermined();
     /// Makes the folder when it does not exist; the answer is read with `isAuthorized()`.
     static void requestAuthorizationIfNeeded();
+    /// Shows the library's folder in the file manager: where a folder that cannot be read gets
+    /// its permissions back (the desktop has no privacy page of its own for it).
+    static void showFolder();
 
     /// "Favorites" first, then the other subfolders by name; empty without access.
     static QList<LibraryAlbum> albums();

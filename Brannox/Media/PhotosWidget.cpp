@@ -155,6 +155,16 @@ QString PhotosWidget::address() const
     return {};
 }
 
+QString PhotosWidget::libraryFolder() const
+{
+    return LibraryManager::root();
+}
+
+void PhotosWidget::showLibraryFolder() const
+{
+    LibraryManager::showFolder();
+}
+
 void PhotosWidget::useCats()
 {
     setPhotoSource(std::make_shared<CatsSource>());

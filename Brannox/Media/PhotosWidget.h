@@ -90,6 +90,9 @@ public:
 
     /// The options page's choices. Each makes a new source of its kind.
     Q_INVOKABLE void useCats();
+    /// The picture library's folder, and showing it in the file manager.
+    Q_INVOKABLE QString libraryFolder() const;
+    Q_INVOKABLE void showLibraryFolder() const;
     /// Null: the whole library.
     Q_INVOKABLE void useAlbum(const QVariant& identifier);
     /// Asks for the library, then takes its first album; nothing without access or albums.

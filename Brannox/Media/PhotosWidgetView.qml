@@ -155,16 +155,36 @@ WidgetContentView {
         visible: view.widget ? !view.widget.isAuthorized && !view.widget.isPreview : false
         image: "photo.stack"
         text: qsTr("Please enable photos permissions and then\nrestart Tirvelle")
-        Row {
-            spacing: 8
-            ColoredBorderedButton {
-                text: qsTr("Enable")
-                tintColor: view.widgetColor
-                onClicked: SystemPreferences.performAction("photos")
+        // The desktop has no privacy page for pictures: what reads them is the folder's own
+        // permissions, so "Enable" shows the folder in the file manager.
+        Column {
+            spacing: 6
+            Text {
+                objectName: "permissionHint"
+                width: Math.min(implicitWidth, view.width - 24)
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("Give yourself read access to %1").arg(view.widget ? view.widget.libraryFolder() : "")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                font.family: Fonts.system
+                font.pixelSize: 11
+                color: view.textColor
+                opacity: 0.7
             }
-            HoverButton {
-                text: qsTr("Restart")
-                handler: function() { SystemPreferences.restartApplication() }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                ColoredBorderedButton {
+                    objectName: "enableButton"
+                    text: qsTr("Enable")
+                    tintColor: view.widgetColor
+                    onClicked: view.widget.showLibraryFolder()
+                }
+                HoverButton {
+                    text: qsTr("Restart")
+                    handler: function() { SystemPreferences.restartApplication() }
+                }
             }
         }
     }

@@ -237,50 +237,72 @@ WidgetContentView {
             spacing: 2
             Repeater {
                 model: pickerMenu.presented ? manager.providers() : []
-                delegate: Column {
+                // An application that is not installed is a submenu whose one item,
+                // "Install", opens its download page.
+                delegate: T.AbstractButton {
+                    id: providerEntry
                     required property var modelData
-                    T.AbstractButton {
-                        objectName: "provider-" + modelData.type
-                        hoverEnabled: true
-                        implicitWidth: Math.max(140, entry.implicitWidth + 12)
-                        implicitHeight: entry.implicitHeight + 6
-                        contentItem: Text {
-                            id: entry
-                            leftPadding: 6
-                            text: modelData.name
-                            font.family: Fonts.system
-                            font.pixelSize: 13
+                    property bool submenuPresented: false
+                    objectName: "provider-" + modelData.type
+                    hoverEnabled: true
+                    implicitWidth: Math.max(140, entry.implicitWidth + 12)
+                    implicitHeight: entry.implicitHeight + 6
+                    contentItem: Text {
+                        id: entry
+                        leftPadding: 6
+                        rightPadding: providerEntry.modelData.installed ? 0 : 18
+                        text: providerEntry.modelData.name
+                        font.family: Fonts.system
+                        font.pixelSize: 13
+                        color: palette.windowText
+                        verticalAlignment: Text.AlignVCenter
+                        SymbolImage {
+                            visible: !providerEntry.modelData.installed
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "chevron.right"
+                            size: 11
                             color: palette.windowText
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        background: Rectangle {
-                            radius: 4
-                            color: parent.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
-                        }
-                        onClicked: {
-                            if (modelData.installed) {
-                                manager.selectProvider(modelData.type)
-                                pickerMenu.presented = false
-                            }
                         }
                     }
-                    // Not installed: the one thing to do is get it.
-                    T.AbstractButton {
-                        objectName: "install-" + modelData.type
-                        visible: !modelData.installed
-                        implicitWidth: install.implicitWidth + 24
-                        implicitHeight: install.implicitHeight + 6
-                        contentItem: Text {
-                            id: install
-                            leftPadding: 18
-                            text: qsTr("Install")
-                            font.family: Fonts.system
-                            font.pixelSize: 13
-                            color: palette.link
-                        }
-                        onClicked: {
-                            Qt.openUrlExternally(modelData.installURL)
+                    background: Rectangle {
+                        radius: 4
+                        color: providerEntry.hovered || providerEntry.submenuPresented
+                               ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
+                    }
+                    onClicked: {
+                        if (modelData.installed) {
+                            manager.selectProvider(modelData.type)
                             pickerMenu.presented = false
+                        } else {
+                            submenuPresented = !submenuPresented
+                        }
+                    }
+                    Popover {
+                        anchorItem: providerEntry
+                        placement: PopoverWindow.Beside
+                        presented: providerEntry.submenuPresented && pickerMenu.presented
+                        onDismissed: providerEntry.submenuPresented = false
+                        T.AbstractButton {
+                            objectName: "install-" + providerEntry.modelData.type
+                            hoverEnabled: true
+                            implicitWidth: install.implicitWidth + 24
+                            implicitHeight: install.implicitHeight + 10
+                            contentItem: Text {
+                                id: install
+                                leftPadding: 12
+                                topPadding: 2
+                                text: qsTr("Install")
+                                font.family: Fonts.system
+                                font.pixelSize: 13
+                                color: palette.windowText
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                            onClicked: {
+                                Qt.openUrlExternally(providerEntry.modelData.installURL)
+                                providerEntry.submenuPresented = false
+                                pickerMenu.presented = false
+                            }
                         }
                     }
                 }

@@ -25,6 +25,16 @@ QVariantList PhotoLibraryAccess::albums() const
     return result;
 }
 
+QString PhotoLibraryAccess::folder() const
+{
+    return LibraryManager::root();
+}
+
+void PhotoLibraryAccess::showFolder() const
+{
+    LibraryManager::showFolder();
+}
+
 void PhotoLibraryAccess::requestAuthorization()
 {
     LibraryManager::requestAuthorizationIfNeeded();

@@ -27,6 +27,9 @@ public:
     Q_INVOKABLE void refresh() { Q_EMIT changed(); }
     /// Makes the library's folder when there is none.
     Q_INVOKABLE void requestAuthorization();
+    /// The library's folder, and showing it in the file manager.
+    Q_INVOKABLE QString folder() const;
+    Q_INVOKABLE void showFolder() const;
 
 Q_SIGNALS:
     void changed();

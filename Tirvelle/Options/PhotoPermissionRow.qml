@@ -3,7 +3,7 @@ import Brannox
 
 // Shown instead of the library rows while the picture library cannot be read. "Enable" makes
 // the library's folder when there is none; a folder that exists but cannot be read needs the
-// user's hand, so the row then says so and offers the system's settings.
+// user's hand, so the row then says so and shows the folder in the file manager.
 ListRow {
     id: root
 
@@ -39,14 +39,27 @@ ListRow {
                 font.pixelSize: 13
                 color: palette.windowText
             }
+            // What enables them here: the folder's own permissions ("Ok" shows the folder).
+            Text {
+                objectName: "permissionHint"
+                width: 300
+                text: qsTr("Tirvelle reads pictures from %1. Give yourself read access to it in the file manager (Properties, Permissions), or set another Pictures folder in ~/.config/user-dirs.dirs.").arg(root.access.folder())
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Fonts.system
+                font.pixelSize: 11
+                color: palette.windowText
+                opacity: 0.7
+            }
             Row {
                 spacing: 8
                 ColoredBorderedButton {
+                    objectName: "okButton"
                     text: "Ok"
                     tintColor: root.tintColor
                     onClicked: {
                         root.isConfirmationPresented = false
-                        SystemPreferences.performAction("photos")
+                        root.access.showFolder()
                     }
                 }
                 BorderedButton {

@@ -22,7 +22,12 @@ Item {
     PopoverButton {
         id: button
         objectName: "photoBrowseButton"
-        onPhaseChanged: (isPresented) => { if (isPresented) picker.refresh() }
+        onPhaseChanged: (isPresented) => {
+            if (isPresented) {
+                picker.refresh()
+                picker.loadThumbnails()
+            }
+        }
         label: Component {
             BorderedButton {
                 enabled: false
@@ -70,13 +75,28 @@ Item {
                             asynchronous: true
                         }
                         // A video: a film tile over its name, broken between words and
-                        // shortened at its end when long.
+                        // shortened at its end when long (a word too long for a line too).
                         Rectangle {
                             anchors.fill: parent
                             visible: root.isVideo
                             radius: 6
                             color: Qt.rgba(0.56, 0.56, 0.58, 0.2)
+                            readonly property string thumbnail:
+                                picker.thumbnails[String(cellButton.modelData)] || ""
+                            // The desktop's own thumbnail when its file manager made one.
+                            Image {
+                                objectName: "videoThumbnail"
+                                visible: parent.thumbnail !== ""
+                                x: 4
+                                y: 4
+                                width: parent.width - 8
+                                height: 34
+                                source: parent.thumbnail
+                                fillMode: Image.PreserveAspectCrop
+                                clip: true
+                            }
                             SymbolImage {
+                                visible: parent.thumbnail === ""
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 y: 10
                                 name: "film"
@@ -89,16 +109,32 @@ Item {
                                 y: 40
                                 width: parent.width - 8
                                 height: parent.height - 44
+                                // A line may also end after "_", "-" or "." (file names
+                                // seldom have spaces); never inside a word.
                                 text: decodeURIComponent(String(cellButton.modelData)
                                                          .split("/").pop())
+                                      .replace(/([_.-])/g, "$1\u200B")
+                                // A word wider than the tile: one line shortened in its middle,
+                                // which keeps the name's start and its extension.
+                                readonly property bool wordsFit: {
+                                    for (const word of text.split(/[\s\u200B]+/)) {
+                                        if (nameMetrics.advanceWidth(word) > width)
+                                            return false
+                                    }
+                                    return true
+                                }
                                 horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
+                                wrapMode: wordsFit ? Text.WordWrap : Text.NoWrap
+                                maximumLineCount: wordsFit ? 2 : 1
+                                elide: wordsFit ? Text.ElideRight : Text.ElideMiddle
                                 textFormat: Text.PlainText
                                 font.family: Fonts.system
                                 font.pixelSize: 11
                                 color: palette.windowText
+                                FontMetrics {
+                                    id: nameMetrics
+                                    font: parent.font
+                                }
                             }
                         }
                     }

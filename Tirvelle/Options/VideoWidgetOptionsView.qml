@@ -38,6 +38,14 @@ WidgetOptionsPage {
         access.refresh()
     }
 
+    function kindTitle(value) {
+        for (let i = 0; i < kindChoices.length; ++i) {
+            if (kindChoices[i].value === value)
+                return kindChoices[i].title
+        }
+        return ""
+    }
+
     function skipTitle(seconds) {
         for (let i = 0; i < skipChoices.length; ++i) {
             if (skipChoices[i].seconds === seconds)
@@ -58,33 +66,74 @@ WidgetOptionsPage {
 
         ListRow {
             title: qsTr("Source")
-            Row {
-                objectName: "sourceSegments"
-                spacing: 0
-                Repeater {
-                    model: page.kindChoices
-                    T.AbstractButton {
-                        id: segment
-                        required property var modelData
-                        readonly property bool selected: page.chosenKind === modelData.value
-                        objectName: "source" + modelData.title
-                        implicitWidth: label.implicitWidth + 14
-                        implicitHeight: 22
-                        onClicked: page.chooseKind(segment.modelData.value)
-                        background: Rectangle {
-                            radius: 5
-                            color: segment.selected ? palette.highlight
-                                                    : Qt.rgba(0.56, 0.56, 0.58, 0.2)
-                        }
-                        contentItem: Text {
-                            id: label
-                            text: segment.modelData.title
-                            textFormat: Text.PlainText
-                            font.family: Fonts.system
-                            font.pixelSize: 13
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            color: segment.selected ? "white" : palette.windowText
+            // A pop-up menu of the kinds, the chosen one ticked.
+            T.AbstractButton {
+                id: sourceButton
+                objectName: "sourceButton"
+                implicitWidth: sourceFace.implicitWidth
+                implicitHeight: sourceFace.implicitHeight
+                text: page.kindTitle(page.chosenKind)
+                contentItem: Row {
+                    id: sourceFace
+                    spacing: 4
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: sourceButton.text
+                        textFormat: Text.PlainText
+                        font.family: Fonts.system
+                        font.pixelSize: 13
+                        color: palette.windowText
+                    }
+                    SymbolImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "chevron.down"
+                        size: 13
+                        color: palette.windowText
+                    }
+                }
+                onClicked: sourceMenu.presented = !sourceMenu.presented
+            }
+            Popover {
+                id: sourceMenu
+                anchorItem: sourceButton
+                onDismissed: presented = false
+                Column {
+                    Repeater {
+                        model: page.kindChoices
+                        T.AbstractButton {
+                            id: kindEntry
+                            required property var modelData
+                            objectName: "source" + modelData.title
+                            width: 120
+                            implicitHeight: 24
+                            text: modelData.title
+                            background: Rectangle {
+                                radius: 4
+                                color: kindEntry.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.2)
+                                                         : "transparent"
+                            }
+                            contentItem: Row {
+                                spacing: 4
+                                leftPadding: 6
+                                SymbolImage {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "checkmark"
+                                    size: 12
+                                    opacity: page.chosenKind === kindEntry.modelData.value ? 1 : 0
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: kindEntry.text
+                                    textFormat: Text.PlainText
+                                    font.family: Fonts.system
+                                    font.pixelSize: 13
+                                    color: palette.windowText
+                                }
+                            }
+                            onClicked: {
+                                sourceMenu.presented = false
+                                page.chooseKind(kindEntry.modelData.value)
+                            }
                         }
                     }
                 }

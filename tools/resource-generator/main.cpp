@@ -140,8 +140,10 @@ QImage drawCat(const Cat& cat, const QFont& font, QSize size)
     return image;
 }
 
-// The countdown's gallery backgrounds, shown under the widget's texts and rings: a night sky
-// with fireworks for New Year, a quiet dawn over hills for the count-up's meditation days.
+// The countdown's gallery backgrounds, shown under the widget's texts and rings: a sky at dusk
+// with fireworks for New Year, a quiet dawn over hills for the count-up's meditation days. The
+// texts lie on the upper half under a light veil (light appearance) or a dark one (dark): a sky
+// of middle brightness there keeps dark and light text readable alike.
 QImage drawCountdownPicture(bool up)
 {
     const int side = 400;
@@ -150,9 +152,9 @@ QImage drawCountdownPicture(bool up)
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, side);
     if (up) {
-        sky.setColorAt(0, QColor("#F6D1B8"));
-        sky.setColorAt(0.55, QColor("#F9E7C9"));
-        sky.setColorAt(1, QColor("#FDF4E3"));
+        sky.setColorAt(0, QColor("#94706E"));
+        sky.setColorAt(0.5, QColor("#98766E"));
+        sky.setColorAt(1, QColor("#E2C6AC"));
         painter.fillRect(image.rect(), sky);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor("#FFB37A"));
@@ -172,9 +174,10 @@ QImage drawCountdownPicture(bool up)
         }
         return image;
     }
-    sky.setColorAt(0, QColor("#0B1030"));
-    sky.setColorAt(0.6, QColor("#1C2459"));
-    sky.setColorAt(1, QColor("#3A2E6E"));
+    sky.setColorAt(0, QColor("#6E78C0"));
+    sky.setColorAt(0.5, QColor("#6A72B8"));
+    sky.setColorAt(0.8, QColor("#34397E"));
+    sky.setColorAt(1, QColor("#2E2866"));
     painter.fillRect(image.rect(), sky);
     struct Burst
     {
@@ -182,8 +185,8 @@ QImage drawCountdownPicture(bool up)
         double radius;
         QColor color;
     };
-    const QList<Burst> bursts = {{{side * 0.28, side * 0.58}, 62, QColor("#FFC94D")},
-                                 {{side * 0.72, side * 0.48}, 74, QColor("#FF6FA8")},
+    const QList<Burst> bursts = {{{side * 0.28, side * 0.66}, 62, QColor("#FFC94D")},
+                                 {{side * 0.72, side * 0.56}, 74, QColor("#FF6FA8")},
                                  {{side * 0.52, side * 0.80}, 44, QColor("#6FE3FF")}};
     for (const Burst& burst : bursts) {
         const int rays = 18;

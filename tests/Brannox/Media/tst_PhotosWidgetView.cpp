@@ -1,4 +1,5 @@
 #include "Brannox/Media/DataSource.h"
+#include "Brannox/Media/DesktopShare.h"
 #include "Brannox/Media/LibraryManager.h"
 #include "Brannox/Media/PhotoKeyMonitor.h"
 #include "Brannox/Media/PhotoSequence.h"
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -191,6 +193,21 @@ private Q_SLOTS:
         QVERIFY(!hosted->view->shows("permissionPrompt"));
         hosted->widget.useAlbum(QVariant());
         QTRY_VERIFY(hosted->view->shows("permissionPrompt"));
+        // The desktop has no privacy page for pictures: the prompt names the folder, and
+        // "Enable" shows it in the file manager, where its permissions are changed.
+        QVERIFY(hosted->view->text("permissionHint").contains(m_dir.filePath("missing")));
+        struct FolderShown final : Brannox::DesktopShare
+        {
+            QStringList shown;
+            void copy(const QString&, const QImage&) override {}
+            void open(const QString&) override {}
+            void showInFolder(const QString& path) override { shown.append(path); }
+            void email(const QString&) override {}
+        } share;
+        Brannox::DesktopShare* const previous = Brannox::DesktopShare::setShared(&share);
+        const auto restore = qScopeGuard([&] { Brannox::DesktopShare::setShared(previous); });
+        QVERIFY(hosted->view->click("enableButton"));
+        QCOMPARE(share.shown, QStringList{m_dir.filePath("missing")});
         // Never over a gallery preview.
         hosted->widget.setPreview(true);
         QVERIFY(!hosted->view->shows("permissionPrompt"));

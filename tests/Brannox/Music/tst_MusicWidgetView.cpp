@@ -1,9 +1,11 @@
 #include "Brannox/Music/MusicPlayer.h"
 #include "Brannox/Music/MusicWidget.h"
 #include "tests/Support/HostedWidgetView.h"
+#include "tests/Support/ItemTree.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -31,7 +33,10 @@ class ReadyPlayer final : public MusicPlayer
 public:
     PlayerStatus status;
     bool fails = false;
+    bool installed = true;
     QString name() const override { return QStringLiteral("Ready"); }
+    bool isInstalled() const override { return installed; }
+    QString installURL() const override { return QStringLiteral("https://example.org/get"); }
 
 protected:
     void fetchStatus(Reply<PlayerStatus> done) override
@@ -84,6 +89,26 @@ PlayerStatus playing(QString album)
     return status;
 }
 
+// The shown item of that name in any window of the application (a popover's, a submenu's).
+QQuickItem* shownAnywhere(const QString& name)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        if (QQuickItem* item = Tirvelle::Test::findItem(quick->contentItem(), name);
+            item && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+void clickItem(QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
 } // namespace
 
 class MusicWidgetViewTest : public QObject
@@ -94,6 +119,30 @@ class MusicWidgetViewTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    // The picker lists each application; one that is not installed is a submenu holding only
+    // "Install", and pressing it chooses nothing. An installed one is chosen at once.
+    void thePickerOffersInstallInASubmenu()
+    {
+        InstalledPlayers players;
+        players.spotify.installed = false;
+        MusicWidget widget(false);
+        HostedWidgetView view(m_engine, widget);
+        QVERIFY(view.isReady());
+        QVERIFY(view.click(QStringLiteral("playerPicker")));
+        QQuickItem* spotify = nullptr;
+        QTRY_VERIFY((spotify = shownAnywhere(QStringLiteral("provider-Spotify"))));
+        QTRY_VERIFY(shownAnywhere(QStringLiteral("provider-Apple Music")));
+        QVERIFY(!shownAnywhere(QStringLiteral("install-Spotify")));
+        QVERIFY(!shownAnywhere(QStringLiteral("install-Apple Music")));
+        clickItem(spotify);
+        QTRY_VERIFY(shownAnywhere(QStringLiteral("install-Spotify")));
+        QVERIFY(shownAnywhere(QStringLiteral("install-Spotify"))->window() != spotify->window());
+        QCOMPARE(widget.musicProviderType(), Brannox::MusicProviderType::appleMusic);
+        clickItem(shownAnywhere(QStringLiteral("provider-Apple Music")));
+        QTRY_VERIFY(!shownAnywhere(QStringLiteral("provider-Spotify")));
+        QCOMPARE(widget.musicProviderType(), Brannox::MusicProviderType::appleMusic);
+    }
 
     void layoutBySize_data()
     {

@@ -1,3 +1,4 @@
+#include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Foundation/WidgetLabel.h"
 #include "Brannox/Resources/ImageResource.h"
 #include "Brannox/Time/CountdownWidget.h"
@@ -6,14 +7,60 @@
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 using Brannox::CountdownWidget;
 using Brannox::WidgetSizeType;
 using Tirvelle::Test::HostedWidgetView;
 using namespace std::chrono_literals;
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor& color)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto [light, dark] = std::minmax(luminance(a), luminance(b));
+    return (dark + 0.05) / (light + 0.05);
+}
+
+// The colour most of the area shows: the median of each channel. Thin text covers little of
+// its own line, so this is the colour behind it.
+QColor backgroundOf(const QImage& image, const QRect& area)
+{
+    std::vector<int> red, green, blue;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red.push_back(pixel.red());
+            green.push_back(pixel.green());
+            blue.push_back(pixel.blue());
+        }
+    }
+    const auto median = [](std::vector<int>& values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    return QColor(median(red), median(green), median(blue));
+}
+
+} // namespace
 
 // The countdown's view at each size, hosted the way a widget window hosts it.
 class CountdownWidgetViewTest : public QObject
@@ -116,6 +163,60 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isCountdown");
         QTest::newRow("countdown") << true;
         QTest::newRow("count-up") << false;
+    }
+
+    // The gallery's samples, light and dark, at every size: the label and the date stand out
+    // from the picture behind them by 4:1 or more. (Under the fixed veil no sky gives the date
+    // line WCAG's 4.5:1 in both appearances at every size; the best reach about 4.4:1.)
+    void gallerySamplesKeepTheirTextsReadable_data()
+    {
+        QTest::addColumn<bool>("isCountdown");
+        QTest::addColumn<WidgetSizeType>("size");
+        QTest::addColumn<bool>("dark");
+        for (const bool isCountdown : {true, false}) {
+            for (const WidgetSizeType size :
+                 {WidgetSizeType::small, WidgetSizeType::medium, WidgetSizeType::large}) {
+                for (const bool dark : {false, true}) {
+                    const QString name = QStringLiteral("%1 %2 %3")
+                                             .arg(isCountdown ? "countdown" : "count-up")
+                                             .arg(Brannox::toRaw(size))
+                                             .arg(dark ? "dark" : "light");
+                    QTest::newRow(qPrintable(name)) << isCountdown << size << dark;
+                }
+            }
+        }
+    }
+
+    void gallerySamplesKeepTheirTextsReadable()
+    {
+        QFETCH(bool, isCountdown);
+        QFETCH(WidgetSizeType, size);
+        QFETCH(bool, dark);
+        const QPalette before = QGuiApplication::palette();
+        QGuiApplication::setPalette(Brannox::AppearancePalette::paletteFor(
+            dark ? Brannox::ColorScheme::dark : Brannox::ColorScheme::light, Qt::blue));
+        const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(before); });
+        CountdownWidget widget(true, isCountdown);
+        widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
+
+        HostedWidgetView view(m_engine, widget);
+        QVERIFY(view.isReady());
+        QTRY_COMPARE(view.find(QStringLiteral("photoBackground"))->property("status").toInt(),
+                     1 /* Image.Ready */);
+        const QImage shown = view.window().grabWindow();
+        for (const QString& name : {QStringLiteral("label"), QStringLiteral("date")}) {
+            QQuickItem* text = view.find(name);
+            QVERIFY(text);
+            const QRect area =
+                text->mapRectToScene(text->boundingRect()).toAlignedRect() & shown.rect();
+            QVERIFY(!area.isEmpty());
+            const QColor ink = text->property("color").value<QColor>();
+            const QColor behind = backgroundOf(shown, area);
+            const double ratio = contrast(ink, behind);
+            QVERIFY2(ratio >= 4.0, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                                  .arg(name, ink.name(), behind.name())
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
     }
 
     void gallerySamplesShowTheirPicture()

@@ -11,7 +11,11 @@
 #include "Brannox/Media/LibraryManager.h"
 #include "Brannox/Media/LocalURLSource.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Brannox;
@@ -42,6 +46,103 @@ class BackgroundRowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The address and name the shared thumbnail cache knows a file by; the expected values are
+    // GLib's (g_filename_to_uri, then MD5), as file managers name their thumbnails.
+    void thumbnailNamesAreGLibs_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("uri");
+        QTest::addColumn<QByteArray>("md5");
+        QTest::newRow("blank and hash")
+            << "/home/ann/Videos/Summer trip #1.mp4"
+            << QByteArray("file:///home/ann/Videos/Summer%20trip%20%231.mp4")
+            << QByteArray("bd57218f8d030ec01ba37956ffdf394f");
+        QTest::newRow("sub-delimiters kept")
+            << "/home/ann/Videos/it's (2024) [final] 100%.mp4"
+            << QByteArray("file:///home/ann/Videos/it's%20(2024)%20%5Bfinal%5D%20100%25.mp4")
+            << QByteArray("399bca41619fd53216d49e6203ebf2c2");
+        QTest::newRow("UTF-8") << QStringLiteral("/home/ann/Videos/\u00E9t\u00E9.mp4")
+                               << QByteArray("file:///home/ann/Videos/%C3%A9t%C3%A9.mp4")
+                               << QByteArray("c6dbc4d183dd959c9083f49fba62f81a");
+    }
+    void thumbnailNamesAreGLibs()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, uri);
+        QFETCH(QByteArray, md5);
+        QCOMPARE(PhotoPickerModel::thumbnailUri(path), uri);
+        QCOMPARE(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex(), md5);
+    }
+
+    // The video grid shows the desktop's current thumbnails: one whose "Thumb::MTime" is not
+    // the file's, one for another address and anything but a regular file are passed over.
+    void videosShowTheSharedThumbnails()
+    {
+        QTemporaryDir dir;
+        const QString library = dir.filePath("Pictures");
+        QVERIFY(QDir().mkpath(library + "/Favorites"));
+        const QStringList videos = {
+            library + "/Favorites/current one.mp4", library + "/Favorites/stale.mp4",
+            library + "/Favorites/other address.mp4", library + "/Favorites/fifo.mp4",
+            library + "/Favorites/none.mp4"};
+        for (const QString& video : videos)
+            QVERIFY(writeFile(video, "not really a movie"));
+        const QString cache = dir.filePath("cache");
+        QVERIFY(QDir().mkpath(cache + "/thumbnails/normal"));
+        const auto thumbnailPath = [&](const QString& video) {
+            return cache + "/thumbnails/normal/" +
+                   QCryptographicHash::hash(PhotoPickerModel::thumbnailUri(video),
+                                            QCryptographicHash::Md5)
+                       .toHex() +
+                   ".png";
+        };
+        const auto writeThumbnail = [&](const QString& video, QByteArray uri, qint64 mtime) {
+            QImage image(128, 72, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            image.setText("Thumb::URI", QString::fromUtf8(uri));
+            image.setText("Thumb::MTime", QString::number(mtime));
+            return image.save(thumbnailPath(video), "PNG");
+        };
+        const auto mtime = [](const QString& path) {
+            return QFileInfo(path).lastModified().toSecsSinceEpoch();
+        };
+        // The current one as ImageMagick writes it: its keys after the picture data ("%%" is
+        // its escape for "%").
+        QCOMPARE(QProcess::execute("convert",
+                                   {"-size", "128x72", "xc:red", "-set", "Thumb::URI",
+                                    QString::fromUtf8(PhotoPickerModel::thumbnailUri(videos[0]))
+                                        .replace(u'%', QStringLiteral("%%")),
+                                    "-set", "Thumb::MTime", QString::number(mtime(videos[0])),
+                                    thumbnailPath(videos[0])}),
+                 0);
+        QVERIFY(writeThumbnail(videos[1], PhotoPickerModel::thumbnailUri(videos[1]),
+                               mtime(videos[1]) - 60));
+        QVERIFY(writeThumbnail(videos[2], "file:///somewhere/else.mp4", mtime(videos[2])));
+        QCOMPARE(QProcess::execute("mkfifo", {thumbnailPath(videos[3])}), 0);
+
+        const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.toUtf8());
+        LibraryManager::setRoot(library);
+        const auto restore = qScopeGuard([&] {
+            LibraryManager::setRoot({});
+            qputenv("XDG_CACHE_HOME", previousCache);
+        });
+        PhotoPickerModel picker;
+        picker.setVideo(true);
+        QCOMPARE(picker.items().size(), videos.size());
+        QSignalSpy changed(&picker, &PhotoPickerModel::thumbnailsChanged);
+        picker.loadThumbnails();
+        QTRY_COMPARE(changed.size(), 1);
+        const QVariantMap thumbnails = picker.thumbnails();
+        QCOMPARE(thumbnails.keys(), QStringList{QUrl::fromLocalFile(videos[0]).toString()});
+        const QString data = thumbnails.first().toString();
+        QVERIFY(data.startsWith("data:image/png;base64,"));
+        const QImage shown = QImage::fromData(
+            QByteArray::fromBase64(data.mid(data.indexOf(u',') + 1).toLatin1()), "PNG");
+        QCOMPARE(shown.size(), QSize(128, 72));
+        QCOMPARE(shown.pixelColor(10, 10), QColor(Qt::red));
+    }
+
     void anImportedFileIsAnExactCopyUnderANewName()
     {
         QTemporaryDir dir;

@@ -27,6 +27,30 @@ QQuickItem* findAnywhere(QQuickItem* page, const QString& name)
     return nullptr;
 }
 
+// Opens the "Source" menu and picks the kind by its title, as the pointer does.
+template<typename Shown>
+bool chooseSource(Shown& shown, const QString& title)
+{
+    QQuickItem* entry = nullptr;
+    const auto visibleEntry = [&] {
+        entry = findAnywhere(shown.page.get(), QStringLiteral("source") + title);
+        return entry && entry->isVisible() && entry->window() && entry->window()->isVisible() &&
+               entry->window()->isExposed();
+    };
+    // A press right after the menu closed may still be the closing's; press again until it
+    // opens.
+    for (int attempt = 0; attempt < 5 && !visibleEntry(); ++attempt) {
+        if (!shown.click(QStringLiteral("sourceButton")))
+            return false;
+        static_cast<void>(QTest::qWaitFor(visibleEntry, 1000));
+    }
+    if (!visibleEntry())
+        return false;
+    const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+    QTest::mouseClick(entry->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return QTest::qWaitFor([&] { return !entry->window()->isVisible(); });
+}
+
 } // namespace
 
 // The video widget's page as the popover makes it.
@@ -89,6 +113,10 @@ private Q_SLOTS:
         const auto page = m_harness.makePage(video);
         QVERIFY(page);
         QCOMPARE(page->property("chosenKind").toString(), kind);
+        // The menu button shows the kind's title.
+        QQuickItem* button = findItem(page.get(), QStringLiteral("sourceButton"));
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString().toLower(), kind);
         QVERIFY(changed.isEmpty());
     }
 
@@ -101,14 +129,14 @@ private Q_SLOTS:
         const auto shown = m_harness.show(video);
         QVERIFY(shown);
         QSignalSpy changed(&video, &VideoWidget::videoSourceChanged);
-        QVERIFY(shown->click("sourceFile"));
-        QVERIFY(shown->click("sourceVideo"));
+        QVERIFY(chooseSource(*shown, QStringLiteral("File")));
+        QVERIFY(chooseSource(*shown, QStringLiteral("Video")));
         QCOMPARE(changed.size(), 0);
-        QVERIFY(shown->click("sourceAlbum"));
+        QVERIFY(chooseSource(*shown, QStringLiteral("Album")));
         QCOMPARE(video.albumIdentifier(), QVariant("Favorites"));
         video.useAlbum(QStringLiteral("Trips"));
-        QVERIFY(shown->click("sourceFile"));
-        QVERIFY(shown->click("sourceAlbum"));
+        QVERIFY(chooseSource(*shown, QStringLiteral("File")));
+        QVERIFY(chooseSource(*shown, QStringLiteral("Album")));
         QCOMPARE(video.albumIdentifier(), QVariant("Trips"));
     }
 
@@ -121,7 +149,7 @@ private Q_SLOTS:
         const auto shown = m_harness.show(video);
         QVERIFY(shown);
         QSignalSpy changed(&video, &VideoWidget::videoSourceChanged);
-        QVERIFY(shown->click("sourceAlbum"));
+        QVERIFY(chooseSource(*shown, QStringLiteral("Album")));
         QCOMPARE(changed.size(), 0);
         QCOMPARE(video.sourceKindText(), QStringLiteral("url"));
     }
