@@ -3,7 +3,7 @@ import Brannox
 
 // Over a placed calendar or reminders widget without access: the question that stands in for
 // the system's prompt while the user has not answered, else the message that leads to asking
-// again. Never over a gallery preview.
+// again. Never over a gallery preview. Made only while it shows: most widgets never show it.
 Item {
     id: overlay
 
@@ -16,53 +16,70 @@ Item {
     property string question
 
     readonly property bool showsPermissionMessage: widget !== null && !widget.isPreview && !authorized
+    readonly property bool asks: manager !== null && manager.isAskingAccess
 
     visible: showsPermissionMessage
 
-    MessageStateView {
-        objectName: "accessQuestion"
-        anchors.centerIn: parent
-        width: Math.min(parent.width, implicitWidth)
-        visible: overlay.manager !== null && overlay.manager.isAskingAccess
-        image: overlay.image
-        text: overlay.question
-        Row {
-            spacing: 8
-            ColoredBorderedButton {
-                objectName: "allowButton"
-                text: qsTr("Allow")
-                tintColor: overlay.tintColor
-                onClicked: overlay.manager.answerAccess(true)
-            }
-            ColoredBorderedButton {
-                objectName: "denyButton"
-                text: qsTr("Deny")
-                tintColor: "gray"
-                onClicked: overlay.manager.answerAccess(false)
+    Loader {
+        anchors.fill: parent
+        active: overlay.showsPermissionMessage
+        sourceComponent: overlay.asks ? accessQuestion : permissionMessage
+    }
+
+    Component {
+        id: accessQuestion
+
+        Item {
+            MessageStateView {
+                objectName: "accessQuestion"
+                anchors.centerIn: parent
+                width: Math.min(parent.width, implicitWidth)
+                image: overlay.image
+                text: overlay.question
+                Row {
+                    spacing: 8
+                    ColoredBorderedButton {
+                        objectName: "allowButton"
+                        text: qsTr("Allow")
+                        tintColor: overlay.tintColor
+                        onClicked: overlay.manager.answerAccess(true)
+                    }
+                    ColoredBorderedButton {
+                        objectName: "denyButton"
+                        text: qsTr("Deny")
+                        tintColor: "gray"
+                        onClicked: overlay.manager.answerAccess(false)
+                    }
+                }
             }
         }
     }
 
-    MessageStateView {
-        objectName: "permissionMessage"
-        anchors.centerIn: parent
-        width: Math.min(parent.width, implicitWidth)
-        visible: overlay.manager === null || !overlay.manager.isAskingAccess
-        image: overlay.image
-        text: overlay.message
-        Row {
-            spacing: 8
-            ColoredBorderedButton {
-                objectName: "enableButton"
-                text: qsTr("Enable")
-                tintColor: overlay.tintColor
-                onClicked: overlay.manager.askAgain()
-            }
-            ColoredBorderedButton {
-                objectName: "restartButton"
-                text: qsTr("Restart")
-                tintColor: "gray"
-                onClicked: SystemPreferences.restartApplication()
+    Component {
+        id: permissionMessage
+
+        Item {
+            MessageStateView {
+                objectName: "permissionMessage"
+                anchors.centerIn: parent
+                width: Math.min(parent.width, implicitWidth)
+                image: overlay.image
+                text: overlay.message
+                Row {
+                    spacing: 8
+                    ColoredBorderedButton {
+                        objectName: "enableButton"
+                        text: qsTr("Enable")
+                        tintColor: overlay.tintColor
+                        onClicked: overlay.manager.askAgain()
+                    }
+                    ColoredBorderedButton {
+                        objectName: "restartButton"
+                        text: qsTr("Restart")
+                        tintColor: "gray"
+                        onClicked: SystemPreferences.restartApplication()
+                    }
+                }
             }
         }
     }

@@ -11,6 +11,7 @@ Column {
     property color textColor
     readonly property color weekendColor: "gray"
     readonly property int todayTone: month.todayNumberToneOf(widgetColor)
+    readonly property int todayIndex: month.days.findIndex(day => day.isToday)
     readonly property color todayNumberColor: todayTone === 1 ? "black" : todayTone === 2 ? "white" : textColor
 
     spacing: 0
@@ -64,28 +65,37 @@ Column {
         }
     }
 
-    Grid {
-        objectName: "monthDays"
-        columns: 7
-        columnSpacing: 0
-        rowSpacing: 0
-        Repeater {
-            model: month.days
-            Item {
-                required property var modelData
-                width: 20
-                height: 18
-                Rectangle {
-                    objectName: modelData.isToday ? "todayDisc" : ""
-                    visible: modelData.isToday
-                    anchors.centerIn: parent
-                    width: 16
-                    height: 16
-                    radius: 8
-                    color: grid.widgetColor
-                }
+    // One text a day and one disc under the current day's number: the month's 42 cells are most
+    // of the widget's items.
+    Item {
+        width: monthDays.width
+        height: monthDays.height
+
+        Rectangle {
+            objectName: "todayDisc"
+            visible: grid.todayIndex >= 0
+            x: (grid.todayIndex % 7) * 20 + 2
+            y: Math.floor(grid.todayIndex / 7) * 18 + 1
+            width: 16
+            height: 16
+            radius: 8
+            color: grid.widgetColor
+        }
+
+        Grid {
+            id: monthDays
+            objectName: "monthDays"
+            columns: 7
+            columnSpacing: 0
+            rowSpacing: 0
+            Repeater {
+                model: month.days
                 Text {
-                    anchors.centerIn: parent
+                    required property var modelData
+                    width: 20
+                    height: 18
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                     text: modelData.day
                     opacity: modelData.inMonth ? 1 : 0
                     color: modelData.isWeekend ? grid.weekendColor

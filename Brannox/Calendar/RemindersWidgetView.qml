@@ -78,6 +78,8 @@ WidgetContentView {
             height: parent.height - listTitle.height - parent.spacing
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // Rows are made as they scroll in: rows kept ready off screen cost every widget.
+            cacheBuffer: 0
             model: list.reminders
 
             delegate: Item {

@@ -19,7 +19,11 @@ WidgetContentView {
     readonly property WindowFocusStatus focusStatus: providedStatus ? providedStatus : ownStatus
     readonly property bool isKeyWindow: focusStatus ? focusStatus.isKeyWindow : false
     readonly property alias sequence: sequence
-    readonly property bool showsControls: hover.hovered || share.isMenuOpen
+    readonly property bool isMenuOpen: controlsLoader.item ? controlsLoader.item.isMenuOpen : false
+    readonly property bool showsControls: hover.hovered || isMenuOpen
+    // The controls are made at the first hover and kept (a share under way lives in them):
+    // a widget never pointed at never pays for them.
+    property bool wantsControls: false
 
     PhotoSequence {
         id: sequence
@@ -39,7 +43,10 @@ WidgetContentView {
     }
     Component.onCompleted: sequence.start()
 
-    HoverHandler { id: hover }
+    HoverHandler {
+        id: hover
+        onHoveredChanged: if (hovered) view.wantsControls = true
+    }
 
     StaticImage {
         id: picture
@@ -56,91 +63,106 @@ WidgetContentView {
         objectName: "tapArea"
         anchors.fill: parent
         onClicked: {
-            if (share.isMenuOpen)
-                share.close()
+            if (view.isMenuOpen)
+                controlsLoader.item.closeMenu()
             else
                 sequence.showNext()
         }
     }
 
-    Item {
-        id: controls
-        objectName: "controls"
+    Loader {
+        id: controlsLoader
         anchors.fill: parent
-        visible: view.showsControls
-        enabled: !sequence.isPhotoReloading
+        active: view.wantsControls
+        sourceComponent: controlsComponent
+    }
 
-        Row {
-            id: topControls
-            x: 8
-            y: 8
-            spacing: 8
+    Component {
+        id: controlsComponent
 
-            ShareMediaButton {
-                id: share
-                objectName: "share"
-                // The built-in pictures are ours, not the user's to hand on.
-                visible: view.widget ? view.widget.sourceKind !== "cats" : false
-                width: 30
-                height: 30
-                item: sequence.shareItem
-                menuParent: view
-                label: Component {
-                    Item {
-                        implicitWidth: 30
-                        implicitHeight: 30
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: width / 2
-                            color: Qt.rgba(0, 0, 0, 0.1)
-                        }
-                        SymbolImage {
-                            anchors.centerIn: parent
-                            anchors.verticalCenterOffset: -1
-                            name: "square.and.arrow.up"
-                            size: 14
-                            color: "white"
+        Item {
+            id: controls
+            objectName: "controls"
+            visible: view.showsControls
+            enabled: !sequence.isPhotoReloading
+
+            readonly property bool isMenuOpen: share.isMenuOpen
+            function closeMenu() { share.close() }
+
+            Row {
+                id: topControls
+                x: 8
+                y: 8
+                spacing: 8
+
+                ShareMediaButton {
+                    id: share
+                    objectName: "share"
+                    // The built-in pictures are ours, not the user's to hand on.
+                    visible: view.widget ? view.widget.sourceKind !== "cats" : false
+                    width: 30
+                    height: 30
+                    item: sequence.shareItem
+                    menuParent: view
+                    label: Component {
+                        Item {
+                            implicitWidth: 30
+                            implicitHeight: 30
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: Qt.rgba(0, 0, 0, 0.1)
+                            }
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                anchors.verticalCenterOffset: -1
+                                name: "square.and.arrow.up"
+                                size: 14
+                                color: "white"
+                            }
                         }
                     }
                 }
             }
-        }
 
-        Row {
-            id: bottomControls
-            objectName: "bottomControls"
-            visible: view.multipleItems
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            spacing: 32
+            Row {
+                id: bottomControls
+                objectName: "bottomControls"
+                visible: view.multipleItems
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                spacing: 32
 
-            Repeater {
-                model: [
-                    { name: "shuffle", symbol: "shuffle", wide: true },
-                    { name: "backward", symbol: "backward.fill", wide: false },
-                    { name: "forward", symbol: "forward.fill", wide: false },
-                    { name: "repeat", symbol: "repeat", wide: true },
-                ]
-                HoverButton {
-                    id: control
-                    required property var modelData
-                    objectName: modelData.name + "Button"
-                    visible: !modelData.wide || !view.compact
-                    leftPadding: 10
-                    rightPadding: 10
-                    bottomPadding: 10
-                    systemImage: modelData.symbol
-                    systemImageSize: 20
-                    readonly property bool isOn: !view.widget ? false
-                        : modelData.name === "shuffle" ? view.widget.shuffleMode
-                        : modelData.name === "repeat" ? view.widget.repeatMode : false
-                    palette.windowText: isOn ? view.widgetColor : "white"
-                    handler: function() {
-                        switch (control.modelData.name) {
-                        case "shuffle": view.widget.shuffleMode = !view.widget.shuffleMode; break
-                        case "backward": sequence.showPrevious(); break
-                        case "forward": sequence.showNext(); break
-                        case "repeat": view.widget.repeatMode = !view.widget.repeatMode; break
+                Repeater {
+                    model: [
+                        { name: "shuffle", symbol: "shuffle", wide: true },
+                        { name: "backward", symbol: "backward.fill", wide: false },
+                        { name: "forward", symbol: "forward.fill", wide: false },
+                        { name: "repeat", symbol: "repeat", wide: true },
+                    ]
+                    HoverButton {
+                        id: control
+                        required property var modelData
+                        objectName: modelData.name + "Button"
+                        visible: !modelData.wide || !view.compact
+                        leftPadding: 10
+                        rightPadding: 10
+                        bottomPadding: 10
+                        systemImage: modelData.symbol
+                        systemImageSize: 20
+                        readonly property bool isOn: !view.widget ? false
+                            : modelData.name === "shuffle" ? view.widget.shuffleMode
+                            : modelData.name === "repeat" ? view.widget.repeatMode : false
+                        palette.windowText: isOn ? view.widgetColor : "white"
+                        handler: function() {
+                            switch (control.modelData.name) {
+                            case "shuffle":
+                                view.widget.shuffleMode = !view.widget.shuffleMode
+                                break
+                            case "backward": sequence.showPrevious(); break
+                            case "forward": sequence.showNext(); break
+                            case "repeat": view.widget.repeatMode = !view.widget.repeatMode; break
+                            }
                         }
                     }
                 }
@@ -148,42 +170,53 @@ WidgetContentView {
         }
     }
 
-    MessageStateView {
-        objectName: "permissionPrompt"
-        anchors.centerIn: parent
-        width: Math.min(parent.width, implicitWidth)
-        visible: view.widget ? !view.widget.isAuthorized && !view.widget.isPreview : false
-        image: "photo.stack"
-        text: qsTr("Please enable photos permissions and then\nrestart Tirvelle")
-        // The desktop has no privacy page for pictures: what reads them is the folder's own
-        // permissions, so "Enable" shows the folder in the file manager.
-        Column {
-            spacing: 6
-            Text {
-                objectName: "permissionHint"
-                width: Math.min(implicitWidth, view.width - 24)
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Give yourself read access to %1").arg(view.widget ? view.widget.libraryFolder() : "")
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                font.family: Fonts.system
-                font.pixelSize: 11
-                color: view.textColor
-                opacity: 0.7
-            }
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 8
-                ColoredBorderedButton {
-                    objectName: "enableButton"
-                    text: qsTr("Enable")
-                    tintColor: view.widgetColor
-                    onClicked: view.widget.showLibraryFolder()
-                }
-                HoverButton {
-                    text: qsTr("Restart")
-                    handler: function() { SystemPreferences.restartApplication() }
+    Loader {
+        anchors.fill: parent
+        active: view.widget ? !view.widget.isAuthorized && !view.widget.isPreview : false
+        sourceComponent: permissionPrompt
+    }
+
+    Component {
+        id: permissionPrompt
+
+        Item {
+            MessageStateView {
+                objectName: "permissionPrompt"
+                anchors.centerIn: parent
+                width: Math.min(parent.width, implicitWidth)
+                image: "photo.stack"
+                text: qsTr("Please enable photos permissions and then\nrestart Tirvelle")
+                // The desktop has no privacy page for pictures: what reads them is the folder's
+                // own permissions, so "Enable" shows the folder in the file manager.
+                Column {
+                    spacing: 6
+                    Text {
+                        objectName: "permissionHint"
+                        width: Math.min(implicitWidth, view.width - 24)
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Give yourself read access to %1").arg(view.widget ? view.widget.libraryFolder() : "")
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        font.family: Fonts.system
+                        font.pixelSize: 11
+                        color: view.textColor
+                        opacity: 0.7
+                    }
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 8
+                        ColoredBorderedButton {
+                            objectName: "enableButton"
+                            text: qsTr("Enable")
+                            tintColor: view.widgetColor
+                            onClicked: view.widget.showLibraryFolder()
+                        }
+                        HoverButton {
+                            text: qsTr("Restart")
+                            handler: function() { SystemPreferences.restartApplication() }
+                        }
+                    }
                 }
             }
         }
