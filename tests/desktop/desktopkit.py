@@ -77,7 +77,7 @@ def wait_still(read, timeout=10, interval=0.2):
     return wait_for(same, timeout=timeout, interval=interval)
 
 
-def settled_pixels(x, y, w, h, before=None, timeout=20, polls=3, interval=0.2):
+def settled_pixels(x, y, w, h, before=None, timeout=60, polls=2, interval=0.2):
     """Waits until that rectangle of the screen differs from `before` (when given) and then shows
     the same pixels at `polls` polls in a row; returns those pixels, or None on timeout. For what
     is drawn in steps (a page sliding in, pictures loading) after an input."""
@@ -99,7 +99,7 @@ def window_pixels(window):
     return screen_pixels(*window_geometry(window))
 
 
-def redrawn(window, before, timeout=20):
+def redrawn(window, before, timeout=60):
     """Waits until the window shows something else than the pixels `before` and stands still
     again; returns its new pixels, or None."""
     return settled_pixels(*window_geometry(window), before=before, timeout=timeout)

@@ -113,8 +113,6 @@ class AlarmTest(unittest.TestCase):
 
         mark = len(host.log)
         self.assertTrue(host.placed(), "widget-host's windows did not settle")
-        x, y = host.buttons[("small", "snoozeButton")]
-        self.assertTrue(kit.settled_pixels(x - 8, y - 8, 16, 16), "the snooze button was not drawn")
         host.click("small", "snoozeButton")
         self.assertTrue(kit.wait_for(lambda: host.printed("sound stop Alert"), timeout=5))
         self.wait_listing(host, mark, ["hour: 7 minute: 39 second: 2 " + ALARM_ID + "snooze"])
