@@ -3,8 +3,9 @@ import Qt.labs.lottieqt
 import Brannox
 
 // What covers the middle of a ringing alarm: the "alarm" animation, the label, and the snooze
-// (when allowed) and stop buttons. A file of its own so that the animation module loads only
-// when an alarm rings.
+// (when allowed) and stop buttons, as wide as it is made. The buttons share the row, each
+// circle centred in its share. A file of its own so that the animation module loads only when
+// an alarm rings.
 Rectangle {
     id: panel
 
@@ -15,7 +16,7 @@ Rectangle {
     readonly property bool isDark: ViewExtensions.isDark(palette.window)
     readonly property real buttonHeight: compact ? 30 : 50
 
-    width: content.width + 32
+    implicitWidth: content.implicitWidth + 32
     height: content.height + 32
     radius: 6
     color: {
@@ -26,6 +27,7 @@ Rectangle {
     Column {
         id: content
         anchors.centerIn: parent
+        width: panel.width - 32
         spacing: 8
 
         Item {
@@ -45,6 +47,8 @@ Rectangle {
         Text {
             objectName: "ringingLabel"
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, parent.width)
+            elide: Text.ElideRight
             text: panel.widget ? WidgetLabel.shown(panel.widget.label) : ""
             textFormat: Text.PlainText
             color: Resources.color("Text", panel.isDark)
@@ -53,32 +57,46 @@ Rectangle {
             font.weight: Font.Medium
         }
         Row {
-            anchors.horizontalCenter: parent.horizontalCenter
+            id: buttons
+            readonly property int count: snoozeShare.visible ? 2 : 1
+            readonly property real share: (width - (count - 1) * spacing) / count
+            width: parent.width
             spacing: 8
-            RoundedButtonStyle {
-                objectName: "snoozeButton"
+            Item {
+                id: snoozeShare
                 visible: panel.widget ? panel.widget.isSnoozeAllowed : false
-                width: panel.buttonHeight
+                width: buttons.share
                 height: panel.buttonHeight
-                backgroundColor: "gray"
-                textColor: "white"
-                alternateColor: "black"
-                text: Symbols.glyph("zzz")
-                font.family: Symbols.fontFamily
-                font.pixelSize: panel.compact ? 13 : 18
-                onClicked: panel.widget.snoozeRinging()
+                RoundedButtonStyle {
+                    objectName: "snoozeButton"
+                    anchors.centerIn: parent
+                    width: panel.buttonHeight
+                    height: panel.buttonHeight
+                    backgroundColor: "gray"
+                    textColor: "white"
+                    alternateColor: "black"
+                    text: Symbols.glyph("zzz")
+                    font.family: Symbols.fontFamily
+                    font.pixelSize: panel.compact ? 13 : 18
+                    onClicked: panel.widget.snoozeRinging()
+                }
             }
-            RoundedButtonStyle {
-                objectName: "stopButton"
-                width: panel.buttonHeight
+            Item {
+                width: buttons.share
                 height: panel.buttonHeight
-                backgroundColor: panel.widgetColor
-                textColor: "white"
-                alternateColor: "black"
-                text: Symbols.glyph("xmark")
-                font.family: Symbols.fontFamily
-                font.pixelSize: panel.compact ? 13 : 18
-                onClicked: panel.widget.stopRinging()
+                RoundedButtonStyle {
+                    objectName: "stopButton"
+                    anchors.centerIn: parent
+                    width: panel.buttonHeight
+                    height: panel.buttonHeight
+                    backgroundColor: panel.widgetColor
+                    textColor: "white"
+                    alternateColor: "black"
+                    text: Symbols.glyph("xmark")
+                    font.family: Symbols.fontFamily
+                    font.pixelSize: panel.compact ? 13 : 18
+                    onClicked: panel.widget.stopRinging()
+                }
             }
         }
     }

@@ -104,17 +104,20 @@ WidgetContentView {
                 font.pixelSize: 11
             }
         }
+    }
 
-        Loader {
-            objectName: "ringingPanel"
-            anchors.centerIn: parent
-            active: view.widget ? view.widget.isRinging : false
-            source: "AlarmRingingPanel.qml"
-            onLoaded: {
-                item.widget = Qt.binding(() => view.widget)
-                item.compact = Qt.binding(() => view.compact)
-                item.widgetColor = Qt.binding(() => view.widgetColor)
-            }
+    // Across the whole face, padding included, and centred on it: a box the size of its
+    // content would leave the time half covered beside it.
+    Loader {
+        objectName: "ringingPanel"
+        anchors.centerIn: parent
+        width: view.width
+        active: view.widget ? view.widget.isRinging : false
+        source: "AlarmRingingPanel.qml"
+        onLoaded: {
+            item.widget = Qt.binding(() => view.widget)
+            item.compact = Qt.binding(() => view.compact)
+            item.widgetColor = Qt.binding(() => view.widgetColor)
         }
     }
 }

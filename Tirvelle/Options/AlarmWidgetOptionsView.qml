@@ -103,6 +103,15 @@ WidgetOptionsPage {
                                     timePicker.pickTyped()
                             }
                             onEditingFinished: timePicker.pickTyped()
+                            // A full field drops what is typed into it, and the field is full
+                            // with nothing selected whenever it had the focus already: after a
+                            // step, a taken value or a second click. A digit then starts anew.
+                            Keys.onPressed: event => {
+                                if (/^[0-9]$/.test(event.text) && selectedText === ""
+                                        && text.length >= maximumLength)
+                                    selectAll()
+                                event.accepted = false
+                            }
                             Keys.onUpPressed: timePicker.step(segment.modelData, 1)
                             Keys.onDownPressed: timePicker.step(segment.modelData, -1)
                             WheelHandler {

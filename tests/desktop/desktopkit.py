@@ -43,6 +43,15 @@ def app_windows(pid):
     return set(out.split())
 
 
+def focused(window, timeout=10):
+    """Waits until the window has the keyboard (the window manager gives it on a click, after the
+    click itself): keys typed before go elsewhere."""
+    def has():
+        out = run("xdotool", "getwindowfocus", check=False).stdout.strip()
+        return out.isdigit() and int(out) == int(window, 0)
+    return wait_for(has, timeout=timeout)
+
+
 def slid_in(window, timeout=20):
     """Waits until a new (unpinned) widget window has slid into its cell: the app keeps it
     above other windows while it slides and puts it below them once it is there."""
@@ -66,6 +75,34 @@ def wait_still(read, timeout=10, interval=0.2):
         seen, last[0] = last[0], value
         return value == seen and value
     return wait_for(same, timeout=timeout, interval=interval)
+
+
+def settled_pixels(x, y, w, h, before=None, timeout=60, polls=2, interval=0.2):
+    """Waits until that rectangle of the screen differs from `before` (when given) and then shows
+    the same pixels at `polls` polls in a row; returns those pixels, or None on timeout. For what
+    is drawn in steps (a page sliding in, pictures loading) after an input."""
+    seen = []
+
+    def look():
+        data = screen_pixels(x, y, w, h)
+        if before is not None and data == before:
+            seen.clear()
+            return None
+        seen.append(data)
+        del seen[:-polls]
+        return len(seen) == polls and all(each == data for each in seen) and data
+    return wait_for(look, timeout=timeout, interval=interval)
+
+
+def window_pixels(window):
+    """The screen's pixels where the window is."""
+    return screen_pixels(*window_geometry(window))
+
+
+def redrawn(window, before, timeout=60):
+    """Waits until the window shows something else than the pixels `before` and stands still
+    again; returns its new pixels, or None."""
+    return settled_pixels(*window_geometry(window), before=before, timeout=timeout)
 
 
 def drawn(window, timeout=20):

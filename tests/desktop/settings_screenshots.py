@@ -4,7 +4,6 @@ feature notice on the desktop. From tests/desktop:
 """
 import signal
 import sys
-import time
 from pathlib import Path
 
 sys.path.insert(0, ".")
@@ -30,41 +29,69 @@ assert kit.wait_for(widget_windows, timeout=20)
 welcome = kit.wait_for(lambda: visible_windows("Welcome"), timeout=10)
 if welcome:
     window = welcome[0]
+    shown = kit.settled_pixels(*kit.window_geometry(window))
     for page in range(3):
-        time.sleep(0.8)
         kit.run("import", "-window", window, str(out / f"intro-{page + 1}.png"))
         geometry = kit.run("xdotool", "getwindowgeometry", window).stdout
         width, height = map(int, geometry.split("Geometry:")[1].split()[0].split("x"))
         if page < 2:
             kit.run("xdotool", "mousemove", "--window", window, str(width - 42), str(height - 42),
                     "click", "1")
+            # The next page has slid in.
+            shown = kit.redrawn(window, shown)
+            assert shown, "the intro did not turn its page"
     kit.run("xdotool", "windowclose", window, check=False)
 
 settings = open_settings()
-pages = ["general", "appearance", "shortcuts", "support", "about"]
+TITLES = {"general": "General", "appearance": "Appearance", "shortcuts": "Shortcuts",
+          "support": "Support", "about": "About"}
+
+
+def show(index, page, shown):
+    """Clicks the sidebar's row of `page` and waits until the page is drawn; the window's pixels
+    `shown` before the click."""
+    click(settings, SIDEBAR_X, sidebar_row_y(index))
+    assert kit.wait_for(lambda: visible_windows(TITLES[page])), f"no {page} page"
+    # The page already shown changes nothing but is drawn all the same.
+    drawn = kit.settled_pixels(*kit.window_geometry(settings)) if shown is None \
+        else kit.redrawn(settings, shown)
+    assert drawn, f"the {page} page was not drawn"
+    return drawn
+
+
+shown = kit.settled_pixels(*kit.window_geometry(settings))
+current = "general"
 for scheme in ["light", "dark"]:
-    for index, page in enumerate(pages):
-        click(settings, SIDEBAR_X, sidebar_row_y(index))
-        time.sleep(0.8)
+    for index, page in enumerate(TITLES):
+        shown = show(index, page, None if page == current else shown)
+        current = page
         kit.run("import", "-window", settings, str(out / f"settings-{page}-{scheme}.png"))
     if scheme == "light":
-        click(settings, SIDEBAR_X, sidebar_row_y(1))
-        time.sleep(0.5)
+        shown = show(1, "appearance", shown)
+        current = "appearance"
+        widgets = {line.split()[0]: kit.window_pixels(line.split()[0])
+                   for line in kit.run("wmctrl", "-l").stdout.splitlines()
+                   if line.endswith(" — Tirvelle")}
         click(settings, DARK_SEGMENT_X, FIRST_ROW_Y)
-        time.sleep(0.8)
+        shown = kit.redrawn(settings, shown)
+        assert shown, "the settings did not turn dark"
+        # Each widget has turned dark too (two still looks: a clock may tick meanwhile).
+        for window, light in widgets.items():
+            assert kit.settled_pixels(*kit.window_geometry(window), before=light, polls=2), \
+                f"the widget {window} did not turn dark"
 kit.run("import", "-window", "root", str(out / "desktop-dark.png"))
 
 # The notice shows 30 s after a start under the other grid style.
-click(settings, SIDEBAR_X, sidebar_row_y(0))
-time.sleep(0.8)
+shown = show(0, "general", shown)
 click(settings, 633, 311)  # "Tirvelle" of the grid picker
-time.sleep(1)
+assert kit.redrawn(settings, shown), "the grid picker did not change"
 app.send_signal(signal.SIGTERM)
 app.wait(timeout=15)
 app = sandbox.start()
 assert kit.wait_for(widget_windows, timeout=20)
 notice = kit.wait_for(lambda: visible_windows("Sonoma Grid Available!"), timeout=45)
-time.sleep(1)
+if notice:
+    kit.drawn(notice[0])
 kit.run("import", "-window", "root", str(out / "feature-notice-desktop.png"))
 if notice:
     kit.run("import", "-window", notice[0], str(out / "feature-notice.png"))

@@ -4,7 +4,8 @@ panel's snooze schedules 9 minutes after the alarm's time. After a restart (the 
 a settings file) with no view on screen, the notification reaches the session's server with
 "Snooze" and "Stop"; the server's "Snooze" schedules again 9 minutes on, its "Stop" switches the
 one-shot alarm off, and a second "Stop" from someone else on the bus does nothing. With its
-windows hidden (the views kept) the alarm leaves the ring to the notification."""
+windows hidden (the views kept) the alarm leaves the ring to the notification. In the real app,
+digits typed into the time fields of the alarm's options popover are stored."""
 
 import calendar
 import json
@@ -14,6 +15,7 @@ import time
 import unittest
 
 import desktopkit as kit
+from test_emoji import options_popovers, settled, store_one_widget, stored_list, widget_titles
 
 ALARM_ID = "DESKTOP-ALARM"
 # 07:30 UTC on Saturday 6 January 2024; the hosts run with TZ=UTC.
@@ -104,12 +106,13 @@ class AlarmTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: ("small", "snoozeButton") in host.buttons
                                      and ("small", "stopButton") in host.buttons, timeout=5))
         host.wait_text("small", "ringingLabel", "Wake up")
-        # Past 07:30:02 the server has heard nothing: the view took the request.
+        # Past 07:30:02 the server has heard nothing: the view took the request. That nothing
+        # comes has no state to wait for: look once the request's second is surely over.
         time.sleep(3)
         self.assertNotIn("Wake up", notify_calls())
 
         mark = len(host.log)
-        time.sleep(0.3)
+        self.assertTrue(host.placed(), "widget-host's windows did not settle")
         host.click("small", "snoozeButton")
         self.assertTrue(kit.wait_for(lambda: host.printed("sound stop Alert"), timeout=5))
         self.wait_listing(host, mark, ["hour: 7 minute: 39 second: 2 " + ALARM_ID + "snooze"])
@@ -127,7 +130,8 @@ class AlarmTest(unittest.TestCase):
         self.assertIn("['default', 'Open', 'Snooze', 'Snooze', 'Stop', 'Stop']", calls)
         # The mock numbers new notifications from 1; this one is the session's latest.
         notification_id = len(re.findall(r"\(uint64 \d+, ", calls))
-        time.sleep(0.5)  # the Notify reply, which gives us the id, has come
+        # The server logged the call before it replied, and its reply, which gives the app the
+        # id, reaches the app before any signal the server sends after it.
 
         mark = len(host.log)
         server_answers(notification_id, "Snooze")
@@ -142,6 +146,7 @@ class AlarmTest(unittest.TestCase):
         kit.run("gdbus", "emit", "--session", "--object-path", "/org/freedesktop/Notifications",
                 "--signal", "org.freedesktop.Notifications.ActionInvoked",
                 "uint32 %d" % notification_id, "'Snooze'", check=False)
+        # That nothing is heard has no state to wait for: look after a while.
         time.sleep(1)
         self.assertIsNone(listing(host, mark))
 
@@ -164,6 +169,79 @@ class AlarmTest(unittest.TestCase):
         self.assertTrue(calls, "no notification reached the server")
         self.assertIn("['default', 'Open', 'Snooze', 'Snooze', 'Stop', 'Stop']", calls)
         self.assertFalse(host.printed("sound loop Alert"))
+
+
+# The alarm's page in the options popover, from the popover window's top-left corner: the arrow
+# on its left edge (10), the page's 12 of margin, a card 300 wide of rows 40 high with 1-point
+# separators: "Active", then "Time", whose fields ("07:30", 13 pixels) end 16 in from the right.
+ROW, SEPARATOR, MARGIN, BODY_X = 40, 1, 12, 10 + 12
+TIME_ROW_Y = MARGIN + ROW + SEPARATOR + ROW // 2
+MINUTE_FIELD_X = BODY_X + 300 - 16 - 7
+HOUR_FIELD_X = MINUTE_FIELD_X - 22
+
+
+class AlarmOptionsTest(unittest.TestCase):
+    """The real app with a stored alarm at 07:30: its options popover, opened from the widget,
+    takes typed digits for the time however the field got its focus, and the stored list holds
+    each time typed."""
+
+    # What the user does, and the time stored after it.
+    STEPS = [
+        ("a click, then digits", [("click", HOUR_FIELD_X), ("type", "09")], "09:30"),
+        ("digits again into the full field", [("type", "10")], "10:30"),
+        ("a step, then digits", [("key", "Up"), ("type", "06")], "06:30"),
+        ("a click into the other field", [("click", MINUTE_FIELD_X), ("type", "45")], "06:45"),
+        ("a second click, then digits", [("click", MINUTE_FIELD_X), ("type", "15")], "06:15"),
+        ("the wheel, then digits", [("wheel", "4"), ("type", "20")], "06:20"),
+    ]
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        self.sandbox.env["TZ"] = "UTC"
+        kit.run("xdotool", "mousemove", "2500", "500")
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def test_digits_typed_into_the_time_fields_are_stored(self):
+        path = store_one_widget(self.sandbox, {"type": "alarm", "size": "small", "id": ALARM_ID,
+                                               "time": ALARM_TIME, "isActive": False})
+        app = self.sandbox.start()
+        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
+                                       if line.endswith("Alarm — Tirvelle")], timeout=20)
+        self.assertTrue(window, widget_titles())
+        x, y, w, h = settled(window[0])
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
+        popover = kit.wait_for(options_popovers, timeout=10)
+        self.assertTrue(popover, "no options popover was shown")
+        px, py, _, _ = kit.drawn(popover[0])
+
+        def stored_time():
+            try:
+                alarm, = stored_list(path)
+            except ValueError:
+                return None  # caught while being written
+            return time.strftime("%H:%M", time.gmtime(alarm["time"]))
+
+        for name, actions, expected in self.STEPS:
+            for action, value in actions:
+                if action == "click":
+                    kit.run("xdotool", "mousemove", str(px + value), str(py + TIME_ROW_Y),
+                            "click", "1")
+                elif action == "wheel":
+                    kit.run("xdotool", "click", value)
+                elif action == "key":
+                    kit.run("xdotool", "key", value)
+                else:
+                    kit.run("xdotool", "type", "--delay", "80", value)
+            stored = kit.wait_for(lambda: stored_time() == expected, timeout=15)
+            self.assertTrue(stored, "%s: stored %s, not %s" % (name, stored_time(), expected))
+
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+        alarm, = stored_list(path)
+        self.assertEqual(time.strftime("%H:%M", time.gmtime(alarm["time"])), "06:20")
+        self.assertEqual(alarm["id"], ALARM_ID)
 
 
 if __name__ == "__main__":

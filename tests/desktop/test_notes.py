@@ -130,7 +130,7 @@ class NotesDesktopTest(unittest.TestCase):
         x, y, w, h = settled(window[0])
         # Below the text: the caret goes to its end.
         kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 40), "click", "1")
-        time.sleep(0.3)
+        self.assertTrue(kit.focused(window[0]), "the note did not take the keyboard")
         return app
 
     def quit(self, app):
@@ -153,6 +153,7 @@ class NotesDesktopTest(unittest.TestCase):
     def test_typing_just_before_a_quit_is_there_after_a_restart(self):
         app = self.start_and_click_into_the_note()
         kit.run("xdotool", "type", "--delay", "40", "milk")
+        # The quit itself comes a moment after the last key, as a user's would: that is the case.
         time.sleep(0.1)
         self.quit(app)
         self.assertEqual(self.note(), ("milk", "milk"))

@@ -8,7 +8,6 @@ import json
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 sys.path.insert(0, ".")
@@ -62,11 +61,17 @@ def search_screenshot(path):
                                               "widget-host", check=False).stdout.split())
         assert window, "no options window"
         window = window[0]
-        time.sleep(1.0)
+        shown = kit.settled_pixels(*kit.window_geometry(window))
+        assert shown, "the options page was not drawn"
         kit.run("xdotool", "mousemove", "--window", window, "100", "40", "click", "1")
-        time.sleep(1.0)
+        shown = kit.redrawn(window, shown)
+        assert shown, "the place search did not open"
         kit.run("xdotool", "type", "--delay", "60", "Mil")
-        time.sleep(1.5)
+        # The places come a short wait (0.3 s) after the typing: still over four looks, they
+        # are in.
+        found = kit.settled_pixels(*kit.window_geometry(window), before=shown, polls=4,
+                                   timeout=120)
+        assert found, "the search did not show"
         kit.run("import", "-window", window, str(path))
         print(path)
     finally:

@@ -136,18 +136,22 @@ private Q_SLOTS:
                  QDateTime(QDate(2024, 1, 2), QTime(7, 30), Qt::UTC));
     }
 
-    // The panel offers stop, and snooze only when allowed; stop hides it.
+    // The panel offers stop, and snooze only when allowed; stop hides it. It lies across the
+    // whole face and hides the time, never half of it.
     void ringingPanel_data()
     {
+        QTest::addColumn<WidgetSizeType>("size");
         QTest::addColumn<bool>("snoozeAllowed");
-        QTest::newRow("snooze allowed") << true;
-        QTest::newRow("no snooze") << false;
+        QTest::newRow("small, snooze allowed") << WidgetSizeType::small << true;
+        QTest::newRow("small, no snooze") << WidgetSizeType::small << false;
+        QTest::newRow("medium, snooze allowed") << WidgetSizeType::medium << true;
     }
     void ringingPanel()
     {
+        QFETCH(WidgetSizeType, size);
         QFETCH(bool, snoozeAllowed);
         m_alarm->setSnoozeAllowed(snoozeAllowed);
-        QVERIFY(show(WidgetSizeType::small));
+        QVERIFY(show(size));
         m_alarm->setActive(false);
         m_alarm->setActive(true);
         QVERIFY(!find("stopButton"));
@@ -160,6 +164,13 @@ private Q_SLOTS:
         QTRY_COMPARE(find("alarmAnimation")->property("status").toInt(), 2);
         // The panel covers the middle; the switch stays where it was.
         QVERIFY(find("switchButton")->isVisible());
+        const QRectF panel = place("ringingPanel");
+        QCOMPARE(panel.width(), m_view->item()->width());
+        QVERIFY2(panel.contains(place("timeText")), "the time shows beside the panel");
+        // The buttons stay inside it.
+        QVERIFY(panel.contains(place("stopButton")));
+        if (snoozeAllowed)
+            QVERIFY(panel.contains(place("snoozeButton")));
         click("stopButton");
         QVERIFY(!m_alarm->isRinging());
         QVERIFY(!m_alarm->isActive());
