@@ -131,7 +131,7 @@ EventManager::AccessStatus EventManager::accessStatus() const
 QVariantList EventManager::calendarList() const
 {
     QVariantList list;
-    for (const EventCalendar& calendar : m_calendars) {
+    for (const EMCalendar& calendar : m_calendars) {
         list.append(QVariantMap{{QStringLiteral("calendarIdentifier"), calendar.calendarIdentifier},
                                 {QStringLiteral("title"), calendar.title},
                                 {QStringLiteral("color"), calendar.calendarColor}});
@@ -143,7 +143,7 @@ bool EventManager::isStoreCalendar(const QString& identifier) const
 {
     return isAuthorized() &&
            std::ranges::any_of(m_calendars,
-                               [&](const EventCalendar& calendar) {
+                               [&](const EMCalendar& calendar) {
                                    return calendar.calendarIdentifier == identifier;
                                }) &&
            identifier != PreviewCalendarData::sampleCalendar().calendarIdentifier;
@@ -185,8 +185,7 @@ void EventManager::askAgain()
     requestAccess();
 }
 
-QFuture<QList<CalendarEvent>>
-EventManager::fetchEvents(const QStringList& calendarIdentifiers) const
+QFuture<QList<EMEvent>> EventManager::fetchEvents(const QStringList& calendarIdentifiers) const
 {
     const QDateTime now = Clock::shared().now().toLocalTime();
     const bool samples =
@@ -203,13 +202,13 @@ EventManager::fetchEvents(const QStringList& calendarIdentifiers) const
     });
 }
 
-QFuture<QList<Reminder>>
+QFuture<QList<EMReminder>>
 EventManager::fetchReminders(const std::optional<QString>& calendarIdentifier) const
 {
     if (!isAuthorized())
         return QtFuture::makeReadyFuture(PreviewCalendarData::sampleReminders());
     if (!calendarIdentifier)
-        return QtFuture::makeReadyFuture(QList<Reminder>());
+        return QtFuture::makeReadyFuture(QList<EMReminder>());
     if (!isStoreCalendar(*calendarIdentifier))
         return QtFuture::makeReadyFuture(PreviewCalendarData::sampleReminders());
     return QtConcurrent::run(
@@ -225,7 +224,7 @@ QString EventManager::addReminder(const QString& title, const QString& calendarI
     return error;
 }
 
-void EventManager::save(const Reminder& reminder)
+void EventManager::save(const EMReminder& reminder)
 {
     if (!isStoreCalendar(reminder.calendarIdentifier))
         return;

@@ -64,7 +64,7 @@ public:
     bool isReminders() const { return m_type == CalendarEntityType::reminder; }
     QString folder() const;
 
-    const QList<EventCalendar>& calendars() const { return m_calendars; }
+    const QList<EMCalendar>& calendars() const { return m_calendars; }
     QVariantList calendarList() const;
     /// The store's list of that identifier, not the sample list.
     bool isStoreCalendar(const QString& identifier) const;
@@ -83,15 +83,16 @@ public:
 
     /// From now to a month later: the events of the given calendars, or the sample days while
     /// not authorised or when a calendar is the sample list.
-    QFuture<QList<CalendarEvent>> fetchEvents(const QStringList& calendarIdentifiers) const;
+    QFuture<QList<EMEvent>> fetchEvents(const QStringList& calendarIdentifiers) const;
     /// The incomplete reminders of the list; the samples while not authorised or for the sample
     /// list; none without a list.
-    QFuture<QList<Reminder>> fetchReminders(const std::optional<QString>& calendarIdentifier) const;
+    QFuture<QList<EMReminder>>
+    fetchReminders(const std::optional<QString>& calendarIdentifier) const;
 
     /// Each returns an error text, empty on success; without access they do nothing.
     QString addReminder(const QString& title, const QString& calendarIdentifier);
     /// Keeps the change until `commit()`.
-    void save(const Reminder& reminder);
+    void save(const EMReminder& reminder);
     QString commit();
     bool hasPendingChanges() const { return !m_pending.isEmpty(); }
 
@@ -105,7 +106,7 @@ private:
     void connectStore();
 
     CalendarEntityType m_type;
-    QList<EventCalendar> m_calendars;
+    QList<EMCalendar> m_calendars;
     bool m_isAskingAccess = false;
     QHash<QString, ReminderChange> m_pending;
     QList<QString> m_pendingOrder;

@@ -17,20 +17,20 @@ namespace Tirvelle::Test {
 class FakeEventStore final : public Brannox::EventStore
 {
 public:
-    QList<Brannox::EventCalendar> eventCalendars;
-    QList<Brannox::EventCalendar> reminderLists;
+    QList<Brannox::EMCalendar> eventCalendars;
+    QList<Brannox::EMCalendar> reminderLists;
 
-    void setEvents(QList<Brannox::CalendarEvent> events)
+    void setEvents(QList<Brannox::EMEvent> events)
     {
         const QMutexLocker lock(&m_mutex);
         m_events = std::move(events);
     }
-    void setReminders(QList<Brannox::Reminder> reminders)
+    void setReminders(QList<Brannox::EMReminder> reminders)
     {
         const QMutexLocker lock(&m_mutex);
         m_reminders = std::move(reminders);
     }
-    QList<Brannox::Reminder> allReminders() const
+    QList<Brannox::EMReminder> allReminders() const
     {
         const QMutexLocker lock(&m_mutex);
         return m_reminders;
@@ -41,14 +41,14 @@ public:
     std::atomic<bool> holdFetches = false;
     QSemaphore released;
 
-    QList<Brannox::EventCalendar> calendars(Brannox::CalendarEntityType type) const override
+    QList<Brannox::EMCalendar> calendars(Brannox::CalendarEntityType type) const override
     {
         return type == Brannox::CalendarEntityType::event ? eventCalendars : reminderLists;
     }
-    QList<Brannox::CalendarEvent> events(const QStringList& ids, const QDateTime& start,
-                                         const QDateTime& end) const override
+    QList<Brannox::EMEvent> events(const QStringList& ids, const QDateTime& start,
+                                   const QDateTime& end) const override
     {
-        QList<Brannox::CalendarEvent> snapshot;
+        QList<Brannox::EMEvent> snapshot;
         {
             const QMutexLocker lock(&m_mutex);
             snapshot = m_events;
@@ -56,7 +56,7 @@ public:
         ++const_cast<FakeEventStore*>(this)->eventFetches;
         if (holdFetches)
             const_cast<FakeEventStore*>(this)->released.acquire();
-        QList<Brannox::CalendarEvent> result;
+        QList<Brannox::EMEvent> result;
         for (const auto& event : snapshot) {
             if (ids.contains(event.calendar.calendarIdentifier) && event.startDate < end &&
                 event.endDate > start)
@@ -65,10 +65,10 @@ public:
         Brannox::sortEvents(result);
         return result;
     }
-    QList<Brannox::Reminder> incompleteReminders(const QString& id) const override
+    QList<Brannox::EMReminder> incompleteReminders(const QString& id) const override
     {
         const QMutexLocker lock(&m_mutex);
-        QList<Brannox::Reminder> result;
+        QList<Brannox::EMReminder> result;
         for (const auto& reminder : m_reminders) {
             if (reminder.calendarIdentifier == id && !reminder.isCompleted)
                 result.append(reminder);
@@ -79,7 +79,7 @@ public:
     {
         {
             const QMutexLocker lock(&m_mutex);
-            Brannox::Reminder reminder;
+            Brannox::EMReminder reminder;
             reminder.id = QStringLiteral("new-") + QString::number(m_reminders.size());
             reminder.titleString = title;
             reminder.calendarIdentifier = id;
@@ -107,8 +107,8 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    QList<Brannox::CalendarEvent> m_events;
-    QList<Brannox::Reminder> m_reminders;
+    QList<Brannox::EMEvent> m_events;
+    QList<Brannox::EMReminder> m_reminders;
 };
 
 /// Installs a store for the shared managers for the scope, with the given consents.
@@ -126,8 +126,7 @@ private:
     std::shared_ptr<Brannox::EventStore> m_previous;
 };
 
-inline Brannox::EventCalendar testCalendar(const QString& id, const QString& title,
-                                           QColor color = {})
+inline Brannox::EMCalendar testCalendar(const QString& id, const QString& title, QColor color = {})
 {
     return {id, title, color};
 }

@@ -11,11 +11,11 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-using Brannox::CalendarEvent;
 using Brannox::CalendarWidget;
 using Brannox::Components;
+using Brannox::EMEvent;
+using Brannox::EMReminder;
 using Brannox::EventManager;
-using Brannox::Reminder;
 using Brannox::RemindersWidget;
 using Tirvelle::Test::FakeEventStore;
 using Tirvelle::Test::InstalledEventStore;
@@ -94,8 +94,8 @@ void TestCalendarModels::sampleData()
     QCOMPARE(calendar.calendarColor, QColor::fromRgbF(1, 0, 0, 1));
     QCOMPARE(Preview::sampleCalendar().calendarIdentifier, calendar.calendarIdentifier);
 
-    const QList<Reminder> first = Preview::sampleReminders();
-    const QList<Reminder> second = Preview::sampleReminders();
+    const QList<EMReminder> first = Preview::sampleReminders();
+    const QList<EMReminder> second = Preview::sampleReminders();
     QCOMPARE(first.size(), 8);
     for (qsizetype i = 0; i < first.size(); ++i) {
         QCOMPARE(first.at(i).titleString, second.at(i).titleString);
@@ -105,13 +105,13 @@ void TestCalendarModels::sampleData()
     QCOMPARE(first.first().notes, std::optional<QString>(QStringLiteral("Notes")));
     QCOMPARE(first.at(1).titleString, QStringLiteral("Pickup 🍔 for dinner"));
 
-    const QList<CalendarEvent> events = Preview::sampleEvents(QDateTime::currentDateTime());
+    const QList<EMEvent> events = Preview::sampleEvents(QDateTime::currentDateTime());
     QCOMPARE(events.size(), 14);
     QCOMPARE(events.first().titleString,
              std::optional<QString>(QStringLiteral("National Hugging Day")));
     QCOMPARE(events.last().titleString,
              std::optional<QString>(QStringLiteral("National Ugly Christmas Sweater Day")));
-    for (const CalendarEvent& event : events) {
+    for (const EMEvent& event : events) {
         QVERIFY(event.isAllDay);
         QCOMPARE(event.endDate, event.startDate.addDays(1));
         QCOMPARE(event.calendar, calendar);
@@ -134,8 +134,7 @@ void TestCalendarModels::sampleDayIsTheNextOne()
 {
     QFETCH(QDateTime, now);
     QFETCH(QDate, expected);
-    const CalendarEvent event =
-        Preview::sampleEvent(QStringLiteral("National Hugging Day"), 21, 1, now);
+    const EMEvent event = Preview::sampleEvent(QStringLiteral("National Hugging Day"), 21, 1, now);
     QCOMPARE(event.startDate, QDateTime(expected, QTime(0, 0)));
 }
 
@@ -175,14 +174,14 @@ void TestCalendarModels::consentIsAskedOnceAndKept()
 void TestCalendarModels::withoutAccessReadsAreSamplesAndWritesNothing()
 {
     auto store = abcStore();
-    store->setReminders({Reminder{
+    store->setReminders({EMReminder{
         QStringLiteral("r1"), QStringLiteral("Real"), false, {}, 0, {}, QStringLiteral("A")}});
     const InstalledEventStore installed(store);
     EventManager& reminders = EventManager::sharedReminders();
     QCOMPARE(waitFor(reminders.fetchReminders(QStringLiteral("A"))).size(), 8);
     QCOMPARE(waitFor(reminders.fetchReminders(std::nullopt)).size(), 8);
     reminders.addReminder(QStringLiteral("x"), QStringLiteral("A"));
-    Reminder real = store->allReminders().first();
+    EMReminder real = store->allReminders().first();
     real.isCompleted = true;
     reminders.save(real);
     reminders.commit();
@@ -203,7 +202,7 @@ void TestCalendarModels::eventsOfTheComingMonth()
     auto store = abcStore();
     const QDateTime now = QDateTime::currentDateTime();
     const auto event = [&](const QString& id, const QString& calendar, qint64 fromNowDays) {
-        CalendarEvent e;
+        EMEvent e;
         e.id = id;
         e.titleString = id;
         e.startDate = now.addDays(fromNowDays);
@@ -399,12 +398,12 @@ void TestCalendarModels::newWidgetsAreLarge()
 void TestCalendarModels::pendingChangesAreWrittenOnQuit()
 {
     auto store = abcStore();
-    store->setReminders({Reminder{
+    store->setReminders({EMReminder{
         QStringLiteral("r1"), QStringLiteral("Real"), false, {}, 0, {}, QStringLiteral("A")}});
     const InstalledEventStore installed(store);
     EventManager& manager = EventManager::sharedReminders();
     grant(manager);
-    Reminder done = store->allReminders().first();
+    EMReminder done = store->allReminders().first();
     done.isCompleted = true;
     manager.save(done);
     QCOMPARE(store->writes.load(), 0);

@@ -15,12 +15,12 @@
 
 #include <ctime>
 
-using Brannox::CalendarEvent;
 using Brannox::CalendarEventList;
 using Brannox::CalendarMonth;
 using Brannox::CalendarWidget;
+using Brannox::EMEvent;
+using Brannox::EMReminder;
 using Brannox::EventManager;
-using Brannox::Reminder;
 using Brannox::ReminderDue;
 using Brannox::ReminderList;
 using Brannox::RemindersWidget;
@@ -54,10 +54,10 @@ private:
     QByteArray m_previous;
 };
 
-CalendarEvent makeEvent(const QString& title, const QDateTime& start, const QDateTime& end,
-                        bool allDay = false)
+EMEvent makeEvent(const QString& title, const QDateTime& start, const QDateTime& end,
+                  bool allDay = false)
 {
-    CalendarEvent e;
+    EMEvent e;
     e.id = title;
     e.titleString = title;
     e.startDate = start;
@@ -86,9 +86,9 @@ std::shared_ptr<FakeEventStore> listStore()
     auto store = std::make_shared<FakeEventStore>();
     store->eventCalendars = {testCalendar(QStringLiteral("A"), QStringLiteral("Work"))};
     store->reminderLists = {testCalendar(QStringLiteral("L"), QStringLiteral("Chores"))};
-    QList<Reminder> reminders;
+    QList<EMReminder> reminders;
     for (const QString& title : {QStringLiteral("One"), QStringLiteral("Two")})
-        reminders.append(Reminder{title, title, false, {}, 0, {}, QStringLiteral("L")});
+        reminders.append(EMReminder{title, title, false, {}, 0, {}, QStringLiteral("L")});
     store->setReminders(reminders);
     return store;
 }
@@ -273,7 +273,7 @@ void TestCalendarViews::dayRangesAgainstZoneinfo()
 void TestCalendarViews::groupingAndTimes()
 {
     const ZoneScope berlin("Europe/Berlin");
-    const QList<CalendarEvent> events{
+    const QList<EMEvent> events{
         makeEvent(QStringLiteral("Late"), at(3, 15, 14), at(3, 15, 15)),
         makeEvent(QStringLiteral("Early"), at(3, 15, 9), at(3, 15, 10)),
         makeEvent(QStringLiteral("Night"), at(3, 15, 22), at(3, 16, 2)),
@@ -284,7 +284,7 @@ void TestCalendarViews::groupingAndTimes()
     const auto days = CalendarEventList::eventsByDay(events, at(3, 15, 8));
     QStringList shown;
     for (const auto& [day, dayEvents] : days) {
-        for (const CalendarEvent& e : dayEvents)
+        for (const EMEvent& e : dayEvents)
             shown.append(day.toString(QStringLiteral("dd")) + u' ' + *e.titleString + u' ' +
                          CalendarEventList::eventTimes(e, day).join(u'/').replace(u'\u202f', u' '));
     }

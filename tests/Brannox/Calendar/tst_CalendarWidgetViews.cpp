@@ -11,8 +11,8 @@
 #include <QTest>
 
 using Brannox::CalendarWidget;
+using Brannox::EMReminder;
 using Brannox::EventManager;
-using Brannox::Reminder;
 using Brannox::RemindersWidget;
 using Brannox::WidgetSizeType;
 using Tirvelle::Test::FakeEventStore;
@@ -94,20 +94,20 @@ private Q_SLOTS:
     {
         auto store = std::make_shared<FakeEventStore>();
         store->reminderLists = {testCalendar(QStringLiteral("L"), QStringLiteral("Chores"))};
-        store->setReminders({Reminder{QStringLiteral("1"),
-                                      QStringLiteral("Water plants"),
-                                      false,
-                                      QStringLiteral("The big ones"),
-                                      1,
-                                      {},
-                                      QStringLiteral("L")},
-                             Reminder{QStringLiteral("2"),
-                                      QStringLiteral("Pay rent"),
-                                      false,
-                                      {},
-                                      0,
-                                      {},
-                                      QStringLiteral("L")}});
+        store->setReminders({EMReminder{QStringLiteral("1"),
+                                        QStringLiteral("Water plants"),
+                                        false,
+                                        QStringLiteral("The big ones"),
+                                        1,
+                                        {},
+                                        QStringLiteral("L")},
+                             EMReminder{QStringLiteral("2"),
+                                        QStringLiteral("Pay rent"),
+                                        false,
+                                        {},
+                                        0,
+                                        {},
+                                        QStringLiteral("L")}});
         const InstalledEventStore installed(store);
         RemindersWidget widget(true);
         HostedWidgetView view(m_engine, widget);
