@@ -7,7 +7,9 @@
 #include "Brannox/Foundation/UserDefault.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Brannox {
@@ -38,6 +40,18 @@ QString remindersRoot()
     return UserDefault<QString>(QString(EventManager::remindersFolderKey),
                                 IcalFolderStore::defaultRemindersRoot())
         .value();
+}
+
+// One writer: writes keep their order, and the last one done means all are.
+QThreadPool& writerPool()
+{
+    static QThreadPool pool;
+    static const bool single = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(single);
+    return pool;
 }
 
 // A store that lives on its own thread is let go there.
@@ -96,12 +110,32 @@ EventManager::EventManager(CalendarEntityType type, QObject* parent)
     reloadCalendars();
     // A change waiting for its commit is written before the process ends.
     if (QCoreApplication* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] { commit(); });
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            writePending();
+            finishWrites();
+        });
 }
 
 EventManager::~EventManager()
 {
     writePending();
+    finishWrites();
+}
+
+void EventManager::finishWrites()
+{
+    m_lastWrite.waitForFinished();
+}
+
+void EventManager::afterWrite(QFuture<void> write)
+{
+    m_lastWrite = write;
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        reloadCalendars();
+    });
+    watcher->setFuture(std::move(write));
 }
 
 void EventManager::connectStore()
@@ -151,15 +185,23 @@ bool EventManager::isStoreCalendar(const QString& identifier) const
 
 void EventManager::reloadCalendars()
 {
-    if (isAuthorized()) {
-        const std::shared_ptr<EventStore> current = store();
-        if (auto* folders = qobject_cast<IcalFolderStore*>(current.get()))
-            folders->setRoots(eventsRoot(), remindersRoot());
-        m_calendars = current->calendars(m_type);
-    } else {
+    if (!isAuthorized()) {
+        m_reload.forget();
         m_calendars = {PreviewCalendarData::sampleCalendar()};
+        Q_EMIT calendarsChanged();
+        return;
     }
-    Q_EMIT calendarsChanged();
+    std::shared_ptr<EventStore> current = store();
+    if (auto* folders = qobject_cast<IcalFolderStore*>(current.get()))
+        folders->setRoots(eventsRoot(), remindersRoot());
+    // Titles and colours are files of the user's folders, read like the items.
+    m_reload.watch(QtConcurrent::run([store = std::move(current), type = m_type] {
+                       return store->calendars(type);
+                   }),
+                   [this](QList<EMCalendar> calendars) {
+                       m_calendars = std::move(calendars);
+                       Q_EMIT calendarsChanged();
+                   });
 }
 
 void EventManager::requestAccess()
@@ -215,13 +257,13 @@ EventManager::fetchReminders(const std::optional<QString>& calendarIdentifier) c
         [store = store(), id = *calendarIdentifier] { return store->incompleteReminders(id); });
 }
 
-QString EventManager::addReminder(const QString& title, const QString& calendarIdentifier)
+void EventManager::addReminder(const QString& title, const QString& calendarIdentifier)
 {
     if (!isStoreCalendar(calendarIdentifier))
-        return {};
-    const QString error = store()->addReminder(title, calendarIdentifier);
-    reloadCalendars();
-    return error;
+        return;
+    afterWrite(QtConcurrent::run(&writerPool(), [store = store(), title, calendarIdentifier] {
+        store->addReminder(title, calendarIdentifier);
+    }));
 }
 
 void EventManager::save(const EMReminder& reminder)
@@ -234,29 +276,23 @@ void EventManager::save(const EMReminder& reminder)
                                    reminder.isCompleted});
 }
 
-QString EventManager::commit()
+void EventManager::commit()
 {
-    if (m_pending.isEmpty())
-        return {};
-    const QString error = writePending();
-    reloadCalendars();
-    return error;
+    if (!m_pending.isEmpty())
+        afterWrite(writePending());
 }
 
-QString EventManager::writePending()
+QFuture<void> EventManager::writePending()
 {
     if (m_pending.isEmpty())
-        return {};
+        return m_lastWrite;
     const QHash<QString, ReminderChange> pending = std::exchange(m_pending, {});
     const QList<QString> order = std::exchange(m_pendingOrder, {});
-    QString firstError;
-    const std::shared_ptr<EventStore> current = store();
-    for (const QString& id : order) {
-        const QString error = current->writeReminder(pending.value(id));
-        if (!error.isEmpty() && firstError.isEmpty())
-            firstError = error;
-    }
-    return firstError;
+    m_lastWrite = QtConcurrent::run(&writerPool(), [store = store(), pending, order] {
+        for (const QString& id : order)
+            store->writeReminder(pending.value(id));
+    });
+    return m_lastWrite;
 }
 
 } // namespace Brannox

@@ -2,6 +2,7 @@
 
 #include "Brannox/Calendar/CalendarItems.h"
 #include "Brannox/Calendar/EventStore.h"
+#include "Brannox/Foundation/LatestResult.h"
 
 #include <QFuture>
 #include <QHash>
@@ -73,8 +74,11 @@ public:
     bool isAuthorized() const { return accessStatus() == authorized; }
     bool isAskingAccess() const { return m_isAskingAccess; }
 
-    /// Reads the lists again and publishes them (also when nothing changed).
+    /// Reads the lists again and publishes them (also when nothing changed). The store is read
+    /// on a worker thread: a stuck folder never holds the UI, and the lists arrive later.
     Q_INVOKABLE void reloadCalendars();
+    /// A reload of the store's lists has not arrived yet.
+    bool isReloading() const { return m_reload.isPending(); }
     /// Asks the user once: nothing while access is granted or refused.
     Q_INVOKABLE void requestAccess();
     Q_INVOKABLE void answerAccess(bool granted);
@@ -89,11 +93,15 @@ public:
     QFuture<QList<EMReminder>>
     fetchReminders(const std::optional<QString>& calendarIdentifier) const;
 
-    /// Each returns an error text, empty on success; without access they do nothing.
-    QString addReminder(const QString& title, const QString& calendarIdentifier);
+    /// Writes run one after another on a worker thread (they read the files they change); the
+    /// store logs what fails, and the lists are read again after each. Without access they do
+    /// nothing.
+    void addReminder(const QString& title, const QString& calendarIdentifier);
     /// Keeps the change until `commit()`.
     void save(const EMReminder& reminder);
-    QString commit();
+    void commit();
+    /// Waits for the writes under way: before the process ends.
+    void finishWrites();
     bool hasPendingChanges() const { return !m_pending.isEmpty(); }
 
 Q_SIGNALS:
@@ -102,11 +110,14 @@ Q_SIGNALS:
 
 private:
     QString accessKey() const;
-    QString writePending();
+    QFuture<void> writePending();
+    void afterWrite(QFuture<void> write);
     void connectStore();
 
     CalendarEntityType m_type;
     QList<EMCalendar> m_calendars;
+    LatestResult<QList<EMCalendar>> m_reload{this};
+    QFuture<void> m_lastWrite;
     bool m_isAskingAccess = false;
     QHash<QString, ReminderChange> m_pending;
     QList<QString> m_pendingOrder;

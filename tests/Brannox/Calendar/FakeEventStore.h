@@ -4,8 +4,11 @@
 #include "Brannox/Calendar/EventStore.h"
 #include "Brannox/Calendar/IcalFolderStore.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QSemaphore>
+#include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -38,11 +41,26 @@ public:
 
     std::atomic<int> eventFetches = 0;
     std::atomic<int> writes = 0;
+    std::atomic<int> writesOnMainThread = 0;
     std::atomic<bool> holdFetches = false;
     QSemaphore released;
 
+    /// Makes the lists wait until `release()` (a folder on a stuck disk); a read on the thread
+    /// that should release them gives up after a while instead of hanging the test.
+    std::atomic<bool> holdCalendars = false;
+    std::atomic<int> calendarReadsOnMainThread = 0;
+    std::atomic<int> calendarReadsDone = 0;
+
     QList<Brannox::EMCalendar> calendars(Brannox::CalendarEntityType type) const override
     {
+        auto* self = const_cast<FakeEventStore*>(this);
+        const bool onMainThread =
+            QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (onMainThread)
+            ++self->calendarReadsOnMainThread;
+        if (holdCalendars)
+            self->released.tryAcquire(1, onMainThread ? 2000 : 60000);
+        ++self->calendarReadsDone;
         return type == Brannox::CalendarEntityType::event ? eventCalendars : reminderLists;
     }
     QList<Brannox::EMEvent> events(const QStringList& ids, const QDateTime& start,
@@ -85,7 +103,7 @@ public:
             reminder.calendarIdentifier = id;
             m_reminders.append(reminder);
         }
-        ++writes;
+        countWrite();
         Q_EMIT changed();
         return {};
     }
@@ -100,16 +118,45 @@ public:
                 }
             }
         }
-        ++writes;
+        countWrite();
         Q_EMIT changed();
         return {};
     }
 
 private:
+    static bool onMainThread()
+    {
+        return QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+    void countWrite()
+    {
+        if (onMainThread())
+            ++writesOnMainThread;
+        ++writes;
+    }
+
     mutable QMutex m_mutex;
     QList<Brannox::EMEvent> m_events;
     QList<Brannox::EMReminder> m_reminders;
 };
+
+/// Waits until the lists of the manager (both shared ones by default) have arrived.
+inline bool calendarsSettled(const Brannox::EventManager* manager = nullptr)
+{
+    return QTest::qWaitFor([manager] {
+        if (manager)
+            return !manager->isReloading();
+        return !Brannox::EventManager::sharedEvents().isReloading() &&
+               !Brannox::EventManager::sharedReminders().isReloading();
+    });
+}
+
+/// Reads the manager's lists again and waits for them.
+inline bool reloadCalendars(Brannox::EventManager& manager)
+{
+    manager.reloadCalendars();
+    return calendarsSettled(&manager);
+}
 
 /// Installs a store for the shared managers for the scope, with the given consents.
 class InstalledEventStore
@@ -118,8 +165,14 @@ public:
     explicit InstalledEventStore(std::shared_ptr<Brannox::EventStore> store)
         : m_store(store)
         , m_previous(Brannox::EventManager::installStore(std::move(store)))
-    {}
-    ~InstalledEventStore() { Brannox::EventManager::installStore(m_previous); }
+    {
+        calendarsSettled();
+    }
+    ~InstalledEventStore()
+    {
+        Brannox::EventManager::installStore(m_previous);
+        calendarsSettled();
+    }
 
 private:
     std::shared_ptr<Brannox::EventStore> m_store;

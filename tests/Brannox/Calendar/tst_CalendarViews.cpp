@@ -78,7 +78,7 @@ void grant(EventManager& manager)
                                                     : QString(EventManager::calendarsAccessKey),
                               0)
         .setValue(EventManager::authorized);
-    manager.reloadCalendars();
+    QVERIFY(Tirvelle::Test::reloadCalendars(manager));
 }
 
 std::shared_ptr<FakeEventStore> listStore()
@@ -123,8 +123,8 @@ void TestCalendarViews::cleanup()
 {
     Brannox::UserDefaults::standard().removeObject(QString(EventManager::calendarsAccessKey));
     Brannox::UserDefaults::standard().removeObject(QString(EventManager::remindersAccessKey));
-    EventManager::sharedEvents().reloadCalendars();
-    EventManager::sharedReminders().reloadCalendars();
+    QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedEvents()));
+    QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
 }
 
 void TestCalendarViews::monthGridAgainstPython()
@@ -322,7 +322,7 @@ void TestCalendarViews::refreshesOnlyWhileShown()
     QTRY_COMPARE(store->eventFetches.load(), afterShow + 1);
     list.setShown(false);
     clock.advance(10min);
-    EventManager::sharedEvents().reloadCalendars();
+    QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedEvents()));
     QTest::qWait(50);
     QCOMPARE(store->eventFetches.load(), afterShow + 1);
 }
@@ -398,7 +398,7 @@ void TestCalendarViews::tickIsCommittedThreeSecondsLater()
     QCOMPARE(store->writes.load(), 0);
     // A second tick one second after the first: the first wait ends and commits at once.
     list.toggle(1);
-    QCOMPARE(store->writes.load(), 2);
+    QTRY_COMPARE(store->writes.load(), 2);
     clock.advance(3s);
     QVERIFY(!list.isCommitPending());
     QTRY_COMPARE(list.count(), 0);
@@ -420,12 +420,12 @@ void TestCalendarViews::untickWithinTheWaitWritesNothing()
         list.toggle(0);
         list.toggle(0);
         clock.advance(1s);
-        QCOMPARE(store->writes.load(), 1);
+        QTRY_COMPARE(store->writes.load(), 1);
         QVERIFY(!store->allReminders().first().isCompleted);
         list.toggle(1);
         // The view goes away within the wait: the tick is still written.
     }
-    QVERIFY(store->allReminders().at(1).isCompleted);
+    QTRY_VERIFY(store->allReminders().at(1).isCompleted);
 }
 
 void TestCalendarViews::addAndRename()
@@ -445,7 +445,7 @@ void TestCalendarViews::addAndRename()
     QCOMPARE(store->allReminders().first().titleString, QStringLiteral("One"));
     list.submitTitle(0);
     EventManager::sharedReminders().commit();
-    QCOMPARE(store->allReminders().first().titleString, QStringLiteral("One, renamed"));
+    QTRY_COMPARE(store->allReminders().first().titleString, QStringLiteral("One, renamed"));
 }
 
 TIRVELLE_TEST_MAIN(TestCalendarViews)

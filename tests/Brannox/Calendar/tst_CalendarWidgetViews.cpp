@@ -44,8 +44,8 @@ private Q_SLOTS:
         }
         Brannox::UserDefaults::standard().removeObject(QString(EventManager::calendarsAccessKey));
         Brannox::UserDefaults::standard().removeObject(QString(EventManager::remindersAccessKey));
-        EventManager::sharedEvents().reloadCalendars();
-        EventManager::sharedReminders().reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedEvents()));
+        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
     }
 
     void previewShowsTheSampleDaysByDay()
@@ -117,7 +117,7 @@ private Q_SLOTS:
 
         Brannox::UserDefault<int>(QString(EventManager::remindersAccessKey), 0)
             .setValue(EventManager::authorized);
-        EventManager::sharedReminders().reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
         QTRY_COMPARE(view.text(QStringLiteral("reminderCount")), QStringLiteral("2"));
         QCOMPARE(view.text(QStringLiteral("listTitle")), QStringLiteral("Chores"));
         QCOMPARE(view.texts(QStringLiteral("reminderTitle")),
@@ -133,7 +133,7 @@ private Q_SLOTS:
         const InstalledEventStore installed(store);
         Brannox::UserDefault<int>(QString(EventManager::remindersAccessKey), 0)
             .setValue(EventManager::authorized);
-        EventManager::sharedReminders().reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
         RemindersWidget widget(true);
         HostedWidgetView view(m_engine, widget);
         QVERIFY(view.isReady());

@@ -389,9 +389,9 @@ private Q_SLOTS:
         Brannox::UserDefault<int>(accessKey, 0).setValue(EventManager::authorized);
         const auto restore = qScopeGuard([&] {
             Brannox::UserDefaults::standard().removeObject(accessKey);
-            manager.reloadCalendars();
+            QVERIFY(Tirvelle::Test::reloadCalendars(manager));
         });
-        manager.reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(manager));
         std::unique_ptr<Brannox::BaseWidget> widget;
         if (reminders)
             widget = std::make_unique<Brannox::RemindersWidget>(true);
