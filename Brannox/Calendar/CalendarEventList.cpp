@@ -36,7 +36,7 @@ QString CalendarEventList::timeText(const QDateTime& moment)
     return formatter.string(QDateTime(local.date(), local.time(), QTimeZone::utc()));
 }
 
-QList<CalendarEventList::DayRange> CalendarEventList::dayRanges(const CalendarEvent& event)
+QList<CalendarEventList::DayRange> CalendarEventList::dayRanges(const EMEvent& event)
 {
     const QDateTime& start = event.startDate;
     const QDateTime& end = event.endDate;
@@ -55,11 +55,11 @@ QList<CalendarEventList::DayRange> CalendarEventList::dayRanges(const CalendarEv
     return ranges;
 }
 
-std::map<QDate, QList<CalendarEvent>>
-CalendarEventList::eventsByDay(const QList<CalendarEvent>& events, const QDateTime& today)
+std::map<QDate, QList<EMEvent>> CalendarEventList::eventsByDay(const QList<EMEvent>& events,
+                                                               const QDateTime& today)
 {
-    std::map<QDate, QList<CalendarEvent>> days;
-    for (const CalendarEvent& event : events) {
+    std::map<QDate, QList<EMEvent>> days;
+    for (const EMEvent& event : events) {
         for (const DayRange& range : dayRanges(event)) {
             if (today < range.upper)
                 days[range.lower.toLocalTime().date()].append(event);
@@ -68,7 +68,7 @@ CalendarEventList::eventsByDay(const QList<CalendarEvent>& events, const QDateTi
     return days;
 }
 
-QStringList CalendarEventList::eventTimes(const CalendarEvent& event, const QDate& day)
+QStringList CalendarEventList::eventTimes(const EMEvent& event, const QDate& day)
 {
     const QDateTime now = Clock::shared().now();
     const QDateTime start = event.startDate.isValid() ? event.startDate : now;
@@ -152,7 +152,7 @@ void CalendarEventList::reload()
     if (!m_widget)
         return;
     m_fetch.watch(m_widget->eventManager()->fetchEvents(m_widget->selectedCalendars()),
-                  [this](QList<CalendarEvent> events) {
+                  [this](QList<EMEvent> events) {
                       m_events = std::move(events);
                       regroup();
                       Q_EMIT eventsLoaded();
@@ -164,7 +164,7 @@ void CalendarEventList::regroup()
     QVariantList days;
     for (const auto& [day, events] : eventsByDay(m_events, m_today)) {
         QVariantList rows;
-        for (const CalendarEvent& event : events) {
+        for (const EMEvent& event : events) {
             const QStringList times = eventTimes(event, day);
             rows.append(QVariantMap{
                 {QStringLiteral("rowId"), event.id + day.toString(Qt::ISODate)},

@@ -42,12 +42,12 @@ public:
         QDateTime lower;
         QDateTime upper;
     };
-    static QList<DayRange> dayRanges(const CalendarEvent& event);
+    static QList<DayRange> dayRanges(const EMEvent& event);
     /// The events by local day, earliest first, leaving out parts that ended by `today`.
-    static std::map<QDate, QList<CalendarEvent>> eventsByDay(const QList<CalendarEvent>& events,
-                                                             const QDateTime& today);
+    static std::map<QDate, QList<EMEvent>> eventsByDay(const QList<EMEvent>& events,
+                                                       const QDateTime& today);
     /// The time column of an event on one day: one or two lines.
-    static QStringList eventTimes(const CalendarEvent& event, const QDate& day);
+    static QStringList eventTimes(const EMEvent& event, const QDate& day);
     static QString dayHeading(const QDate& day);
     /// A time of day in the locale's short form, in local time.
     static QString timeText(const QDateTime& moment);
@@ -62,7 +62,7 @@ public:
     QDateTime today() const { return m_today; }
     QVariantList days() const { return m_days; }
     QVariantList entries() const { return m_entries; }
-    const QList<CalendarEvent>& events() const { return m_events; }
+    const QList<EMEvent>& events() const { return m_events; }
 
     Q_INVOKABLE void reload();
 
@@ -82,10 +82,10 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_shown = false;
     QDateTime m_today;
-    QList<CalendarEvent> m_events;
+    QList<EMEvent> m_events;
     QVariantList m_days;
     QVariantList m_entries;
-    LatestResult<QList<CalendarEvent>> m_fetch{this};
+    LatestResult<QList<EMEvent>> m_fetch{this};
     std::unique_ptr<Ticker::Subscription> m_refresh;
 };
 

@@ -7,7 +7,7 @@ QDateTime ReminderDue::dateTime() const
     return QDateTime(date, time.value_or(QTime(0, 0)));
 }
 
-std::optional<QString> Reminder::priorityString() const
+std::optional<QString> EMReminder::priorityString() const
 {
     // iCalendar's ranges: 1-4 high, 5 medium, 6-9 low.
     if (priority >= 1 && priority <= 4)

@@ -20,7 +20,7 @@ enum class CalendarEntityType
 };
 
 /// One calendar or one reminders list.
-struct EventCalendar
+struct EMCalendar
 {
     /// Stable across runs: the widgets store it.
     QString calendarIdentifier;
@@ -28,21 +28,21 @@ struct EventCalendar
     /// Invalid when the calendar has no colour of its own.
     QColor calendarColor;
 
-    friend bool operator==(const EventCalendar&, const EventCalendar&) = default;
+    friend bool operator==(const EMCalendar&, const EMCalendar&) = default;
 };
 
 /// One occurrence of an event. A repeating event gives one per occurrence, each with its own
 /// `id`.
-struct CalendarEvent
+struct EMEvent
 {
     QString id;
     std::optional<QString> titleString;
     QDateTime startDate;
     QDateTime endDate;
     bool isAllDay = false;
-    EventCalendar calendar;
+    EMCalendar calendar;
 
-    friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
+    friend bool operator==(const EMEvent&, const EMEvent&) = default;
 };
 
 /// When a reminder is due: a day, with a time of day when the store gives one (local time).
@@ -57,7 +57,7 @@ struct ReminderDue
     friend bool operator==(const ReminderDue&, const ReminderDue&) = default;
 };
 
-struct Reminder
+struct EMReminder
 {
     QString id;
     QString titleString;
@@ -71,9 +71,9 @@ struct Reminder
     /// The mark shown before the title: "!!!" for 1-4, "!!" for 5, "!" for 6-9, none for 0.
     std::optional<QString> priorityString() const;
 
-    friend bool operator==(const Reminder&, const Reminder&) = default;
+    friend bool operator==(const EMReminder&, const EMReminder&) = default;
 };
 
 } // namespace Brannox
 
-Q_DECLARE_METATYPE(Brannox::EventCalendar)
+Q_DECLARE_METATYPE(Brannox::EMCalendar)

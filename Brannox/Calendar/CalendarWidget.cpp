@@ -119,7 +119,7 @@ std::optional<QString> CalendarWidget::preferredCalendar() const
 QStringList CalendarWidget::selectedCalendars() const
 {
     QStringList selected;
-    for (const EventCalendar& calendar : eventManager()->calendars()) {
+    for (const EMCalendar& calendar : eventManager()->calendars()) {
         if (!m_displayingCalendars || m_displayingCalendars->contains(calendar.calendarIdentifier))
             selected.append(calendar.calendarIdentifier);
     }
@@ -147,7 +147,7 @@ void CalendarWidget::setCalendarShown(const QString& identifier, bool shown)
         return;
     }
     QStringList others;
-    for (const EventCalendar& calendar : eventManager()->calendars()) {
+    for (const EMCalendar& calendar : eventManager()->calendars()) {
         if (calendar.calendarIdentifier != identifier)
             others.append(calendar.calendarIdentifier);
     }

@@ -7,7 +7,9 @@
 #include "Brannox/Foundation/UserDefault.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Brannox {
@@ -38,6 +40,18 @@ QString remindersRoot()
     return UserDefault<QString>(QString(EventManager::remindersFolderKey),
                                 IcalFolderStore::defaultRemindersRoot())
         .value();
+}
+
+// One writer: writes keep their order, and the last one done means all are.
+QThreadPool& writerPool()
+{
+    static QThreadPool pool;
+    static const bool single = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(single);
+    return pool;
 }
 
 // A store that lives on its own thread is let go there.
@@ -96,12 +110,32 @@ EventManager::EventManager(CalendarEntityType type, QObject* parent)
     reloadCalendars();
     // A change waiting for its commit is written before the process ends.
     if (QCoreApplication* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] { commit(); });
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            writePending();
+            finishWrites();
+        });
 }
 
 EventManager::~EventManager()
 {
     writePending();
+    finishWrites();
+}
+
+void EventManager::finishWrites()
+{
+    m_lastWrite.waitForFinished();
+}
+
+void EventManager::afterWrite(QFuture<void> write)
+{
+    m_lastWrite = write;
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        reloadCalendars();
+    });
+    watcher->setFuture(std::move(write));
 }
 
 void EventManager::connectStore()
@@ -131,7 +165,7 @@ EventManager::AccessStatus EventManager::accessStatus() const
 QVariantList EventManager::calendarList() const
 {
     QVariantList list;
-    for (const EventCalendar& calendar : m_calendars) {
+    for (const EMCalendar& calendar : m_calendars) {
         list.append(QVariantMap{{QStringLiteral("calendarIdentifier"), calendar.calendarIdentifier},
                                 {QStringLiteral("title"), calendar.title},
                                 {QStringLiteral("color"), calendar.calendarColor}});
@@ -143,7 +177,7 @@ bool EventManager::isStoreCalendar(const QString& identifier) const
 {
     return isAuthorized() &&
            std::ranges::any_of(m_calendars,
-                               [&](const EventCalendar& calendar) {
+                               [&](const EMCalendar& calendar) {
                                    return calendar.calendarIdentifier == identifier;
                                }) &&
            identifier != PreviewCalendarData::sampleCalendar().calendarIdentifier;
@@ -151,15 +185,23 @@ bool EventManager::isStoreCalendar(const QString& identifier) const
 
 void EventManager::reloadCalendars()
 {
-    if (isAuthorized()) {
-        const std::shared_ptr<EventStore> current = store();
-        if (auto* folders = qobject_cast<IcalFolderStore*>(current.get()))
-            folders->setRoots(eventsRoot(), remindersRoot());
-        m_calendars = current->calendars(m_type);
-    } else {
+    if (!isAuthorized()) {
+        m_reload.forget();
         m_calendars = {PreviewCalendarData::sampleCalendar()};
+        Q_EMIT calendarsChanged();
+        return;
     }
-    Q_EMIT calendarsChanged();
+    std::shared_ptr<EventStore> current = store();
+    if (auto* folders = qobject_cast<IcalFolderStore*>(current.get()))
+        folders->setRoots(eventsRoot(), remindersRoot());
+    // Titles and colours are files of the user's folders, read like the items.
+    m_reload.watch(QtConcurrent::run([store = std::move(current), type = m_type] {
+                       return store->calendars(type);
+                   }),
+                   [this](QList<EMCalendar> calendars) {
+                       m_calendars = std::move(calendars);
+                       Q_EMIT calendarsChanged();
+                   });
 }
 
 void EventManager::requestAccess()
@@ -185,8 +227,7 @@ void EventManager::askAgain()
     requestAccess();
 }
 
-QFuture<QList<CalendarEvent>>
-EventManager::fetchEvents(const QStringList& calendarIdentifiers) const
+QFuture<QList<EMEvent>> EventManager::fetchEvents(const QStringList& calendarIdentifiers) const
 {
     const QDateTime now = Clock::shared().now().toLocalTime();
     const bool samples =
@@ -203,29 +244,29 @@ EventManager::fetchEvents(const QStringList& calendarIdentifiers) const
     });
 }
 
-QFuture<QList<Reminder>>
+QFuture<QList<EMReminder>>
 EventManager::fetchReminders(const std::optional<QString>& calendarIdentifier) const
 {
     if (!isAuthorized())
         return QtFuture::makeReadyFuture(PreviewCalendarData::sampleReminders());
     if (!calendarIdentifier)
-        return QtFuture::makeReadyFuture(QList<Reminder>());
+        return QtFuture::makeReadyFuture(QList<EMReminder>());
     if (!isStoreCalendar(*calendarIdentifier))
         return QtFuture::makeReadyFuture(PreviewCalendarData::sampleReminders());
     return QtConcurrent::run(
         [store = store(), id = *calendarIdentifier] { return store->incompleteReminders(id); });
 }
 
-QString EventManager::addReminder(const QString& title, const QString& calendarIdentifier)
+void EventManager::addReminder(const QString& title, const QString& calendarIdentifier)
 {
     if (!isStoreCalendar(calendarIdentifier))
-        return {};
-    const QString error = store()->addReminder(title, calendarIdentifier);
-    reloadCalendars();
-    return error;
+        return;
+    afterWrite(QtConcurrent::run(&writerPool(), [store = store(), title, calendarIdentifier] {
+        store->addReminder(title, calendarIdentifier);
+    }));
 }
 
-void EventManager::save(const Reminder& reminder)
+void EventManager::save(const EMReminder& reminder)
 {
     if (!isStoreCalendar(reminder.calendarIdentifier))
         return;
@@ -235,29 +276,23 @@ void EventManager::save(const Reminder& reminder)
                                    reminder.isCompleted});
 }
 
-QString EventManager::commit()
+void EventManager::commit()
 {
-    if (m_pending.isEmpty())
-        return {};
-    const QString error = writePending();
-    reloadCalendars();
-    return error;
+    if (!m_pending.isEmpty())
+        afterWrite(writePending());
 }
 
-QString EventManager::writePending()
+QFuture<void> EventManager::writePending()
 {
     if (m_pending.isEmpty())
-        return {};
+        return m_lastWrite;
     const QHash<QString, ReminderChange> pending = std::exchange(m_pending, {});
     const QList<QString> order = std::exchange(m_pendingOrder, {});
-    QString firstError;
-    const std::shared_ptr<EventStore> current = store();
-    for (const QString& id : order) {
-        const QString error = current->writeReminder(pending.value(id));
-        if (!error.isEmpty() && firstError.isEmpty())
-            firstError = error;
-    }
-    return firstError;
+    m_lastWrite = QtConcurrent::run(&writerPool(), [store = store(), pending, order] {
+        for (const QString& id : order)
+            store->writeReminder(pending.value(id));
+    });
+    return m_lastWrite;
 }
 
 } // namespace Brannox

@@ -2,6 +2,7 @@
 
 #include "Brannox/Calendar/CalendarItems.h"
 #include "Brannox/Calendar/EventStore.h"
+#include "Brannox/Foundation/LatestResult.h"
 
 #include <QFuture>
 #include <QHash>
@@ -64,7 +65,7 @@ public:
     bool isReminders() const { return m_type == CalendarEntityType::reminder; }
     QString folder() const;
 
-    const QList<EventCalendar>& calendars() const { return m_calendars; }
+    const QList<EMCalendar>& calendars() const { return m_calendars; }
     QVariantList calendarList() const;
     /// The store's list of that identifier, not the sample list.
     bool isStoreCalendar(const QString& identifier) const;
@@ -73,8 +74,11 @@ public:
     bool isAuthorized() const { return accessStatus() == authorized; }
     bool isAskingAccess() const { return m_isAskingAccess; }
 
-    /// Reads the lists again and publishes them (also when nothing changed).
+    /// Reads the lists again and publishes them (also when nothing changed). The store is read
+    /// on a worker thread: a stuck folder never holds the UI, and the lists arrive later.
     Q_INVOKABLE void reloadCalendars();
+    /// A reload of the store's lists has not arrived yet.
+    bool isReloading() const { return m_reload.isPending(); }
     /// Asks the user once: nothing while access is granted or refused.
     Q_INVOKABLE void requestAccess();
     Q_INVOKABLE void answerAccess(bool granted);
@@ -83,16 +87,21 @@ public:
 
     /// From now to a month later: the events of the given calendars, or the sample days while
     /// not authorised or when a calendar is the sample list.
-    QFuture<QList<CalendarEvent>> fetchEvents(const QStringList& calendarIdentifiers) const;
+    QFuture<QList<EMEvent>> fetchEvents(const QStringList& calendarIdentifiers) const;
     /// The incomplete reminders of the list; the samples while not authorised or for the sample
     /// list; none without a list.
-    QFuture<QList<Reminder>> fetchReminders(const std::optional<QString>& calendarIdentifier) const;
+    QFuture<QList<EMReminder>>
+    fetchReminders(const std::optional<QString>& calendarIdentifier) const;
 
-    /// Each returns an error text, empty on success; without access they do nothing.
-    QString addReminder(const QString& title, const QString& calendarIdentifier);
+    /// Writes run one after another on a worker thread (they read the files they change); the
+    /// store logs what fails, and the lists are read again after each. Without access they do
+    /// nothing.
+    void addReminder(const QString& title, const QString& calendarIdentifier);
     /// Keeps the change until `commit()`.
-    void save(const Reminder& reminder);
-    QString commit();
+    void save(const EMReminder& reminder);
+    void commit();
+    /// Waits for the writes under way: before the process ends.
+    void finishWrites();
     bool hasPendingChanges() const { return !m_pending.isEmpty(); }
 
 Q_SIGNALS:
@@ -101,11 +110,14 @@ Q_SIGNALS:
 
 private:
     QString accessKey() const;
-    QString writePending();
+    QFuture<void> writePending();
+    void afterWrite(QFuture<void> write);
     void connectStore();
 
     CalendarEntityType m_type;
-    QList<EventCalendar> m_calendars;
+    QList<EMCalendar> m_calendars;
+    LatestResult<QList<EMCalendar>> m_reload{this};
+    QFuture<void> m_lastWrite;
     bool m_isAskingAccess = false;
     QHash<QString, ReminderChange> m_pending;
     QList<QString> m_pendingOrder;

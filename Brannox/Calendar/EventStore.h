@@ -25,14 +25,14 @@ class EventStore : public QObject
 public:
     using QObject::QObject;
 
-    virtual QList<EventCalendar> calendars(CalendarEntityType type) const = 0;
+    virtual QList<EMCalendar> calendars(CalendarEntityType type) const = 0;
     /// The occurrences of the given calendars' events that overlap [start, end): by start, all-day
     /// before timed at one start, then by end, title and identity.
-    virtual QList<CalendarEvent> events(const QStringList& calendarIdentifiers,
-                                        const QDateTime& start, const QDateTime& end) const = 0;
+    virtual QList<EMEvent> events(const QStringList& calendarIdentifiers, const QDateTime& start,
+                                  const QDateTime& end) const = 0;
     /// The list's reminders that are not completed: due first (undated last), then by priority,
     /// title and identity.
-    virtual QList<Reminder> incompleteReminders(const QString& calendarIdentifier) const = 0;
+    virtual QList<EMReminder> incompleteReminders(const QString& calendarIdentifier) const = 0;
 
     /// Each returns an error text, empty on success.
     virtual QString addReminder(const QString& title, const QString& calendarIdentifier) = 0;

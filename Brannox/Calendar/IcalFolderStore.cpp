@@ -86,7 +86,7 @@ QColor colorOfText(const QString& text)
                            value & 0xff);
 }
 
-EventCalendar calendarOfFolder(const QString& folder)
+EMCalendar calendarOfFolder(const QString& folder)
 {
     QString title = firstLine(folder + QStringLiteral("/displayname"));
     if (title.isEmpty())
@@ -226,8 +226,8 @@ bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& win
     return start == end ? start >= windowStart : end > windowStart;
 }
 
-CalendarEvent eventOf(icalcomponent* event, const QString& id, const QDateTime& start,
-                      const QDateTime& end, bool isAllDay, const EventCalendar& calendar)
+EMEvent eventOf(icalcomponent* event, const QString& id, const QDateTime& start,
+                const QDateTime& end, bool isAllDay, const EMCalendar& calendar)
 {
     return {id, textOf(event, ICAL_SUMMARY_PROPERTY), start, end, isAllDay, calendar};
 }
@@ -320,8 +320,8 @@ icalrecur_iterator* iteratorFrom(const icalrecurrencetype& rule, icaltimetype fi
 }
 
 void expand(icalcomponent* master, const QList<icalcomponent*>& overrides, icalcomponent* root,
-            const EventCalendar& calendar, const QDateTime& windowStart, const QDateTime& windowEnd,
-            QList<CalendarEvent>& into)
+            const EMCalendar& calendar, const QDateTime& windowStart, const QDateTime& windowEnd,
+            QList<EMEvent>& into)
 {
     const QString uid = uidOf(master);
     const auto times = timesOf(master, root);
@@ -445,7 +445,7 @@ void forEachComponent(icalcomponent* root, icalcomponent_kind kind, Visit&& visi
 
 } // namespace
 
-void sortEvents(QList<CalendarEvent>& events)
+void sortEvents(QList<EMEvent>& events)
 {
     std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
         if (a.startDate != b.startDate)
@@ -462,7 +462,7 @@ void sortEvents(QList<CalendarEvent>& events)
     });
 }
 
-void sortReminders(QList<Reminder>& reminders)
+void sortReminders(QList<EMReminder>& reminders)
 {
     std::stable_sort(reminders.begin(), reminders.end(), [](const auto& a, const auto& b) {
         if (a.due.has_value() != b.due.has_value())
@@ -540,17 +540,16 @@ bool IcalFolderStore::isCollection(CalendarEntityType type, const QString& ident
     return !identifier.isEmpty() && collectionFolders(root(type)).contains(identifier);
 }
 
-QList<EventCalendar> IcalFolderStore::calendars(CalendarEntityType type) const
+QList<EMCalendar> IcalFolderStore::calendars(CalendarEntityType type) const
 {
-    QList<EventCalendar> result;
+    QList<EMCalendar> result;
     for (const QString& folder : collectionFolders(root(type)))
         result.append(calendarOfFolder(folder));
     return result;
 }
 
-QList<CalendarEvent> IcalFolderStore::eventsOfText(const QByteArray& text,
-                                                   const EventCalendar& calendar,
-                                                   const QDateTime& start, const QDateTime& end)
+QList<EMEvent> IcalFolderStore::eventsOfText(const QByteArray& text, const EMCalendar& calendar,
+                                             const QDateTime& start, const QDateTime& end)
 {
     const IcalComponent root = parseText(text);
     QList<icalcomponent*> masters;
@@ -561,7 +560,7 @@ QList<CalendarEvent> IcalFolderStore::eventsOfText(const QByteArray& text,
         else
             masters.append(event);
     });
-    QList<CalendarEvent> result;
+    QList<EMEvent> result;
     QSet<QString> expanded;
     for (icalcomponent* master : std::as_const(masters)) {
         const QString uid = uidOf(master);
@@ -590,14 +589,14 @@ QList<CalendarEvent> IcalFolderStore::eventsOfText(const QByteArray& text,
     return result;
 }
 
-QList<CalendarEvent> IcalFolderStore::events(const QStringList& calendarIdentifiers,
-                                             const QDateTime& start, const QDateTime& end) const
+QList<EMEvent> IcalFolderStore::events(const QStringList& calendarIdentifiers,
+                                       const QDateTime& start, const QDateTime& end) const
 {
-    QList<CalendarEvent> result;
+    QList<EMEvent> result;
     for (const QString& folder : collectionFolders(root(CalendarEntityType::event))) {
         if (!calendarIdentifiers.contains(folder))
             continue;
-        const EventCalendar calendar = calendarOfFolder(folder);
+        const EMCalendar calendar = calendarOfFolder(folder);
         for (const QString& file : itemFiles(folder))
             result += eventsOfText(readItem(file), calendar, start, end);
     }
@@ -605,15 +604,15 @@ QList<CalendarEvent> IcalFolderStore::events(const QStringList& calendarIdentifi
     return result;
 }
 
-QList<Reminder> IcalFolderStore::remindersOfText(const QByteArray& text,
-                                                 const QString& calendarIdentifier)
+QList<EMReminder> IcalFolderStore::remindersOfText(const QByteArray& text,
+                                                   const QString& calendarIdentifier)
 {
     const IcalComponent root = parseText(text);
-    QList<Reminder> result;
+    QList<EMReminder> result;
     forEachComponent(root.get(), ICAL_VTODO_COMPONENT, [&](icalcomponent* task) {
         if (icalcomponent_get_first_property(task, ICAL_RECURRENCEID_PROPERTY))
             return;
-        Reminder reminder;
+        EMReminder reminder;
         reminder.id = uidOf(task);
         reminder.titleString = textOf(task, ICAL_SUMMARY_PROPERTY).value_or(QString());
         reminder.notes = textOf(task, ICAL_DESCRIPTION_PROPERTY);
@@ -635,13 +634,13 @@ QList<Reminder> IcalFolderStore::remindersOfText(const QByteArray& text,
     return result;
 }
 
-QList<Reminder> IcalFolderStore::incompleteReminders(const QString& calendarIdentifier) const
+QList<EMReminder> IcalFolderStore::incompleteReminders(const QString& calendarIdentifier) const
 {
     if (!isCollection(CalendarEntityType::reminder, calendarIdentifier))
         return {};
-    QList<Reminder> result;
+    QList<EMReminder> result;
     for (const QString& file : itemFiles(calendarIdentifier)) {
-        for (const Reminder& reminder : remindersOfText(readItem(file), calendarIdentifier)) {
+        for (const EMReminder& reminder : remindersOfText(readItem(file), calendarIdentifier)) {
             if (!reminder.isCompleted)
                 result.append(reminder);
         }
@@ -704,9 +703,9 @@ QString IcalFolderStore::writeReminder(const ReminderChange& change)
         files.prepend(usual);
     for (const QString& path : std::as_const(files)) {
         const QByteArray original = readItem(path);
-        const QList<Reminder> held = remindersOfText(original, change.calendarIdentifier);
+        const QList<EMReminder> held = remindersOfText(original, change.calendarIdentifier);
         const auto current = std::ranges::find_if(
-            held, [&](const Reminder& reminder) { return reminder.id == change.id; });
+            held, [&](const EMReminder& reminder) { return reminder.id == change.id; });
         if (current == held.end())
             continue;
         // Only what differs is set: an unchanged task keeps its file as it is.
@@ -722,7 +721,7 @@ QString IcalFolderStore::writeReminder(const ReminderChange& change)
         // What we write must read back as the task we meant.
         const bool readsBack =
             edited && std::ranges::any_of(remindersOfText(*edited, change.calendarIdentifier),
-                                          [&](const Reminder& reminder) {
+                                          [&](const EMReminder& reminder) {
                                               return reminder.id == change.id &&
                                                      reminder.isCompleted == change.isCompleted &&
                                                      reminder.titleString == title;

@@ -33,20 +33,20 @@ public:
 
     void setRoots(const QString& eventsRoot, const QString& remindersRoot);
 
-    QList<EventCalendar> calendars(CalendarEntityType type) const override;
-    QList<CalendarEvent> events(const QStringList& calendarIdentifiers, const QDateTime& start,
-                                const QDateTime& end) const override;
-    QList<Reminder> incompleteReminders(const QString& calendarIdentifier) const override;
+    QList<EMCalendar> calendars(CalendarEntityType type) const override;
+    QList<EMEvent> events(const QStringList& calendarIdentifiers, const QDateTime& start,
+                          const QDateTime& end) const override;
+    QList<EMReminder> incompleteReminders(const QString& calendarIdentifier) const override;
     QString addReminder(const QString& title, const QString& calendarIdentifier) override;
     QString writeReminder(const ReminderChange& change) override;
 
     /// The occurrences of the events of one iCalendar text that overlap [start, end), in no
     /// particular order.
-    static QList<CalendarEvent> eventsOfText(const QByteArray& text, const EventCalendar& calendar,
-                                             const QDateTime& start, const QDateTime& end);
+    static QList<EMEvent> eventsOfText(const QByteArray& text, const EMCalendar& calendar,
+                                       const QDateTime& start, const QDateTime& end);
     /// The tasks of one iCalendar text, completed ones included.
-    static QList<Reminder> remindersOfText(const QByteArray& text,
-                                           const QString& calendarIdentifier);
+    static QList<EMReminder> remindersOfText(const QByteArray& text,
+                                             const QString& calendarIdentifier);
 
 private:
     QString root(CalendarEntityType type) const;
@@ -63,7 +63,7 @@ private:
 };
 
 /// Sorting as the store promises.
-void sortEvents(QList<CalendarEvent>& events);
-void sortReminders(QList<Reminder>& reminders);
+void sortEvents(QList<EMEvent>& events);
+void sortReminders(QList<EMReminder>& reminders);
 
 } // namespace Brannox

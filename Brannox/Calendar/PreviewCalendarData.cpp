@@ -13,14 +13,14 @@ QString newIdentity()
 
 } // namespace
 
-const EventCalendar& sampleCalendar()
+const EMCalendar& sampleCalendar()
 {
-    static const EventCalendar calendar{newIdentity(), QStringLiteral("To-do"),
-                                        QColor::fromRgbF(1, 0, 0, 1)};
+    static const EMCalendar calendar{newIdentity(), QStringLiteral("To-do"),
+                                     QColor::fromRgbF(1, 0, 0, 1)};
     return calendar;
 }
 
-CalendarEvent sampleEvent(const QString& title, int day, int month, const QDateTime& now)
+EMEvent sampleEvent(const QString& title, int day, int month, const QDateTime& now)
 {
     const QDateTime local = now.toLocalTime();
     QDateTime start;
@@ -32,7 +32,7 @@ CalendarEvent sampleEvent(const QString& title, int day, int month, const QDateT
         if (date.isValid() && QDateTime(date, QTime(0, 0)) > local)
             start = QDateTime(date, QTime(0, 0));
     }
-    CalendarEvent event;
+    EMEvent event;
     event.titleString = title;
     event.startDate = start;
     event.endDate = start.isValid() ? start.addDays(1) : QDateTime();
@@ -42,7 +42,7 @@ CalendarEvent sampleEvent(const QString& title, int day, int month, const QDateT
     return event;
 }
 
-QList<CalendarEvent> sampleEvents(const QDateTime& now)
+QList<EMEvent> sampleEvents(const QDateTime& now)
 {
     struct Day
     {
@@ -66,13 +66,13 @@ QList<CalendarEvent> sampleEvents(const QDateTime& now)
         {"World Kindness Day", 13, 11},
         {"National Ugly Christmas Sweater Day", 15, 12},
     };
-    QList<CalendarEvent> events;
+    QList<EMEvent> events;
     for (const Day& day : days)
         events.append(sampleEvent(QString::fromUtf8(day.title), day.day, day.month, now));
     return events;
 }
 
-QList<Reminder> sampleReminders()
+QList<EMReminder> sampleReminders()
 {
     const QList<std::pair<QString, std::optional<QString>>> entries{
         {QStringLiteral("Facetime grandma"), QStringLiteral("Notes")},
@@ -84,9 +84,9 @@ QList<Reminder> sampleReminders()
         {QStringLiteral("Prepare for meeting"), std::nullopt},
         {QStringLiteral("Buy 🍕 ingredients"), std::nullopt},
     };
-    QList<Reminder> reminders;
+    QList<EMReminder> reminders;
     for (const auto& [title, notes] : entries) {
-        Reminder reminder;
+        EMReminder reminder;
         reminder.id = newIdentity();
         reminder.titleString = title;
         reminder.notes = notes;

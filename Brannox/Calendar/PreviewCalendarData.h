@@ -9,15 +9,15 @@ namespace Brannox {
 namespace PreviewCalendarData {
 
 /// "To-do", red, with an identifier made once per process.
-const EventCalendar& sampleCalendar();
+const EMCalendar& sampleCalendar();
 
 /// The sample day `day`.`month` at its next midnight after `now` (local time), this year or the
 /// next; lasting one day. Its identity is new on every call.
-CalendarEvent sampleEvent(const QString& title, int day, int month, const QDateTime& now);
+EMEvent sampleEvent(const QString& title, int day, int month, const QDateTime& now);
 /// The fourteen days, in the order of the year from January (not from `now`).
-QList<CalendarEvent> sampleEvents(const QDateTime& now);
+QList<EMEvent> sampleEvents(const QDateTime& now);
 /// The eight reminders, with new identities on every call.
-QList<Reminder> sampleReminders();
+QList<EMReminder> sampleReminders();
 
 } // namespace PreviewCalendarData
 

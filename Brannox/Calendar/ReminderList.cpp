@@ -69,7 +69,7 @@ QVariantList ReminderList::reminderEntries() const
 {
     const QDateTime now = Clock::shared().now();
     QVariantList entries;
-    for (const Reminder& reminder : m_reminders) {
+    for (const EMReminder& reminder : m_reminders) {
         entries.append(QVariantMap{
             {QStringLiteral("id"), reminder.id},
             {QStringLiteral("title"), reminder.titleString},
@@ -92,7 +92,7 @@ void ReminderList::reload()
     m_fetch.watch(
         m_widget->eventManager()->fetchReminders(
             calendar ? std::optional<QString>(calendar->calendarIdentifier) : std::nullopt),
-        [this](QList<Reminder> reminders) {
+        [this](QList<EMReminder> reminders) {
             m_reminders = std::move(reminders);
             Q_EMIT remindersChanged();
             Q_EMIT loaded();
@@ -133,7 +133,7 @@ bool ReminderList::add(const QString& title)
     return true;
 }
 
-void ReminderList::saveAndScheduleCommit(const Reminder& reminder)
+void ReminderList::saveAndScheduleCommit(const EMReminder& reminder)
 {
     if (!m_widget)
         return;

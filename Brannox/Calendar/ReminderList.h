@@ -41,7 +41,7 @@ public:
 
     RemindersWidget* widget() const { return m_widget; }
     void setWidget(RemindersWidget* widget);
-    const QList<Reminder>& reminders() const { return m_reminders; }
+    const QList<EMReminder>& reminders() const { return m_reminders; }
     QVariantList reminderEntries() const;
     int count() const { return int(m_reminders.size()); }
     bool isCommitPending() const { return m_commit != nullptr; }
@@ -62,13 +62,13 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    void saveAndScheduleCommit(const Reminder& reminder);
+    void saveAndScheduleCommit(const EMReminder& reminder);
     void commitNow();
 
     QPointer<RemindersWidget> m_widget;
     QList<QMetaObject::Connection> m_connections;
-    QList<Reminder> m_reminders;
-    LatestResult<QList<Reminder>> m_fetch{this};
+    QList<EMReminder> m_reminders;
+    LatestResult<QList<EMReminder>> m_fetch{this};
     std::unique_ptr<ClockTimer> m_commit;
 };
 

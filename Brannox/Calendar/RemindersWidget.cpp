@@ -65,11 +65,11 @@ void RemindersWidget::setCalendarIdentifier(const QString& identifier)
         Q_EMIT calendarChanged();
 }
 
-std::optional<EventCalendar> RemindersWidget::calendar() const
+std::optional<EMCalendar> RemindersWidget::calendar() const
 {
-    const QList<EventCalendar>& calendars = eventManager()->calendars();
+    const QList<EMCalendar>& calendars = eventManager()->calendars();
     if (m_calendarIdentifier) {
-        for (const EventCalendar& calendar : calendars) {
+        for (const EMCalendar& calendar : calendars) {
             if (calendar.calendarIdentifier == *m_calendarIdentifier)
                 return calendar;
         }

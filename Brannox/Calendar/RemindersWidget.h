@@ -46,7 +46,7 @@ public:
     void setCalendarIdentifier(const QString& identifier);
 
     /// The chosen list, else the first; none without lists.
-    std::optional<EventCalendar> calendar() const;
+    std::optional<EMCalendar> calendar() const;
     QString shownCalendarIdentifier() const;
     QString calendarTitle() const;
 

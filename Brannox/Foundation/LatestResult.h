@@ -28,20 +28,32 @@ public:
     void watch(QFuture<T> future, Deliver deliver)
     {
         const quint64 request = ++m_lastRequest;
+        m_pending = true;
         auto* watcher = new QFutureWatcher<T>(m_owner);
         QObject::connect(watcher, &QFutureWatcherBase::finished, m_owner,
                          [this, watcher, request, deliver = std::move(deliver)]() mutable {
                              watcher->deleteLater();
                              if (request != m_lastRequest)
                                  return;
+                             m_pending = false;
                              deliver(watcher->result());
                          });
         watcher->setFuture(std::move(future));
     }
 
+    /// Drops the fetch under way: nothing is delivered until the next `watch`.
+    void forget()
+    {
+        ++m_lastRequest;
+        m_pending = false;
+    }
+    /// A watched fetch has not been delivered yet.
+    bool isPending() const { return m_pending; }
+
 private:
     QObject* m_owner;
     quint64 m_lastRequest = 0;
+    bool m_pending = false;
 };
 
 } // namespace Brannox

@@ -27,11 +27,15 @@ std::optional<QUrl> CustomOptionsWidget::conventionalPage(const char* className)
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(name).hasMatch())
         return std::nullopt;
-    const QString file = name + QStringLiteral("OptionsView.qml");
-    // The module's files are resources.
-    if (!QFileInfo::exists(QLatin1Char(':') + folder + file))
-        return std::nullopt;
-    return pageUrl(file);
+    // The calendar and reminders pages carry the singular in their names.
+    for (const QLatin1StringView suffix :
+         {QLatin1StringView("OptionsView.qml"), QLatin1StringView("OptionView.qml")}) {
+        const QString file = name + suffix;
+        // The module's files are resources.
+        if (QFileInfo::exists(QLatin1Char(':') + folder + file))
+            return pageUrl(file);
+    }
+    return std::nullopt;
 }
 
 OptionsPage CustomOptionsWidget::pageOf(const Brannox::WidgetKind& kind)

@@ -15,7 +15,8 @@ struct WidgetKind;
 namespace Tirvelle {
 
 /// Which options page a widget opens. No table: the page of a kind is found by its model
-/// class's name, `<ModelClassName>OptionsView.qml` in this folder when the module has one,
+/// class's name, `<ModelClassName>OptionsView.qml` (or `<ModelClassName>OptionView.qml`) in this
+/// folder when the module has one,
 /// else the default sections alone (`SimpleWidgetOptionsView.qml`); its colour and background
 /// rows are on unless the kind's `WidgetRegistry` row says otherwise.
 class CustomOptionsWidget

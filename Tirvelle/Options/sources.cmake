@@ -23,8 +23,8 @@ list(APPEND TIRVELLE_QML_FILES
     Options/SoundPickerRow.qml
     Options/ToggleRow.qml
     Options/SimpleWidgetOptionsView.qml
-    Options/CalendarWidgetOptionsView.qml
-    Options/RemindersWidgetOptionsView.qml
+    Options/CalendarWidgetOptionView.qml
+    Options/RemindersWidgetOptionView.qml
     Options/ColorButtonsRow.qml
     Options/WidgetColorPicker.qml
     Options/ColorButtonStyle.qml

@@ -4,8 +4,11 @@
 #include "Brannox/Calendar/EventStore.h"
 #include "Brannox/Calendar/IcalFolderStore.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QSemaphore>
+#include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -17,20 +20,20 @@ namespace Tirvelle::Test {
 class FakeEventStore final : public Brannox::EventStore
 {
 public:
-    QList<Brannox::EventCalendar> eventCalendars;
-    QList<Brannox::EventCalendar> reminderLists;
+    QList<Brannox::EMCalendar> eventCalendars;
+    QList<Brannox::EMCalendar> reminderLists;
 
-    void setEvents(QList<Brannox::CalendarEvent> events)
+    void setEvents(QList<Brannox::EMEvent> events)
     {
         const QMutexLocker lock(&m_mutex);
         m_events = std::move(events);
     }
-    void setReminders(QList<Brannox::Reminder> reminders)
+    void setReminders(QList<Brannox::EMReminder> reminders)
     {
         const QMutexLocker lock(&m_mutex);
         m_reminders = std::move(reminders);
     }
-    QList<Brannox::Reminder> allReminders() const
+    QList<Brannox::EMReminder> allReminders() const
     {
         const QMutexLocker lock(&m_mutex);
         return m_reminders;
@@ -38,17 +41,32 @@ public:
 
     std::atomic<int> eventFetches = 0;
     std::atomic<int> writes = 0;
+    std::atomic<int> writesOnMainThread = 0;
     std::atomic<bool> holdFetches = false;
     QSemaphore released;
 
-    QList<Brannox::EventCalendar> calendars(Brannox::CalendarEntityType type) const override
+    /// Makes the lists wait until `release()` (a folder on a stuck disk); a read on the thread
+    /// that should release them gives up after a while instead of hanging the test.
+    std::atomic<bool> holdCalendars = false;
+    std::atomic<int> calendarReadsOnMainThread = 0;
+    std::atomic<int> calendarReadsDone = 0;
+
+    QList<Brannox::EMCalendar> calendars(Brannox::CalendarEntityType type) const override
     {
+        auto* self = const_cast<FakeEventStore*>(this);
+        const bool onMainThread =
+            QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (onMainThread)
+            ++self->calendarReadsOnMainThread;
+        if (holdCalendars)
+            self->released.tryAcquire(1, onMainThread ? 2000 : 60000);
+        ++self->calendarReadsDone;
         return type == Brannox::CalendarEntityType::event ? eventCalendars : reminderLists;
     }
-    QList<Brannox::CalendarEvent> events(const QStringList& ids, const QDateTime& start,
-                                         const QDateTime& end) const override
+    QList<Brannox::EMEvent> events(const QStringList& ids, const QDateTime& start,
+                                   const QDateTime& end) const override
     {
-        QList<Brannox::CalendarEvent> snapshot;
+        QList<Brannox::EMEvent> snapshot;
         {
             const QMutexLocker lock(&m_mutex);
             snapshot = m_events;
@@ -56,7 +74,7 @@ public:
         ++const_cast<FakeEventStore*>(this)->eventFetches;
         if (holdFetches)
             const_cast<FakeEventStore*>(this)->released.acquire();
-        QList<Brannox::CalendarEvent> result;
+        QList<Brannox::EMEvent> result;
         for (const auto& event : snapshot) {
             if (ids.contains(event.calendar.calendarIdentifier) && event.startDate < end &&
                 event.endDate > start)
@@ -65,10 +83,10 @@ public:
         Brannox::sortEvents(result);
         return result;
     }
-    QList<Brannox::Reminder> incompleteReminders(const QString& id) const override
+    QList<Brannox::EMReminder> incompleteReminders(const QString& id) const override
     {
         const QMutexLocker lock(&m_mutex);
-        QList<Brannox::Reminder> result;
+        QList<Brannox::EMReminder> result;
         for (const auto& reminder : m_reminders) {
             if (reminder.calendarIdentifier == id && !reminder.isCompleted)
                 result.append(reminder);
@@ -79,13 +97,13 @@ public:
     {
         {
             const QMutexLocker lock(&m_mutex);
-            Brannox::Reminder reminder;
+            Brannox::EMReminder reminder;
             reminder.id = QStringLiteral("new-") + QString::number(m_reminders.size());
             reminder.titleString = title;
             reminder.calendarIdentifier = id;
             m_reminders.append(reminder);
         }
-        ++writes;
+        countWrite();
         Q_EMIT changed();
         return {};
     }
@@ -100,16 +118,45 @@ public:
                 }
             }
         }
-        ++writes;
+        countWrite();
         Q_EMIT changed();
         return {};
     }
 
 private:
+    static bool onMainThread()
+    {
+        return QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+    void countWrite()
+    {
+        if (onMainThread())
+            ++writesOnMainThread;
+        ++writes;
+    }
+
     mutable QMutex m_mutex;
-    QList<Brannox::CalendarEvent> m_events;
-    QList<Brannox::Reminder> m_reminders;
+    QList<Brannox::EMEvent> m_events;
+    QList<Brannox::EMReminder> m_reminders;
 };
+
+/// Waits until the lists of the manager (both shared ones by default) have arrived.
+inline bool calendarsSettled(const Brannox::EventManager* manager = nullptr)
+{
+    return QTest::qWaitFor([manager] {
+        if (manager)
+            return !manager->isReloading();
+        return !Brannox::EventManager::sharedEvents().isReloading() &&
+               !Brannox::EventManager::sharedReminders().isReloading();
+    });
+}
+
+/// Reads the manager's lists again and waits for them.
+inline bool reloadCalendars(Brannox::EventManager& manager)
+{
+    manager.reloadCalendars();
+    return calendarsSettled(&manager);
+}
 
 /// Installs a store for the shared managers for the scope, with the given consents.
 class InstalledEventStore
@@ -118,16 +165,21 @@ public:
     explicit InstalledEventStore(std::shared_ptr<Brannox::EventStore> store)
         : m_store(store)
         , m_previous(Brannox::EventManager::installStore(std::move(store)))
-    {}
-    ~InstalledEventStore() { Brannox::EventManager::installStore(m_previous); }
+    {
+        calendarsSettled();
+    }
+    ~InstalledEventStore()
+    {
+        Brannox::EventManager::installStore(m_previous);
+        calendarsSettled();
+    }
 
 private:
     std::shared_ptr<Brannox::EventStore> m_store;
     std::shared_ptr<Brannox::EventStore> m_previous;
 };
 
-inline Brannox::EventCalendar testCalendar(const QString& id, const QString& title,
-                                           QColor color = {})
+inline Brannox::EMCalendar testCalendar(const QString& id, const QString& title, QColor color = {})
 {
     return {id, title, color};
 }

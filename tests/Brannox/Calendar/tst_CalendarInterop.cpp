@@ -14,10 +14,10 @@
 #include <ctime>
 
 using Brannox::CalendarEntityType;
-using Brannox::CalendarEvent;
 using Brannox::CalendarEventList;
+using Brannox::EMEvent;
+using Brannox::EMReminder;
 using Brannox::IcalFolderStore;
-using Brannox::Reminder;
 using Brannox::ReminderChange;
 
 namespace {
@@ -213,11 +213,11 @@ void TestCalendarInterop::weReadWhatKhalWrites()
     for (const auto& calendar : store.calendars(CalendarEntityType::event))
         ids.append(calendar.calendarIdentifier);
     const QDateTime start = first.startOfDay();
-    const QList<CalendarEvent> events = store.events(ids, start, first.addDays(35).startOfDay());
+    const QList<EMEvent> events = store.events(ids, start, first.addDays(35).startOfDay());
     QStringList ours;
     for (const auto& [day, dayEvents] : CalendarEventList::eventsByDay(events, start)) {
         ours.append(QStringLiteral("D ") + day.toString(Qt::ISODate));
-        for (const CalendarEvent& event : dayEvents) {
+        for (const EMEvent& event : dayEvents) {
             const QString format =
                 event.isAllDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm");
             // khal names an all-day event's last day, not the day after it.
@@ -254,7 +254,7 @@ void TestCalendarInterop::weReadWhatTodomanWrites()
     const auto lists = store.calendars(CalendarEntityType::reminder);
     QCOMPARE(lists.size(), 1);
     QCOMPARE(lists.first().title, QStringLiteral("chores"));
-    const QList<Reminder> ours = store.incompleteReminders(lists.first().calendarIdentifier);
+    const QList<EMReminder> ours = store.incompleteReminders(lists.first().calendarIdentifier);
 
     const QJsonArray theirs =
         todos({QStringLiteral("--sort"), QStringLiteral("due"), QStringLiteral("--no-reverse")});
@@ -289,11 +289,11 @@ void TestCalendarInterop::todomanReadsWhatWeWrite()
 
     IcalFolderStore store(calendarsRoot(), tasksRoot());
     const QString list = store.calendars(CalendarEntityType::reminder).first().calendarIdentifier;
-    const QList<Reminder> before = store.incompleteReminders(list);
+    const QList<EMReminder> before = store.incompleteReminders(list);
     QCOMPARE(before.size(), 3);
     const auto find = [&](const QString& title) {
         return *std::ranges::find_if(before,
-                                     [&](const Reminder& r) { return r.titleString == title; });
+                                     [&](const EMReminder& r) { return r.titleString == title; });
     };
     QCOMPARE(store.writeReminder(ReminderChange{find(QStringLiteral("Buy milk")).id, list,
                                                 QStringLiteral("Buy milk"), true}),
@@ -314,7 +314,7 @@ void TestCalendarInterop::todomanReadsWhatWeWrite()
     QCOMPARE(open,
              (QStringList{QStringLiteral("Added by us"), QStringLiteral("Renamed, at last")}));
     QStringList ourOpen;
-    for (const Reminder& reminder : store.incompleteReminders(list))
+    for (const EMReminder& reminder : store.incompleteReminders(list))
         ourOpen.append(reminder.titleString);
     ourOpen.sort();
     QCOMPARE(ourOpen, open);
@@ -373,7 +373,7 @@ void TestCalendarInterop::priorityMarksAreTodomans()
 
     IcalFolderStore store(calendarsRoot(), tasksRoot());
     QMap<QString, QString> ours;
-    for (const Reminder& reminder : store.incompleteReminders(
+    for (const EMReminder& reminder : store.incompleteReminders(
              store.calendars(CalendarEntityType::reminder).first().calendarIdentifier))
         ours.insert(reminder.titleString, reminder.priorityString().value_or(QString()));
     QCOMPARE(ours, theirs);

@@ -8,14 +8,18 @@
 #include "tests/Support/TestMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
-using Brannox::CalendarEvent;
+#include <sys/stat.h>
+
 using Brannox::CalendarWidget;
 using Brannox::Components;
+using Brannox::EMEvent;
+using Brannox::EMReminder;
 using Brannox::EventManager;
-using Brannox::Reminder;
 using Brannox::RemindersWidget;
 using Tirvelle::Test::FakeEventStore;
 using Tirvelle::Test::InstalledEventStore;
@@ -30,7 +34,7 @@ void grant(EventManager& manager, bool granted = true)
                                                     : QString(EventManager::calendarsAccessKey),
                               0)
         .setValue(granted ? EventManager::authorized : EventManager::notDetermined);
-    manager.reloadCalendars();
+    QVERIFY(Tirvelle::Test::reloadCalendars(manager));
 }
 
 template<typename T>
@@ -47,6 +51,15 @@ std::shared_ptr<FakeEventStore> abcStore()
                              testCalendar(QStringLiteral("B"), QStringLiteral("Home")),
                              testCalendar(QStringLiteral("C"), QStringLiteral("Sport"))};
     store->reminderLists = store->eventCalendars;
+    return store;
+}
+
+// The lists of `abcStore`, with one open task "Real" in "A".
+std::shared_ptr<FakeEventStore> storeWithOneTask()
+{
+    auto store = abcStore();
+    store->setReminders({EMReminder{
+        QStringLiteral("r1"), QStringLiteral("Real"), false, {}, 0, {}, QStringLiteral("A")}});
     return store;
 }
 
@@ -73,6 +86,9 @@ private Q_SLOTS:
     void newWidgetsAreLarge_data();
     void newWidgetsAreLarge();
     void pendingChangesAreWrittenOnQuit();
+    void listsAreReadOffTheUiThread();
+    void specialFilesOfTheFoldersNeverHoldTheUi();
+    void writesRunOffTheUiThread();
 };
 
 void TestCalendarModels::cleanup()
@@ -83,7 +99,7 @@ void TestCalendarModels::cleanup()
             manager->answerAccess(false);
         Brannox::UserDefaults::standard().removeObject(QString(EventManager::calendarsAccessKey));
         Brannox::UserDefaults::standard().removeObject(QString(EventManager::remindersAccessKey));
-        manager->reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(*manager));
     }
 }
 
@@ -94,8 +110,8 @@ void TestCalendarModels::sampleData()
     QCOMPARE(calendar.calendarColor, QColor::fromRgbF(1, 0, 0, 1));
     QCOMPARE(Preview::sampleCalendar().calendarIdentifier, calendar.calendarIdentifier);
 
-    const QList<Reminder> first = Preview::sampleReminders();
-    const QList<Reminder> second = Preview::sampleReminders();
+    const QList<EMReminder> first = Preview::sampleReminders();
+    const QList<EMReminder> second = Preview::sampleReminders();
     QCOMPARE(first.size(), 8);
     for (qsizetype i = 0; i < first.size(); ++i) {
         QCOMPARE(first.at(i).titleString, second.at(i).titleString);
@@ -105,13 +121,13 @@ void TestCalendarModels::sampleData()
     QCOMPARE(first.first().notes, std::optional<QString>(QStringLiteral("Notes")));
     QCOMPARE(first.at(1).titleString, QStringLiteral("Pickup 🍔 for dinner"));
 
-    const QList<CalendarEvent> events = Preview::sampleEvents(QDateTime::currentDateTime());
+    const QList<EMEvent> events = Preview::sampleEvents(QDateTime::currentDateTime());
     QCOMPARE(events.size(), 14);
     QCOMPARE(events.first().titleString,
              std::optional<QString>(QStringLiteral("National Hugging Day")));
     QCOMPARE(events.last().titleString,
              std::optional<QString>(QStringLiteral("National Ugly Christmas Sweater Day")));
-    for (const CalendarEvent& event : events) {
+    for (const EMEvent& event : events) {
         QVERIFY(event.isAllDay);
         QCOMPARE(event.endDate, event.startDate.addDays(1));
         QCOMPARE(event.calendar, calendar);
@@ -134,8 +150,7 @@ void TestCalendarModels::sampleDayIsTheNextOne()
 {
     QFETCH(QDateTime, now);
     QFETCH(QDate, expected);
-    const CalendarEvent event =
-        Preview::sampleEvent(QStringLiteral("National Hugging Day"), 21, 1, now);
+    const EMEvent event = Preview::sampleEvent(QStringLiteral("National Hugging Day"), 21, 1, now);
     QCOMPARE(event.startDate, QDateTime(expected, QTime(0, 0)));
 }
 
@@ -153,6 +168,7 @@ void TestCalendarModels::consentIsAskedOnceAndKept()
     manager.answerAccess(true);
     QVERIFY(!manager.isAskingAccess());
     QVERIFY(manager.isAuthorized());
+    QVERIFY(Tirvelle::Test::calendarsSettled(&manager));
     QCOMPARE(manager.calendars().size(), 3);
     QCOMPARE(calendars.size(), 1);
     // Once granted, asking again shows nothing and reloads nothing.
@@ -174,15 +190,13 @@ void TestCalendarModels::consentIsAskedOnceAndKept()
 
 void TestCalendarModels::withoutAccessReadsAreSamplesAndWritesNothing()
 {
-    auto store = abcStore();
-    store->setReminders({Reminder{
-        QStringLiteral("r1"), QStringLiteral("Real"), false, {}, 0, {}, QStringLiteral("A")}});
+    auto store = storeWithOneTask();
     const InstalledEventStore installed(store);
     EventManager& reminders = EventManager::sharedReminders();
     QCOMPARE(waitFor(reminders.fetchReminders(QStringLiteral("A"))).size(), 8);
     QCOMPARE(waitFor(reminders.fetchReminders(std::nullopt)).size(), 8);
     reminders.addReminder(QStringLiteral("x"), QStringLiteral("A"));
-    Reminder real = store->allReminders().first();
+    EMReminder real = store->allReminders().first();
     real.isCompleted = true;
     reminders.save(real);
     reminders.commit();
@@ -203,7 +217,7 @@ void TestCalendarModels::eventsOfTheComingMonth()
     auto store = abcStore();
     const QDateTime now = QDateTime::currentDateTime();
     const auto event = [&](const QString& id, const QString& calendar, qint64 fromNowDays) {
-        CalendarEvent e;
+        EMEvent e;
         e.id = id;
         e.titleString = id;
         e.startDate = now.addDays(fromNowDays);
@@ -398,13 +412,11 @@ void TestCalendarModels::newWidgetsAreLarge()
 
 void TestCalendarModels::pendingChangesAreWrittenOnQuit()
 {
-    auto store = abcStore();
-    store->setReminders({Reminder{
-        QStringLiteral("r1"), QStringLiteral("Real"), false, {}, 0, {}, QStringLiteral("A")}});
+    auto store = storeWithOneTask();
     const InstalledEventStore installed(store);
     EventManager& manager = EventManager::sharedReminders();
     grant(manager);
-    Reminder done = store->allReminders().first();
+    EMReminder done = store->allReminders().first();
     done.isCompleted = true;
     manager.save(done);
     QCOMPARE(store->writes.load(), 0);
@@ -413,6 +425,88 @@ void TestCalendarModels::pendingChangesAreWrittenOnQuit()
     QCoreApplication::exec();
     QCOMPARE(store->writes.load(), 1);
     QVERIFY(store->allReminders().first().isCompleted);
+}
+
+// The lists' titles and colours are files of the user's folders: a slow or stuck disk must
+// not hold the UI thread; the lists arrive once read.
+void TestCalendarModels::listsAreReadOffTheUiThread()
+{
+    auto store = abcStore();
+    const InstalledEventStore installed(store);
+    store->holdCalendars = true;
+    EventManager& manager = EventManager::sharedEvents();
+    Brannox::UserDefault<int>(QString(EventManager::calendarsAccessKey), 0)
+        .setValue(EventManager::authorized);
+    QSignalSpy arrived(&manager, &EventManager::calendarsChanged);
+    manager.reloadCalendars();
+    // Still the lists of before while the store is read.
+    QCOMPARE(manager.calendars().size(), 1);
+    QVERIFY(manager.isReloading());
+    QCOMPARE(arrived.size(), 0);
+    store->released.release();
+    QTRY_COMPARE(manager.calendars().size(), 3);
+    QCOMPARE(arrived.size(), 1);
+    QCOMPARE(store->calendarReadsOnMainThread.load(), 0);
+    store->holdCalendars = false;
+
+    // Access taken back meanwhile: the samples stay, the late read is dropped.
+    store->holdCalendars = true;
+    const int reads = store->calendarReadsDone;
+    manager.reloadCalendars();
+    manager.answerAccess(false);
+    store->released.release();
+    QTRY_VERIFY(store->calendarReadsDone > reads);
+    QCoreApplication::processEvents();
+    QCOMPARE(manager.calendars(), QList{Preview::sampleCalendar()});
+    store->holdCalendars = false;
+}
+
+// Through the real folders: a title that is a FIFO nobody writes to and a colour linked to an
+// endless device. The UI thread goes on; the list arrives under its folder's name.
+void TestCalendarModels::specialFilesOfTheFoldersNeverHoldTheUi()
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("stuck"));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/displayname")).constData(), 0600),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/color")));
+    Brannox::UserDefault<QString>(QString(EventManager::calendarsFolderKey), QString())
+        .setValue(root.path());
+    const InstalledEventStore installed(
+        std::make_shared<Brannox::IcalFolderStore>(root.path(), root.path()));
+    EventManager& manager = EventManager::sharedEvents();
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(1);
+    grant(manager);
+    QCOMPARE(manager.calendars().size(), 1);
+    QCOMPARE(manager.calendars().first().title, QStringLiteral("stuck"));
+    QVERIFY(!manager.calendars().first().calendarColor.isValid());
+    QTRY_VERIFY(ticks > 0);
+    Brannox::UserDefaults::standard().removeObject(QString(EventManager::calendarsFolderKey));
+}
+
+// A write reads the task file it changes: like the reads, never on the UI thread; and
+// the lists are read again once they are done.
+void TestCalendarModels::writesRunOffTheUiThread()
+{
+    auto store = storeWithOneTask();
+    const InstalledEventStore installed(store);
+    EventManager& manager = EventManager::sharedReminders();
+    grant(manager);
+    QSignalSpy reloaded(&manager, &EventManager::calendarsChanged);
+    manager.addReminder(QStringLiteral("Added"), QStringLiteral("A"));
+    EMReminder renamed = store->allReminders().first();
+    renamed.titleString = QStringLiteral("Renamed");
+    manager.save(renamed);
+    manager.commit();
+    QTRY_COMPARE(store->writes.load(), 2);
+    QCOMPARE(store->writesOnMainThread.load(), 0);
+    QCOMPARE(store->allReminders().first().titleString, QStringLiteral("Renamed"));
+    QCOMPARE(store->allReminders().last().titleString, QStringLiteral("Added"));
+    QTRY_VERIFY(reloaded.size() >= 1);
 }
 
 TIRVELLE_TEST_MAIN(TestCalendarModels)

@@ -15,12 +15,12 @@
 
 #include <ctime>
 
-using Brannox::CalendarEvent;
 using Brannox::CalendarEventList;
 using Brannox::CalendarMonth;
 using Brannox::CalendarWidget;
+using Brannox::EMEvent;
+using Brannox::EMReminder;
 using Brannox::EventManager;
-using Brannox::Reminder;
 using Brannox::ReminderDue;
 using Brannox::ReminderList;
 using Brannox::RemindersWidget;
@@ -54,10 +54,10 @@ private:
     QByteArray m_previous;
 };
 
-CalendarEvent makeEvent(const QString& title, const QDateTime& start, const QDateTime& end,
-                        bool allDay = false)
+EMEvent makeEvent(const QString& title, const QDateTime& start, const QDateTime& end,
+                  bool allDay = false)
 {
-    CalendarEvent e;
+    EMEvent e;
     e.id = title;
     e.titleString = title;
     e.startDate = start;
@@ -78,7 +78,7 @@ void grant(EventManager& manager)
                                                     : QString(EventManager::calendarsAccessKey),
                               0)
         .setValue(EventManager::authorized);
-    manager.reloadCalendars();
+    QVERIFY(Tirvelle::Test::reloadCalendars(manager));
 }
 
 std::shared_ptr<FakeEventStore> listStore()
@@ -86,9 +86,9 @@ std::shared_ptr<FakeEventStore> listStore()
     auto store = std::make_shared<FakeEventStore>();
     store->eventCalendars = {testCalendar(QStringLiteral("A"), QStringLiteral("Work"))};
     store->reminderLists = {testCalendar(QStringLiteral("L"), QStringLiteral("Chores"))};
-    QList<Reminder> reminders;
+    QList<EMReminder> reminders;
     for (const QString& title : {QStringLiteral("One"), QStringLiteral("Two")})
-        reminders.append(Reminder{title, title, false, {}, 0, {}, QStringLiteral("L")});
+        reminders.append(EMReminder{title, title, false, {}, 0, {}, QStringLiteral("L")});
     store->setReminders(reminders);
     return store;
 }
@@ -123,8 +123,8 @@ void TestCalendarViews::cleanup()
 {
     Brannox::UserDefaults::standard().removeObject(QString(EventManager::calendarsAccessKey));
     Brannox::UserDefaults::standard().removeObject(QString(EventManager::remindersAccessKey));
-    EventManager::sharedEvents().reloadCalendars();
-    EventManager::sharedReminders().reloadCalendars();
+    QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedEvents()));
+    QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
 }
 
 void TestCalendarViews::monthGridAgainstPython()
@@ -273,7 +273,7 @@ void TestCalendarViews::dayRangesAgainstZoneinfo()
 void TestCalendarViews::groupingAndTimes()
 {
     const ZoneScope berlin("Europe/Berlin");
-    const QList<CalendarEvent> events{
+    const QList<EMEvent> events{
         makeEvent(QStringLiteral("Late"), at(3, 15, 14), at(3, 15, 15)),
         makeEvent(QStringLiteral("Early"), at(3, 15, 9), at(3, 15, 10)),
         makeEvent(QStringLiteral("Night"), at(3, 15, 22), at(3, 16, 2)),
@@ -284,7 +284,7 @@ void TestCalendarViews::groupingAndTimes()
     const auto days = CalendarEventList::eventsByDay(events, at(3, 15, 8));
     QStringList shown;
     for (const auto& [day, dayEvents] : days) {
-        for (const CalendarEvent& e : dayEvents)
+        for (const EMEvent& e : dayEvents)
             shown.append(day.toString(QStringLiteral("dd")) + u' ' + *e.titleString + u' ' +
                          CalendarEventList::eventTimes(e, day).join(u'/').replace(u'\u202f', u' '));
     }
@@ -322,7 +322,7 @@ void TestCalendarViews::refreshesOnlyWhileShown()
     QTRY_COMPARE(store->eventFetches.load(), afterShow + 1);
     list.setShown(false);
     clock.advance(10min);
-    EventManager::sharedEvents().reloadCalendars();
+    QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedEvents()));
     QTest::qWait(50);
     QCOMPARE(store->eventFetches.load(), afterShow + 1);
 }
@@ -398,7 +398,7 @@ void TestCalendarViews::tickIsCommittedThreeSecondsLater()
     QCOMPARE(store->writes.load(), 0);
     // A second tick one second after the first: the first wait ends and commits at once.
     list.toggle(1);
-    QCOMPARE(store->writes.load(), 2);
+    QTRY_COMPARE(store->writes.load(), 2);
     clock.advance(3s);
     QVERIFY(!list.isCommitPending());
     QTRY_COMPARE(list.count(), 0);
@@ -420,12 +420,12 @@ void TestCalendarViews::untickWithinTheWaitWritesNothing()
         list.toggle(0);
         list.toggle(0);
         clock.advance(1s);
-        QCOMPARE(store->writes.load(), 1);
+        QTRY_COMPARE(store->writes.load(), 1);
         QVERIFY(!store->allReminders().first().isCompleted);
         list.toggle(1);
         // The view goes away within the wait: the tick is still written.
     }
-    QVERIFY(store->allReminders().at(1).isCompleted);
+    QTRY_VERIFY(store->allReminders().at(1).isCompleted);
 }
 
 void TestCalendarViews::addAndRename()
@@ -445,7 +445,7 @@ void TestCalendarViews::addAndRename()
     QCOMPARE(store->allReminders().first().titleString, QStringLiteral("One"));
     list.submitTitle(0);
     EventManager::sharedReminders().commit();
-    QCOMPARE(store->allReminders().first().titleString, QStringLiteral("One, renamed"));
+    QTRY_COMPARE(store->allReminders().first().titleString, QStringLiteral("One, renamed"));
 }
 
 TIRVELLE_TEST_MAIN(TestCalendarViews)

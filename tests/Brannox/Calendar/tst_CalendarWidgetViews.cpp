@@ -11,8 +11,8 @@
 #include <QTest>
 
 using Brannox::CalendarWidget;
+using Brannox::EMReminder;
 using Brannox::EventManager;
-using Brannox::Reminder;
 using Brannox::RemindersWidget;
 using Brannox::WidgetSizeType;
 using Tirvelle::Test::FakeEventStore;
@@ -44,8 +44,8 @@ private Q_SLOTS:
         }
         Brannox::UserDefaults::standard().removeObject(QString(EventManager::calendarsAccessKey));
         Brannox::UserDefaults::standard().removeObject(QString(EventManager::remindersAccessKey));
-        EventManager::sharedEvents().reloadCalendars();
-        EventManager::sharedReminders().reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedEvents()));
+        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
     }
 
     void previewShowsTheSampleDaysByDay()
@@ -94,20 +94,20 @@ private Q_SLOTS:
     {
         auto store = std::make_shared<FakeEventStore>();
         store->reminderLists = {testCalendar(QStringLiteral("L"), QStringLiteral("Chores"))};
-        store->setReminders({Reminder{QStringLiteral("1"),
-                                      QStringLiteral("Water plants"),
-                                      false,
-                                      QStringLiteral("The big ones"),
-                                      1,
-                                      {},
-                                      QStringLiteral("L")},
-                             Reminder{QStringLiteral("2"),
-                                      QStringLiteral("Pay rent"),
-                                      false,
-                                      {},
-                                      0,
-                                      {},
-                                      QStringLiteral("L")}});
+        store->setReminders({EMReminder{QStringLiteral("1"),
+                                        QStringLiteral("Water plants"),
+                                        false,
+                                        QStringLiteral("The big ones"),
+                                        1,
+                                        {},
+                                        QStringLiteral("L")},
+                             EMReminder{QStringLiteral("2"),
+                                        QStringLiteral("Pay rent"),
+                                        false,
+                                        {},
+                                        0,
+                                        {},
+                                        QStringLiteral("L")}});
         const InstalledEventStore installed(store);
         RemindersWidget widget(true);
         HostedWidgetView view(m_engine, widget);
@@ -117,7 +117,7 @@ private Q_SLOTS:
 
         Brannox::UserDefault<int>(QString(EventManager::remindersAccessKey), 0)
             .setValue(EventManager::authorized);
-        EventManager::sharedReminders().reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
         QTRY_COMPARE(view.text(QStringLiteral("reminderCount")), QStringLiteral("2"));
         QCOMPARE(view.text(QStringLiteral("listTitle")), QStringLiteral("Chores"));
         QCOMPARE(view.texts(QStringLiteral("reminderTitle")),
@@ -133,7 +133,7 @@ private Q_SLOTS:
         const InstalledEventStore installed(store);
         Brannox::UserDefault<int>(QString(EventManager::remindersAccessKey), 0)
             .setValue(EventManager::authorized);
-        EventManager::sharedReminders().reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
         RemindersWidget widget(true);
         HostedWidgetView view(m_engine, widget);
         QVERIFY(view.isReady());

@@ -16,10 +16,10 @@
 #include <sys/stat.h>
 
 using Brannox::CalendarEntityType;
-using Brannox::CalendarEvent;
-using Brannox::EventCalendar;
+using Brannox::EMCalendar;
+using Brannox::EMEvent;
+using Brannox::EMReminder;
 using Brannox::IcalFolderStore;
-using Brannox::Reminder;
 using Brannox::ReminderChange;
 namespace ReminderFile = Brannox::ReminderFile;
 
@@ -153,7 +153,7 @@ void TestIcalFolderStore::editSetsAndClearsCompletion()
     const auto done =
         ReminderFile::apply(taskWithExtras, {QStringLiteral("task-1"), {}, true, now});
     QVERIFY(done);
-    const QList<Reminder> read = IcalFolderStore::remindersOfText(*done, QStringLiteral("list"));
+    const QList<EMReminder> read = IcalFolderStore::remindersOfText(*done, QStringLiteral("list"));
     QCOMPARE(read.size(), 1);
     QVERIFY(read.first().isCompleted);
 
@@ -219,7 +219,7 @@ void TestIcalFolderStore::collectionsTakeTitleColourAndPath()
     writeFile(root.filePath(QStringLiteral("work/color")), "#3a7bd5\n");
     writeFile(root.filePath(QStringLiteral("home/color")), "not a colour\n");
     IcalFolderStore store(root.path(), root.path());
-    const QList<EventCalendar> calendars = store.calendars(CalendarEntityType::event);
+    const QList<EMCalendar> calendars = store.calendars(CalendarEntityType::event);
     QCOMPARE(calendars.size(), 2);
     QCOMPARE(calendars.at(0).title, QStringLiteral("home"));
     QVERIFY(!calendars.at(0).calendarColor.isValid());
@@ -324,9 +324,9 @@ void TestIcalFolderStore::occurrences()
     IcalFolderStore store(root.path(), root.path());
     const QString id = QDir::cleanPath(root.filePath(QStringLiteral("cal")));
     const QDateTime start(QDate(2027, 3, 14), QTime(0, 0));
-    const QList<CalendarEvent> found = store.events({id}, start, start.addMonths(1));
+    const QList<EMEvent> found = store.events({id}, start, start.addMonths(1));
     QStringList texts;
-    for (const CalendarEvent& event : found) {
+    for (const EMEvent& event : found) {
         texts.append(localText(event.startDate) + u'|' + localText(event.endDate) + u'|' +
                      event.titleString.value_or(QString()) + u'|' +
                      QString::number(int(event.isAllDay)));
@@ -335,7 +335,7 @@ void TestIcalFolderStore::occurrences()
     QCOMPARE(texts, expected);
     // Every occurrence has an identity of its own.
     QStringList ids;
-    for (const CalendarEvent& event : found)
+    for (const EMEvent& event : found)
         ids.append(event.id);
     ids.removeDuplicates();
     QCOMPARE(ids.size(), found.size());
@@ -353,7 +353,7 @@ void TestIcalFolderStore::remindersReadCompletionPriorityAndDue()
              "BEGIN:VTODO\nUID:4\nSTATUS:COMPLETED\nEND:VTODO\n"
              "BEGIN:VTODO\nUID:5\nDUE;VALUE=DATE:20270321\nPRIORITY:3\nEND:VTODO\n"
              "END:VCALENDAR\n");
-    const QList<Reminder> read = IcalFolderStore::remindersOfText(tasks, QStringLiteral("l"));
+    const QList<EMReminder> read = IcalFolderStore::remindersOfText(tasks, QStringLiteral("l"));
     QCOMPARE(read.size(), 5);
     QCOMPARE(read.at(0).titleString, QStringLiteral("Open"));
     QVERIFY(!read.at(0).isCompleted);
@@ -405,7 +405,7 @@ void TestIcalFolderStore::writesAreAtomicAndFollowLinks()
     QCOMPARE(store.addReminder(QStringLiteral("New one"), id), QString());
     const QStringList files = QDir(id).entryList({QStringLiteral("*.ics")}, QDir::Files);
     QCOMPARE(files.size(), 2);
-    const QList<Reminder> open = store.incompleteReminders(id);
+    const QList<EMReminder> open = store.incompleteReminders(id);
     QCOMPARE(open.size(), 1);
     QCOMPARE(open.first().titleString, QStringLiteral("New one"));
     QVERIFY(files.contains(open.first().id + QStringLiteral(".ics")));
@@ -467,12 +467,12 @@ void TestIcalFolderStore::specialFilesAreNotRead()
     QFuture<QStringList> read = QtConcurrent::run([&store] {
         QStringList shown;
         QStringList ids;
-        for (const EventCalendar& calendar : store.calendars(CalendarEntityType::event)) {
+        for (const EMCalendar& calendar : store.calendars(CalendarEntityType::event)) {
             shown.append(calendar.title);
             ids.append(calendar.calendarIdentifier);
         }
         const QDateTime start(QDate(2027, 3, 14), QTime(0, 0), QTimeZone::utc());
-        for (const CalendarEvent& event : store.events(ids, start, start.addMonths(1)))
+        for (const EMEvent& event : store.events(ids, start, start.addMonths(1)))
             shown.append(event.titleString.value_or(QString()));
         shown.append(QString::number(store.incompleteReminders(ids.value(0)).size()));
         return shown;

@@ -35,6 +35,10 @@ private Q_SLOTS:
             << u"Brannox::StopwatchWidget"_qs << page("StopwatchWidgetOptionsView.qml");
         QTest::newRow("timer") << u"Brannox::TimerWidget"_qs << page("TimerWidgetOptionsView.qml");
         QTest::newRow("no namespace") << u"ClockWidget"_qs << page("ClockWidgetOptionsView.qml");
+        QTest::newRow("calendar") << u"Brannox::CalendarWidget"_qs
+                                  << page("CalendarWidgetOptionView.qml");
+        QTest::newRow("reminders")
+            << u"Brannox::RemindersWidget"_qs << page("RemindersWidgetOptionView.qml");
         QTest::newRow("no page of its own") << u"Brannox::CalculatorWidget"_qs << QUrl();
         QTest::newRow("another folder") << u"../../Brannox/Time/StopwatchWidget"_qs << QUrl();
         QTest::newRow("empty") << QString() << QUrl();

@@ -377,8 +377,8 @@ private Q_SLOTS:
         QFETCH(bool, reminders);
         using Brannox::EventManager;
         auto store = std::make_shared<Test::FakeEventStore>();
-        const QList<Brannox::EventCalendar> lists{Test::testCalendar(u"A"_qs, u"Work"_qs),
-                                                  Test::testCalendar(u"B"_qs, u"Home"_qs)};
+        const QList<Brannox::EMCalendar> lists{Test::testCalendar(u"A"_qs, u"Work"_qs),
+                                               Test::testCalendar(u"B"_qs, u"Home"_qs)};
         store->eventCalendars = lists;
         store->reminderLists = lists;
         const Test::InstalledEventStore installed(store);
@@ -389,9 +389,9 @@ private Q_SLOTS:
         Brannox::UserDefault<int>(accessKey, 0).setValue(EventManager::authorized);
         const auto restore = qScopeGuard([&] {
             Brannox::UserDefaults::standard().removeObject(accessKey);
-            manager.reloadCalendars();
+            QVERIFY(Tirvelle::Test::reloadCalendars(manager));
         });
-        manager.reloadCalendars();
+        QVERIFY(Tirvelle::Test::reloadCalendars(manager));
         std::unique_ptr<Brannox::BaseWidget> widget;
         if (reminders)
             widget = std::make_unique<Brannox::RemindersWidget>(true);
