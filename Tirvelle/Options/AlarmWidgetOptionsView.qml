@@ -85,39 +85,15 @@ WidgetOptionsPage {
                         required property int index
                         // Read at once: textEdited comes before textChanged.
                         readonly property Item input: field
-                        TextInput {
+                        SteppingField {
                             id: field
                             objectName: segment.modelData + "Field"
                             text: String(timePicker.part(segment.modelData)).padStart(2, "0")
                             validator: IntValidator { bottom: 0; top: 99 }
                             maximumLength: 2
-                            selectByMouse: true
-                            font.family: Fonts.system
-                            font.pixelSize: 13
-                            color: timePicker.rejected === segment.modelData ? "#FF3B30"
-                                                                             : palette.windowText
-                            selectionColor: palette.highlight
-                            onActiveFocusChanged: if (activeFocus) selectAll()
-                            onTextEdited: {
-                                if (text.length === 2)
-                                    timePicker.pickTyped()
-                            }
-                            onEditingFinished: timePicker.pickTyped()
-                            // A full field drops what is typed into it, and the field is full
-                            // with nothing selected whenever it had the focus already: after a
-                            // step, a taken value or a second click. A digit then starts anew.
-                            Keys.onPressed: event => {
-                                if (/^[0-9]$/.test(event.text) && selectedText === ""
-                                        && text.length >= maximumLength)
-                                    selectAll()
-                                event.accepted = false
-                            }
-                            Keys.onUpPressed: timePicker.step(segment.modelData, 1)
-                            Keys.onDownPressed: timePicker.step(segment.modelData, -1)
-                            WheelHandler {
-                                onWheel: event => timePicker.step(segment.modelData,
-                                    event.angleDelta.y > 0 ? 1 : -1)
-                            }
+                            rejected: timePicker.rejected === segment.modelData
+                            onTaken: timePicker.pickTyped()
+                            onStepped: delta => timePicker.step(segment.modelData, delta)
                         }
                         Text {
                             visible: segment.index === 0

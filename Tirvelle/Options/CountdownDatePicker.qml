@@ -76,29 +76,15 @@ Row {
             // The field itself: its text is read at once (textEdited comes before textChanged).
             readonly property Item field: input
 
-            TextInput {
+            SteppingField {
                 id: input
                 objectName: segment.name + "Field"
                 text: String(picker.part(segment.name)).padStart(segment.modelData.digits, "0")
                 validator: IntValidator { bottom: 0; top: 9999 }
                 maximumLength: segment.modelData.digits
-                selectByMouse: true
-                font.family: Fonts.system
-                font.pixelSize: 13
-                color: picker.rejected === segment.name ? "#FF3B30" : palette.windowText
-                selectionColor: palette.highlight
-                onActiveFocusChanged: if (activeFocus) selectAll()
-                onTextEdited: {
-                    if (text.length === segment.modelData.digits)
-                        picker.pickTyped()
-                }
-                onEditingFinished: picker.pickTyped()
-                Keys.onUpPressed: picker.step(segment.name, 1)
-                Keys.onDownPressed: picker.step(segment.name, -1)
-                WheelHandler {
-                    onWheel: event => picker.step(segment.name,
-                                                  event.angleDelta.y > 0 ? 1 : -1)
-                }
+                rejected: picker.rejected === segment.name
+                onTaken: picker.pickTyped()
+                onStepped: delta => picker.step(segment.name, delta)
             }
             Text {
                 text: segment.modelData.after

@@ -59,6 +59,7 @@ list(APPEND TIRVELLE_QML_FILES
     Options/LocationSearchView.qml
     Options/CountdownWidgetOptionsView.qml
     Options/CountdownDatePicker.qml
+    Options/SteppingField.qml
 )
 list(APPEND TIRVELLE_QML_FILES
     Options/AppsWidgetOptionsView.qml

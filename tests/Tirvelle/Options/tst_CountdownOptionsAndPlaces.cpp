@@ -137,6 +137,33 @@ private Q_SLOTS:
         }
     }
 
+    // A field that has the focus already is full with nothing selected after a step: digits
+    // typed then start a new value instead of being dropped.
+    void digitsTypedAfterAStepStartANewValue()
+    {
+        CountdownWidget widget(false, false);
+        widget.setDate(QDateTime(QDate(2027, 4, 10), QTime(10, 15), Qt::LocalTime).toUTC());
+        QQuickWindow window;
+        const auto page = m_harness.makePage(widget);
+        QVERIFY(page);
+        page->setParentItem(window.contentItem());
+        window.resize(340, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem* day = findItem(page.get(), QStringLiteral("dayField"));
+        QVERIFY(day);
+        day->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Up);
+        QCOMPARE(widget.date()->toLocalTime().date().day(), 11);
+        QTest::keyClick(&window, '2');
+        QTest::keyClick(&window, '5');
+        QCOMPARE(widget.date()->toLocalTime().date(), QDate(2027, 4, 25));
+        // Again, into the value just taken.
+        QTest::keyClick(&window, '0');
+        QTest::keyClick(&window, '3');
+        QCOMPARE(widget.date()->toLocalTime().date(), QDate(2027, 4, 3));
+    }
+
     void placeSearchFindsAndHandsOnAPlace()
     {
         QQmlComponent component(
