@@ -6,6 +6,16 @@
 
 namespace Brannox {
 
+namespace {
+
+Clock::Duration positivePhase(Clock::SteadyTime time, Clock::Duration period)
+{
+    const Clock::Duration phase = time.time_since_epoch() % period;
+    return phase < Clock::Duration::zero() ? phase + period : phase;
+}
+
+} // namespace
+
 struct Ticker::Subscription::Group
 {
     Ticker* ticker;
@@ -60,16 +70,17 @@ std::unique_ptr<Ticker::Subscription> Ticker::subscribe(Cadence cadence, std::fu
     Key key{period.count(), -1};
     Clock::Duration phase = m_clock.steadyNow().time_since_epoch() % period;
     std::shared_ptr<Subscription::Group> group;
-    if (cadence.anchor) {
-        phase = cadence.anchor->time_since_epoch() % period;
-        if (phase < Clock::Duration::zero())
-            phase += period;
+    const bool anchoredGroup = cadence.anchor && !cadence.joinsRhythm;
+    if (anchoredGroup) {
+        phase = positivePhase(*cadence.anchor, period);
         group = joinableGroup(period, phase);
         key.second = group ? group->key.second : m_nextGroup++;
     } else {
         const auto found = m_groups.find(key);
         if (found != m_groups.end())
             group = found->second;
+        else if (cadence.anchor)
+            phase = positivePhase(*cadence.anchor, period);
     }
     const Clock::SteadyTime from = cadence.anchor.value_or(Clock::SteadyTime::min());
     const bool joined = group != nullptr;
@@ -85,7 +96,7 @@ std::unique_ptr<Ticker::Subscription> Ticker::subscribe(Cadence cadence, std::fu
     group->subscribers.emplace(id,
                                Subscription::Group::Subscriber{
                                    from, std::make_shared<std::function<void()>>(std::move(tick))});
-    if (!joined || cadence.anchor) {
+    if (!joined || anchoredGroup) {
         // The first tick any subscriber is owed; a moved rhythm or an earlier anchor changes it.
         Clock::SteadyTime earliest = Clock::SteadyTime::max();
         for (const auto& entry : group->subscribers)
@@ -137,6 +148,23 @@ void Ticker::arm(Subscription::Group& group, Clock::SteadyTime from, bool includ
     const Clock::Duration wait = ahead + (onTick ? Clock::Duration::zero() : group.period - since);
     const Key key = group.key;
     group.timer = m_clock.startSingleShot(wait, [this, key] { fire(key); });
+}
+
+Clock::SteadyTime Ticker::nextTick(const Subscription& subscription) const
+{
+    const auto group = subscription.m_group.lock();
+    if (!group)
+        return Clock::SteadyTime::max();
+    const auto found = group->subscribers.find(subscription.m_id);
+    const Clock::SteadyTime now = m_clock.steadyNow();
+    const Clock::SteadyTime from =
+        found != group->subscribers.end() ? std::max(found->second.from, now) : now;
+    const Clock::Duration since = (from.time_since_epoch() - group->phase) % group->period;
+    const Clock::Duration past = since < Clock::Duration::zero() ? since + group->period : since;
+    // A subscriber's first tick may fall on `from` itself; later ones come after now.
+    if (past == Clock::Duration::zero() && from > now)
+        return from;
+    return from + (group->period - past);
 }
 
 void Ticker::fire(const Key& key)

@@ -10,11 +10,13 @@
 
 namespace Brannox {
 
-/// The one source of ticks for everything that shows running time (the stopwatch now; the
-/// clock, timer, countdown and statistics kinds alike): subscribers ask for a cadence, and all
+/// The one source of ticks for everything that shows running time (stopwatches, timers,
+/// countdowns, the weather's and the alarm's checks): subscribers ask for a cadence, and all
 /// subscribers of one cadence share one timer, so twenty running widgets wake the process as
 /// often as one. A display should ask for the cadence at which its text changes (once a second
-/// for "mm:ss", aligned to the moment its second turns), not more.
+/// for "mm:ss"), not more. Running seconds displays join the period's one shared rhythm
+/// (`joinsRhythm`): whoever starts it sets its phase to the moment its own second turns, and
+/// the others' seconds then turn at its ticks, never early and less than a period late.
 class Ticker
 {
 public:
@@ -25,6 +27,10 @@ public:
         /// at the anchor or, when it has passed, at the next one after now. None: any phase will
         /// do, and the cadence is shared by every subscriber of the same period.
         std::optional<Clock::SteadyTime> anchor;
+        /// With an anchor: tick on the period's shared rhythm (that of the free cadence), from
+        /// its first tick at or after the anchor; a rhythm not running yet starts on the
+        /// anchor. Without one: the same as the free cadence.
+        bool joinsRhythm = false;
     };
 
     /// A subscription; destroying it ends it.
@@ -58,6 +64,9 @@ public:
     /// Calls `tick` at each tick of `cadence` (never at once) until the subscription goes.
     [[nodiscard]] std::unique_ptr<Subscription> subscribe(Cadence cadence,
                                                           std::function<void()> tick);
+
+    /// The next tick of the subscription's rhythm after `now` (its first when that comes later).
+    Clock::SteadyTime nextTick(const Subscription& subscription) const;
 
     /// How many timers run: one per cadence in use.
     std::size_t timerCount() const { return m_groups.size(); }

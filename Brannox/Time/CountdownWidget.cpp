@@ -222,9 +222,11 @@ void CountdownWidget::startTicking()
         return;
     // The shown seconds turn on whole seconds from the date, both ways.
     const qint64 phase = ((Clock::shared().now().msecsTo(*m_date) % 1000) + 1000) % 1000;
-    const Ticker::Cadence cadence{1s, Clock::shared().steadyNow() +
-                                          std::chrono::milliseconds(phase) + 1ms};
+    const Ticker::Cadence cadence{
+        1s, Clock::shared().steadyNow() + std::chrono::milliseconds(phase) + 1ms, true};
     const bool was = isTicking();
+    // The old subscription goes first: a rhythm held by this countdown alone moves to its turn.
+    m_ticks.reset();
     m_ticks = Ticker::shared().subscribe(cadence, [this] { tick(); });
     if (!was)
         Q_EMIT isTickingChanged();

@@ -22,8 +22,9 @@ class StoredProperties;
 /// gauges.
 ///
 /// The ticking lives here, like the timer's, so every window of one widget shows one count and
-/// the end comes once: one tick a second on the shared ticker, falling when the shown seconds
-/// turn, and only while something can change (a countdown before its end, a count-up with a
+/// the end comes once: one tick a second on the ticker's shared second (started by the first
+/// ticking display when its seconds turn; the others' turns come less than a second late),
+/// and only while something can change (a countdown before its end, a count-up with a
 /// date). A countdown that reaches its date while ticking stops, opens the confetti and posts
 /// "Your time is done" as its switches say; one already past its date when made, or set to a
 /// past date, stops silently.

@@ -156,11 +156,11 @@ void StopwatchWidget::followTicks()
         // so that rounding never shows the old second), once a second.
         const double toNextSecond = std::floor(m_runningFrom) + 1 - m_runningFrom;
         const auto toNext = duration_cast<nanoseconds>(std::chrono::duration<double>(toNextSecond));
-        cadence = {1s, m_runningSince + toNext + 1ms};
+        cadence = {1s, m_runningSince + toNext + 1ms, true};
     }
-    // Made before the old one goes, so that a cadence kept keeps its timer.
-    auto ticks = Ticker::shared().subscribe(cadence, [this] { catchUp(); });
-    m_ticks = std::move(ticks);
+    // The old subscription goes first: a rhythm held by this stopwatch alone moves to its turn.
+    m_ticks.reset();
+    m_ticks = Ticker::shared().subscribe(cadence, [this] { catchUp(); });
 }
 
 void StopwatchWidget::catchUp()

@@ -16,7 +16,8 @@ class StoredProperties;
 /// the components under "duration", "showMilliseconds" and "laps". The running state and the
 /// ticks live here rather than in a view, so that every window showing the widget (mirrors
 /// included) sees one time, counted once. The time is measured on the steady clock; ticks
-/// (from the shared `Ticker`: every 0.04 s with hundredths, else when the shown second turns)
+/// (from the shared `Ticker`: every 0.04 s with hundredths, else its shared second, less than
+/// a second after the shown second turns, on the turn when this stopwatch started the rhythm)
 /// only bring the shown time up to date and are never saved by themselves.
 class StopwatchWidget : public BaseWidget
 {

@@ -17,9 +17,14 @@ Item {
     width: metrics.screen
     height: metrics.screen
 
-    // The ring moves once a second, with the text: no animation in between.
+    // The ring moves with the text, no animation in between, and only by whole pixels of its
+    // arc: a second that would move its end by less (a run of over a few minutes) repaints
+    // nothing but the digits.
     Gauge {
+        id: ring
         objectName: "ring"
+        readonly property int arcPixels: Math.max(1, Math.round(Math.PI * (width - lineWidth)
+                                                                * Math.max(1, Screen.devicePixelRatio)))
         visible: !screen.ready
         anchors.fill: parent
         reverse: true
@@ -28,7 +33,7 @@ Item {
         lineWidth: 5
         ringColor: screen.widgetColor
         backgroundColor: "transparent"
-        value: screen.widget ? screen.widget.progress : 0
+        value: screen.widget ? Math.round(screen.widget.progress * arcPixels) / arcPixels : 0
     }
 
     Column {

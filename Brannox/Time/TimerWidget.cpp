@@ -234,18 +234,20 @@ void TimerWidget::scheduleTick()
     const Clock::SteadyTime now = Clock::shared().steadyNow();
     const std::chrono::duration<double> untilChange(TimerTime::untilNextChange(m_duration));
     const Clock::SteadyTime change = now + duration_cast<Clock::Duration>(untilChange);
-    if (m_ticks && m_tickAnchor <= now) {
+    // The last turns ("0:01" to "0:00", below 0.2 s, then the end) are kept to the moment, on a
+    // rhythm of the run's own; every other turn comes at the shared second's next tick after it.
+    const bool endsNext = m_duration < 1.2;
+    if (m_ticks && !endsNext) {
         // The rhythm's next tick still falls on the turn: past it (the margin of a millisecond
-        // in `change` absorbs the wall clock's rounding) and within the slack. A sleep, a jump or
-        // slew of the wall clock, or the last 0.2 s before the end move the turn off it.
-        const Clock::SteadyTime next = m_tickAnchor + ((now - m_tickAnchor) / period + 1) * period;
+        // in `change` absorbs the wall clock's rounding) and within a period. A sleep, a jump
+        // or slew of the wall clock move the turn off it.
+        const Clock::SteadyTime next = Ticker::shared().nextTick(*m_ticks);
         if (next >= change - 500us && next <= change + Ticker::slack(period))
             return;
     }
-    m_tickAnchor = change;
-    // Made before the old one goes, so that a cadence kept keeps its timer.
-    auto ticks = Ticker::shared().subscribe({period, change}, [this] { tick(); });
-    m_ticks = std::move(ticks);
+    // The old subscription goes first: a rhythm held by this run alone moves to its turn.
+    m_ticks.reset();
+    m_ticks = Ticker::shared().subscribe({period, change, !endsNext}, [this] { tick(); });
 }
 
 void TimerWidget::endRun()

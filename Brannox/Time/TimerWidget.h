@@ -22,9 +22,10 @@ class StoredProperties;
 /// The run itself (its screen, whether it is going, the ticks) lives here too, unsaved, so that
 /// every window showing the widget shows one run, counted once, and its end sounds once. While
 /// running, the model wakes only when the shown text changes or the run ends, on the shared
-/// `Ticker` (a second's rhythm anchored at the next turn of the text, so that timers resumed
-/// together wake together, never early and at most the ticker's slack late); each wake
-/// subtracts the wall-clock time since the last, so a stretch of sleep counts whole.
+/// `Ticker`'s shared second (every running time display wakes on it together, each turn of
+/// the text never early and less than a second late; the last second to the end runs on a
+/// rhythm of its own, so the run ends on time); each wake subtracts the wall-clock time since
+/// the last, so a stretch of sleep counts whole.
 class TimerWidget : public BaseWidget
 {
     Q_OBJECT
@@ -161,8 +162,6 @@ private:
     bool m_isTimerRunning = false;
     QDateTime m_lastTime;
     std::unique_ptr<Ticker::Subscription> m_ticks;
-    /// Steady time of one tick of m_ticks' rhythm.
-    Clock::SteadyTime m_tickAnchor;
     QString m_timeText;
     QString m_totalText;
 };

@@ -18,7 +18,10 @@ void WeatherIconReplay::setRunning(bool running)
     if (running == this->running())
         return;
     if (running) {
-        m_replays = Clock::shared().startRepeating(period, [this] { replay(); });
+        // Every view on one rhythm: twenty widgets replay in the same turns of the event loop,
+        // so their icons play, and their windows draw, together.
+        m_replays =
+            Clock::shared().ticker().subscribe({period, std::nullopt}, [this] { replay(); });
     } else {
         m_replays.reset();
         m_steps.clear();

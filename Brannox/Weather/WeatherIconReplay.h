@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/Ticker.h"
 
 #include <QList>
 #include <QObject>
@@ -12,8 +13,9 @@
 
 namespace Brannox {
 
-/// When a weather view's icons play. Each view has its own: every 30 s while it runs (and when
-/// it starts) every slot turns still, then slot i plays from i x 0.5 s on, once, so the icons
+/// When a weather view's icons play. Each view has its own, on one rhythm shared by every view
+/// (the `Ticker`'s 30 s cadence): every 30 s while it runs (and when it starts) every slot
+/// turns still, then slot i plays from i x 0.5 s on, once, so the icons
 /// start one after another. Only the `slotsInUse` first slots are timed (a view's size shows
 /// no more), and a view runs it only while its window is shown. With `animateIcons` off
 /// replays stop and every slot keeps its state; a view that starts with them off shows still
@@ -57,7 +59,7 @@ private:
     bool m_animateIcons = true;
     int m_slotsInUse = slotCount;
     QList<bool> m_playAnimations;
-    std::unique_ptr<ClockTimer> m_replays;
+    std::unique_ptr<Ticker::Subscription> m_replays;
     std::vector<std::unique_ptr<ClockTimer>> m_steps;
 };
 

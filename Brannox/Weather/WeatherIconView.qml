@@ -43,11 +43,15 @@ Item {
         }
     }
 
-    // The player draws at the animation's own size; scaled to fill the frame.
+    // The player lays out at the animation's own size, scaled to fill the frame; it paints
+    // at the pixels shown, not the animation's 100 units.
     component Player: LottieAnimation {
         objectName: "weatherAnimation"
         transformOrigin: Item.TopLeft
         scale: width > 0 ? Math.min(icon.width / width, icon.height / height) : 1
+        readonly property real pixels: scale * Math.max(1, Screen.devicePixelRatio)
+        textureSize: width > 0 ? Qt.size(Math.ceil(width * pixels), Math.ceil(height * pixels))
+                               : Qt.size(0, 0)
         source: icon.source
     }
 }

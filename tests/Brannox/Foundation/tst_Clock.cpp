@@ -198,6 +198,65 @@ private Q_SLOTS:
         QCOMPARE(clock.pendingTimers(), std::size_t(0));
     }
 
+    // Anchors that join the shared rhythm tick together whatever their phase: the first sets
+    // it, each later one ticks from the rhythm's first tick at or after its anchor (never
+    // before it, less than a period after it), and one that finds the rhythm gone starts it
+    // anew on its own anchor. The free cadence of the period ticks on the same timer.
+    void tickerSharedRhythm_data()
+    {
+        QTest::addColumn<QList<qint64>>("anchors");
+        QTest::addColumn<QList<qint64>>("firstTicks");
+        QTest::newRow("alone") << QList<qint64>{250} << QList<qint64>{250};
+        QTest::newRow("a period's parts apart") << QList<qint64>{100, 130, 170, 90, 640, 999}
+                                                << QList<qint64>{100, 1100, 1100, 100, 1100, 1100};
+        QTest::newRow("an anchor a period ahead")
+            << QList<qint64>{300, 2450} << QList<qint64>{300, 3300};
+        QTest::newRow("an anchor already past")
+            << QList<qint64>{300, -400} << QList<qint64>{300, 300};
+    }
+    void tickerSharedRhythm()
+    {
+        QFETCH(QList<qint64>, anchors);
+        QFETCH(QList<qint64>, firstTicks);
+        ManualClock clock;
+        Ticker& ticker = clock.ticker();
+        clock.advance(1s);
+        const qint64 origin = ms(clock);
+        QList<QList<qint64>> ticks(anchors.size());
+        std::vector<std::unique_ptr<Ticker::Subscription>> subscriptions;
+        for (qsizetype i = 0; i < anchors.size(); ++i) {
+            const auto anchor = clock.steadyNow() + std::chrono::milliseconds(anchors[i]);
+            subscriptions.push_back(
+                ticker.subscribe({1s, anchor, true}, [&, i] { ticks[i] << ms(clock) - origin; }));
+            QCOMPARE(ticker.nextTick(*subscriptions.back()),
+                     clock.steadyNow() + std::chrono::milliseconds(firstTicks[i]));
+        }
+        QList<qint64> free;
+        auto unanchored = ticker.subscribe({1s, std::nullopt}, [&] { free << ms(clock) - origin; });
+        QCOMPARE(ticker.timerCount(), std::size_t(1));
+        clock.advance(4s);
+        for (qsizetype i = 0; i < anchors.size(); ++i) {
+            QVERIFY(!ticks[i].isEmpty());
+            QCOMPARE(ticks[i].first(), firstTicks[i]);
+            QVERIFY(ticks[i].first() >= anchors[i]);
+            QVERIFY(ticks[i].first() < std::max<qint64>(anchors[i], 0) + 1000);
+            for (qsizetype k = 1; k < ticks[i].size(); ++k)
+                QCOMPARE(ticks[i][k] - ticks[i][k - 1], 1000);
+        }
+        QCOMPARE(free.first() % 1000, firstTicks.first() % 1000);
+
+        // Gone with its last subscriber; the next anchor sets a rhythm of its own.
+        subscriptions.clear();
+        unanchored.reset();
+        QCOMPARE(ticker.timerCount(), std::size_t(0));
+        QList<qint64> again;
+        const qint64 restart = ms(clock);
+        auto next = ticker.subscribe({1s, clock.steadyNow() + 420ms, true},
+                                     [&] { again << ms(clock) - restart; });
+        clock.advance(2s);
+        QCOMPARE(again, (QList<qint64>{420, 1420}));
+    }
+
     // A subscriber may end its own subscription, or another's, from its tick.
     void tickerSubscribersEndWhileTicking()
     {

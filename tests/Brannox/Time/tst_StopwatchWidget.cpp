@@ -311,8 +311,8 @@ private Q_SLOTS:
     }
 
     // However many stopwatches run, those that show hundredths share one timer, and those that
-    // show seconds share one timer among those whose seconds turn within 50 ms of each other:
-    // started 37 ms apart, two by two.
+    // show seconds share the ticker's one shared second, started by the first: started 37 ms
+    // apart, each shows the seconds it has run as of less than a second ago, the first on time.
     void runningStopwatchesShareTheTicker()
     {
         ManualClock clock;
@@ -327,20 +327,21 @@ private Q_SLOTS:
             seconds.back()->start();
             clock.advance(37ms);
         }
-        QCOMPARE(clock.ticker().timerCount(), std::size_t(1 + 10));
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(1 + 1));
         const quint64 before = clock.firedCount();
         clock.advance(10s);
-        QCOMPARE(clock.firedCount() - before, quint64(10 * (25 + 10)));
-        // Each shows the seconds it has run, as of at most 50 ms ago.
+        QCOMPARE(clock.firedCount() - before, quint64(10 * (25 + 1)));
         for (std::size_t i = 0; i < seconds.size(); ++i) {
             const double ran = (10740 - 37 * double(i)) / 1000;
             QVERIFY(seconds[i]->duration() <= ran);
-            QVERIFY(seconds[i]->duration() >= std::floor(ran - 0.05));
+            QVERIFY(seconds[i]->duration() >= std::floor(ran) - 1);
         }
+        // The rhythm's own turns on its second (10.001 s a tick ago).
+        QCOMPARE(seconds.front()->timeText(), QStringLiteral("00:10"));
 
         for (auto& widget : hundredths)
             widget->stop();
-        QCOMPARE(clock.ticker().timerCount(), std::size_t(10));
+        QCOMPARE(clock.ticker().timerCount(), std::size_t(1));
         // Started together from zero, their seconds turn together: one timer.
         for (auto& widget : seconds) {
             widget->stop();

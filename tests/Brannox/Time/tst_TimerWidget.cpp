@@ -193,22 +193,21 @@ private Q_SLOTS:
         QCOMPARE(m_clock.pendingTimers(), 0u);
     }
 
-    // Ten-minute runs resumed at these offsets: each text turns after its own turn (never
-    // early), at most the ticker's slack late; runs resumed within the slack share one timer.
+    // Ten-minute runs resumed at these offsets share the ticker's one second: each text turns
+    // after its own turn (never early) and less than a second late; the first run's, whose turn
+    // started the rhythm, at most the ticker's slack late.
     void runsResumedTogetherShareTicksNeverEarly_data()
     {
         QTest::addColumn<QList<int>>("offsets");
-        QTest::addColumn<int>("timers");
-        QTest::newRow("one") << QList<int>{0} << 1;
-        QTest::newRow("within the slack") << QList<int>{0, 20, 45} << 1;
-        QTest::newRow("a second's parts apart") << QList<int>{0, 300, 650} << 3;
-        // The shared tick moves later for the second; the third would make the first too late.
-        QTest::newRow("chained past the slack") << QList<int>{0, 30, 60} << 2;
+        QTest::newRow("one") << QList<int>{0};
+        QTest::newRow("within the slack") << QList<int>{0, 20, 45};
+        QTest::newRow("a second's parts apart") << QList<int>{0, 300, 650};
+        QTest::newRow("chained past the slack") << QList<int>{0, 30, 60};
+        QTest::newRow("whole seconds apart") << QList<int>{0, 999, 1998};
     }
     void runsResumedTogetherShareTicksNeverEarly()
     {
         QFETCH(QList<int>, offsets);
-        QFETCH(int, timers);
         using Duration = Brannox::Clock::Duration;
         const Duration origin = m_clock.elapsed();
         std::vector<std::unique_ptr<TimerWidget>> runs;
@@ -220,22 +219,27 @@ private Q_SLOTS:
                     [this, &turns, i] { turns[i].push_back(m_clock.elapsed()); });
             runs.back()->run(600);
         }
-        QCOMPARE(m_clock.ticker().timerCount(), std::size_t(timers));
+        QCOMPARE(m_clock.ticker().timerCount(), std::size_t(1));
+        const quint64 before = m_clock.firedCount();
         m_clock.advance(10s);
+        QCOMPARE(m_clock.firedCount() - before, quint64(10));
         for (qsizetype i = 0; i < offsets.size(); ++i) {
             const Duration start = origin + std::chrono::milliseconds(offsets[i]);
-            QCOMPARE(turns[i].size(), std::size_t(1 + 10));
+            const Duration late = i == 0 ? Duration(52ms) : Duration(1s);
+            QVERIFY(turns[i].size() >= std::size_t(1 + 9));
             // "10:00" at the run, then "9:59" once 0.8 s have passed, and so on.
             for (std::size_t k = 1; k < turns[i].size(); ++k) {
                 const Duration turn = start + std::chrono::seconds(k) - 200ms;
-                QVERIFY2(turns[i][k] > turn && turns[i][k] <= turn + 52ms,
+                QVERIFY2(turns[i][k] > turn && turns[i][k] < turn + late,
                          qPrintable(QStringLiteral("run %1, turn %2: %3 ms after it")
                                         .arg(i)
                                         .arg(k)
                                         .arg((turns[i][k] - turn).count() / 1e6)));
             }
-            QCOMPARE(runs[i]->timeText(), QStringLiteral("9:50"));
         }
+        // The first run's text, on time: what it has left at the end.
+        const double ran = (offsets.back() + 10000) / 1000.0;
+        QCOMPARE(runs.front()->timeText(), Brannox::TimerTime::formatted(600 - ran));
         runs.clear();
         QCOMPARE(m_clock.ticker().timerCount(), std::size_t(0));
     }

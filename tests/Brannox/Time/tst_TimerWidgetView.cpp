@@ -189,6 +189,34 @@ private Q_SLOTS:
         QVERIFY2(frames.size() <= 2, qPrintable(QString::number(frames.size())));
         timer.stopTicking();
     }
+
+    // The ring's end moves by whole pixels of its arc: in an hour's run a second moves it by
+    // a tenth of a pixel, so the ring stays as drawn until a pixel's worth has passed.
+    void ringMovesByWholePixels()
+    {
+        TimerWidget timer(false);
+        timer.setShowsConfetti(false);
+        QmlScene scene(kScene);
+        QVERIFY(scene.isReady());
+        find(scene, "view")->setProperty("widget", QVariant::fromValue(&timer));
+        timer.run(3600);
+        QTRY_VERIFY(find(scene, "ring"));
+        QQuickItem* ring = find(scene, "ring");
+        const double pixels = ring->property("arcPixels").toDouble();
+        QVERIFY(pixels > 100);
+        const double start = ring->property("value").toDouble();
+        QCOMPARE(start, 1.0);
+        QSignalSpy moved(ring, SIGNAL(valueChanged()));
+        m_clock.advance(1s);
+        QVERIFY(timer.progress() < 1);
+        QCOMPARE(moved.size(), 0);
+        m_clock.advance(std::chrono::seconds(int(std::ceil(3600 / pixels))));
+        QCOMPARE(moved.size(), 1);
+        const double value = ring->property("value").toDouble();
+        QCOMPARE(value * pixels, std::round(value * pixels));
+        QVERIFY(std::abs(value - timer.progress()) <= 0.5 / pixels);
+        timer.stopTicking();
+    }
 };
 
 TIRVELLE_TEST_MAIN(TestTimerWidgetView)

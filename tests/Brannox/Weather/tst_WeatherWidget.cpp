@@ -753,6 +753,38 @@ private Q_SLOTS:
         QCOMPARE(int(replay.playAnimations().count(true)), 3);
     }
 
+    // Views started apart replay on one rhythm: after its own first replay, the later view
+    // replays with the first, at the first's 30-s ticks, on one timer.
+    void replaysShareOneRhythm()
+    {
+        WeatherIconReplay first;
+        WeatherIconReplay second;
+        first.setProperty("slotsInUse", 1);
+        second.setProperty("slotsInUse", 1);
+        const auto playing = [](const WeatherIconReplay& replay) {
+            return replay.playAnimations().first();
+        };
+        first.setRunning(true);
+        QCoreApplication::processEvents();
+        m_clock->advance(0ms);
+        m_clock->advance(12s);
+        second.setRunning(true);
+        QCoreApplication::processEvents();
+        m_clock->advance(0ms);
+        QVERIFY(playing(first) && playing(second));
+        QCOMPARE(m_clock->ticker().timerCount(), std::size_t(1));
+        m_clock->advance(18s - 1ms);
+        QVERIFY(playing(first) && playing(second));
+        m_clock->advance(1ms);
+        QVERIFY(!playing(first) && !playing(second));
+        QCoreApplication::processEvents();
+        m_clock->advance(0ms);
+        QVERIFY(playing(first) && playing(second));
+        first.setRunning(false);
+        second.setRunning(false);
+        QCOMPARE(m_clock->ticker().timerCount(), std::size_t(0));
+    }
+
     // Made with animation off, a replay never starts: the icons stay still.
     void stillFromTheStart()
     {
