@@ -74,13 +74,6 @@ void PhotoSequence::setDisplaySize(QSize size)
     Q_EMIT displaySizeChanged();
 }
 
-std::optional<PhotoItem> PhotoSequence::currentItem() const
-{
-    if (m_historyIndex >= 0 && m_historyIndex < m_history.size())
-        return m_history.at(m_historyIndex);
-    return std::nullopt;
-}
-
 QImage PhotoSequence::currentImage() const
 {
     const auto item = currentItem();
@@ -162,26 +155,10 @@ void PhotoSequence::finishReload(const std::optional<PhotoItem>& item)
 {
     setReloading(false);
     if (item) {
-        if (isMultiItemSource()) {
-            QList<PhotoItem> history = m_history;
-            history.prepend(*item);
-            if (history.size() > historyLimit)
-                history.remove(historyLimit, history.size() - historyLimit);
-            setHistory(std::move(history), m_historyIndex);
-        } else {
-            // The one picture replaces everything, and is the one shown: an index left above
-            // 0 would point past it and show nothing for good.
-            setHistory({*item}, 0);
-        }
+        m_history.add(*item, isMultiItemSource());
+        Q_EMIT currentItemChanged();
     }
     m_preloading = startPreloading();
-}
-
-void PhotoSequence::setHistory(QList<PhotoItem> history, int index)
-{
-    m_history = std::move(history);
-    m_historyIndex = index;
-    Q_EMIT currentItemChanged();
 }
 
 void PhotoSequence::setReloading(bool reloading)
@@ -196,8 +173,8 @@ void PhotoSequence::showNext()
 {
     if (!m_widget || m_widget->repeatMode() || !isMultiItemSource())
         return;
-    if (m_historyIndex != 0) {
-        --m_historyIndex;
+    if (m_history.hasNewer()) {
+        m_history.setIndex(m_history.index() - 1);
         Q_EMIT currentItemChanged();
     } else {
         reload();
@@ -209,8 +186,8 @@ void PhotoSequence::showPrevious()
 {
     if (!m_widget || m_widget->repeatMode() || !isMultiItemSource())
         return;
-    if (m_historyIndex + 1 < m_history.size()) {
-        ++m_historyIndex;
+    if (m_history.hasOlder()) {
+        m_history.setIndex(m_history.index() + 1);
         Q_EMIT currentItemChanged();
     }
     restartTimer();
@@ -247,6 +224,7 @@ void PhotoSequence::handleTimerTick()
 void PhotoSequence::handleSourceChange()
 {
     // The fetch under way is not cancelled; its picture is never used.
+    m_history.sourceChanged();
     m_preloading.reset();
     QTimer::singleShot(0, this, [this] {
         reload();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Media/MediaHistory.h"
 #include "Brannox/Media/MediaOrientation.h"
 #include "Brannox/Media/PhotoItem.h"
 #include "Brannox/Media/PhotosWidget.h"
@@ -19,10 +20,10 @@
 
 namespace Brannox {
 
-/// The pictures one photos view shows: a history of shown pictures (newest first, at most
-/// `historyLimit`) with the position on screen, one fetch kept ahead, and the rotation timer on
-/// the shared clock. It follows its widget's source, interval and layout switch; it lives and
-/// dies with its view. Pictures are kept no larger than what covers the view (`displaySize`).
+/// The pictures one photos view shows: a history of shown pictures (`MediaHistory`), one fetch kept
+/// ahead, and the rotation timer on the shared clock. It follows its widget's source, interval and
+/// layout switch; it lives and dies with its view. Pictures are kept no larger than what covers the
+/// view (`displaySize`).
 class PhotoSequence : public QObject
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ class PhotoSequence : public QObject
     Q_PROPERTY(bool isPhotoReloading READ isPhotoReloading NOTIFY isPhotoReloadingChanged)
 
 public:
-    static constexpr qsizetype historyLimit = 50;
+    static constexpr qsizetype historyLimit = MediaHistory<PhotoItem>::limit;
     /// The interval the timer runs at, whatever is stored, lies between these.
     static constexpr double minimumRotate = 1.0;
     static constexpr double maximumRotate = 24.0 * 60 * 60;
@@ -50,9 +51,9 @@ public:
     QSize displaySize() const { return m_displaySize; }
     void setDisplaySize(QSize size);
 
-    const QList<PhotoItem>& history() const { return m_history; }
-    int historyIndex() const { return m_historyIndex; }
-    std::optional<PhotoItem> currentItem() const;
+    const QList<PhotoItem>& history() const { return m_history.items(); }
+    int historyIndex() const { return m_history.index(); }
+    std::optional<PhotoItem> currentItem() const { return m_history.current(); }
     QImage currentImage() const;
     bool hasCurrentItem() const { return currentItem().has_value(); }
     ShareItem shareItem() const;
@@ -90,15 +91,13 @@ private:
     using Fetch = QFuture<std::optional<PhotoItem>>;
     Fetch startPreloading();
     void finishReload(const std::optional<PhotoItem>& item);
-    void setHistory(QList<PhotoItem> history, int index);
     void setReloading(bool reloading);
     bool isMultiItemSource() const;
 
     QPointer<PhotosWidget> m_widget;
     QList<QMetaObject::Connection> m_widgetConnections;
     QSize m_displaySize;
-    QList<PhotoItem> m_history;
-    int m_historyIndex = 0;
+    MediaHistory<PhotoItem> m_history;
     bool m_isPhotoReloading = false;
     std::optional<Fetch> m_preloading;
     std::unique_ptr<ClockTimer> m_timer;

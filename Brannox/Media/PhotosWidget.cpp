@@ -29,23 +29,23 @@ const StoredProperties<PhotosWidget>& PhotosWidget::storedProperties()
 {
     static const StoredProperties<PhotosWidget> properties{
         stored(rotateKey, &PhotosWidget::m_rotate, defaultRotate),
-        stored(repeatModeKey, &PhotosWidget::m_repeatMode, false),
-        stored(shuffleModeKey, &PhotosWidget::m_shuffleMode, false),
-        stored(originalRatioKey, &PhotosWidget::m_originalRatio, false),
-        stored(pickLayoutKey, &PhotosWidget::m_pickLayout, true),
+        stored<void, PhotosWidget, bool>(repeatModeKey, &PhotosWidget::m_repeatMode, false),
+        stored<void, PhotosWidget, bool>(shuffleModeKey, &PhotosWidget::m_shuffleMode, false),
+        stored<void, PhotosWidget, bool>(originalRatioKey, &PhotosWidget::m_originalRatio, false),
+        stored<void, PhotosWidget, bool>(pickLayoutKey, &PhotosWidget::m_pickLayout, true),
     };
     return properties;
 }
 
 PhotosWidget::PhotosWidget(bool forPreview, QObject* parent)
-    : BaseWidget(forPreview, parent)
+    : MediaWidget(forPreview, parent)
     , m_photoSource(std::make_shared<CatsSource>())
 {
     storedProperties().setDefaults(*this);
 }
 
 PhotosWidget::PhotosWidget(const Components& components, QObject* parent)
-    : BaseWidget(components, parent)
+    : MediaWidget(components, parent)
     , m_photoSource(decodedPhotoSource(components))
 {
     storedProperties().read(*this, components);
@@ -81,26 +81,6 @@ void PhotosWidget::setRotate(double seconds)
     setPublished(this, m_rotate, seconds, &PhotosWidget::rotateChanged);
 }
 
-void PhotosWidget::setRepeatMode(bool repeat)
-{
-    setPublished(this, m_repeatMode, repeat, &PhotosWidget::repeatModeChanged);
-}
-
-void PhotosWidget::setShuffleMode(bool shuffle)
-{
-    setPublished(this, m_shuffleMode, shuffle, &PhotosWidget::shuffleModeChanged);
-}
-
-void PhotosWidget::setOriginalRatio(bool original)
-{
-    setPublished(this, m_originalRatio, original, &PhotosWidget::originalRatioChanged);
-}
-
-void PhotosWidget::setPickLayout(bool pick)
-{
-    setPublished(this, m_pickLayout, pick, &PhotosWidget::pickLayoutChanged);
-}
-
 void PhotosWidget::setImage(const QImage& image)
 {
     if (m_image.cacheKey() == image.cacheKey())
@@ -117,35 +97,9 @@ void PhotosWidget::setPhotoSource(PhotoSourcePointer source)
     const QPointer<BaseWidget> alive(this);
     Q_EMIT photoSourceChanged();
     if (alive)
+        Q_EMIT mediaSourceChanged();
+    if (alive)
         publish();
-}
-
-bool PhotosWidget::isAuthorized() const
-{
-    return !m_photoSource->isPhotoLibraryRequired() || LibraryManager::isAuthorized();
-}
-
-QString PhotosWidget::sourceKindText() const
-{
-    const MediaSource* source = m_photoSource.get();
-    if (dynamic_cast<const RemoteURLSource*>(source))
-        return QStringLiteral("url");
-    if (dynamic_cast<const LocalURLSource*>(source))
-        return QStringLiteral("file");
-    if (dynamic_cast<const LibraryAlbumSource*>(source))
-        return QStringLiteral("album");
-    if (dynamic_cast<const DataSource*>(source))
-        return QStringLiteral("photo");
-    return QStringLiteral("cats");
-}
-
-QVariant PhotosWidget::albumIdentifier() const
-{
-    if (const auto* album = dynamic_cast<const LibraryAlbumSource*>(m_photoSource.get())) {
-        if (album->albumIdentifier())
-            return *album->albumIdentifier();
-    }
-    return {};
 }
 
 QString PhotosWidget::address() const
@@ -165,17 +119,14 @@ void PhotosWidget::showLibraryFolder() const
     LibraryManager::showFolder();
 }
 
+void PhotosWidget::takeSource(MediaSourcePointer source)
+{
+    setPhotoSource(std::dynamic_pointer_cast<const PhotoSource>(std::move(source)));
+}
+
 void PhotosWidget::useCats()
 {
     setPhotoSource(std::make_shared<CatsSource>());
-}
-
-void PhotosWidget::useAlbum(const QVariant& identifier)
-{
-    std::optional<QString> album;
-    if (identifier.isValid() && !identifier.isNull())
-        album = identifier.toString();
-    setPhotoSource(std::make_shared<LibraryAlbumSource>(album));
 }
 
 void PhotosWidget::useFirstAlbum()
@@ -184,12 +135,6 @@ void PhotosWidget::useFirstAlbum()
     const QList<LibraryAlbum> albums = LibraryManager::albums();
     if (!albums.isEmpty())
         useAlbum(albums.first().identifier);
-}
-
-void PhotosWidget::useFiles(const QVariantMap& filesSource)
-{
-    if (auto source = LocalURLSource::fromComponents(filesSource))
-        setPhotoSource(std::move(source));
 }
 
 void PhotosWidget::usePhotoData(const QByteArray& data)

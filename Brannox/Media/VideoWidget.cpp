@@ -28,10 +28,10 @@ const StoredProperties<VideoWidget>& VideoWidget::storedProperties()
     static const StoredProperties<VideoWidget> properties{
         stored(includingLiveVideoKey, &VideoWidget::m_includingLiveVideo, true),
         stored(isMutedKey, &VideoWidget::m_isMuted, true),
-        stored(repeatModeKey, &VideoWidget::m_repeatMode, false),
-        stored(shuffleModeKey, &VideoWidget::m_shuffleMode, false),
-        stored(originalRatioKey, &VideoWidget::m_originalRatio, false),
-        stored(pickLayoutKey, &VideoWidget::m_pickLayout, true),
+        stored<void, VideoWidget, bool>(repeatModeKey, &VideoWidget::m_repeatMode, false),
+        stored<void, VideoWidget, bool>(shuffleModeKey, &VideoWidget::m_shuffleMode, false),
+        stored<void, VideoWidget, bool>(originalRatioKey, &VideoWidget::m_originalRatio, false),
+        stored<void, VideoWidget, bool>(pickLayoutKey, &VideoWidget::m_pickLayout, true),
         stored(volumeKey, &VideoWidget::m_volume, 1.0),
         stored(maxVideoLengthKey, &VideoWidget::m_maxVideoLength, std::optional<double>()),
     };
@@ -39,7 +39,7 @@ const StoredProperties<VideoWidget>& VideoWidget::storedProperties()
 }
 
 VideoWidget::VideoWidget(bool forPreview, QObject* parent)
-    : BaseWidget(forPreview, parent)
+    : MediaWidget(forPreview, parent)
 {
     storedProperties().setDefaults(*this);
     if (!forPreview)
@@ -47,7 +47,7 @@ VideoWidget::VideoWidget(bool forPreview, QObject* parent)
 }
 
 VideoWidget::VideoWidget(const Components& components, QObject* parent)
-    : BaseWidget(components, parent)
+    : MediaWidget(components, parent)
     , m_videoSource(decodedVideoSource(components))
 {
     storedProperties().read(*this, components);
@@ -89,26 +89,6 @@ void VideoWidget::setMuted(bool muted)
     setPublished(this, m_isMuted, muted, &VideoWidget::isMutedChanged);
 }
 
-void VideoWidget::setRepeatMode(bool repeat)
-{
-    setPublished(this, m_repeatMode, repeat, &VideoWidget::repeatModeChanged);
-}
-
-void VideoWidget::setShuffleMode(bool shuffle)
-{
-    setPublished(this, m_shuffleMode, shuffle, &VideoWidget::shuffleModeChanged);
-}
-
-void VideoWidget::setOriginalRatio(bool original)
-{
-    setPublished(this, m_originalRatio, original, &VideoWidget::originalRatioChanged);
-}
-
-void VideoWidget::setPickLayout(bool pick)
-{
-    setPublished(this, m_pickLayout, pick, &VideoWidget::pickLayoutChanged);
-}
-
 void VideoWidget::setVolume(double volume)
 {
     setPublished(this, m_volume, volume, &VideoWidget::volumeChanged);
@@ -135,51 +115,14 @@ void VideoWidget::setVideoSource(VideoSourcePointer source)
     const QPointer<BaseWidget> alive(this);
     Q_EMIT videoSourceChanged();
     if (alive)
+        Q_EMIT mediaSourceChanged();
+    if (alive)
         publish();
 }
 
-bool VideoWidget::isAuthorized() const
+void VideoWidget::takeSource(MediaSourcePointer source)
 {
-    return !m_videoSource || !m_videoSource->isPhotoLibraryRequired() ||
-           LibraryManager::isAuthorized();
-}
-
-bool VideoWidget::isMultipleItems() const
-{
-    return m_videoSource && m_videoSource->isMultipleItems();
-}
-
-QString VideoWidget::sourceKindText() const
-{
-    const MediaSource* source = m_videoSource.get();
-    if (!source)
-        return {};
-    if (dynamic_cast<const LibraryAlbumSource*>(source))
-        return QStringLiteral("album");
-    if (dynamic_cast<const DataSource*>(source))
-        return QStringLiteral("video");
-    if (dynamic_cast<const LocalURLSource*>(source))
-        return QStringLiteral("file");
-    if (dynamic_cast<const RemoteURLSource*>(source))
-        return QStringLiteral("url");
-    return {};
-}
-
-QVariant VideoWidget::albumIdentifier() const
-{
-    if (const auto* album = dynamic_cast<const LibraryAlbumSource*>(m_videoSource.get())) {
-        if (album->albumIdentifier())
-            return *album->albumIdentifier();
-    }
-    return {};
-}
-
-void VideoWidget::useAlbum(const QVariant& identifier)
-{
-    std::optional<QString> album;
-    if (identifier.isValid() && !identifier.isNull())
-        album = identifier.toString();
-    setVideoSource(std::make_shared<LibraryAlbumSource>(album));
+    setVideoSource(std::dynamic_pointer_cast<const VideoSource>(std::move(source)));
 }
 
 void VideoWidget::useFirstAlbum()
@@ -192,12 +135,6 @@ void VideoWidget::useFirstAlbum()
     const QList<LibraryAlbum> albums = LibraryManager::albums();
     if (!albums.isEmpty())
         useAlbum(albums.first().identifier);
-}
-
-void VideoWidget::useFiles(const QVariantMap& filesSource)
-{
-    if (auto source = LocalURLSource::fromComponents(filesSource))
-        setVideoSource(std::move(source));
 }
 
 void VideoWidget::useVideoData(const QByteArray& data)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Brannox/Foundation/BaseWidget.h"
-#include "Brannox/Foundation/NeedsAuthorization.h"
+#include "Brannox/Media/MediaWidget.h"
 #include "Brannox/Media/VideoSource.h"
 
 #include <QVariant>
@@ -14,12 +13,12 @@ template<typename Kind>
 class StoredProperties;
 
 /// The video widget: videos from one source (an album, a file or folder, a web address or a
-/// video kept as data) and how they play. The source's keys lie flat in the components as
-/// every media source's; the window never keeps them as its background. Playback itself (the
+/// video kept as data) and how they play, beside what every media widget keeps
+/// (`MediaWidget`). Playback itself (the
 /// player, the history, what follows an item's end) lives in each view, in the late-loaded
 /// player module (`VideoPlayerContext`, `VideoSequence`), so that this model maps no
 /// multimedia library.
-class VideoWidget : public BaseWidget, public NeedsAuthorization
+class VideoWidget : public MediaWidget
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,30 +26,16 @@ class VideoWidget : public BaseWidget, public NeedsAuthorization
     Q_PROPERTY(bool includingLiveVideo READ includingLiveVideo WRITE setIncludingLiveVideo NOTIFY
                    includingLiveVideoChanged)
     Q_PROPERTY(bool isMuted READ isMuted WRITE setMuted NOTIFY isMutedChanged)
-    Q_PROPERTY(bool repeatMode READ repeatMode WRITE setRepeatMode NOTIFY repeatModeChanged)
-    Q_PROPERTY(bool shuffleMode READ shuffleMode WRITE setShuffleMode NOTIFY shuffleModeChanged)
-    Q_PROPERTY(
-        bool originalRatio READ originalRatio WRITE setOriginalRatio NOTIFY originalRatioChanged)
-    Q_PROPERTY(bool pickLayout READ pickLayout WRITE setPickLayout NOTIFY pickLayoutChanged)
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
     // Seconds, or null for no limit (QML's view of `maxVideoLength`).
     Q_PROPERTY(QVariant maxVideoLength READ maxVideoLengthValue WRITE setMaxVideoLengthValue NOTIFY
                    maxVideoLengthChanged)
-    // The source as the views and the options page see it.
     Q_PROPERTY(bool hasVideoSource READ hasVideoSource NOTIFY videoSourceChanged)
-    Q_PROPERTY(QString sourceKind READ sourceKindText NOTIFY videoSourceChanged)
-    Q_PROPERTY(bool isMultipleItems READ isMultipleItems NOTIFY videoSourceChanged)
-    Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY videoSourceChanged)
-    Q_PROPERTY(QVariant albumIdentifier READ albumIdentifier NOTIFY videoSourceChanged)
 
 public:
     static constexpr QLatin1StringView type{"video"};
     static constexpr QLatin1StringView includingLiveVideoKey{"includingLiveVideo"};
     static constexpr QLatin1StringView isMutedKey{"isMuted"};
-    static constexpr QLatin1StringView repeatModeKey{"repeatMode"};
-    static constexpr QLatin1StringView shuffleModeKey{"shuffleMode"};
-    static constexpr QLatin1StringView originalRatioKey{"originalRatio"};
-    static constexpr QLatin1StringView pickLayoutKey{"pickLayout"};
     static constexpr QLatin1StringView volumeKey{"volume"};
     static constexpr QLatin1StringView maxVideoLengthKey{"maxVideoLength"};
 
@@ -69,14 +54,6 @@ public:
     void setIncludingLiveVideo(bool including);
     bool isMuted() const { return m_isMuted; }
     void setMuted(bool muted);
-    bool repeatMode() const { return m_repeatMode; }
-    void setRepeatMode(bool repeat);
-    bool shuffleMode() const { return m_shuffleMode; }
-    void setShuffleMode(bool shuffle);
-    bool originalRatio() const { return m_originalRatio; }
-    void setOriginalRatio(bool original);
-    bool pickLayout() const { return m_pickLayout; }
-    void setPickLayout(bool pick);
     /// 0 to 1 as the options set it; a stored value is taken as it is.
     double volume() const { return m_volume; }
     void setVolume(double volume);
@@ -93,49 +70,36 @@ public:
     void setVideoSource(VideoSourcePointer source);
     bool hasVideoSource() const { return m_videoSource != nullptr; }
 
-    bool isAuthorized() const override;
-    /// False without a source.
-    bool isMultipleItems() const;
-    /// "album", "video" (data), "file", "url", or "" without a source: the options page's
-    /// kinds are the first three; anything else counts as "album" there.
-    QString sourceKindText() const;
-    /// The album's identifier; null for the whole library or another kind of source.
-    QVariant albumIdentifier() const;
+    const MediaSource* mediaSource() const override { return m_videoSource.get(); }
 
     /// Asks for the library once (on a later turn, so the caller's setup comes first) and,
     /// while the widget has no source then, takes the library's first album ("Favorites"),
     /// or the whole library without albums or access.
     void prepareIfNeeded();
 
-    /// The options page's choices. Each makes a new source of its kind.
-    /// Null: the whole library.
-    Q_INVOKABLE void useAlbum(const QVariant& identifier);
     /// Asks for the library, then takes its first album; nothing without access or albums,
     /// or when the source already is an album.
     Q_INVOKABLE void useFirstAlbum();
-    /// A file row's choice (its stored keys); nothing when they do not decode.
-    Q_INVOKABLE void useFiles(const QVariantMap& filesSource);
     /// A video kept as data; nothing for empty data.
     Q_INVOKABLE void useVideoData(const QByteArray& data);
 
 Q_SIGNALS:
     void includingLiveVideoChanged();
     void isMutedChanged();
-    void repeatModeChanged();
-    void shuffleModeChanged();
-    void originalRatioChanged();
-    void pickLayoutChanged();
     void volumeChanged();
     void maxVideoLengthChanged();
     void videoSourceChanged();
 
+protected:
+    void takeSource(MediaSourcePointer source) override;
+    /// "video" for embedded data; "" without a source (the options page's kinds are "album",
+    /// "video" and "file": anything else counts as "album" there).
+    QString dataKindText() const override { return QStringLiteral("video"); }
+    QString otherKindText() const override { return {}; }
+
 private:
     bool m_includingLiveVideo = true;
     bool m_isMuted = true;
-    bool m_repeatMode = false;
-    bool m_shuffleMode = false;
-    bool m_originalRatio = false;
-    bool m_pickLayout = true;
     double m_volume = 1.0;
     std::optional<double> m_maxVideoLength;
     VideoSourcePointer m_videoSource;

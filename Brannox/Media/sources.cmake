@@ -25,7 +25,9 @@ list(APPEND BRANNOX_SOURCES
     Media/DesktopShare.h Media/DesktopShare.cpp
     Media/FreedesktopShare.h Media/FreedesktopShare.cpp
     Media/MediaShare.h Media/MediaShare.cpp
+    Media/MediaWidget.h Media/MediaWidget.cpp
     Media/PhotosWidget.h Media/PhotosWidget.cpp
+    Media/MediaHistory.h
     Media/PhotoSequence.h Media/PhotoSequence.cpp
     Media/PhotoKeyMonitor.h Media/PhotoKeyMonitor.cpp
     Media/VideoWidget.h Media/VideoWidget.cpp

@@ -17,7 +17,7 @@ WidgetContentView {
         if (!viewModel || controller || !WidgetWebEngine.canRun)
             return
         controller = viewModel.makeWebView()
-        page.setSource(WidgetWebEngine.viewUrl(), {controller: controller})
+        page.setSource(WidgetWebEngine.viewUrl("TikTokWebView"), {controller: controller})
     }
     onViewModelChanged: start()
     Component.onCompleted: start()
@@ -113,12 +113,8 @@ WidgetContentView {
             objectName: "pageLoader"
             anchors.fill: parent
             anchors.margins: -1
-            // Each appearance loads the start page anew, with the keyboard on the page.
-            onLoaded: {
-                if (page.item && page.Window.window)
-                    page.item.webView.forceActiveFocus()
-                view.controller.load(view.viewModel.startPage)
-            }
+            // Each appearance loads the start page anew; the page takes the keyboard itself.
+            onLoaded: view.controller.load(view.viewModel.startPage)
         }
     }
 

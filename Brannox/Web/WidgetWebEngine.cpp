@@ -49,7 +49,7 @@ bool WidgetWebEngine::canRun()
     return WebEngineStart::canRun();
 }
 
-QUrl WidgetWebEngine::viewUrl()
+QUrl WidgetWebEngine::viewUrl(const QString& view)
 {
     if (!canRun()) {
         static const bool logged = [] {
@@ -62,7 +62,8 @@ QUrl WidgetWebEngine::viewUrl()
     }
     WebEngineStart::ensureStarted();
     importEngine(qmlEngine(this));
-    return QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Web/WidgetWebView.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Web/%1.qml")
+                    .arg(view.isEmpty() ? QStringLiteral("WidgetWebView") : view));
 }
 
 QObject* WidgetWebEngine::profile(const QString& name)

@@ -23,9 +23,9 @@ public:
     using QObject::QObject;
 
     static bool canRun();
-    /// Starts the engine's needs, then gives the web view's QML file; none where the engine
-    /// cannot run.
-    Q_INVOKABLE QUrl viewUrl();
+    /// Starts the engine's needs, then gives the web view's QML file (`WidgetWebView.qml`, or
+    /// the one named `view` in this folder, without ".qml"); none where the engine cannot run.
+    Q_INVOKABLE QUrl viewUrl(const QString& view = QString());
     /// The web profile named `name` (`WidgetWebProfile`), made with this engine the first time.
     Q_INVOKABLE QObject* profile(const QString& name);
 };

@@ -17,6 +17,7 @@ list(APPEND BRANNOX_QML_FILES
     Web/BrowserWidgetView.qml
     Web/ChatGPTWidgetView.qml
     Web/TikTokToolbarButton.qml
+    Web/TikTokWebView.qml
     Web/TikTokWidgetView.qml
     Web/WidgetWebView.qml
 )

@@ -79,19 +79,25 @@ QSGNode* VideoFrameView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         node->setFiltering(QSGTexture::Linear);
         m_isFrameNew = true;
     }
-    if (m_isFrameNew) {
-        const QImage image = m_frame.toImage();
+    const Placement placement = place(size(), m_frame.size(), m_fit);
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QSize pixels(qMax(1, qRound(placement.target.width() * ratio)),
+                       qMax(1, qRound(placement.target.height() * ratio)));
+    if (m_isFrameNew || pixels != m_convertedSize || placement.source != m_convertedSource) {
+        const QImage image = m_scaler.convert(m_frame, placement.source, pixels);
         if (image.isNull() && !node->texture()) {
             delete node;
             return nullptr;
         }
-        if (!image.isNull())
+        if (!image.isNull()) {
             node->setTexture(window()->createTextureFromImage(image));
+            m_convertedSize = pixels;
+            m_convertedSource = placement.source;
+        }
         m_isFrameNew = false;
     }
-    const Placement placement = place(size(), node->texture()->textureSize(), m_fit);
     node->setRect(placement.target);
-    node->setSourceRect(placement.source);
+    node->setSourceRect(QRectF(QPointF(0, 0), node->texture()->textureSize()));
     return node;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brannox/Media/Player/VideoFrameScaler.h"
+
 #include <QQuickItem>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -10,8 +12,11 @@ namespace Brannox {
 /// A player's picture drawn on any scene graph, the software one included (where Qt's
 /// VideoOutput draws nothing): a player given `videoSink` as its output hands its frames here,
 /// and the item draws the latest as an image, the whole picture in its own ratio (`fit`) or
-/// filling the item and cropped. A frame is converted only when it is drawn, so frames that come
-/// faster than the window draws cost nothing; the last one stays while the player pauses.
+/// filling the item and cropped. A frame is converted only when it is drawn, and only the part
+/// shown, straight to the size it is drawn at in device pixels (`VideoFrameScaler`), so frames
+/// that come faster than the window draws cost nothing and the scene graph draws the picture
+/// without scaling it; the last one stays while the player pauses (and is converted again when
+/// the item's size changes).
 class VideoFrameView : public QQuickItem
 {
     Q_OBJECT
@@ -56,6 +61,10 @@ private:
 
     QVideoSink m_sink;
     QVideoFrame m_frame;
+    VideoFrameScaler m_scaler;
+    // What the picture drawn was converted for: a change converts the frame again.
+    QRectF m_convertedSource;
+    QSize m_convertedSize;
     bool m_isFrameNew = false;
     bool m_fit = false;
     bool m_hasFrame = false;

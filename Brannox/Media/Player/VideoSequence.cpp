@@ -59,13 +59,6 @@ void VideoSequence::setContext(VideoPlayerContext* context)
     playerItemChanged();
 }
 
-std::optional<VideoItem> VideoSequence::currentItem() const
-{
-    if (m_historyIndex >= 0 && m_historyIndex < m_history.size())
-        return m_history.at(m_historyIndex);
-    return std::nullopt;
-}
-
 QString VideoSequence::currentItemKind() const
 {
     const auto item = currentItem();
@@ -242,25 +235,14 @@ void VideoSequence::finishReload(const std::optional<VideoItem>& item, bool unpl
     }
     if (item) {
         setHasNoVideos(false);
-        if (isMultipleItems()) {
+        const bool multiple = isMultipleItems();
+        if (multiple)
             rewindCurrent();
-            QList<VideoItem> history = m_history;
-            QList<quint64> entries = m_entries;
-            history.prepend(*item);
-            entries.prepend(m_nextEntry++);
-            if (history.size() > historyLimit) {
-                history.remove(historyLimit, history.size() - historyLimit);
-                entries.remove(historyLimit, entries.size() - historyLimit);
-            }
-            // The new source's item is shown, not an older one of the old source's.
-            setHistory(std::move(history), std::move(entries), m_showsNewest ? 0 : m_historyIndex);
-        } else {
-            // The one item replaces everything and is the one shown: an index left above 0
-            // would point past it and show nothing for good.
-            setHistory({*item}, {m_nextEntry++}, 0);
+        m_history.add(*item, multiple);
+        Q_EMIT currentItemChanged();
+        playerItemChanged();
+        if (!multiple)
             rewindCurrent();
-        }
-        m_showsNewest = false;
     } else if (!hasCurrentItem()) {
         setHasNoVideos(true);
     }
@@ -311,18 +293,9 @@ void VideoSequence::setCurrentUnplayable(bool unplayable)
     Q_EMIT isCurrentUnplayableChanged();
 }
 
-void VideoSequence::setHistory(QList<VideoItem> history, QList<quint64> entries, int index)
-{
-    m_history = std::move(history);
-    m_entries = std::move(entries);
-    m_historyIndex = index;
-    Q_EMIT currentItemChanged();
-    playerItemChanged();
-}
-
 void VideoSequence::setHistoryIndex(int index)
 {
-    m_historyIndex = index;
+    m_history.setIndex(index);
     Q_EMIT currentItemChanged();
     playerItemChanged();
 }
@@ -340,7 +313,7 @@ quint64 VideoSequence::currentPlayerEntry() const
     const auto item = currentItem();
     if (!item || item->kind() == VideoItem::Kind::livePhoto)
         return 0;
-    return m_entries.at(m_historyIndex);
+    return m_history.currentEntry();
 }
 
 void VideoSequence::playerItemChanged()
@@ -367,24 +340,24 @@ void VideoSequence::showNext()
 {
     if (!isMultipleItems())
         return;
-    if (m_historyIndex == 0) {
+    if (!m_history.hasNewer()) {
         reload();
         return;
     }
     rewindCurrent();
-    setHistoryIndex(m_historyIndex - 1);
+    setHistoryIndex(m_history.index() - 1);
 }
 
 void VideoSequence::showPrevious()
 {
     if (!isMultipleItems())
         return;
-    if (m_historyIndex + 1 >= m_history.size()) {
+    if (!m_history.hasOlder()) {
         replayCurrent();
         return;
     }
     rewindCurrent();
-    setHistoryIndex(m_historyIndex + 1);
+    setHistoryIndex(m_history.index() + 1);
 }
 
 void VideoSequence::rewindCurrent()
@@ -399,7 +372,7 @@ void VideoSequence::rewindCurrent()
 void VideoSequence::replayCurrent()
 {
     rewindCurrent();
-    const int remembered = m_historyIndex;
+    const int remembered = m_history.index();
     setHistoryIndex(-1);
     QTimer::singleShot(0, this, [this, remembered] { setHistoryIndex(remembered); });
 }
@@ -428,7 +401,7 @@ void VideoSequence::handleSourceChange()
     if (m_preloading)
         m_preloading->drop();
     m_preloading = nullptr;
-    m_showsNewest = true;
+    m_history.sourceChanged();
     m_unplayableRun.clear();
     QTimer::singleShot(0, this, [this] { reload(); });
 }

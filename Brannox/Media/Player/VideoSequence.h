@@ -2,6 +2,7 @@
 
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/WidgetSizeType.h"
+#include "Brannox/Media/MediaHistory.h"
 #include "Brannox/Media/MediaOrientation.h"
 #include "Brannox/Media/Player/VideoPlayerContext.h"
 #include "Brannox/Media/Player/VideoPreload.h"
@@ -20,12 +21,11 @@
 
 namespace Brannox {
 
-/// The items one video view plays: a history of shown items (newest first, at most
-/// `historyLimit`) with the position on screen, one fetch kept ahead (each fetched file or
-/// library video is first opened by a hidden player until it is loaded or found invalid, or
-/// `playableTimeout` passes), what follows an item's end, and the user's play/pause choice,
-/// which the context's player follows (with a check every `sleepCheckInterval` that starts a
-/// player again that stopped on its own). It lives and dies with its view.
+/// The items one video view plays: a history of shown items (`MediaHistory`), one fetch kept ahead
+/// (each fetched file or library video is first opened by a hidden player until it is loaded or
+/// found invalid, or `playableTimeout` passes), what follows an item's end, and the user's
+/// play/pause choice, which the context's player follows (with a check every `sleepCheckInterval`
+/// that starts a player again that stopped on its own). It lives and dies with its view.
 class VideoSequence : public QObject
 {
     Q_OBJECT
@@ -64,7 +64,7 @@ class VideoSequence : public QObject
     Q_PROPERTY(QString lastSkippedName READ lastSkippedName NOTIFY skipped)
 
 public:
-    static constexpr qsizetype historyLimit = 50;
+    static constexpr qsizetype historyLimit = MediaHistory<VideoItem>::limit;
     static constexpr Clock::Duration sleepCheckInterval = std::chrono::seconds(2);
     static constexpr Clock::Duration playableTimeout = std::chrono::seconds(10);
 
@@ -76,10 +76,10 @@ public:
     VideoPlayerContext* context() const { return m_context; }
     void setContext(VideoPlayerContext* context);
 
-    const QList<VideoItem>& history() const { return m_history; }
-    int historyIndex() const { return m_historyIndex; }
-    int historyCount() const { return int(m_history.size()); }
-    std::optional<VideoItem> currentItem() const;
+    const QList<VideoItem>& history() const { return m_history.items(); }
+    int historyIndex() const { return m_history.index(); }
+    int historyCount() const { return m_history.count(); }
+    std::optional<VideoItem> currentItem() const { return m_history.current(); }
     bool hasCurrentItem() const { return currentItem().has_value(); }
     QString currentItemKind() const;
     QUrl currentPlayerUrl() const;
@@ -149,7 +149,6 @@ private:
     void handlePlayerFailure();
     void setHasNoVideos(bool none);
     void setCurrentUnplayable(bool unplayable);
-    void setHistory(QList<VideoItem> history, QList<quint64> entries, int index);
     quint64 currentPlayerEntry() const;
     void setHistoryIndex(int index);
     void setReloading(bool reloading);
@@ -160,19 +159,14 @@ private:
     QList<QMetaObject::Connection> m_widgetConnections;
     QPointer<VideoPlayerContext> m_context;
     QList<QMetaObject::Connection> m_contextConnections;
-    QList<VideoItem> m_history;
-    // Each entry's own number, as the player sees items: an entry fetched again is a new item.
-    QList<quint64> m_entries;
-    quint64 m_nextEntry = 1;
+    // Each entry's number is the item as the player sees it: one fetched again is a new item.
+    MediaHistory<VideoItem> m_history;
     quint64 m_playerEntry = 0;
-    int m_historyIndex = 0;
     bool m_isReloading = false;
     bool m_isPlayingState = true;
     bool m_isProgressEditing = false;
     bool m_hasNoVideos = false;
     bool m_isCurrentUnplayable = false;
-    // After a source change the new source's first item is shown, wherever the index stood.
-    bool m_showsNewest = false;
     // The items that could not play since the last one that did.
     QSet<QUrl> m_unplayableRun;
     int m_skippedCount = 0;

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import QtQuick.Window
 import Brannox
 import Brannox.Media.Player
@@ -232,49 +231,14 @@ Item {
             anchors.bottom: parent.bottom
             spacing: 0
 
-            T.Slider {
-                id: slider
+            SliderView {
                 objectName: "progressSliderButton"
                 visible: view.hasPlayerItem
                 x: 4
                 width: parent.width - 8
-                height: 16
-                // Seconds; none while the player knows no length.
-                readonly property real duration: context.player.duration / 1000
-                from: 0
-                to: duration > 0 ? duration : 1
-                onPressedChanged: sequence.isProgressEditing = pressed
-                onMoved: {
-                    if (duration > 0 && value !== context.lastUpdatedTime)
-                        context.seek(value)
-                }
-                Binding on value {
-                    value: context.time.current
-                    when: !slider.pressed
-                    restoreMode: Binding.RestoreNone
-                }
-                background: Rectangle {
-                    x: 0
-                    y: (slider.height - height) / 2
-                    width: slider.width
-                    height: 4
-                    radius: 2
-                    color: Qt.rgba(1, 1, 1, 0.3)
-                    Rectangle {
-                        width: slider.visualPosition * parent.width
-                        height: parent.height
-                        radius: 2
-                        color: view.widgetColor
-                    }
-                }
-                handle: Rectangle {
-                    x: slider.visualPosition * (slider.width - width)
-                    y: (slider.height - height) / 2
-                    width: 10
-                    height: 10
-                    radius: 5
-                    color: "white"
-                }
+                playerContext: view.context
+                videoSequence: view.sequence
+                tintColor: view.widgetColor
             }
 
             Row {

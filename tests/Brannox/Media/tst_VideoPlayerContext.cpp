@@ -1,3 +1,4 @@
+#include "Brannox/Media/Player/VideoFrameScaler.h"
 #include "Brannox/Media/Player/VideoPlayerContext.h"
 
 #include "tests/Brannox/Media/VideoClips.h"
@@ -6,8 +7,63 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <functional>
+
 using namespace Brannox;
 using namespace Tirvelle::Test;
+
+namespace {
+
+using Yuv = std::function<std::array<int, 3>(int x, int y)>;
+
+// A planar frame of `format` whose pixel (x, y) has the YUV values `yuv` gives (chroma taken
+// at the top left pixel of each 2 x 2 block).
+QVideoFrame yuvFrame(QVideoFrameFormat::PixelFormat format, QSize size, const Yuv& yuv,
+                     QVideoFrameFormat::ColorSpace space = QVideoFrameFormat::ColorSpace_BT601,
+                     QVideoFrameFormat::ColorRange range = QVideoFrameFormat::ColorRange_Video)
+{
+    QVideoFrameFormat frameFormat(size, format);
+    frameFormat.setColorSpace(space);
+    frameFormat.setColorRange(range);
+    QVideoFrame frame(frameFormat);
+    if (!frame.map(QVideoFrame::WriteOnly))
+        return {};
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const auto [luma, u, v] = yuv(x, y);
+            frame.bits(0)[y * frame.bytesPerLine(0) + x] = uchar(luma);
+            if (x % 2 || y % 2)
+                continue;
+            const int cx = x / 2, cy = y / 2;
+            switch (format) {
+            case QVideoFrameFormat::Format_YUV420P:
+            case QVideoFrameFormat::Format_YV12: {
+                const bool uFirst = format == QVideoFrameFormat::Format_YUV420P;
+                frame.bits(uFirst ? 1 : 2)[cy * frame.bytesPerLine(uFirst ? 1 : 2) + cx] = uchar(u);
+                frame.bits(uFirst ? 2 : 1)[cy * frame.bytesPerLine(uFirst ? 2 : 1) + cx] = uchar(v);
+                break;
+            }
+            default: {
+                const bool uFirst = format == QVideoFrameFormat::Format_NV12;
+                uchar* pair = frame.bits(1) + cy * frame.bytesPerLine(1) + 2 * cx;
+                pair[0] = uchar(uFirst ? u : v);
+                pair[1] = uchar(uFirst ? v : u);
+            }
+            }
+        }
+    }
+    frame.unmap();
+    return frame;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+} // namespace
 
 class VideoPlayerContextTest : public QObject
 {
@@ -146,6 +202,141 @@ private Q_SLOTS:
         QSignalSpy ticks(context.time(), &VideoPlayerTime::currentChanged);
         QVERIFY(!ticks.wait(600));
         QVERIFY(finished.isEmpty());
+    }
+
+    // The frame scaler against Qt's own conversion followed by a smooth scaling, on smooth
+    // pictures (where the two ways of sampling agree), shrinking and enlarging, each planar
+    // layout.
+    void frameScalerMatchesQt_data()
+    {
+        QTest::addColumn<QVideoFrameFormat::PixelFormat>("format");
+        QTest::addColumn<QSize>("frameSize");
+        QTest::addColumn<QSize>("size");
+        const QList<std::pair<const char*, QVideoFrameFormat::PixelFormat>> formats{
+            {"I420", QVideoFrameFormat::Format_YUV420P},
+            {"YV12", QVideoFrameFormat::Format_YV12},
+            {"NV12", QVideoFrameFormat::Format_NV12},
+            {"NV21", QVideoFrameFormat::Format_NV21},
+        };
+        for (const auto& [name, format] : formats) {
+            QTest::addRow("%s, the sample clip into a small widget", name)
+                << format << QSize(320, 320) << QSize(155, 175);
+            QTest::addRow("%s, a large clip shrunk eightfold", name)
+                << format << QSize(1280, 720) << QSize(160, 90);
+            QTest::addRow("%s, enlarged", name) << format << QSize(64, 48) << QSize(150, 110);
+        }
+    }
+
+    void frameScalerMatchesQt()
+    {
+        QFETCH(QVideoFrameFormat::PixelFormat, format);
+        QFETCH(QSize, frameSize);
+        QFETCH(QSize, size);
+        const int w = frameSize.width(), h = frameSize.height();
+        const QVideoFrame frame = yuvFrame(format, frameSize, [w, h](int x, int y) {
+            return std::array<int, 3>{40 + 160 * (x + y) / (w + h), 80 + 96 * x / w,
+                                      170 - 80 * y / h};
+        });
+        QVERIFY(frame.isValid());
+        const QImage expected = frame.toImage()
+                                    .convertToFormat(QImage::Format_RGB32)
+                                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        VideoFrameScaler scaler;
+        const QImage image = scaler.convert(frame, QRectF(), size);
+        QCOMPARE(image.size(), size);
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        qint64 total = 0;
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const int distance = channelDistance(image.pixel(x, y), expected.pixel(x, y));
+                total += distance;
+                worst = std::max(worst, distance);
+            }
+        }
+        const double mean = double(total) / (size.width() * size.height());
+        QVERIFY2(mean < 2.5 && worst <= 12,
+                 qPrintable(QStringLiteral("mean %1, worst %2").arg(mean).arg(worst)));
+    }
+
+    // Flat colours in each colour space and range against the values the standards give for
+    // them (the 75 % bars of BT.601 and BT.709, and JPEG's full-range primaries).
+    void frameScalerColours_data()
+    {
+        QTest::addColumn<QVideoFrameFormat::ColorSpace>("space");
+        QTest::addColumn<QVideoFrameFormat::ColorRange>("range");
+        QTest::addColumn<QList<int>>("yuv");
+        QTest::addColumn<QColor>("colour");
+        const auto bt601 = QVideoFrameFormat::ColorSpace_BT601;
+        const auto bt709 = QVideoFrameFormat::ColorSpace_BT709;
+        const auto video = QVideoFrameFormat::ColorRange_Video;
+        const auto full = QVideoFrameFormat::ColorRange_Full;
+        QTest::newRow("BT.601 white")
+            << bt601 << video << QList{235, 128, 128} << QColor(255, 255, 255);
+        QTest::newRow("BT.601 black") << bt601 << video << QList{16, 128, 128} << QColor(0, 0, 0);
+        QTest::newRow("BT.601 75% red")
+            << bt601 << video << QList{65, 100, 212} << QColor(191, 0, 0);
+        QTest::newRow("BT.601 75% green")
+            << bt601 << video << QList{112, 72, 58} << QColor(0, 191, 0);
+        QTest::newRow("BT.601 75% blue")
+            << bt601 << video << QList{35, 212, 114} << QColor(0, 0, 191);
+        QTest::newRow("BT.709 75% red")
+            << bt709 << video << QList{51, 109, 212} << QColor(191, 0, 0);
+        QTest::newRow("BT.709 75% green")
+            << bt709 << video << QList{133, 63, 52} << QColor(0, 191, 0);
+        QTest::newRow("BT.709 75% blue")
+            << bt709 << video << QList{28, 212, 120} << QColor(0, 0, 191);
+        QTest::newRow("unnamed space as BT.709") << QVideoFrameFormat::ColorSpace_Undefined << video
+                                                 << QList{51, 109, 212} << QColor(191, 0, 0);
+        QTest::newRow("full-range red") << bt601 << full << QList{76, 85, 255} << QColor(255, 0, 0);
+        QTest::newRow("full-range blue")
+            << bt601 << full << QList{29, 255, 107} << QColor(0, 0, 255);
+    }
+
+    void frameScalerColours()
+    {
+        QFETCH(QVideoFrameFormat::ColorSpace, space);
+        QFETCH(QVideoFrameFormat::ColorRange, range);
+        QFETCH(QList<int>, yuv);
+        QFETCH(QColor, colour);
+        const QVideoFrame frame = yuvFrame(
+            QVideoFrameFormat::Format_YUV420P, QSize(16, 16),
+            [&yuv](int, int) {
+                return std::array<int, 3>{yuv[0], yuv[1], yuv[2]};
+            },
+            space, range);
+        VideoFrameScaler scaler;
+        const QImage image = scaler.convert(frame, QRectF(), QSize(5, 3));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY2(channelDistance(image.pixel(x, y), colour.rgb()) <= 3,
+                         qPrintable(QColor(image.pixel(x, y)).name()));
+        }
+    }
+
+    // Only the part asked for is shown (a filled view crops the clip), and two pictures taken
+    // in turn are written into the same two buffers: nothing is allocated per frame once the
+    // view drops the picture before last.
+    void frameScalerCropsAndReuses()
+    {
+        const QVideoFrame frame =
+            yuvFrame(QVideoFrameFormat::Format_NV12, QSize(64, 32), [](int x, int) {
+                return x < 32 ? std::array<int, 3>{16, 128, 128}
+                              : std::array<int, 3>{235, 128, 128};
+            });
+        VideoFrameScaler scaler;
+        QImage first = scaler.convert(frame, QRectF(32, 0, 32, 32), QSize(20, 20));
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x)
+                QVERIFY(channelDistance(first.pixel(x, y), qRgb(255, 255, 255)) <= 2);
+        }
+        const uchar* firstBits = first.constBits();
+        const QImage second = scaler.convert(frame, QRectF(0, 0, 32, 32), QSize(20, 20));
+        QVERIFY(second.constBits() != firstBits);
+        QVERIFY(channelDistance(second.pixel(10, 10), qRgb(0, 0, 0)) <= 2);
+        first = QImage();
+        const QImage third = scaler.convert(frame, QRectF(), QSize(20, 20));
+        QCOMPARE(third.constBits(), firstBits);
     }
 
     // A file that is no video never plays and never finishes.
