@@ -384,9 +384,11 @@ void PopoverWindow::focusWindowChanged(QWindow* window)
         m_wasActive = true;
         return;
     }
-    // A press inside the application already closed it; this is focus going to another
-    // program (or nowhere) after the popover had it.
-    if (m_wasActive && !ownsWindow(window))
+    // A press inside the application already closed it. Focus that moves to another window of
+    // ours came without a press here: that window appeared by itself (the welcome window) or
+    // came from a shortcut, and the user's popover stays. Focus gone to another program (or
+    // nowhere) after the popover had it closes it.
+    if (m_wasActive && !window)
         dismiss();
 }
 
