@@ -139,7 +139,22 @@ void PopoverWindow::setAnchorItem(QQuickItem* item)
 {
     if (m_anchorItem == item)
         return;
+    for (const QMetaObject::Connection& connection : std::as_const(m_anchorConnections))
+        disconnect(connection);
+    m_anchorConnections.clear();
     m_anchorItem = item;
+    if (item) {
+        // A window resized from code takes its new size only when the window system answers:
+        // the popover follows its anchor's edge once it is there.
+        const auto follow = [this] {
+            if (m_presented)
+                relayout();
+        };
+        m_anchorConnections = {connect(item, &QQuickItem::xChanged, this, follow),
+                               connect(item, &QQuickItem::yChanged, this, follow),
+                               connect(item, &QQuickItem::widthChanged, this, follow),
+                               connect(item, &QQuickItem::heightChanged, this, follow)};
+    }
     Q_EMIT anchorItemChanged();
     if (m_presented)
         relayout();
