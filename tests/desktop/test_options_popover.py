@@ -182,8 +182,11 @@ class OptionsPopoverTest(StartedApp):
             placed = wait_for(lambda: beside(window_geometry(popover[0]), (x, y, w, h)), timeout=5)
             self.assertTrue(placed, "the popover opened at %r, not beside the widget at %r"
                             % (window_geometry(popover[0]), (x, y, w, h)))
-            run("xdotool", "key", "Escape")
-            self.assertTrue(wait_for(lambda: not popovers(), timeout=5), "Escape left it open")
+            # Closed by a click on the other monitor's desktop (the focus may have gone on to
+            # a widget window mapped meanwhile, so no key).
+            click(900, 700)
+            self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
+                            "a click on the desktop left it open")
 
     def test_the_welcome_window_taking_the_focus_leaves_the_popover_open(self):
         welcome, = map(int, welcome_windows())
