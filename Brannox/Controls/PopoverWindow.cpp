@@ -139,7 +139,22 @@ void PopoverWindow::setAnchorItem(QQuickItem* item)
 {
     if (m_anchorItem == item)
         return;
+    for (const QMetaObject::Connection& connection : std::as_const(m_anchorConnections))
+        disconnect(connection);
+    m_anchorConnections.clear();
     m_anchorItem = item;
+    if (item) {
+        // A window resized from code takes its new size only when the window system answers:
+        // the popover follows its anchor's edge once it is there.
+        const auto follow = [this] {
+            if (m_presented)
+                relayout();
+        };
+        m_anchorConnections = {connect(item, &QQuickItem::xChanged, this, follow),
+                               connect(item, &QQuickItem::yChanged, this, follow),
+                               connect(item, &QQuickItem::widthChanged, this, follow),
+                               connect(item, &QQuickItem::heightChanged, this, follow)};
+    }
     Q_EMIT anchorItemChanged();
     if (m_presented)
         relayout();
@@ -384,9 +399,11 @@ void PopoverWindow::focusWindowChanged(QWindow* window)
         m_wasActive = true;
         return;
     }
-    // A press inside the application already closed it; this is focus going to another
-    // program (or nowhere) after the popover had it.
-    if (m_wasActive && !ownsWindow(window))
+    // A press inside the application already closed it. Focus that moves to another window of
+    // ours came without a press here: that window appeared by itself (the welcome window) or
+    // came from a shortcut, and the user's popover stays. Focus gone to another program (or
+    // nowhere) after the popover had it closes it.
+    if (m_wasActive && !window)
         dismiss();
 }
 

@@ -128,6 +128,7 @@ private:
     void focusWindowChanged(QWindow* window);
 
     QPointer<QQuickItem> m_anchorItem;
+    QList<QMetaObject::Connection> m_anchorConnections;
     std::optional<QPoint> m_anchorWindowOrigin;
     bool m_presented = false;
     bool m_wasActive = false;

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -11,7 +12,8 @@
 namespace Tirvelle {
 
 /// Shows a gallery preview's own widget view (`makeWidgetView()`), made once with the
-/// host's engine and stretched over the host. The view follows its widget by itself.
+/// host's engine and stretched over the host. The view follows its widget by itself; the wheel
+/// over it scrolls the list the host lies in (the gallery), never a list inside the view.
 class WidgetPreviewHost : public QQuickItem
 {
     Q_OBJECT
@@ -33,12 +35,16 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void makeView();
+    QQuickItem* scrollingAncestor() const;
 
     QPointer<Brannox::BaseWidget> m_widget;
     std::unique_ptr<QQuickItem> m_view;
+    QPointer<QQuickWindow> m_filteredWindow;
 };
 
 } // namespace Tirvelle

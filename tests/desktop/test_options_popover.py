@@ -2,8 +2,11 @@
 opens beside the widget and shows its bubble (not black, not empty), closes on a click on the
 desktop, and its rows change the view and the stored list, resize the window with its top edge
 fixed, and delete the widget; the background row leaves the file chooser's module unloaded.
+A popover opened right after a start stands beside its widget, and an open popover stays open
+when the welcome window of a first start takes the focus.
 Run with and without a compositor."""
 
+import subprocess
 import unittest
 from pathlib import Path
 
@@ -64,19 +67,53 @@ def click(x, y, button=1):
     run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
 
-class OptionsPopoverTest(unittest.TestCase):
+def welcome_windows():
+    return run("xdotool", "search", "--onlyvisible", "--name", "^Welcome", check=False).stdout.split()
+
+
+def active_window():
+    out = run("xdotool", "getactivewindow", check=False).stdout.strip()
+    return int(out) if out else None
+
+
+# The app's windows that are no widget's.
+OTHER_WINDOWS = ("Welcome", "Settings", "Side Panel", "Options")
+
+
+def restored_widgets(title=None):
+    """(id, x, y, w, h) of the mapped widget windows (of one title, if given)."""
+    try:
+        lines = run("wmctrl", "-l", "-G").stdout.splitlines()
+    except subprocess.CalledProcessError:
+        return None  # the window list changed while being read
+    found = []
+    for line in lines:
+        fields = line.split(None, 7)
+        if len(fields) == 8 and fields[7].endswith(" — Tirvelle") and (
+                fields[7] == title if title else not fields[7].startswith(OTHER_WINDOWS)):
+            found.append((fields[0], *map(int, fields[2:6])))
+    return found
+
+
+def beside(popover, widget):
+    """Whether the popover's frame touches the widget's left or right edge and overlaps its
+    height."""
+    px, py, pw, ph = popover
+    x, y, w, h = widget
+    return px in (x + w, x - pw) and py < y + h and py + ph > y
+
+
+class StartedApp(unittest.TestCase):
+    """The app on a first start, with its first widget window mapped."""
+
     def setUp(self):
         self.sandbox = AppSandbox()
         run("xdotool", "mousemove", "2500", "500")
         self.process = self.sandbox.start()
-        windows = wait_for(widget_windows, timeout=20)
+        windows = wait_for(lambda: restored_widgets("Stopwatch — Tirvelle"), timeout=20,
+                           interval=0.02)
         self.assertTrue(windows, "no widget window was mapped")
-        (self.window, *_), = windows
-        self.assertTrue(slid_in(self.window), "the widget did not slide into its cell")
-        # A first start shows the welcome window a second in; its arrival ends a popover
-        # opened before it, so the popover's tests begin once it is there.
-        self.assertTrue(wait_for(lambda: "Welcome — Tirvelle" in run("wmctrl", "-l").stdout,
-                                 timeout=20), "no welcome window on a first start")
+        (self.window, *_), = windows[:1]
 
     def tearDown(self):
         if self.process.poll() is None:
@@ -87,6 +124,16 @@ class OptionsPopoverTest(unittest.TestCase):
     def quit(self):
         self.process.terminate()
         self.assertEqual(self.process.wait(timeout=20), 0)
+
+
+class OptionsPopoverTest(StartedApp):
+    def setUp(self):
+        super().setUp()
+        self.assertTrue(slid_in(self.window), "the widget did not slide into its cell")
+        # A first start shows the welcome window a second in: these tests begin once it is
+        # there, so that its arrival is not in the middle of them.
+        self.assertTrue(wait_for(lambda: "Welcome — Tirvelle" in run("wmctrl", "-l").stdout,
+                                 timeout=20), "no welcome window on a first start")
 
     def open_popover(self):
         x, y, w, h = window_geometry(self.window)
@@ -117,27 +164,45 @@ class OptionsPopoverTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
                         "a click on the desktop left the popover open")
 
-    def test_right_after_a_start_the_popover_opens_beside_the_widget(self):
-        # Asked for as soon as the restored widget shows: placed from where the widget was
+    def test_right_after_a_start_every_first_popover_opens_beside_its_widget(self):
+        # Asked for as soon as each restored widget shows: placed from where the widget was
         # put, not from the window's position, which has not caught up yet at that moment.
         self.quit()
         self.process = self.sandbox.start()
+        seen = set()
+        for _ in range(3):
+            found = wait_for(lambda: [w for w in restored_widgets() or () if w[0] not in seen],
+                             timeout=30, interval=0.02)
+            self.assertTrue(found, "no restored widget was mapped")
+            window, x, y, w, h = found[0]
+            seen.add(window)
+            click(x + w // 2, y + h // 2, button=3)
+            popover = wait_for(popovers, timeout=10, interval=0.02)
+            self.assertTrue(popover, "no options popover was shown")
+            placed = wait_for(lambda: beside(window_geometry(popover[0]), (x, y, w, h)), timeout=5)
+            self.assertTrue(placed, "the popover opened at %r, not beside the widget at %r"
+                            % (window_geometry(popover[0]), (x, y, w, h)))
+            # Closed by a click on the other monitor's desktop (the focus may have gone on to
+            # a widget window mapped meanwhile, so no key).
+            click(900, 700)
+            self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
+                            "a click on the desktop left it open")
 
-        # The calculator: shown while the widgets after it are still being made.
-        def shown():
-            try:
-                return widget_windows("Calculator — Tirvelle")
-            except subprocess.CalledProcessError:
-                return None  # the window list changed while being read
-        found = wait_for(shown, timeout=30, interval=0.02)
-        self.assertTrue(found, "the restored widget was not mapped")
-        (window, x, y, w, h), = found
-        click(x + w // 2, y + h // 2, button=3)
-        popover = wait_for(popovers, timeout=10)
-        self.assertTrue(popover, "no options popover was shown")
-        beside = wait_for(lambda: window_geometry(popover[0])[0] == x + w, timeout=5)
-        self.assertTrue(beside, "the popover opened at %r, not beside the widget at %r"
-                        % (window_geometry(popover[0]), (x, y, w, h)))
+    def test_the_welcome_window_taking_the_focus_leaves_the_popover_open(self):
+        welcome, = map(int, welcome_windows())
+        self.open_popover()
+        self.assertTrue(wait_for(lambda: active_window() not in (welcome, int(self.window, 16))),
+                        "the popover did not take the focus")
+        # How the welcome window asks for the focus when it comes, without a press anywhere.
+        run("xdotool", "windowactivate", str(welcome))
+        self.assertTrue(wait_for(lambda: active_window() == welcome),
+                        "the welcome window did not become active")
+        # That nothing happens has no state to wait for: look again after a while.
+        self.assertIsNone(wait_for(lambda: not popovers(), timeout=2),
+                          "the welcome window taking the focus closed the popover")
+        click(900, 700)
+        self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
+                        "a click on the desktop left the popover open")
 
     def test_rows_change_the_view_the_size_and_the_list(self):
         x, y, w, h = window_geometry(self.window)

@@ -3,8 +3,9 @@ along the bottom of the left one, where the tray sits): where it opens and how h
 a press outside and on a second tray click, leaving the tray free once the dock is gone (the
 tray itself reserves no room), adding a widget with a double click on the
 calculator's cell at the first free cell, and a drag from the cell to the other monitor that
-puts the widget on the nearest cell there. Expected cells come from
-tests/Tirvelle/Shell/grid_oracle.py."""
+puts the widget on the nearest cell there, also when it first runs up or aslant the gallery;
+the wheel over any preview scrolls the gallery, never a list inside the preview. Expected cells
+come from tests/Tirvelle/Shell/grid_oracle.py."""
 
 import re
 import subprocess
@@ -189,6 +190,49 @@ class SidePanelTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")),
                         "a tray click beside the open panel left it open")
 
+        # The wheel over any preview scrolls the gallery, never a list inside the preview.
+        self.check_the_wheel_scrolls_the_gallery(self.open_with_the_hot_key(2500, 500))
+
+    def check_the_wheel_scrolls_the_gallery(self, geometry):
+        x, y, width, height = geometry
+        window = visible_windows("Side Panel")[0]
+
+        def indicator():
+            """The scroll indicator's first and last rows below the header: where its column
+            (5 wide, 2 in from the right edge) differs from the panel's edge beside it."""
+            strip = subprocess.run(["import", "-window", window, "-crop",
+                                    f"8x{height - 40}+{width - 8}+40", "+repage", "-depth", "8",
+                                    "rgb:-"], check=True, capture_output=True).stdout
+            rows = [row for row in range(height - 40)
+                    if strip[24 * row + 9:24 * row + 12] != strip[24 * row + 21:24 * row + 24]]
+            return rows and (rows[0], rows[-1])
+
+        def scrolled(bar):
+            top, bottom = bar
+            return top / max(1, height - 40 - (bottom - top + 1))
+
+        # Beside the cells (where the wheel is the gallery's alone), down past the first
+        # kinds, the small ones without lists.
+        kit.run("xdotool", "mousemove", str(x + 8), str(y + height // 2))
+        bar = kit.wait_still(indicator, interval=0.05)
+        self.assertTrue(bar, "no scroll indicator")
+        while scrolled(bar) < 0.4:
+            kit.run("xdotool", "click", "--repeat", "4", "5")
+            bar = kit.wait_still(indicator, interval=0.05)
+        # Then in the middle of the cells' column, one turn at a time, while the gallery, and
+        # every preview with it (the calendar's events, the reminders), passes under the
+        # pointer: each turn moves the gallery until its end.
+        kit.run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2))
+        for _ in range(100):
+            if bar[1] >= height - 43:
+                break
+            kit.run("xdotool", "click", "5")
+            self.assertTrue(kit.wait_for(lambda: indicator() != bar, timeout=2, interval=0.02),
+                            "a wheel turn over the cells did not scroll the gallery")
+            bar = kit.wait_still(indicator, interval=0.05)
+        else:
+            self.fail("the gallery never reached its end")
+
     def calculator_preview(self, panel_geometry):
         """The middle of the calculator cell's preview: the second preview down the gallery
         (the first ones stay in view however many kinds follow), found by its add badge, which
@@ -246,10 +290,36 @@ class SidePanelTest(unittest.TestCase):
         # Snapped into its cell (and its place stored) before the quit.
         dropped = {window[0] for window in calculators()} - before_second
         self.assertTrue(all(kit.slid_in(window) for window in dropped))
+
+        # Drags whose first stretch inside the panel runs aslant down or up the gallery, from
+        # steep (where the gallery would take it as a scroll) to flat, each carry a widget to a
+        # free cell of the left monitor.
+        cells = []
+        for cell in grid(self.left)["candidates"]["1"]:
+            if all(abs(cell[0] - other[0]) >= size[0] or abs(cell[1] - other[1]) >= size[1]
+                   for other in [target, second] + cells):
+                cells.append(cell)
+        slopes = [(-2, 8), (-4, 8), (-8, 8), (-8, 4), (-8, 2),
+                  (-2, -8), (-4, -8), (-8, -8), (-8, -4), (-8, -2)]
+        self.assertGreaterEqual(len(cells), len(slopes), "no room on the left monitor")
+        for (dx, dy), cell in zip(slopes, cells):
+            with self.subTest(slope=(dx, dy)):
+                self.assertTrue(kit.wait_for(panel), "the panel closed")
+                before = {window[0] for window in calculators()}
+                drop = (round(cell[0] + size[0] / 2),
+                        round(PRIMARY_BOTTOM - (cell[1] + size[1] / 2)))
+                turn = (cx + 6 * dx, cy + 6 * dy)
+                drag((cx, cy), [(cx + dx * step, cy + dy * step) for step in range(1, 7)]
+                     + line(turn, drop))
+                added = kit.wait_for(lambda: {w[0] for w in calculators()} - before, timeout=10)
+                self.assertTrue(added, "the drag added no widget")
+                self.assertTrue(all(kit.slid_in(window) for window in added))
         self.quit()
 
         stored = stored_widgets(self.sandbox)
-        first_run, (added, dropped, turned) = stored[:-3], stored[-3:]
+        aslant = len(slopes)
+        first_run, (added, dropped, turned) = stored[:-3 - aslant], stored[-3 - aslant:-aslant]
+        self.assertEqual([w["type"] for w in stored[-aslant:]], ["calculator"] * aslant)
         self.assertEqual([w["type"] for w in (added, dropped, turned)], ["calculator"] * 3)
         self.assertEqual(turned["positions"][0]["screen"], self.left["id"])
 
