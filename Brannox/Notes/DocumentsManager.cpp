@@ -148,6 +148,34 @@ std::expected<void, QString> DocumentsManager::save(const QByteArray& content, c
     return {};
 }
 
+std::expected<void, QString> DocumentsManager::adoptSpelling(const QString& spelling,
+                                                             const QString& id)
+{
+    // The spelling becomes a file name: a UUID's characters only, braces at both ends or none.
+    static const QRegularExpression uuidSpelling(
+        QStringLiteral("\\A(\\{?)[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
+                       "[0-9A-Fa-f]{12}(\\}?)\\z"));
+    const auto spelled = uuidSpelling.match(spelling);
+    if (!isNoteIdentifier(id) || spelling == id || !spelled.hasMatch() ||
+        spelled.capturedLength(1) != spelled.capturedLength(2) ||
+        spelling.mid(spelled.capturedLength(1), id.size()).toUpper() != id || load(id))
+        return {};
+    for (const QString& folder : searchFolders()) {
+        const auto bytes = readNoteFile(folder + u'/' + spelling);
+        if (!bytes)
+            continue;
+        const auto document = NoteDocument::decode(id, *bytes, secondsNow());
+        if (!document)
+            continue;
+        changes().send(NoteChange{id, NoteChange::Type::update, nullptr, nullptr});
+        const QString target = container() + u'/' + notesFolderName;
+        if (!QDir().mkpath(target))
+            return std::unexpected(QStringLiteral("Cannot create ") + target);
+        return writeNoteFile(target + u'/' + id, document->serialized());
+    }
+    return {};
+}
+
 std::optional<NoteDocument> DocumentsManager::load(const QString& id)
 {
     if (!isNoteIdentifier(id))

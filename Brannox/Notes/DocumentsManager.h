@@ -47,6 +47,11 @@ public:
     static std::optional<NoteDocument> load(const QString& id);
     /// Every readable note file's header, oldest first (a note in both folders twice).
     static QList<FileHeader> headers();
+    /// Copies a note written under another spelling of `id` (lower case, braces: by another
+    /// program) to `id`, header and content as they are; the old file stays. Nothing when `id`
+    /// already has a note, the spelling is not one of `id`, or no folder holds a readable file
+    /// of that name.
+    static std::expected<void, QString> adoptSpelling(const QString& spelling, const QString& id);
     /// Announces and removes the note's file in each folder that holds one.
     static void remove(const QString& id);
 

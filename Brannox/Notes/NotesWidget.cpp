@@ -31,6 +31,11 @@ NotesWidget::NotesWidget(const Components& components, QObject* parent)
             Sherlog::warning(QStringLiteral("A notes widget's id was not in upper case"),
                              QStringLiteral("Brannox/NotesWidget"),
                              QStringLiteral("init(components:)"), __LINE__);
+            // Its text may lie in a file of that spelling, written by another program.
+            if (const auto adopted = DocumentsManager::adoptSpelling(*id, *m_id); !adopted)
+                Sherlog::error(QStringLiteral("The note could not be saved: ") + adopted.error(),
+                               QStringLiteral("Brannox/NotesWidget"),
+                               QStringLiteral("init(components:)"), __LINE__);
             return;
         }
         Sherlog::warning(QStringLiteral("A notes widget's id names no note: it gets a new one"),
