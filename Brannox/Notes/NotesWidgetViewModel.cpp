@@ -420,9 +420,16 @@ void NotesWidgetViewModel::storeChanged(const NoteChange& change)
     // The store announces inside the save, so this view's own save is the one under way.
     if (m_saving || m_shownNote != change.id)
         return;
-    // The read is queued behind the write that follows this announcement. A read still under
-    // way for the editor is taken over: this one sees at least as much.
-    loadShownNote(m_loading);
+    // Read once the save that announces it has written, after the current call has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id = change.id] {
+            // The widget may have moved to another note meanwhile. A read still under way for
+            // the editor is taken over: this one sees at least as much.
+            if (m_shownNote == id)
+                loadShownNote(m_loading);
+        },
+        Qt::QueuedConnection);
 }
 
 void NotesWidgetViewModel::noteDeleted()

@@ -44,6 +44,7 @@ struct ShownNote
         model->setWidget(widget);
         model->appear();
         QTRY_VERIFY(!model->isLoading());
+        QCoreApplication::processEvents();
     }
     ~ShownNote() { model.reset(); }
 
