@@ -14,7 +14,7 @@ namespace Brannox {
 
 namespace {
 
-bool isBackgroundKind(const PhotoSource& source)
+bool isBackgroundKind(const BackgroundSource& source)
 {
     const auto kind = source.kind();
     return kind == MediaSourceKind::album || kind == MediaSourceKind::image ||
@@ -95,7 +95,7 @@ bool WidgetModifier::showsPhotoBackground() const
 {
     if (!m_widget)
         return false;
-    const PhotoSourcePointer& source = m_widget->window().photoSource();
+    const BackgroundSourcePointer& source = m_widget->window().photoSource();
     return source && isBackgroundKind(*source);
 }
 
@@ -129,45 +129,37 @@ std::optional<QUuid> WidgetModifier::photoSourceId() const
     return m_widget->window().photoSource()->id();
 }
 
-PhotoSourcePointer WidgetModifier::backgroundSource() const
+BackgroundSourcePointer WidgetModifier::backgroundSource() const
 {
     if (!m_widget)
         return nullptr;
     // The photos and video widgets show pictures themselves; their frame fetches none.
     if (const auto kind = WidgetRegistry::kindOf(*m_widget); kind && kind->drawsOwnBackground)
         return nullptr;
-    const PhotoSourcePointer& source = m_widget->window().photoSource();
+    const BackgroundSourcePointer& source = m_widget->window().photoSource();
     return source && isBackgroundKind(*source) ? source : nullptr;
 }
 
 void WidgetModifier::refreshPhoto()
 {
     const quint64 refresh = ++m_refresh;
-    const PhotoSourcePointer source = backgroundSource();
+    const BackgroundSourcePointer source = backgroundSource();
     if (!source) {
         setPicture({});
         return;
     }
     ++m_fetchCount;
     // The watcher goes with this frame, so a fetch that ends after the frame has no one to call.
-    auto* watcher = new QFutureWatcher<PhotoFetch>(this);
+    auto* watcher = new QFutureWatcher<QImage>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, refresh] {
         watcher->deleteLater();
         // A later refresh has started: this picture belongs to a source no longer shown.
         if (refresh != m_refresh)
             return;
-        const QFuture<PhotoFetch> future = watcher->future();
-        if (future.isCanceled() || future.resultCount() == 0) {
-            setPicture({});
-            return;
-        }
-        const PhotoFetch fetched = future.result();
-        if (!fetched || !*fetched)
-            setPicture({});
-        else
-            setPicture((*fetched)->image());
+        const QFuture<QImage> future = watcher->future();
+        setPicture(future.isCanceled() || future.resultCount() == 0 ? QImage() : future.result());
     });
-    watcher->setFuture(source->fetchImage(true, MediaOrientation::any));
+    watcher->setFuture(source->fetchBackground());
 }
 
 void WidgetModifier::setPicture(const QImage& image)

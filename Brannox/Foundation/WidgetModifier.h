@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brannox/Media/PhotoSource.h"
+#include "Brannox/Foundation/BackgroundSource.h"
 
 #include <QColor>
 #include <QObject>
@@ -76,7 +76,7 @@ private:
     void refreshPhoto();
     void setPicture(const QImage& image);
     /// The window's photo source when this frame fetches pictures from it.
-    PhotoSourcePointer backgroundSource() const;
+    BackgroundSourcePointer backgroundSource() const;
     std::optional<QUuid> photoSourceId() const;
 
     QPointer<BaseWidget> m_widget;

@@ -1,7 +1,5 @@
 #include "Brannox/Foundation/WidgetWindow.h"
 
-#include "Brannox/Media/MediaSourceFactory.h"
-
 namespace Brannox {
 
 namespace {
@@ -144,8 +142,7 @@ WidgetWindow WidgetWindow::fromComponents(const Components& components)
     window.m_sizeType = rawRepresentable(components, sizeKey, WidgetSizeType::medium);
     if (const auto text = componentString(components.value(colorKey)))
         window.m_color = WidgetColor::fromRaw(*text);
-    window.m_photoSource =
-        std::dynamic_pointer_cast<const PhotoSource>(makeMediaSource(components));
+    window.m_photoSource = BackgroundSource::decode(components);
     window.m_pinToTop = componentBool(components.value(pinToTopKey)).value_or(false);
     window.m_photoBlur = componentBool(components.value(photoBlurKey)).value_or(false);
     window.m_photoOverlay = componentBool(components.value(photoOverlayKey)).value_or(false);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Brannox/Foundation/BackgroundSource.h"
 #include "Brannox/Foundation/ComponentsRepresentable.h"
 #include "Brannox/Foundation/WidgetColor.h"
 #include "Brannox/Foundation/WidgetPosition.h"
 #include "Brannox/Foundation/WidgetSizeType.h"
-#include "Brannox/Media/PhotoSource.h"
 
 #include <QList>
 
@@ -43,8 +43,9 @@ public:
     /// None clears the colour entirely, a custom one included.
     void setPaletteColor(std::optional<PaletteColor> color);
 
-    const PhotoSourcePointer& photoSource() const { return m_photoSource; }
-    void setPhotoSource(PhotoSourcePointer source) { m_photoSource = std::move(source); }
+    /// The photo background; a picture source of `Brannox/Media/`.
+    const BackgroundSourcePointer& photoSource() const { return m_photoSource; }
+    void setPhotoSource(BackgroundSourcePointer source) { m_photoSource = std::move(source); }
 
     bool pinToTop() const { return m_pinToTop; }
     void setPinToTop(bool pin) { m_pinToTop = pin; }
@@ -79,7 +80,7 @@ private:
 
     WidgetSizeType m_sizeType = WidgetSizeType::medium;
     std::optional<WidgetColor> m_color;
-    PhotoSourcePointer m_photoSource;
+    BackgroundSourcePointer m_photoSource;
     bool m_pinToTop = false;
     bool m_photoOverlay = false;
     bool m_photoBlur = false;

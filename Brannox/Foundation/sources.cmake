@@ -43,6 +43,7 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_SOURCES
     Foundation/TemperatureText.h Foundation/TemperatureText.cpp
+    Foundation/BackgroundSource.h Foundation/BackgroundSource.cpp
     Foundation/TimeInterval.h
     Foundation/ScreenDensity.h Foundation/ScreenDensity.cpp
     Foundation/OnDidChanged.h

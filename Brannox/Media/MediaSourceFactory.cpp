@@ -5,6 +5,7 @@
 #include "Brannox/Media/LibraryAlbumSource.h"
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Media/MediaSourceKeys.h"
+#include "Brannox/Media/PhotoSource.h"
 #include "Brannox/Media/RemoteURLSource.h"
 
 #include <QReadWriteLock>
@@ -50,6 +51,13 @@ Registry& registry()
     static Registry instance;
     return instance;
 }
+
+// A widget window's stored photo background is a picture source of ours: installed as the
+// library loads, before any window is read.
+const BackgroundSource::Decoder windowBackgroundDecoder =
+    BackgroundSource::setDecoder([](const Components& components) -> BackgroundSourcePointer {
+        return std::dynamic_pointer_cast<const PhotoSource>(MediaSourceFactory::make(components));
+    });
 
 MediaSourcePointer decode(MediaSourceKind kind, const Components& components)
 {

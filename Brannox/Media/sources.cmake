@@ -4,7 +4,7 @@ list(APPEND BRANNOX_SOURCES
     Media/MediaSourceKeys.h
     Media/MediaAsset.h
     Media/MediaSource.h Media/MediaSource.cpp
-    Media/PhotoSource.h
+    Media/PhotoSource.h Media/PhotoSource.cpp
     Media/VideoSource.h
     Media/MediaSourceFactory.h Media/MediaSourceFactory.cpp
     Media/PhotoItem.h Media/PhotoItem.cpp

@@ -118,9 +118,10 @@ void DocumentsManager::removeStaleTemporaries(const QStringList& folders)
     }
 }
 
-std::expected<void, QString> DocumentsManager::save(const QByteArray& content, const QString& id,
-                                                    const QString& title, const QObject* object,
-                                                    const QMetaObject* objectClass)
+std::expected<FileHeader, QString> DocumentsManager::save(const QByteArray& content,
+                                                          const QString& id, const QString& title,
+                                                          const QObject* object,
+                                                          const QMetaObject* objectClass)
 {
     if (!isNoteIdentifier(id))
         return std::unexpected(QStringLiteral("Not a note identifier"));
@@ -134,32 +135,77 @@ std::expected<void, QString> DocumentsManager::save(const QByteArray& content, c
     std::optional<NoteDocument> document = load(id);
     if (!document) {
         const NoteDocument fresh{FileHeader{id, title, secondsNow()}, content, QString()};
-        return writeNoteFile(target, fresh.serialized());
+        if (auto written = writeNoteFile(target, fresh.serialized()); !written)
+            return std::unexpected(written.error());
+        return fresh.header;
     }
     document->header.title = title;
     document->content = content;
     if (auto written = writeNoteFile(target, document->serialized()); !written)
-        return written;
+        return std::unexpected(written.error());
     if (QFileInfo(document->path).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
         QFile old(document->path);
         if (!old.remove())
             return std::unexpected(old.errorString());
     }
+    return document->header;
+}
+
+std::expected<void, QString> DocumentsManager::adoptSpelling(const QString& spelling,
+                                                             const QString& id)
+{
+    // The spelling becomes a file name: a UUID's characters only, braces at both ends or none.
+    static const QRegularExpression uuidSpelling(
+        QStringLiteral("\\A(\\{?)[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
+                       "[0-9A-Fa-f]{12}(\\}?)\\z"));
+    const auto spelled = uuidSpelling.match(spelling);
+    if (!isNoteIdentifier(id) || spelling == id || !spelled.hasMatch() ||
+        spelled.capturedLength(1) != spelled.capturedLength(2) ||
+        spelling.mid(spelled.capturedLength(1), id.size()).toUpper() != id || load(id))
+        return {};
+    for (const QString& folder : searchFolders()) {
+        const auto bytes = readNoteFile(folder + u'/' + spelling);
+        if (!bytes)
+            continue;
+        const auto document = NoteDocument::decode(id, *bytes, secondsNow());
+        if (!document)
+            continue;
+        changes().send(NoteChange{id, NoteChange::Type::update, nullptr, nullptr});
+        const QString target = container() + u'/' + notesFolderName;
+        if (!QDir().mkpath(target))
+            return std::unexpected(QStringLiteral("Cannot create ") + target);
+        return writeNoteFile(target + u'/' + id, document->serialized());
+    }
     return {};
+}
+
+DocumentsManager::Reading DocumentsManager::reading()
+{
+    return Reading{searchFolders(), secondsNow()};
 }
 
 std::optional<NoteDocument> DocumentsManager::load(const QString& id)
 {
+    return reading().load(id);
+}
+
+QList<FileHeader> DocumentsManager::headers()
+{
+    return reading().headers();
+}
+
+std::optional<NoteDocument> DocumentsManager::Reading::load(const QString& id) const
+{
     if (!isNoteIdentifier(id))
         return std::nullopt;
-    for (const QString& folder : searchFolders()) {
+    for (const QString& folder : folders) {
         const QString path = folder + u'/' + id;
         if (!QFileInfo::exists(path))
             continue;
         const auto bytes = readNoteFile(path);
         if (!bytes)
             continue;
-        auto document = NoteDocument::decode(id, *bytes, secondsNow());
+        auto document = NoteDocument::decode(id, *bytes, now);
         if (!document)
             continue;
         document->path = path;
@@ -168,11 +214,10 @@ std::optional<NoteDocument> DocumentsManager::load(const QString& id)
     return std::nullopt;
 }
 
-QList<FileHeader> DocumentsManager::headers()
+QList<FileHeader> DocumentsManager::Reading::headers() const
 {
     QList<FileHeader> headers;
-    const double now = secondsNow();
-    for (const QString& folder : searchFolders()) {
+    for (const QString& folder : folders) {
         // Regular files only (links to them too); reading checks again, for what changed since.
         const QFileInfoList entries = QDir(folder).entryInfoList(
             QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

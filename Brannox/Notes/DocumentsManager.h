@@ -3,6 +3,7 @@
 #include "Brannox/Notes/FileHeader.h"
 #include "Brannox/Notes/NoteChange.h"
 #include "Brannox/Notes/NoteDocument.h"
+#include "Brannox/Notes/NotesReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 #include <optional>
 
 namespace Brannox {
@@ -39,14 +41,42 @@ public:
     static bool isNoteIdentifier(const QString& id);
 
     /// Announces the save, then writes the note (keeping the creation date of a note already
-    /// stored) and removes its copy from the other folder.
-    static std::expected<void, QString> save(const QByteArray& content, const QString& id,
-                                             const QString& title, const QObject* object = nullptr,
-                                             const QMetaObject* objectClass = nullptr);
+    /// stored) and removes its copy from the other folder. The header written.
+    static std::expected<FileHeader, QString> save(const QByteArray& content, const QString& id,
+                                                   const QString& title,
+                                                   const QObject* object = nullptr,
+                                                   const QMetaObject* objectClass = nullptr);
     /// The note from the first folder with a readable, well-formed file.
     static std::optional<NoteDocument> load(const QString& id);
     /// Every readable note file's header, oldest first (a note in both folders twice).
     static QList<FileHeader> headers();
+    /// Copies a note written under another spelling of `id` (lower case, braces: by another
+    /// program) to `id`, header and content as they are; the old file stays. Nothing when `id`
+    /// already has a note, the spelling is not one of `id`, or no folder holds a readable file
+    /// of that name.
+    static std::expected<void, QString> adoptSpelling(const QString& spelling, const QString& id);
+    /// What reading needs of the UI thread (the settings and the clock are its own): the
+    /// folders to search and the time of reading. Its reads may run on any thread.
+    struct Reading
+    {
+        QStringList folders;
+        double now = 0;
+
+        std::optional<NoteDocument> load(const QString& id) const;
+        QList<FileHeader> headers() const;
+    };
+    static Reading reading();
+    /// Runs `read` on the notes' reading thread (`NotesReader`) with the folders and time of
+    /// now, and hands its result to `done` on the UI thread unless `receiver` has gone.
+    template<typename Result>
+    static void readLater(QObject* receiver, std::function<Result(const Reading&)> read,
+                          std::function<void(Result)> done)
+    {
+        NotesReader::read<Result>(
+            receiver, [read = std::move(read), snapshot = reading()] { return read(snapshot); },
+            std::move(done));
+    }
+
     /// Announces and removes the note's file in each folder that holds one.
     static void remove(const QString& id);
 

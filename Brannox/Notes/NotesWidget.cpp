@@ -31,6 +31,11 @@ NotesWidget::NotesWidget(const Components& components, QObject* parent)
             Sherlog::warning(QStringLiteral("A notes widget's id was not in upper case"),
                              QStringLiteral("Brannox/NotesWidget"),
                              QStringLiteral("init(components:)"), __LINE__);
+            // Its text may lie in a file of that spelling, written by another program.
+            if (const auto adopted = DocumentsManager::adoptSpelling(*id, *m_id); !adopted)
+                Sherlog::error(QStringLiteral("The note could not be saved: ") + adopted.error(),
+                               QStringLiteral("Brannox/NotesWidget"),
+                               QStringLiteral("init(components:)"), __LINE__);
             return;
         }
         Sherlog::warning(QStringLiteral("A notes widget's id names no note: it gets a new one"),
@@ -90,9 +95,9 @@ void NotesWidget::newNote()
     setId(freshIdentifier());
 }
 
-bool NotesWidget::save(const AttributedText& content)
+std::optional<FileHeader> NotesWidget::save(const AttributedText& content)
 {
-    return !m_id || store(*m_id, content, this);
+    return m_id ? store(*m_id, content, this) : FileHeader{};
 }
 
 QString NotesWidget::freshIdentifier()
@@ -100,12 +105,13 @@ QString NotesWidget::freshIdentifier()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-bool NotesWidget::saveNote(const QString& id, const AttributedText& content)
+std::optional<FileHeader> NotesWidget::saveNote(const QString& id, const AttributedText& content)
 {
     return store(id, content, nullptr);
 }
 
-bool NotesWidget::store(const QString& id, const AttributedText& text, const QObject* sender)
+std::optional<FileHeader> NotesWidget::store(const QString& id, const AttributedText& text,
+                                             const QObject* sender)
 {
     // A NUL cannot be archived: it would stop every later save of the note.
     const AttributedText content = text.withoutNul();
@@ -115,12 +121,12 @@ bool NotesWidget::store(const QString& id, const AttributedText& text, const QOb
                                          sender ? nullptr : &NotesWidget::staticMetaObject)
                 : std::unexpected(archive.error());
     if (saved)
-        return true;
+        return *saved;
     // The editor keeps the text and the next save tries again; the failure is never silent.
     Sherlog::error(QStringLiteral("The note could not be saved: ") + saved.error(),
                    QStringLiteral("Brannox/NotesWidget"), QStringLiteral("save(content:)"),
                    __LINE__);
-    return false;
+    return std::nullopt;
 }
 
 std::optional<AttributedText> NotesWidget::loadNote(const QString& id)
@@ -132,6 +138,30 @@ std::optional<AttributedText> NotesWidget::loadNote(const QString& id)
     if (!text)
         return std::nullopt;
     return *text;
+}
+
+void NotesWidget::loadNoteLater(const QString& id, QObject* receiver,
+                                std::function<void(LoadedNote)> done)
+{
+    DocumentsManager::readLater<LoadedNote>(
+        receiver,
+        [id](const DocumentsManager::Reading& reading) {
+            LoadedNote note;
+            if (const auto document = reading.load(id)) {
+                note.header = document->header;
+                if (const auto text = NotesArchive::decode(document->content))
+                    note.text = *text;
+            }
+            return note;
+        },
+        std::move(done));
+}
+
+void NotesWidget::notesLater(QObject* receiver, std::function<void(QList<FileHeader>)> done)
+{
+    DocumentsManager::readLater<QList<FileHeader>>(
+        receiver, [](const DocumentsManager::Reading& reading) { return reading.headers(); },
+        std::move(done));
 }
 
 QList<FileHeader> NotesWidget::notes()

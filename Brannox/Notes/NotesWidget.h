@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace Brannox {
@@ -51,17 +52,31 @@ public:
     /// Switches to a new, empty note; the previous one stays in the store.
     Q_INVOKABLE void newNote();
     /// Saves the text as this widget's note, with the widget as the change's sender; nothing
-    /// without an identifier. False when the note could not be written (logged); the next save
-    /// tries again.
-    bool save(const AttributedText& content);
+    /// without an identifier (then an empty header answers). The header written; none when the
+    /// note could not be written (logged): the next save tries again.
+    std::optional<FileHeader> save(const AttributedText& content);
 
     /// A new random UUID in upper case.
     static QString freshIdentifier();
-    /// Saves the text as the note `id`, the class being the change's sender; false (logged) when
-    /// it could not be written.
-    static bool saveNote(const QString& id, const AttributedText& content);
+    /// Saves the text as the note `id`, the class being the change's sender; the header written,
+    /// none (logged) when it could not be written.
+    static std::optional<FileHeader> saveNote(const QString& id, const AttributedText& content);
     /// The stored note's text; none when there is no such note or its content does not decode.
     static std::optional<AttributedText> loadNote(const QString& id);
+
+    /// A stored note as read for a view: the header when the file reads as a note, the text
+    /// when its content decodes too.
+    struct LoadedNote
+    {
+        std::optional<FileHeader> header;
+        std::optional<AttributedText> text;
+    };
+    /// Reads and decodes the note off the UI thread (`NotesReader`); `done` gets it on the UI
+    /// thread unless `receiver` has gone.
+    static void loadNoteLater(const QString& id, QObject* receiver,
+                              std::function<void(LoadedNote)> done);
+    /// `notes()` off the UI thread, on the same terms.
+    static void notesLater(QObject* receiver, std::function<void(QList<FileHeader>)> done);
     /// Every stored note's header, oldest first.
     static QList<FileHeader> notes();
     static void deleteNote(const QString& id);
@@ -70,7 +85,8 @@ Q_SIGNALS:
     void idChanged();
 
 private:
-    static bool store(const QString& id, const AttributedText& content, const QObject* sender);
+    static std::optional<FileHeader> store(const QString& id, const AttributedText& content,
+                                           const QObject* sender);
     static AttributedText legacyNote(const Components& components);
 
     std::optional<QString> m_id;

@@ -57,6 +57,8 @@ WidgetContentView {
                 width: parent.width
                 height: parent.height - view.topInset
                 context: richContext
+                // No input until the note is read: typing there would be saved over it.
+                enabled: !wiring.loading
                 // The text container's inset (H - 4) and the 5 points a line is padded by.
                 textInset: view.textInset - 4 + 5
                 cursorColor: Qt.rgba(0, 0, 0, 0.6)
@@ -70,7 +72,7 @@ WidgetContentView {
                 y: view.topInset
                 text: qsTr("Type here...")
                 color: "black"
-                opacity: wiring.showHint ? 0.4 : 0
+                opacity: wiring.showHint && !wiring.loading ? 0.4 : 0
                 font.family: Fonts.system
                 font.pixelSize: 13
             }

@@ -257,20 +257,72 @@ void NotesWidgetViewModel::setEditor(NotesViewEditor* editor)
 void NotesWidgetViewModel::appear()
 {
     updateTextColor();
-    AttributedText text;
     m_shownNote = widgetNote();
-    if (m_shownNote)
-        text = NotesWidget::loadNote(*m_shownNote).value_or(AttributedText());
-    else
-        text = sampleNote();
+    m_shownCreated.reset();
+    if (m_shownNote) {
+        loadShownNote(true);
+        return;
+    }
+    ++m_read;
+    setLoading(false);
+    const AttributedText text = sampleNote();
     put(text);
     QMetaObject::invokeMethod(
         this, [this, empty = text.string().isEmpty()] { setShowHint(empty); },
         Qt::QueuedConnection);
 }
 
+void NotesWidgetViewModel::loadShownNote(bool replacing)
+{
+    const QString id = *m_shownNote;
+    if (replacing) {
+        // Whatever the editor holds is not this note: typing there must not be saved over it.
+        cancelSave();
+        put(AttributedText());
+        setLoading(true);
+    }
+    const quint64 read = ++m_read;
+    NotesWidget::loadNoteLater(
+        id, this,
+        [this, read, id, replacing, saves = m_saves](const NotesWidget::LoadedNote& note) {
+            if (read == m_read)
+                shownNoteRead(id, replacing, saves, note);
+        });
+}
+
+void NotesWidgetViewModel::shownNoteRead(const QString& id, bool replacing, quint64 savesBefore,
+                                         const NotesWidget::LoadedNote& note)
+{
+    // The widget may have moved to another note meanwhile.
+    if (m_shownNote != id)
+        return;
+    setLoading(false);
+    if (note.header)
+        m_shownCreated = note.header->creationDate;
+    // A reload read before this view's own save would bring back older text.
+    if (!replacing && (savesBefore != m_saves || !note.text))
+        return;
+    // A reload replaces the text shown: typing not yet saved must not overwrite it later.
+    cancelSave();
+    const AttributedText text = note.text.value_or(AttributedText());
+    put(text);
+    setShowHint(text.string().isEmpty());
+}
+
+void NotesWidgetViewModel::setLoading(bool loading)
+{
+    if (!loading)
+        m_deleting.reset();
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+}
+
 void NotesWidgetViewModel::edited(const AttributedText& text)
 {
+    if (m_loading)
+        return;
     setShowHint(text.string().isEmpty());
     m_latest = text;
     // A new edit restarts the wait.
@@ -294,9 +346,14 @@ void NotesWidgetViewModel::flush()
         return;
     // Mirrored views share one widget: only this view's own save is not news to it.
     const QScopedValueRollback saving(m_saving, true);
-    const bool saved = m_widget && widgetNote() == m_shownNote
-                           ? m_widget->save(m_latest)
-                           : NotesWidget::saveNote(*m_shownNote, m_latest);
+    const bool ownNote = m_widget && widgetNote() == m_shownNote;
+    const auto saved =
+        ownNote ? m_widget->save(m_latest) : NotesWidget::saveNote(*m_shownNote, m_latest);
+    if (saved) {
+        ++m_saves;
+        if (ownNote)
+            m_shownCreated = saved->creationDate;
+    }
     setSaveFailed(!saved);
 }
 
@@ -343,11 +400,13 @@ void NotesWidgetViewModel::noteChosen()
     // What was typed belongs to the note it was typed into.
     flush();
     m_shownNote = widgetNote();
-    if (!m_shownNote)
+    m_shownCreated.reset();
+    if (!m_shownNote) {
+        ++m_read;
+        setLoading(false);
         return;
-    const AttributedText text = NotesWidget::loadNote(*m_shownNote).value_or(AttributedText());
-    put(text);
-    setShowHint(text.string().isEmpty());
+    }
+    loadShownNote(true);
 }
 
 void NotesWidgetViewModel::storeChanged(const NoteChange& change)
@@ -359,20 +418,16 @@ void NotesWidgetViewModel::storeChanged(const NoteChange& change)
         return;
     }
     // The store announces inside the save, so this view's own save is the one under way.
-    if (m_saving)
+    if (m_saving || m_shownNote != change.id)
         return;
+    // Read once the save that announces it has written, after the current call has returned.
     QMetaObject::invokeMethod(
         this,
         [this, id = change.id] {
-            // The widget may have moved to another note meanwhile.
-            if (m_shownNote != id)
-                return;
-            if (const auto text = NotesWidget::loadNote(id)) {
-                // The text shown is replaced: typing not yet saved must not overwrite it later.
-                cancelSave();
-                put(*text);
-                setShowHint(text->string().isEmpty());
-            }
+            // The widget may have moved to another note meanwhile. A read still under way for
+            // the editor is taken over: this one sees at least as much.
+            if (m_shownNote == id)
+                loadShownNote(m_loading);
         },
         Qt::QueuedConnection);
 }
@@ -380,35 +435,72 @@ void NotesWidgetViewModel::storeChanged(const NoteChange& change)
 void NotesWidgetViewModel::noteDeleted()
 {
     const QString id = *widgetNote();
-    const QList<FileHeader> headers = DocumentsManager::headers();
-    const auto found =
-        std::ranges::find_if(headers, [&id](const FileHeader& header) { return header.id == id; });
-    if (found == headers.end()) {
+    // A note in both folders is announced once for each: the first one is being handled.
+    if (m_deleting == id)
+        return;
+    m_deleting = id;
+    // The note goes, and what was typed into it with it; nothing typed from now on would be
+    // saved but into the deleted note.
+    cancelSave();
+    setLoading(true);
+    const quint64 read = ++m_read;
+    NotesWidget::notesLater(
+        this, [this, read, id, created = m_shownCreated](const QList<FileHeader>& headers) {
+            if (read == m_read)
+                neighboursRead(id, created, headers);
+        });
+}
+
+void NotesWidgetViewModel::neighboursRead(const QString& deleted, std::optional<double> created,
+                                          const QList<FileHeader>& headers)
+{
+    if (widgetNote() != deleted)
+        return;
+    // Listed after the file went, or before: the note stood where its date sorts it.
+    QList<FileHeader> others;
+    for (const FileHeader& header : headers) {
+        if (header.id != deleted)
+            others.append(header);
+    }
+    if (!created) {
+        setLoading(false);
         Sherlog::error(QStringLiteral("Notes problem 1"), QStringLiteral("Brannox/NotesWidgetView"),
                        QStringLiteral("body"), __LINE__);
         return;
     }
-    // The note goes, and what was typed into it with it.
-    cancelSave();
-    const qsizetype i = found - headers.begin();
+    const qsizetype i = std::ranges::count_if(others, [&created](const FileHeader& header) {
+        return std::strong_order(header.creationDate, *created) <= 0;
+    });
     std::optional<QString> next;
-    if (i + 1 < headers.size())
-        next = headers[i + 1].id;
+    if (i < others.size())
+        next = others[i].id;
     else if (i > 0)
-        next = headers[i - 1].id;
+        next = others[i - 1].id;
     if (!next) {
+        setLoading(false);
         m_widget->setId(NotesWidget::freshIdentifier());
         return;
     }
-    const auto text = NotesWidget::loadNote(*next);
-    if (!text) {
+    const quint64 read = ++m_read;
+    NotesWidget::loadNoteLater(*next, this,
+                               [this, read, next = *next](const NotesWidget::LoadedNote& note) {
+                                   if (read == m_read)
+                                       neighbourRead(next, note);
+                               });
+}
+
+void NotesWidgetViewModel::neighbourRead(const QString& next, const NotesWidget::LoadedNote& note)
+{
+    setLoading(false);
+    if (!note.text) {
         Sherlog::error(QStringLiteral("Notes problem 2"), QStringLiteral("Brannox/NotesWidgetView"),
                        QStringLiteral("body"), __LINE__);
         return;
     }
     m_shownNote = next;
-    put(*text);
-    setShowHint(text->string().isEmpty());
+    m_shownCreated = note.header->creationDate;
+    put(*note.text);
+    setShowHint(note.text->string().isEmpty());
     m_widget->setId(next);
 }
 

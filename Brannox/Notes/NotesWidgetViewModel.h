@@ -67,6 +67,10 @@ private:
 /// A save still waiting is written before the text can be lost or land on another note: when
 /// the model goes away, when the application quits, and when the widget switches note (to the
 /// note it was typed into). A note that does not load on a switch clears the editor.
+///
+/// Notes are read off the UI thread (`NotesWidget::loadNoteLater`): until the note is in,
+/// `loading` holds, the view takes no input and an edit saves nothing. Reads answer in the
+/// order asked, and only the latest request for the shown note is put in.
 class NotesWidgetViewModel : public QObject
 {
     Q_OBJECT
@@ -80,6 +84,8 @@ class NotesWidgetViewModel : public QObject
     // The last save of what was typed could not be written (the text is still in the editor).
     Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY saveFailedChanged)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)
+    // The editor does not hold the shown note yet: it is being read.
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
 
 public:
     static constexpr std::chrono::milliseconds saveDelay{500};
@@ -106,11 +112,13 @@ public:
     bool saveFailed() const { return m_saveFailed; }
     QColor textColor() const { return m_textColor; }
     bool isSavePending() const { return m_pendingSave != nullptr; }
+    bool isLoading() const { return m_loading; }
     /// The note whose text the editor holds.
     const std::optional<QString>& shownNote() const { return m_shownNote; }
 
     /// Puts the widget's note (an empty text when it does not load, the sample without a note)
-    /// into the editor; the placeholder follows once the current call has returned.
+    /// into the editor, a note once it has been read; the placeholder follows the text put in,
+    /// after the current call has returned.
     Q_INVOKABLE void appear();
     /// Writes a save still waiting, to the note it was typed into.
     Q_INVOKABLE void flush();
@@ -122,6 +130,7 @@ Q_SIGNALS:
     void showHintChanged();
     void saveFailedChanged();
     void textColorChanged();
+    void loadingChanged();
 
 private:
     std::optional<QString> widgetNote() const;
@@ -134,6 +143,14 @@ private:
     void storeChanged(const NoteChange& change);
     void noteDeleted();
     void cancelSave();
+    void setLoading(bool loading);
+    /// Reads the shown note; with `replacing`, the editor holds none of it meanwhile.
+    void loadShownNote(bool replacing);
+    void shownNoteRead(const QString& id, bool replacing, quint64 savesBefore,
+                       const NotesWidget::LoadedNote& note);
+    void neighboursRead(const QString& deleted, std::optional<double> created,
+                        const QList<FileHeader>& headers);
+    void neighbourRead(const QString& next, const NotesWidget::LoadedNote& note);
 
     QPointer<NotesWidget> m_widget;
     QPointer<RichTextContext> m_context;
@@ -142,6 +159,15 @@ private:
     NotesViewEditor* m_editor = nullptr;
     QList<QMetaObject::Connection> m_connections;
     std::optional<QString> m_shownNote;
+    // When the shown note was made, once read or written here: where it stood in the list.
+    std::optional<double> m_shownCreated;
+    // The latest read for the editor; answers to earlier ones are stale.
+    quint64 m_read = 0;
+    // This view's saves so far: a read made before one of them is older than the file.
+    quint64 m_saves = 0;
+    bool m_loading = false;
+    // The deleted note whose neighbour is being found.
+    std::optional<QString> m_deleting;
     AttributedText m_latest;
     std::unique_ptr<ClockTimer> m_pendingSave;
     bool m_showHint = true;

@@ -8,6 +8,7 @@ list(APPEND BRANNOX_SOURCES
     Notes/NoteRecords.h
     Notes/NotesArchive.h Notes/NotesArchive.cpp
     Notes/NotesChangeStream.h Notes/NotesChangeStream.cpp
+    Notes/NotesReader.h Notes/NotesReader.cpp
     Notes/NotesWidget.h Notes/NotesWidget.cpp
     Notes/TextAttributes.h
     Notes/NotesFonts.h Notes/NotesFonts.cpp

@@ -1,6 +1,7 @@
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesArchive.h"
 #include "Brannox/Notes/NotesChangeStream.h"
@@ -9,6 +10,7 @@
 #include "tests/Support/FakeLogSink.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace Brannox;
 
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void init()
     {
         QDir(DocumentsManager::localContainer() + QStringLiteral("/Notes")).removeRecursively();
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
     }
 
     void previewsHaveNoNoteRealWidgetsAFreshOne()
@@ -159,6 +162,58 @@ private Q_SLOTS:
         QVERIFY(widget.save(AttributedText(QStringLiteral("saved"))));
         QCOMPARE(NotesWidget::loadNote(stored)->string(), QStringLiteral("saved"));
         QCOMPARE(storedIds(), QStringList{stored});
+    }
+
+    // A note file written under that other spelling keeps its text and date under the
+    // upper-case name; the old file stays, and a note already stored under it wins.
+    void aNoteFileUnderAnotherSpellingMoves_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<bool>("alreadyStored");
+        QTest::newRow("lower case") << stored.toLower() << false << false;
+        QTest::newRow("braces") << u'{' + stored.toLower() + u'}' << false << false;
+        QTest::newRow("in the synced folder") << stored.toLower() << true << false;
+        QTest::newRow("beside a stored note") << stored.toLower() << false << true;
+    }
+    void aNoteFileUnderAnotherSpellingMoves()
+    {
+        QFETCH(QString, spelling);
+        QFETCH(bool, synced);
+        QFETCH(bool, alreadyStored);
+        QTemporaryDir syncedFolder;
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString())
+            .setValue(synced ? syncedFolder.path() : QString());
+        const QString folder =
+            (synced ? syncedFolder.path() : DocumentsManager::localContainer()) + u"/Notes"_qs;
+        QDir().mkpath(folder);
+        const QByteArray file = NoteDocument{
+            {spelling, u"Old title"_qs, 1000.5},
+            *NotesArchive::encode(AttributedText(u"old text"_qs)),
+            {}}.serialized();
+        {
+            QFile old(folder + u'/' + spelling);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(file);
+        }
+        if (alreadyStored)
+            NotesWidget::saveNote(stored, AttributedText(u"stored text"_qs));
+
+        NotesWidget widget(Components{{"id", spelling}});
+        QCOMPARE(widget.id(), stored);
+        QCOMPARE(storedIds(), QStringList{stored});
+        QCOMPARE(NotesWidget::loadNote(stored)->string(),
+                 alreadyStored ? u"stored text"_qs : u"old text"_qs);
+        if (!alreadyStored) {
+            // Moved byte for byte, date included.
+            QFile moved((synced ? syncedFolder.path() : DocumentsManager::localContainer()) +
+                        u"/Notes/"_qs + stored);
+            QVERIFY(moved.open(QIODevice::ReadOnly));
+            QCOMPARE(moved.readAll(), file);
+        }
+        QFile old(folder + u'/' + spelling);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), file);
     }
 
     // Widgets of earlier versions kept their text in the components: it moves into the store

@@ -19,6 +19,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <memory>
 
@@ -41,6 +43,7 @@ struct ShownNote
         model->setEditor(&editor);
         model->setWidget(widget);
         model->appear();
+        QTRY_VERIFY(!model->isLoading());
         QCoreApplication::processEvents();
     }
     ~ShownNote() { model.reset(); }
@@ -54,6 +57,20 @@ struct ShownNote
     }
     QString text() const { return document.toPlainText(); }
 };
+
+/// A line of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when missing.
+qint64 residentKiB(const char* field)
+{
+    QFile status(u"/proc/self/status"_qs);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
 
 /// The stored text of a note, or none when it has no file.
 std::optional<QString> storedText(const QString& id)
@@ -137,7 +154,7 @@ private Q_SLOTS:
         model->setEditor(&editor);
         model->setWidget(&widget);
         model->appear();
-        QCOMPARE(document.toPlainText(), stored.value_or(QString()));
+        QTRY_COMPARE(document.toPlainText(), stored.value_or(QString()));
         // The placeholder follows once the current call has returned.
         QTRY_COMPARE(model->showHint(), hint);
         model.reset();
@@ -230,6 +247,7 @@ private Q_SLOTS:
         else
             widget.newNote();
         QCOMPARE(storedText(ids[0]), u"first edited"_qs);
+        QTRY_VERIFY(!view.model->isLoading());
         QCOMPARE(view.text(), toAStoredNote ? u"second"_qs : QString());
         QCOMPARE(view.model->showHint(), !toAStoredNote);
         m_clock.advance(1s);
@@ -266,6 +284,7 @@ private Q_SLOTS:
         view.type(QStringLiteral(" typed"));
 
         NotesWidget::deleteNote(ids[shown]);
+        QTRY_VERIFY(!view.model->isLoading());
         if (next < 0) {
             QVERIFY(widget.id());
             QVERIFY(!ids.contains(*widget.id()));
@@ -311,6 +330,7 @@ private Q_SLOTS:
         // A save that arrives while the widget moves on never lands on the next note.
         NotesWidget::saveNote(ids[0], AttributedText(u"late"_qs));
         widget.setId(ids[1]);
+        QTRY_VERIFY(!view.model->isLoading());
         QCoreApplication::processEvents();
         QCOMPARE(view.text(), u"two"_qs);
     }
@@ -354,6 +374,74 @@ private Q_SLOTS:
         QCOMPARE(view.text(), u"abcd"_qs);
     }
 
+    // Notes are read off the UI thread: the editor holds nothing of the note until it is in,
+    // and what is typed meanwhile is not saved over it.
+    void theNoteIsReadOffTheUiThread()
+    {
+        const QStringList ids = storeNotes(m_clock, {u"stored"_qs});
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+        NotesWidgetViewModel model;
+        QTextDocument document(u"left over"_qs);
+        PlainNotesEditor editor(&document);
+        model.setEditor(&editor);
+        model.setWidget(&widget);
+        model.appear();
+        QVERIFY(model.isLoading());
+        QCOMPARE(document.toPlainText(), QString());
+        QTextCursor(&document).insertText(u"typed too early"_qs);
+        QVERIFY(!model.isSavePending());
+        QTRY_VERIFY(!model.isLoading());
+        QCOMPARE(document.toPlainText(), u"stored"_qs);
+        QCOMPARE(storedText(ids[0]), u"stored"_qs);
+    }
+
+    // Whatever else is named like a note (a FIFO, a link to one or to a device) holds up no
+    // read of the others, reads nothing in, and is replaced by the first save.
+    void specialFilesNamedLikeNotesHoldNothingUp_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << u"fifo"_qs;
+        QTest::newRow("link to a FIFO") << u"link to fifo"_qs;
+        QTest::newRow("link to /dev/zero") << u"link to zero"_qs;
+    }
+    void specialFilesNamedLikeNotesHoldNothingUp()
+    {
+        QFETCH(QString, kind);
+        const QString notes = DocumentsManager::localContainer() + u"/Notes"_qs;
+        const QStringList ids = storeNotes(m_clock, {u"real"_qs});
+        const QString special = NotesWidget::freshIdentifier();
+        const QString path = notes + u'/' + special;
+        const QString fifo = DocumentsManager::localContainer() + u"/fifo"_qs;
+        if (kind != u"link to zero")
+            QCOMPARE(::mkfifo(QFile::encodeName(kind == u"fifo" ? path : fifo).constData(), 0600),
+                     0);
+        if (kind == u"link to fifo")
+            QVERIFY(QFile::link(fifo, path));
+        if (kind == u"link to zero")
+            QVERIFY(QFile::link(u"/dev/zero"_qs, path));
+
+        // The peak of resident memory from here on: a read of the device would raise it.
+        const qint64 before = residentKiB("VmRSS");
+        QVERIFY(before > 0);
+        {
+            QFile clear(u"/proc/self/clear_refs"_qs);
+            QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
+        }
+        NotesWidget onSpecial(Components{{QString(NotesWidget::idKey), special}});
+        NotesWidget onReal(Components{{QString(NotesWidget::idKey), ids[0]}});
+        ShownNote specialView(&onSpecial);
+        ShownNote realView(&onReal);
+        QCOMPARE(realView.text(), u"real"_qs);
+        QCOMPARE(specialView.text(), QString());
+        QVERIFY2(residentKiB("VmHWM") - before < 16 * 1024, qPrintable(QString::number(before)));
+
+        specialView.type(u"now a note"_qs);
+        m_clock.advance(500ms);
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        QCOMPARE(storedText(special), u"now a note"_qs);
+        QFile::remove(fifo);
+    }
+
     // With the notes editor: a note goes in whole without counting as an edit, and what the
     // user types is saved with the note's formatting.
     void theNotesEditorIsLoadedAndSaved()
@@ -367,7 +455,7 @@ private Q_SLOTS:
         model.setWidget(&widget);
         QSignalSpy changes(&DocumentsManager::changes(), &NotesChangeStream::changed);
         model.appear();
-        QCOMPARE(context.text(), stored);
+        QTRY_COMPARE(context.text(), stored);
         QTRY_VERIFY(!model.showHint());
         m_clock.advance(1s);
         QVERIFY(changes.isEmpty());
@@ -391,6 +479,7 @@ private Q_SLOTS:
         model.setContext(&context);
         model.setWidget(&widget);
         model.appear();
+        QTRY_VERIFY(!model.isLoading());
         QVERIFY(context.keyPressed(Qt::Key_A, Qt::NoModifier, u"a"_qs));
         QGuiApplication::clipboard()->setText(u"x"_qs + QChar(u'\0') + u"y"_qs);
         context.paste();
