@@ -22,6 +22,15 @@ class CountdownOptionsAndPlacesTest : public QObject
 private:
     Tirvelle::Test::OptionsPageHarness m_harness;
 
+    // The page in a shown window of a popover's size, for keys and clicks.
+    static bool showIn(QQuickWindow& window, QQuickItem* page)
+    {
+        page->setParentItem(window.contentItem());
+        window.resize(340, 500);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
 private Q_SLOTS:
     void rowsFollowTheMode_data()
     {
@@ -56,10 +65,7 @@ private Q_SLOTS:
         QQuickWindow window;
         const auto page = m_harness.makePage(widget);
         QVERIFY(page);
-        page->setParentItem(window.contentItem());
-        window.resize(340, 500);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showIn(window, page.get()));
 
         QQuickItem* year = findItem(page.get(), QStringLiteral("yearField"));
         QVERIFY(year);
@@ -109,10 +115,7 @@ private Q_SLOTS:
         QQuickWindow window;
         const auto page = m_harness.makePage(widget);
         QVERIFY(page);
-        page->setParentItem(window.contentItem());
-        window.resize(340, 500);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showIn(window, page.get()));
         QQuickItem* picker = findItem(page.get(), QStringLiteral("datePicker"));
         QVERIFY(picker);
 
@@ -146,10 +149,7 @@ private Q_SLOTS:
         QQuickWindow window;
         const auto page = m_harness.makePage(widget);
         QVERIFY(page);
-        page->setParentItem(window.contentItem());
-        window.resize(340, 500);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showIn(window, page.get()));
         QQuickItem* day = findItem(page.get(), QStringLiteral("dayField"));
         QVERIFY(day);
         day->forceActiveFocus();
