@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <mutex>
 
 namespace Brannox {
 
@@ -60,6 +61,14 @@ std::expected<void, QString> writeNoteFile(const QString& path, const QByteArray
     return {};
 }
 
+// Once a run, before any save of this run can have one under way; on the thread that reads
+// first, which is not the UI thread when the views ask.
+void tidyOnce(const QStringList& folders)
+{
+    static std::once_flag tidied;
+    std::call_once(tidied, [&folders] { DocumentsManager::removeStaleTemporaries(folders); });
+}
+
 } // namespace
 
 bool DocumentsManager::isNoteIdentifier(const QString& id)
@@ -97,12 +106,6 @@ QStringList DocumentsManager::searchFolders()
     QStringList folders{localContainer() + u'/' + notesFolderName};
     if (const auto synced = syncedContainer())
         folders.append(*synced + u'/' + notesFolderName);
-    // Once a run, before any save of this run can have one under way.
-    static bool tidied = false;
-    if (!tidied) {
-        tidied = true;
-        removeStaleTemporaries(folders);
-    }
     return folders;
 }
 
@@ -126,15 +129,61 @@ std::expected<FileHeader, QString> DocumentsManager::save(const QByteArray& cont
     if (!isNoteIdentifier(id))
         return std::unexpected(QStringLiteral("Not a note identifier"));
     changes().send(NoteChange{id, NoteChange::Type::update, object, objectClass});
+    return reading().write(content, id, title);
+}
 
-    const QString folder = container() + u'/' + notesFolderName;
-    if (!QDir().mkpath(folder))
-        return std::unexpected(QStringLiteral("Cannot create ") + folder);
-    const QString target = folder + u'/' + id;
+void DocumentsManager::saveLater(const QByteArray& content, const QString& id, const QString& title,
+                                 const QObject* object, const QMetaObject* objectClass,
+                                 QObject* receiver,
+                                 std::function<void(std::expected<FileHeader, QString>)> done)
+{
+    const bool valid = isNoteIdentifier(id);
+    if (valid)
+        changes().send(NoteChange{id, NoteChange::Type::update, object, objectClass});
+    readLater<std::expected<FileHeader, QString>>(
+        receiver,
+        [valid, content, id, title](const Reading& reading) -> std::expected<FileHeader, QString> {
+            if (!valid)
+                return std::unexpected(QStringLiteral("Not a note identifier"));
+            return reading.write(content, id, title);
+        },
+        std::move(done));
+}
+
+void DocumentsManager::adoptSpellingLater(const QString& spelling, const QString& id,
+                                          std::function<void(std::expected<void, QString>)> done)
+{
+    // Announced once written, from the UI thread as every change is; the stream lives as long
+    // as the application, so the announcement never depends on who asked.
+    readLater<std::expected<bool, QString>>(
+        &changes(),
+        [spelling, id](const Reading& reading) { return reading.adoptSpelling(spelling, id); },
+        [id, done = std::move(done)](std::expected<bool, QString> adopted) {
+            if (adopted && *adopted)
+                changes().send(NoteChange{id, NoteChange::Type::update, nullptr, nullptr});
+            if (!done)
+                return;
+            if (adopted)
+                done({});
+            else
+                done(std::unexpected(adopted.error()));
+        });
+}
+
+std::expected<FileHeader, QString> DocumentsManager::Reading::write(const QByteArray& content,
+                                                                    const QString& id,
+                                                                    const QString& title) const
+{
+    if (!isNoteIdentifier(id))
+        return std::unexpected(QStringLiteral("Not a note identifier"));
+    tidyOnce(folders);
+    if (!QDir().mkpath(saveFolder))
+        return std::unexpected(QStringLiteral("Cannot create ") + saveFolder);
+    const QString target = saveFolder + u'/' + id;
 
     std::optional<NoteDocument> document = load(id);
     if (!document) {
-        const NoteDocument fresh{FileHeader{id, title, secondsNow()}, content, QString()};
+        const NoteDocument fresh{FileHeader{id, title, now}, content, QString()};
         if (auto written = writeNoteFile(target, fresh.serialized()); !written)
             return std::unexpected(written.error());
         return fresh.header;
@@ -151,8 +200,8 @@ std::expected<FileHeader, QString> DocumentsManager::save(const QByteArray& cont
     return document->header;
 }
 
-std::expected<void, QString> DocumentsManager::adoptSpelling(const QString& spelling,
-                                                             const QString& id)
+std::expected<bool, QString> DocumentsManager::Reading::adoptSpelling(const QString& spelling,
+                                                                      const QString& id) const
 {
     // The spelling becomes a file name: a UUID's characters only, braces at both ends or none.
     static const QRegularExpression uuidSpelling(
@@ -162,26 +211,26 @@ std::expected<void, QString> DocumentsManager::adoptSpelling(const QString& spel
     if (!isNoteIdentifier(id) || spelling == id || !spelled.hasMatch() ||
         spelled.capturedLength(1) != spelled.capturedLength(2) ||
         spelling.mid(spelled.capturedLength(1), id.size()).toUpper() != id || load(id))
-        return {};
-    for (const QString& folder : searchFolders()) {
+        return false;
+    for (const QString& folder : folders) {
         const auto bytes = readNoteFile(folder + u'/' + spelling);
         if (!bytes)
             continue;
-        const auto document = NoteDocument::decode(id, *bytes, secondsNow());
+        const auto document = NoteDocument::decode(id, *bytes, now);
         if (!document)
             continue;
-        changes().send(NoteChange{id, NoteChange::Type::update, nullptr, nullptr});
-        const QString target = container() + u'/' + notesFolderName;
-        if (!QDir().mkpath(target))
-            return std::unexpected(QStringLiteral("Cannot create ") + target);
-        return writeNoteFile(target + u'/' + id, document->serialized());
+        if (!QDir().mkpath(saveFolder))
+            return std::unexpected(QStringLiteral("Cannot create ") + saveFolder);
+        if (auto written = writeNoteFile(saveFolder + u'/' + id, document->serialized()); !written)
+            return std::unexpected(written.error());
+        return true;
     }
-    return {};
+    return false;
 }
 
 DocumentsManager::Reading DocumentsManager::reading()
 {
-    return Reading{searchFolders(), secondsNow()};
+    return Reading{searchFolders(), secondsNow(), container() + u'/' + notesFolderName};
 }
 
 std::optional<NoteDocument> DocumentsManager::load(const QString& id)
@@ -198,6 +247,7 @@ std::optional<NoteDocument> DocumentsManager::Reading::load(const QString& id) c
 {
     if (!isNoteIdentifier(id))
         return std::nullopt;
+    tidyOnce(folders);
     for (const QString& folder : folders) {
         const QString path = folder + u'/' + id;
         if (!QFileInfo::exists(path))
@@ -216,6 +266,7 @@ std::optional<NoteDocument> DocumentsManager::Reading::load(const QString& id) c
 
 QList<FileHeader> DocumentsManager::Reading::headers() const
 {
+    tidyOnce(folders);
     QList<FileHeader> headers;
     for (const QString& folder : folders) {
         // Regular files only (links to them too); reading checks again, for what changed since.

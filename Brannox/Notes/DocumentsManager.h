@@ -41,29 +41,46 @@ public:
     static bool isNoteIdentifier(const QString& id);
 
     /// Announces the save, then writes the note (keeping the creation date of a note already
-    /// stored) and removes its copy from the other folder. The header written.
+    /// stored) and removes its copy from the other folder, on the calling thread. The header
+    /// written.
     static std::expected<FileHeader, QString> save(const QByteArray& content, const QString& id,
                                                    const QString& title,
                                                    const QObject* object = nullptr,
                                                    const QMetaObject* objectClass = nullptr);
+    /// `save` for the UI thread: announced now, read and written on the reading thread after
+    /// every request made before it (so saves land in the order made, and a read asked for
+    /// after it sees it); `done` gets the outcome on the UI thread unless `receiver` has gone.
+    static void saveLater(const QByteArray& content, const QString& id, const QString& title,
+                          const QObject* object, const QMetaObject* objectClass, QObject* receiver,
+                          std::function<void(std::expected<FileHeader, QString>)> done);
     /// The note from the first folder with a readable, well-formed file.
     static std::optional<NoteDocument> load(const QString& id);
     /// Every readable note file's header, oldest first (a note in both folders twice).
     static QList<FileHeader> headers();
-    /// Copies a note written under another spelling of `id` (lower case, braces: by another
-    /// program) to `id`, header and content as they are; the old file stays. Nothing when `id`
-    /// already has a note, the spelling is not one of `id`, or no folder holds a readable file
-    /// of that name.
-    static std::expected<void, QString> adoptSpelling(const QString& spelling, const QString& id);
+    /// On the reading thread: copies a note written under another spelling of `id` (lower
+    /// case, braces: by another program) to `id`, header and content as they are, then
+    /// announces it; the old file stays. Nothing when `id` already has a note, the spelling is
+    /// not one of `id`, or no folder holds a readable file of that name. `done`, when given,
+    /// gets the outcome on the UI thread.
+    static void adoptSpellingLater(const QString& spelling, const QString& id,
+                                   std::function<void(std::expected<void, QString>)> done);
     /// What reading needs of the UI thread (the settings and the clock are its own): the
-    /// folders to search and the time of reading. Its reads may run on any thread.
+    /// folders to search, the time of reading and the folder saves go to. Its reads and
+    /// writes may run on any thread.
     struct Reading
     {
         QStringList folders;
         double now = 0;
+        QString saveFolder;
 
         std::optional<NoteDocument> load(const QString& id) const;
         QList<FileHeader> headers() const;
+        /// `save` after its announcement.
+        std::expected<FileHeader, QString> write(const QByteArray& content, const QString& id,
+                                                 const QString& title) const;
+        /// True when the note was copied.
+        std::expected<bool, QString> adoptSpelling(const QString& spelling,
+                                                   const QString& id) const;
     };
     static Reading reading();
     /// Runs `read` on the notes' reading thread (`NotesReader`) with the folders and time of
@@ -91,7 +108,7 @@ public:
     static QString localContainer();
 
     /// Removes what saves killed midway left in the folders: files named as a save names its
-    /// temporary file. Done once a run, at the first use of the store.
+    /// temporary file. Done once a run, at the store's first read or write.
     static void removeStaleTemporaries(const QStringList& folders);
 };
 

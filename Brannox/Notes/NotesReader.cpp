@@ -1,5 +1,6 @@
 #include "Brannox/Notes/NotesReader.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRunnable>
 #include <QThreadPool>
@@ -8,9 +9,17 @@ namespace Brannox {
 
 namespace {
 
+struct ReadingThread;
+ReadingThread& readingThread();
+
 struct ReadingThread
 {
-    ReadingThread() { pool.setMaxThreadCount(1); }
+    ReadingThread()
+    {
+        pool.setMaxThreadCount(1);
+        // Saves made at quit are written before the process ends.
+        qAddPostRoutine([] { readingThread().pool.waitForDone(); });
+    }
 
     // Made on the UI thread at the first request; answers are posted to it from the reading
     // thread. Declared first so that it outlives the pool, whose end waits for the last read.

@@ -8,10 +8,11 @@
 
 namespace Brannox {
 
-/// Where the notes store is read for the views: one thread apart from the UI, taking the
+/// Where the notes store is read and written for the UI: one thread apart from it, taking the
 /// requests one after another in the order they were made, so that an answer never overtakes
-/// an earlier one. A note file cannot hold the thread: reads take only regular files, without
-/// waiting, under the store's size cap.
+/// an earlier one and a save never lands before one made earlier. A note file cannot hold the
+/// thread: reads take only regular files, without waiting, under the store's size cap. The
+/// application's end waits for the requests still queued.
 class NotesReader
 {
 public:

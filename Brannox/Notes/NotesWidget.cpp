@@ -3,7 +3,9 @@
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesArchive.h"
+#include "Brannox/Notes/NotesChangeStream.h"
 
+#include <QPointer>
 #include <QUuid>
 
 namespace Brannox {
@@ -31,11 +33,16 @@ NotesWidget::NotesWidget(const Components& components, QObject* parent)
             Sherlog::warning(QStringLiteral("A notes widget's id was not in upper case"),
                              QStringLiteral("Brannox/NotesWidget"),
                              QStringLiteral("init(components:)"), __LINE__);
-            // Its text may lie in a file of that spelling, written by another program.
-            if (const auto adopted = DocumentsManager::adoptSpelling(*id, *m_id); !adopted)
-                Sherlog::error(QStringLiteral("The note could not be saved: ") + adopted.error(),
-                               QStringLiteral("Brannox/NotesWidget"),
-                               QStringLiteral("init(components:)"), __LINE__);
+            // Its text may lie in a file of that spelling, written by another program. Read
+            // before any view of the widget reads the note: the reading thread keeps the order.
+            DocumentsManager::adoptSpellingLater(
+                *id, *m_id, [](const std::expected<void, QString>& adopted) {
+                    if (!adopted)
+                        Sherlog::error(QStringLiteral("The note could not be saved: ") +
+                                           adopted.error(),
+                                       QStringLiteral("Brannox/NotesWidget"),
+                                       QStringLiteral("init(components:)"), __LINE__);
+                });
             return;
         }
         Sherlog::warning(QStringLiteral("A notes widget's id names no note: it gets a new one"),
@@ -43,7 +50,7 @@ NotesWidget::NotesWidget(const Components& components, QObject* parent)
                          __LINE__);
     }
     m_id = freshIdentifier();
-    saveNote(*m_id, legacyNote(components));
+    saveNoteLater(*m_id, legacyNote(components), nullptr, nullptr);
 }
 
 AttributedText NotesWidget::legacyNote(const Components& components)
@@ -110,16 +117,25 @@ std::optional<FileHeader> NotesWidget::saveNote(const QString& id, const Attribu
     return store(id, content, nullptr);
 }
 
-std::optional<FileHeader> NotesWidget::store(const QString& id, const AttributedText& text,
-                                             const QObject* sender)
+void NotesWidget::saveLater(const AttributedText& content, QObject* receiver,
+                            std::function<void(std::optional<FileHeader>)> done)
 {
-    // A NUL cannot be archived: it would stop every later save of the note.
-    const AttributedText content = text.withoutNul();
-    const auto archive = NotesArchive::encode(content);
-    const auto saved =
-        archive ? DocumentsManager::save(*archive, id, content.firstLine(), sender,
-                                         sender ? nullptr : &NotesWidget::staticMetaObject)
-                : std::unexpected(archive.error());
+    if (m_id)
+        storeLater(*m_id, content, this, receiver, std::move(done));
+    else if (done)
+        done(FileHeader{});
+}
+
+void NotesWidget::saveNoteLater(const QString& id, const AttributedText& content, QObject* receiver,
+                                std::function<void(std::optional<FileHeader>)> done)
+{
+    storeLater(id, content, nullptr, receiver, std::move(done));
+}
+
+namespace {
+
+std::optional<FileHeader> logged(const std::expected<FileHeader, QString>& saved)
+{
     if (saved)
         return *saved;
     // The editor keeps the text and the next save tries again; the failure is never silent.
@@ -127,6 +143,44 @@ std::optional<FileHeader> NotesWidget::store(const QString& id, const Attributed
                    QStringLiteral("Brannox/NotesWidget"), QStringLiteral("save(content:)"),
                    __LINE__);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FileHeader> NotesWidget::store(const QString& id, const AttributedText& text,
+                                             const QObject* sender)
+{
+    // A NUL cannot be archived: it would stop every later save of the note.
+    const AttributedText content = text.withoutNul();
+    const auto archive = NotesArchive::encode(content);
+    return logged(archive
+                      ? DocumentsManager::save(*archive, id, content.firstLine(), sender,
+                                               sender ? nullptr : &NotesWidget::staticMetaObject)
+                      : std::unexpected(archive.error()));
+}
+
+void NotesWidget::storeLater(const QString& id, const AttributedText& text, const QObject* sender,
+                             QObject* receiver, std::function<void(std::optional<FileHeader>)> done)
+{
+    // A NUL cannot be archived: it would stop every later save of the note.
+    const AttributedText content = text.withoutNul();
+    const auto archive = NotesArchive::encode(content);
+    if (!archive) {
+        const auto header = logged(std::unexpected(archive.error()));
+        if (done)
+            done(header);
+        return;
+    }
+    // The failure is logged even when the one who asked has gone (a view closing flushes).
+    DocumentsManager::saveLater(*archive, id, content.firstLine(), sender,
+                                sender ? nullptr : &NotesWidget::staticMetaObject,
+                                &DocumentsManager::changes(),
+                                [receiver = QPointer<QObject>(receiver), done = std::move(done)](
+                                    const std::expected<FileHeader, QString>& saved) {
+                                    const auto header = logged(saved);
+                                    if (receiver && done)
+                                        done(header);
+                                });
 }
 
 std::optional<AttributedText> NotesWidget::loadNote(const QString& id)
@@ -144,17 +198,20 @@ void NotesWidget::loadNoteLater(const QString& id, QObject* receiver,
                                 std::function<void(LoadedNote)> done)
 {
     DocumentsManager::readLater<LoadedNote>(
-        receiver,
-        [id](const DocumentsManager::Reading& reading) {
-            LoadedNote note;
-            if (const auto document = reading.load(id)) {
-                note.header = document->header;
-                if (const auto text = NotesArchive::decode(document->content))
-                    note.text = *text;
-            }
-            return note;
-        },
+        receiver, [id](const DocumentsManager::Reading& reading) { return readNote(reading, id); },
         std::move(done));
+}
+
+NotesWidget::LoadedNote NotesWidget::readNote(const DocumentsManager::Reading& reading,
+                                              const QString& id)
+{
+    LoadedNote note;
+    if (const auto document = reading.load(id)) {
+        note.header = document->header;
+        if (const auto text = NotesArchive::decode(document->content))
+            note.text = *text;
+    }
+    return note;
 }
 
 void NotesWidget::notesLater(QObject* receiver, std::function<void(QList<FileHeader>)> done)

@@ -2,6 +2,7 @@
 
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Notes/AttributedText.h"
+#include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/FileHeader.h"
 
 #include <QList>
@@ -36,7 +37,8 @@ public:
     /// A real widget (false) gets a fresh identifier, whose file is written at its first save;
     /// a preview (true) has none.
     explicit NotesWidget(bool forPreview, QObject* parent = nullptr);
-    /// Never fails; migrates the legacy keys (which writes the note) when "id" holds no text.
+    /// Never fails; migrates the legacy keys (which writes the note, on the notes' reading
+    /// thread) when "id" holds no text.
     explicit NotesWidget(const Components& components, QObject* parent = nullptr);
 
     QString title() const override;
@@ -53,14 +55,24 @@ public:
     Q_INVOKABLE void newNote();
     /// Saves the text as this widget's note, with the widget as the change's sender; nothing
     /// without an identifier (then an empty header answers). The header written; none when the
-    /// note could not be written (logged): the next save tries again.
+    /// note could not be written (logged): the next save tries again. On the calling thread,
+    /// which reads the stored note: not for the UI thread.
     std::optional<FileHeader> save(const AttributedText& content);
+    /// `save` for the UI thread: the note is read and written on the reading thread, after
+    /// every request made before (`DocumentsManager::saveLater`); `done` gets the header
+    /// written, or none, on the UI thread unless `receiver` has gone. A failure is logged
+    /// either way.
+    void saveLater(const AttributedText& content, QObject* receiver,
+                   std::function<void(std::optional<FileHeader>)> done);
 
     /// A new random UUID in upper case.
     static QString freshIdentifier();
     /// Saves the text as the note `id`, the class being the change's sender; the header written,
     /// none (logged) when it could not be written.
     static std::optional<FileHeader> saveNote(const QString& id, const AttributedText& content);
+    /// `saveNote` for the UI thread, on the terms of `saveLater`.
+    static void saveNoteLater(const QString& id, const AttributedText& content, QObject* receiver,
+                              std::function<void(std::optional<FileHeader>)> done);
     /// The stored note's text; none when there is no such note or its content does not decode.
     static std::optional<AttributedText> loadNote(const QString& id);
 
@@ -71,6 +83,8 @@ public:
         std::optional<FileHeader> header;
         std::optional<AttributedText> text;
     };
+    /// Reads and decodes the note on the calling thread, from the folders of `reading`.
+    static LoadedNote readNote(const DocumentsManager::Reading& reading, const QString& id);
     /// Reads and decodes the note off the UI thread (`NotesReader`); `done` gets it on the UI
     /// thread unless `receiver` has gone.
     static void loadNoteLater(const QString& id, QObject* receiver,
@@ -87,6 +101,8 @@ Q_SIGNALS:
 private:
     static std::optional<FileHeader> store(const QString& id, const AttributedText& content,
                                            const QObject* sender);
+    static void storeLater(const QString& id, const AttributedText& content, const QObject* sender,
+                           QObject* receiver, std::function<void(std::optional<FileHeader>)> done);
     static AttributedText legacyNote(const Components& components);
 
     std::optional<QString> m_id;

@@ -344,17 +344,21 @@ void NotesWidgetViewModel::flush()
     m_pendingSave.reset();
     if (!m_shownNote)
         return;
-    // Mirrored views share one widget: only this view's own save is not news to it.
+    // Mirrored views share one widget: only this view's own save is not news to it. The
+    // store announces it now and writes it on the reading thread.
     const QScopedValueRollback saving(m_saving, true);
     const bool ownNote = m_widget && widgetNote() == m_shownNote;
-    const auto saved =
-        ownNote ? m_widget->save(m_latest) : NotesWidget::saveNote(*m_shownNote, m_latest);
-    if (saved) {
-        ++m_saves;
-        if (ownNote)
+    const auto written = [this, ownNote, id = *m_shownNote](std::optional<FileHeader> saved) {
+        if (saved && ownNote && m_shownNote == id)
             m_shownCreated = saved->creationDate;
-    }
-    setSaveFailed(!saved);
+        setSaveFailed(!saved);
+    };
+    // A read asked for before this save answers with older text.
+    ++m_saves;
+    if (ownNote)
+        m_widget->saveLater(m_latest, this, written);
+    else
+        NotesWidget::saveNoteLater(*m_shownNote, m_latest, this, written);
 }
 
 void NotesWidgetViewModel::setSaveFailed(bool failed)

@@ -68,9 +68,10 @@ private:
 /// the model goes away, when the application quits, and when the widget switches note (to the
 /// note it was typed into). A note that does not load on a switch clears the editor.
 ///
-/// Notes are read off the UI thread (`NotesWidget::loadNoteLater`): until the note is in,
-/// `loading` holds, the view takes no input and an edit saves nothing. Reads answer in the
-/// order asked, and only the latest request for the shown note is put in.
+/// Notes are read and saved off the UI thread (`NotesWidget::loadNoteLater`, `saveLater`):
+/// until the note is in, `loading` holds, the view takes no input and an edit saves nothing.
+/// Reads answer and saves land in the order asked, and only the latest request for the shown
+/// note is put in.
 class NotesWidgetViewModel : public QObject
 {
     Q_OBJECT
@@ -163,7 +164,8 @@ private:
     std::optional<double> m_shownCreated;
     // The latest read for the editor; answers to earlier ones are stale.
     quint64 m_read = 0;
-    // This view's saves so far: a read made before one of them is older than the file.
+    // This view's saves asked for so far: a read asked for before one of them is older than
+    // the file.
     quint64 m_saves = 0;
     bool m_loading = false;
     // The deleted note whose neighbour is being found.

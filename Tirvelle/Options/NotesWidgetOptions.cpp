@@ -1,19 +1,25 @@
 #include "Tirvelle/Options/NotesWidgetOptions.h"
 
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Notes/DocumentsManager.h"
+#include "Brannox/Notes/NotesChangeStream.h"
 #include "Brannox/Notes/NotesWidget.h"
 
 #include <QDateTime>
+#include <QJSEngine>
 #include <QLocale>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Tirvelle {
 
-QVariantList NotesWidgetOptions::notes()
+namespace {
+
+QVariantList listed(const QList<Brannox::FileHeader>& headers)
 {
     QVariantList list;
-    for (const Brannox::FileHeader& header : Brannox::NotesWidget::notes()) {
+    for (const Brannox::FileHeader& header : headers) {
         const QDateTime created = header.creationDateTime().toLocalTime();
         list.append(QVariantMap{
             {QStringLiteral("id"), header.id},
@@ -24,6 +30,23 @@ QVariantList NotesWidgetOptions::notes()
         });
     }
     return list;
+}
+
+} // namespace
+
+QVariantList NotesWidgetOptions::notes()
+{
+    return listed(Brannox::NotesWidget::notes());
+}
+
+void NotesWidgetOptions::readNotes(QObject* receiver, const QJSValue& done)
+{
+    Brannox::NotesWidget::notesLater(
+        receiver, [receiver, done](const QList<Brannox::FileHeader>& headers) {
+            QJSEngine* engine = qjsEngine(receiver);
+            if (engine && done.isCallable())
+                QJSValue(done).call({engine->toScriptValue(listed(headers))});
+        });
 }
 
 QString NotesWidgetOptions::currentTitle(const QVariantList& notes,
@@ -68,18 +91,37 @@ QUrl NotesWidgetOptions::exportProposal(const QString& title)
     return QUrl::fromLocalFile(exportFolder().toLocalFile() + u'/' + exportName(title));
 }
 
-bool NotesWidgetOptions::exportNote(const QString& id, const QUrl& file)
+void NotesWidgetOptions::exportNote(const QString& id, const QUrl& file, QObject* receiver,
+                                    std::function<void(bool)> done)
 {
-    const auto text = Brannox::NotesWidget::loadNote(id);
-    if (!text || !file.isLocalFile())
-        return false;
-    QSaveFile out(file.toLocalFile());
-    if (out.open(QIODevice::WriteOnly) && out.write(text->string().toUtf8()) >= 0 && out.commit())
-        return true;
-    Brannox::Sherlog::error(out.errorString(),
-                            QStringLiteral("Tirvelle/NotesWidget+CustomOptionsWidget"),
-                            QStringLiteral("export(note:)"), __LINE__);
-    return false;
+    // Written where the note is read: neither holds the UI.
+    Brannox::DocumentsManager::readLater<std::expected<bool, QString>>(
+        &Brannox::DocumentsManager::changes(),
+        [id,
+         file](const Brannox::DocumentsManager::Reading& reading) -> std::expected<bool, QString> {
+            const auto text = Brannox::NotesWidget::readNote(reading, id).text;
+            if (!text || !file.isLocalFile())
+                return false;
+            QSaveFile out(file.toLocalFile());
+            if (out.open(QIODevice::WriteOnly) && out.write(text->string().toUtf8()) >= 0 &&
+                out.commit())
+                return true;
+            return std::unexpected(out.errorString());
+        },
+        [receiver = QPointer<QObject>(receiver),
+         done = std::move(done)](const std::expected<bool, QString>& written) {
+            if (!written)
+                Brannox::Sherlog::error(written.error(),
+                                        QStringLiteral("Tirvelle/NotesWidget+CustomOptionsWidget"),
+                                        QStringLiteral("export(note:)"), __LINE__);
+            if (receiver && done)
+                done(written.value_or(false));
+        });
+}
+
+void NotesWidgetOptions::exportNote(const QString& id, const QUrl& file)
+{
+    exportNote(id, file, nullptr, nullptr);
 }
 
 } // namespace Tirvelle

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -29,8 +32,11 @@ public:
     static NotesWidgetOptions* create(QQmlEngine*, QJSEngine*) { return new NotesWidgetOptions(); }
 
     /// Every stored note, oldest first, as maps with "id", "title" and "date" (the creation day
-    /// in the locale's short numeric form).
-    Q_INVOKABLE static QVariantList notes();
+    /// in the locale's short numeric form). Reads on the calling thread.
+    static QVariantList notes();
+    /// `notes()` read on the notes' reading thread and handed to `done` on the UI thread, unless
+    /// `receiver` (a QML object) has gone. Answers come in the order asked.
+    Q_INVOKABLE static void readNotes(QObject* receiver, const QJSValue& done);
     /// The title of the first listed note with the widget's identifier; empty when none.
     Q_INVOKABLE static QString currentTitle(const QVariantList& notes,
                                             const Brannox::NotesWidget* widget);
@@ -44,9 +50,11 @@ public:
     /// The proposed name in that folder.
     Q_INVOKABLE static QUrl exportProposal(const QString& title);
     /// Writes the note's characters, without formatting, to the file in UTF-8, replacing it
-    /// whole. False when the note does not load (nothing is written) or the write fails
-    /// (logged).
-    Q_INVOKABLE static bool exportNote(const QString& id, const QUrl& file);
+    /// whole, on the notes' reading thread. `done` gets, on the UI thread unless `receiver` has
+    /// gone, false when the note does not load (nothing is written) or the write fails (logged).
+    static void exportNote(const QString& id, const QUrl& file, QObject* receiver,
+                           std::function<void(bool)> done);
+    Q_INVOKABLE static void exportNote(const QString& id, const QUrl& file);
 };
 
 } // namespace Tirvelle

@@ -6,7 +6,7 @@ import Tirvelle
 
 // The notes widget's options: the note it shows (the stored notes on a second page, where one
 // is chosen, started, exported or deleted), then the colour and the default sections. The list
-// is read when the page is built and after a new note or a deletion.
+// is read when the page is built and after a new note or a deletion, off the UI thread.
 StackNavigationView {
     id: root
 
@@ -23,8 +23,9 @@ StackNavigationView {
     tintColor: widget ? widget.color : palette.highlight
     detailsTitle: qsTr("Notes")
 
+    // Read off the UI thread: the list fills in once read; answers come in the order asked.
     function reload() {
-        notes = NotesWidgetOptions.notes()
+        NotesWidgetOptions.readNotes(root, list => root.notes = list)
     }
 
     Component.onCompleted: reload()

@@ -7,6 +7,7 @@
 #include "Brannox/Notes/NotesChangeStream.h"
 #include "Brannox/Notes/NotesWidget.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
+#include "tests/Brannox/Notes/ReadingThreadHold.h"
 #include "tests/Support/FakeLogSink.h"
 
 #include <QSignalSpy>
@@ -35,6 +36,8 @@ class NotesWidgetTest : public QObject
 private Q_SLOTS:
     void init()
     {
+        // What the previous case asked of the store is done before its files go.
+        QVERIFY(Tirvelle::Test::readingThreadDone());
         QDir(DocumentsManager::localContainer() + QStringLiteral("/Notes")).removeRecursively();
         UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
     }
@@ -199,8 +202,19 @@ private Q_SLOTS:
         if (alreadyStored)
             NotesWidget::saveNote(stored, AttributedText(u"stored text"_qs));
 
+        // Read and copied on the reading thread: the UI thread opens nothing of the folders.
+        QDir().mkpath(DocumentsManager::localContainer() + u"/Notes"_qs);
+        Tirvelle::Test::FileOpenWatch watch(DocumentsManager::searchFolders());
+        QVERIFY(watch.failed().isEmpty());
+        QSignalSpy announced(&DocumentsManager::changes(), &NotesChangeStream::changed);
+        Tirvelle::Test::ReadingThreadHold hold;
         NotesWidget widget(Components{{"id", spelling}});
         QCOMPARE(widget.id(), stored);
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.opened(), QStringList());
+        hold.release();
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QCOMPARE(announced.size(), alreadyStored ? 0 : 1);
         QCOMPARE(storedIds(), QStringList{stored});
         QCOMPARE(NotesWidget::loadNote(stored)->string(),
                  alreadyStored ? u"stored text"_qs : u"old text"_qs);
@@ -269,6 +283,7 @@ private Q_SLOTS:
         const NotesWidget widget(components);
         QVERIFY(widget.id());
         QVERIFY(DocumentsManager::isNoteIdentifier(*widget.id()));
+        QVERIFY(Tirvelle::Test::readingThreadDone());
         const QList<FileHeader> headers = NotesWidget::notes();
         QCOMPARE(headers.size(), 1);
         QCOMPARE(headers.first().id, *widget.id());

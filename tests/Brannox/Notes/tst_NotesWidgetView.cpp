@@ -8,6 +8,7 @@
 #include "Brannox/Notes/NotesWidget.h"
 #include "Brannox/Notes/NotesWidgetViewModel.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
+#include "tests/Brannox/Notes/ReadingThreadHold.h"
 #include "tests/Support/FakeLogSink.h"
 #include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ManualClock.h"
@@ -72,9 +73,12 @@ qint64 residentKiB(const char* field)
     return -1;
 }
 
-/// The stored text of a note, or none when it has no file.
+/// The stored text of a note once the saves asked for are written, or none when it has no
+/// file.
 std::optional<QString> storedText(const QString& id)
 {
+    if (!Tirvelle::Test::readingThreadDone())
+        return u"(the reading thread never finished)"_qs;
     const auto text = NotesWidget::loadNote(id);
     return text ? std::optional<QString>(text->string()) : std::nullopt;
 }
@@ -106,6 +110,8 @@ private Q_SLOTS:
     void initTestCase() { m_clockScope = std::make_unique<SharedClockScope>(m_clock); }
     void init()
     {
+        // What the previous case asked of the store is done before its files go.
+        QVERIFY(Tirvelle::Test::readingThreadDone());
         QDir(DocumentsManager::localContainer()).removeRecursively();
         QDir().mkpath(DocumentsManager::localContainer());
     }
@@ -395,6 +401,34 @@ private Q_SLOTS:
         QCOMPARE(storedText(ids[0]), u"stored"_qs);
     }
 
+    // A save reads the stored note (its creation date stays) before it writes: both on the
+    // reading thread, in the order asked, so that the later text is the one that stays. The UI
+    // goes on meanwhile and opens no note file.
+    void savesReadAndWriteOffTheUiThread()
+    {
+        const QStringList ids = storeNotes(m_clock, {u"stored"_qs});
+        const double created = NotesWidget::notes().first().creationDate;
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+        ShownNote view(&widget);
+        Tirvelle::Test::FileOpenWatch watch({DocumentsManager::localContainer() + u"/Notes"_qs});
+        QVERIFY(watch.failed().isEmpty());
+        Tirvelle::Test::ReadingThreadHold hold;
+        view.type(u", first"_qs);
+        m_clock.advance(500ms);
+        view.type(u", then"_qs);
+        m_clock.advance(500ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.opened(), QStringList());
+        QVERIFY(!view.model->isSavePending());
+        QCOMPARE(NotesWidget::loadNote(ids[0])->string(), u"stored"_qs);
+
+        hold.release();
+        QCOMPARE(storedText(ids[0]), u"stored, first, then"_qs);
+        QCOMPARE(NotesWidget::notes().first().creationDate, created);
+        QVERIFY(!view.model->saveFailed());
+        QCOMPARE(view.text(), u"stored, first, then"_qs);
+    }
+
     // Whatever else is named like a note (a FIFO, a link to one or to a device) holds up no
     // read of the others, reads nothing in, and is replaced by the first save.
     void specialFilesNamedLikeNotesHoldNothingUp_data()
@@ -437,8 +471,8 @@ private Q_SLOTS:
 
         specialView.type(u"now a note"_qs);
         m_clock.advance(500ms);
-        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
         QCOMPARE(storedText(special), u"now a note"_qs);
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
         QFile::remove(fifo);
     }
 
@@ -464,6 +498,7 @@ private Q_SLOTS:
         QTRY_VERIFY(model.isSavePending());
         m_clock.advance(500ms);
         QCOMPARE(changes.size(), 1);
+        QVERIFY(Tirvelle::Test::readingThreadDone());
         const AttributedText saved = *NotesWidget::loadNote(*widget.id());
         QCOMPARE(saved, context.text());
         QCOMPARE(saved.string().size(), stored.string().size() + 1);
@@ -507,6 +542,7 @@ private Q_SLOTS:
         QSignalSpy failed(view.model.get(), &NotesWidgetViewModel::saveFailedChanged);
         view.type(u"lost?"_qs);
         m_clock.advance(500ms);
+        QVERIFY(Tirvelle::Test::readingThreadDone());
         Sherlog::setSink(previous);
         QVERIFY(view.model->saveFailed());
         QCOMPARE(failed.size(), 1);
@@ -517,8 +553,8 @@ private Q_SLOTS:
         QFile::remove(notes);
         view.type(u" no"_qs);
         m_clock.advance(500ms);
-        QVERIFY(!view.model->saveFailed());
         QCOMPARE(storedText(*widget.id()), u"lost? no"_qs);
+        QVERIFY(!view.model->saveFailed());
     }
 
     // The view as it is drawn: the placeholder where the text starts, the drag handle in dark

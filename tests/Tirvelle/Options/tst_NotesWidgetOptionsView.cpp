@@ -2,6 +2,7 @@
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesWidget.h"
 #include "Tirvelle/Options/NotesWidgetOptions.h"
+#include "tests/Brannox/Notes/ReadingThreadHold.h"
 #include "tests/Support/FakeLogSink.h"
 #include "tests/Support/ItemTree.h"
 #include "tests/Support/ManualClock.h"
@@ -56,6 +57,18 @@ bool openList(Tirvelle::Test::ShownOptionsPage& shown)
     return page && QTest::qWaitFor([page] { return page->x() == 0; });
 }
 
+/// The export's outcome, once it has run; none when it never answers.
+std::optional<bool> exported(const QString& id, const QString& path)
+{
+    QObject receiver;
+    std::optional<bool> result;
+    NotesWidgetOptions::exportNote(id, QUrl::fromLocalFile(path), &receiver,
+                                   [&result](bool written) { result = written; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }))
+        return std::nullopt;
+    return result;
+}
+
 } // namespace
 
 // The notes widget's page: the current note's title, the list of stored notes with the chosen
@@ -83,6 +96,8 @@ private Q_SLOTS:
     void initTestCase() { m_clockScope = std::make_unique<SharedClockScope>(m_clock); }
     void init()
     {
+        // What the previous case asked of the store is done before its files go.
+        QVERIFY(Tirvelle::Test::readingThreadDone());
         m_ids.clear();
         QDir(Brannox::DocumentsManager::localContainer()).removeRecursively();
     }
@@ -104,9 +119,9 @@ private Q_SLOTS:
         NotesWidget widget(Components{{QString(NotesWidget::idKey), m_ids[2]}});
         const auto shown = m_harness.show(widget);
         QVERIFY(shown);
-        QCOMPARE(shown->find(u"currentNoteTitle"_qs)->property("text").toString(), u"Ideas"_qs);
+        QTRY_COMPARE(shown->find(u"currentNoteTitle"_qs)->property("text").toString(), u"Ideas"_qs);
         QVERIFY(openList(*shown));
-        QVERIFY(shown->find(u"note-2"_qs));
+        QTRY_VERIFY(shown->find(u"note-2"_qs));
         const Listed rows = listed(*shown);
         QCOMPARE(rows.titles, (QStringList{u"Groceries"_qs, u"New Note"_qs, u"Ideas"_qs}));
         QCOMPARE(rows.checked, 2);
@@ -172,11 +187,12 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->find(u"newNoteRow"_qs));
         QVERIFY(shown->click(u"newNoteRow"_qs));
         QTRY_VERIFY(*widget.id() != m_ids[0]);
+        // Once the list is read again.
+        QTRY_COMPARE(shown->page->property("currentTitle").toString(), QString());
         QCOMPARE(listed(*shown).titles, QStringList{u"one"_qs});
         QCOMPARE(listed(*shown).checked, -1);
         QVERIFY(!QFile::exists(Brannox::DocumentsManager::localContainer() + u"/Notes/"_qs +
                                *widget.id()));
-        QCOMPARE(shown->page->property("currentTitle").toString(), QString());
     }
 
     void deletingAsksFirst_data()
@@ -245,6 +261,37 @@ private Q_SLOTS:
         QCOMPARE(*widget.id(), m_ids[0]);
     }
 
+    // The list and the export read notes, files of a possibly synced folder: never on the UI
+    // thread, which goes on meanwhile; the list fills in once read.
+    void theListAndTheExportReadNothingOnTheUiThread()
+    {
+        store({u"one"_qs, u"two"_qs});
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), m_ids[0]}});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"one.txt"_qs);
+        Tirvelle::Test::FileOpenWatch watch(
+            {Brannox::DocumentsManager::localContainer() + u"/Notes"_qs});
+        QVERIFY(watch.failed().isEmpty());
+        Tirvelle::Test::ReadingThreadHold hold;
+        const auto shown = m_harness.show(widget);
+        QVERIFY(shown);
+        QVERIFY(openList(*shown));
+        NotesWidgetOptions::exportNote(m_ids[0], QUrl::fromLocalFile(path));
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.opened(), QStringList());
+        QVERIFY(!shown->find(u"note-0"_qs));
+        QVERIFY(!QFile::exists(path));
+
+        hold.release();
+        QTRY_COMPARE(listed(*shown).titles, (QStringList{u"one"_qs, u"two"_qs}));
+        QCOMPARE(listed(*shown).checked, 0);
+        QCOMPARE(shown->find(u"currentNoteTitle"_qs)->property("text").toString(), u"one"_qs);
+        QTRY_VERIFY(QFile::exists(path));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("one"));
+    }
+
     void exportNames_data()
     {
         QTest::addColumn<QString>("title");
@@ -279,7 +326,7 @@ private Q_SLOTS:
         text.append(u"second"_qs);
         const QString id = NotesWidget::freshIdentifier();
         NotesWidget::saveNote(id, text);
-        QVERIFY(NotesWidgetOptions::exportNote(id, QUrl::fromLocalFile(path)));
+        QCOMPARE(exported(id, path), true);
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), u"Straße 🍔\nsecond"_qs.toUtf8());
@@ -291,16 +338,14 @@ private Q_SLOTS:
         const auto previous = Brannox::Sherlog::setSink(sink);
         QTemporaryDir folder;
         // Gone: nothing is written and nothing said.
-        QVERIFY(!NotesWidgetOptions::exportNote(NotesWidget::freshIdentifier(),
-                                                QUrl::fromLocalFile(folder.filePath(u"a"_qs))));
+        QCOMPARE(exported(NotesWidget::freshIdentifier(), folder.filePath(u"a"_qs)), false);
         QVERIFY(!QFile::exists(folder.filePath(u"a"_qs)));
         QVERIFY(sink->lines().isEmpty());
 
         // A folder that does not exist: logged.
         const QString id = NotesWidget::freshIdentifier();
         NotesWidget::saveNote(id, AttributedText(u"x"_qs));
-        QVERIFY(!NotesWidgetOptions::exportNote(
-            id, QUrl::fromLocalFile(folder.filePath(u"missing/a.txt"_qs))));
+        QCOMPARE(exported(id, folder.filePath(u"missing/a.txt"_qs)), false);
         Brannox::Sherlog::setSink(previous);
         QCOMPARE(sink->lines().size(), 1);
         QCOMPARE(sink->lines().first().level, Brannox::LogLevel::Error);
