@@ -3,14 +3,16 @@ opens beside the widget and shows its bubble (not black, not empty), closes on a
 desktop, and its rows change the view and the stored list, resize the window with its top edge
 fixed, and delete the widget; the background row leaves the file chooser's module unloaded.
 A popover opened right after a start stands beside its widget, and an open popover stays open
-when the welcome window of a first start takes the focus.
+when the welcome window of a first start takes the focus. "Quit" of the settings it opens and
+of the side panel's menu end the app cleanly with every widget stored.
 Run with and without a compositor."""
 
 import subprocess
 import unittest
 from pathlib import Path
 
-from desktopkit import AppSandbox, app_windows, drawn, run, screen_pixels, slid_in, wait_for, window_geometry
+from desktopkit import AppSandbox, app_windows, drawn, focused, run, screen_pixels, slid_in, wait_for, window_geometry
+from test_shell import side_panel_open, visible_windows
 from test_widgets_desktop import stored_stopwatch, stored_widgets, widget_windows
 
 # Where the rows of the stopwatch's page are, from the popover window's top-left corner: the
@@ -34,6 +36,13 @@ SIZE_BUTTON_X = {"S": BODY_X + 300 - 16 - 90 + 11, "M": BODY_X + 300 - 16 - 56 +
                  "L": BODY_X + 300 - 16 - 22 + 11}
 # The pin row, the shortcuts card (two rows) and the "Delete" card.
 SHORTCUTS_HEIGHT = ROW + SEPARATOR + ROW
+SHORTCUTS_TOP = SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP
+GENERAL_SETTINGS = (BODY_X + 150, SHORTCUTS_TOP + ROW + SEPARATOR + ROW // 2)
+# "Quit" at the bottom of the settings' General page, the side panel's menu button (top left)
+# and the "Quit" row at the bottom of the menu it opens.
+SETTINGS_QUIT = (647, 579)
+PANEL_MENU_BUTTON = (30, 19)
+MENU_QUIT = (50, 247)
 DELETE = (BODY_X + 150,
           SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP + SHORTCUTS_HEIGHT + GAP + ROW // 2)
 
@@ -230,6 +239,45 @@ class OptionsPopoverTest(StartedApp):
         self.quit()
         self.assertEqual([w["type"] for w in stored_widgets(self.sandbox)],
                          ["clock", "clock", "clock", "apps", "calculator", "photos", "photos"])
+
+    def quit_with_a_click(self, x, y, widgets):
+        """A click on a "Quit": the app ends cleanly with the widgets stored."""
+        click(x, y)
+        self.assertEqual(self.process.wait(timeout=20), 0)
+        said = self.process.stdout.read()
+        self.assertNotRegex(said, "(?i)error|warning", said)
+        self.assertEqual([w["type"] for w in stored_widgets(self.sandbox)], widgets)
+
+    def test_quit_from_the_settings_and_from_the_menu_keeps_every_widget(self):
+        first_run = ["clock", "clock", "clock", "apps", "calculator", "stopwatch", "photos",
+                     "photos"]
+        popover = self.open_popover()
+        px, py, _, _ = window_geometry(popover)
+        click(px + GENERAL_SETTINGS[0], py + GENERAL_SETTINGS[1])
+        settings = wait_for(lambda: visible_windows("General"), timeout=10)
+        self.assertTrue(settings, "General Settings opened no settings window")
+        self.assertTrue(focused(settings[0]) and drawn(settings[0]), "the settings did not show")
+        # The popover stays open beside them, holding the pointer: a click on the desktop
+        # closes it first.
+        click(900, 700)
+        self.assertTrue(wait_for(lambda: not popovers(), timeout=5), "the popover stayed open")
+        x, y, _, _ = window_geometry(settings[0])
+        self.quit_with_a_click(x + SETTINGS_QUIT[0], y + SETTINGS_QUIT[1], first_run)
+
+        # Every widget back; then "Quit" of the side panel's menu.
+        self.process = self.sandbox.start()
+        self.assertTrue(wait_for(lambda: len(restored_widgets() or ()) == len(first_run),
+                                 timeout=30), "not every widget came back")
+        run("xdotool", "mousemove", "2500", "500", "key", "shift+alt+super+w")
+        panel = wait_for(side_panel_open, timeout=10)
+        self.assertTrue(panel, "no side panel")
+        x, y, _, _ = drawn(panel)
+        before = app_windows(self.process.pid)
+        click(x + PANEL_MENU_BUTTON[0], y + PANEL_MENU_BUTTON[1])
+        menu = wait_for(lambda: list(app_windows(self.process.pid) - before), timeout=10)
+        self.assertTrue(menu, "the menu button opened no menu")
+        x, y, _, _ = drawn(menu[0])
+        self.quit_with_a_click(x + MENU_QUIT[0], y + MENU_QUIT[1], first_run)
 
     def test_the_background_row_leaves_the_file_chooser_unloaded(self):
         self.assertEqual(mapped(self.process.pid), [])
