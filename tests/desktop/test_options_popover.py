@@ -2,7 +2,8 @@
 opens beside the widget and shows its bubble (not black, not empty), closes on a click on the
 desktop, and its rows change the view and the stored list, resize the window with its top edge
 fixed, and delete the widget; the background row leaves the file chooser's module unloaded.
-A popover opened right after a start stands beside its widget, and an open popover stays open
+A popover opened right after a start stands beside its widget (as does the music widget's player
+menu, a popover of the view), and an open popover stays open
 when the welcome window of a first start takes the focus. "Quit" of the settings it opens and
 of the side panel's menu end the app cleanly with every widget stored.
 Run with and without a compositor."""
@@ -13,7 +14,7 @@ from pathlib import Path
 
 from desktopkit import AppSandbox, app_windows, drawn, focused, run, screen_pixels, slid_in, wait_for, window_geometry
 from test_shell import side_panel_open, visible_windows
-from test_widgets_desktop import stored_stopwatch, stored_widgets, widget_windows
+from test_widgets_desktop import stored_stopwatch, stored_widgets, store_widgets, widget_windows
 
 # Where the rows of the stopwatch's page are, from the popover window's top-left corner: the
 # arrow on the left edge (10), the page's 12 of margin, cards 12 apart in a column 300 wide,
@@ -43,6 +44,8 @@ GENERAL_SETTINGS = (BODY_X + 150, SHORTCUTS_TOP + ROW + SEPARATOR + ROW // 2)
 SETTINGS_QUIT = (647, 579)
 PANEL_MENU_BUTTON = (30, 19)
 MENU_QUIT = (50, 247)
+# The music widget's player picker, top left under the hover strip.
+MUSIC_PICKER = (30, 20 + 18)
 DELETE = (BODY_X + 150,
           SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP + SHORTCUTS_HEIGHT + GAP + ROW // 2)
 
@@ -196,6 +199,39 @@ class OptionsPopoverTest(StartedApp):
             click(900, 700)
             self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
                             "a click on the desktop left it open")
+
+    def test_right_after_a_start_a_popover_of_the_view_opens_at_its_widget(self):
+        # The music widget's player menu, a popover of the view's own: placed from where the
+        # widget was put, like the options.
+        self.quit()
+        widgets = stored_widgets(self.sandbox)
+        for index in range(3):
+            widgets[index] = {"type": "music", "size": widgets[index]["size"],
+                              "positions": widgets[index]["positions"]}
+        store_widgets(self.sandbox, widgets)
+        self.process = self.sandbox.start()
+        seen = set()
+        for _ in range(3):
+            found = wait_for(lambda: [w for w in restored_widgets("Music — Tirvelle") or ()
+                                      if w[0] not in seen], timeout=30, interval=0.02)
+            self.assertTrue(found, "no restored music widget was mapped")
+            window, x, y, w, h = found[0]
+            seen.add(window)
+            before = app_windows(self.process.pid) | {window}
+            click(x + MUSIC_PICKER[0], y + MUSIC_PICKER[1])
+            # New windows other than the widgets still being restored.
+            menu = wait_for(lambda: [m for m in app_windows(self.process.pid) - before
+                                     if not run("xdotool", "getwindowname", m, check=False)
+                                     .stdout.strip().endswith(" — Tirvelle")],
+                            timeout=10, interval=0.02)
+            self.assertTrue(menu, "the player picker opened no menu")
+
+            def at_widget():
+                mx, my, mw, _ = window_geometry(menu[0])
+                return x <= mx + mw // 2 <= x + w and y <= my <= y + h
+            self.assertTrue(wait_for(at_widget, timeout=5), "the menu opened at %r, not at the "
+                            "widget at %r" % (window_geometry(menu[0]), (x, y, w, h)))
+            # Left open: the click on the next widget closes it.
 
     def test_the_welcome_window_taking_the_focus_leaves_the_popover_open(self):
         welcome, = map(int, welcome_windows())
