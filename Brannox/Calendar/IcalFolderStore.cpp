@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
@@ -92,6 +93,18 @@ EMCalendar calendarOfFolder(const QString& folder)
     if (title.isEmpty())
         title = QFileInfo(folder).fileName();
     return {folder, title, colorOfText(firstLine(folder + QStringLiteral("/color")))};
+}
+
+QStringList collectionFolders(const QString& root)
+{
+    if (root.isEmpty())
+        return {};
+    QDir dir(root);
+    QStringList folders;
+    for (const QString& name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name))
+        folders.append(QDir::cleanPath(dir.absoluteFilePath(name)));
+    return folders;
 }
 
 QStringList itemFiles(const QString& folder)
@@ -479,18 +492,66 @@ void sortReminders(QList<EMReminder>& reminders)
     });
 }
 
+// The roots and their collections, watched for what other programs change. Listing a folder
+// and watching it look the path up, which a stuck mount holds: all of it runs on the watch
+// thread, and the store hears of it through queued calls.
+class IcalFolderStore::FolderWatch : public QObject
+{
+public:
+    explicit FolderWatch(IcalFolderStore* store)
+        : m_store(store)
+    {}
+
+    // Replaces what is watched by the roots and the collections they hold now, then announces
+    // the change: what happened before the watch was in place is read after it.
+    void watch(const QStringList& roots)
+    {
+        if (!m_watcher) {
+            m_watcher = new QFileSystemWatcher(this);
+            const auto touched = [store = m_store] { store->folderChanged(); };
+            connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_store, touched);
+            connect(m_watcher, &QFileSystemWatcher::fileChanged, m_store, touched);
+        }
+        const QStringList watched = m_watcher->directories() + m_watcher->files();
+        if (!watched.isEmpty())
+            m_watcher->removePaths(watched);
+        QStringList paths;
+        for (const QString& folder : roots) {
+            if (!folder.isEmpty() && QFileInfo(folder).isDir())
+                paths.append(folder);
+            paths += collectionFolders(folder);
+        }
+        paths.removeDuplicates();
+        if (!paths.isEmpty())
+            m_watcher->addPaths(paths);
+        QMetaObject::invokeMethod(
+            m_store, [store = m_store] { Q_EMIT store->changed(); }, Qt::QueuedConnection);
+    }
+
+private:
+    IcalFolderStore* m_store;
+    QFileSystemWatcher* m_watcher = nullptr;
+};
+
 IcalFolderStore::IcalFolderStore(QString eventsRoot, QString remindersRoot, QObject* parent)
     : EventStore(parent)
     , m_eventsRoot(std::move(eventsRoot))
     , m_remindersRoot(std::move(remindersRoot))
+    , m_watch(new FolderWatch(this))
 {
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
-            &IcalFolderStore::folderChanged);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &IcalFolderStore::folderChanged);
+    m_watch->moveToThread(&m_watchThread);
+    connect(&m_watchThread, &QThread::finished, m_watch, &QObject::deleteLater);
+    m_watchThread.setObjectName(QStringLiteral("Calendar folders"));
+    m_watchThread.start();
     watchFolders();
 }
 
-IcalFolderStore::~IcalFolderStore() = default;
+IcalFolderStore::~IcalFolderStore()
+{
+    // The watch's calls to the store end with its thread.
+    m_watchThread.quit();
+    m_watchThread.wait();
+}
 
 QString IcalFolderStore::defaultEventsRoot()
 {
@@ -513,26 +574,14 @@ void IcalFolderStore::setRoots(const QString& eventsRoot, const QString& reminde
         m_eventsRoot = eventsRoot;
         m_remindersRoot = remindersRoot;
     }
+    // Announced once the new roots are watched.
     watchFolders();
-    Q_EMIT changed();
 }
 
 QString IcalFolderStore::root(CalendarEntityType type) const
 {
     const QMutexLocker lock(&m_mutex);
     return type == CalendarEntityType::event ? m_eventsRoot : m_remindersRoot;
-}
-
-QStringList IcalFolderStore::collectionFolders(const QString& root) const
-{
-    if (root.isEmpty())
-        return {};
-    QDir dir(root);
-    QStringList folders;
-    for (const QString& name :
-         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name))
-        folders.append(QDir::cleanPath(dir.absoluteFilePath(name)));
-    return folders;
 }
 
 bool IcalFolderStore::isCollection(CalendarEntityType type, const QString& identifier) const
@@ -738,27 +787,20 @@ QString IcalFolderStore::writeReminder(const ReminderChange& change)
 
 void IcalFolderStore::watchFolders()
 {
-    const QStringList watched = m_watcher.directories() + m_watcher.files();
-    if (!watched.isEmpty())
-        m_watcher.removePaths(watched);
-    QStringList paths;
-    for (const auto type : {CalendarEntityType::event, CalendarEntityType::reminder}) {
-        const QString folder = root(type);
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            paths.append(folder);
-        paths += collectionFolders(folder);
-    }
-    paths.removeDuplicates();
-    if (!paths.isEmpty())
-        m_watcher.addPaths(paths);
+    // One thread takes the requests in turn: the last roots asked for are the ones watched.
+    QMetaObject::invokeMethod(
+        m_watch,
+        [watch = m_watch,
+         roots = QStringList{root(CalendarEntityType::event), root(CalendarEntityType::reminder)}] {
+            watch->watch(roots);
+        },
+        Qt::QueuedConnection);
 }
 
 void IcalFolderStore::folderChanged()
 {
-    m_quietTimer = Clock::shared().startSingleShot(folderQuietTime, [this] {
-        watchFolders();
-        Q_EMIT changed();
-    });
+    // A new collection is watched before the change is announced.
+    m_quietTimer = Clock::shared().startSingleShot(folderQuietTime, [this] { watchFolders(); });
 }
 
 } // namespace Brannox

@@ -3,8 +3,8 @@
 #include "Brannox/Calendar/EventStore.h"
 #include "Brannox/Foundation/Clock.h"
 
-#include <QFileSystemWatcher>
 #include <QMutex>
+#include <QThread>
 
 #include <memory>
 
@@ -15,7 +15,10 @@ namespace Brannox {
 /// A collection's identifier is its folder's absolute path. Items are read through libical at
 /// every fetch; task edits rewrite their file atomically (a temporary file in the same folder,
 /// then a rename), keeping the lines we do not set. Changes of the folders, by us or by another
-/// program, are noticed and announced with `changed()` (after a short quiet time).
+/// program, are noticed and announced with `changed()` (after a short quiet time). The folders
+/// are listed and watched on a thread of the store's own, which a stuck folder may hold: each
+/// new watch is announced with `changed()` once it is in place, so nothing that happened before
+/// it is missed.
 class IcalFolderStore : public EventStore
 {
     Q_OBJECT
@@ -49,8 +52,9 @@ public:
                                              const QString& calendarIdentifier);
 
 private:
+    class FolderWatch;
+
     QString root(CalendarEntityType type) const;
-    QStringList collectionFolders(const QString& root) const;
     bool isCollection(CalendarEntityType type, const QString& identifier) const;
     void watchFolders();
     void folderChanged();
@@ -58,7 +62,9 @@ private:
     mutable QMutex m_mutex;
     QString m_eventsRoot;
     QString m_remindersRoot;
-    QFileSystemWatcher m_watcher;
+    QThread m_watchThread;
+    // Lives on m_watchThread, which lets it go.
+    FolderWatch* m_watch = nullptr;
     std::unique_ptr<ClockTimer> m_quietTimer;
 };
 

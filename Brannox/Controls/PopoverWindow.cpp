@@ -269,9 +269,13 @@ void PopoverWindow::relayout()
     QRectF anchor;
     QScreen* screen = nullptr;
     if (m_anchorItem && m_anchorItem->window()) {
-        const QPointF origin = m_anchorWindowOrigin ? QPointF(*m_anchorWindowOrigin) +
-                                                          m_anchorItem->mapToScene(QPointF(0, 0))
-                                                    : m_anchorItem->mapToGlobal(QPointF(0, 0));
+        std::optional<QPoint> windowOrigin = m_anchorWindowOrigin;
+        const QVariant published = m_anchorItem->window()->property(windowOriginProperty);
+        if (!windowOrigin && published.isValid())
+            windowOrigin = published.toPoint();
+        const QPointF origin =
+            windowOrigin ? QPointF(*windowOrigin) + m_anchorItem->mapToScene(QPointF(0, 0))
+                         : m_anchorItem->mapToGlobal(QPointF(0, 0));
         anchor = QRectF(origin, m_anchorItem->size());
         // The screen under the anchor, not the anchor window's screen(): that one follows a move
         // only once the window system's news of it has gone through the event loop, so a
@@ -353,6 +357,13 @@ bool PopoverWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TabletPress:
         if (auto* window = qobject_cast<QWindow*>(watched); window && !ownsWindow(window))
             dismiss();
+        break;
+    case QEvent::DynamicPropertyChange:
+        // The anchor window's owner moved it.
+        if (m_anchorItem && watched == m_anchorItem->window() &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
+                windowOriginProperty)
+            relayout();
         break;
     default:
         break;

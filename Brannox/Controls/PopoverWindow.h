@@ -55,6 +55,10 @@ public:
     static constexpr qreal cornerRadius = 10;
     /// Distance kept from the screen's edges.
     static constexpr qreal screenMargin = 4;
+    /// A QPoint property of an anchor window: where its owner put it (global). Popovers of the
+    /// items inside it are placed from it, and follow its changes, while they are given no
+    /// origin of their own (`setAnchorWindowOrigin`).
+    static constexpr const char* windowOriginProperty = "popoverWindowOrigin";
 
     /// Where a popover of `bodySize` goes for an anchor rectangle, in global coordinates.
     struct Layout

@@ -34,7 +34,6 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
 
@@ -84,7 +83,7 @@ AppContext::AppContext(Services services, QObject* parent)
         [this] { m_windowManager->showWelcomeWindow(); },
         [] { Brannox::SystemPreferences::shared()->open(Brannox::PreferencesTab::notifications); },
         [] { Brannox::SystemPreferences::shared()->open(Brannox::PreferencesTab::appearance); },
-        [] { QCoreApplication::quit(); }, services.openUrl});
+        [this] { m_windowManager->quitAppPress(); }, services.openUrl});
     m_windowManager->setSettingsContext(m_settingsContext.get());
     if (m_shell) {
         WindowManager* windows = m_windowManager.get();

@@ -261,6 +261,13 @@ void WidgetWindowController::setFrame(const QRectF& frame)
     m_frame = frame;
     m_window->forgetDraggedPosition();
     m_window->setGeometry(roundedNative(m_env.server.coordinates().toNative(frame)));
+    publishOrigin();
+}
+
+void WidgetWindowController::publishOrigin()
+{
+    // For the popovers of the view: the window's own position lags right after a start.
+    m_window->setProperty(Brannox::PopoverWindow::windowOriginProperty, nativeFrame().topLeft());
 }
 
 QRect WidgetWindowController::nativeFrame() const
@@ -283,6 +290,7 @@ void WidgetWindowController::syncFrameFromWindow()
         return;
     const QRectF native(position, m_frame.size());
     m_frame = m_env.server.coordinates().fromNative(native);
+    publishOrigin();
 }
 
 QPoint WidgetWindowController::windowPosition() const

@@ -114,6 +114,7 @@ private:
     void applyState();
     void setFrame(const QRectF& frame);
     void syncFrameFromWindow();
+    void publishOrigin();
     /// The frame in the window system's pixels, where this controller puts the window.
     QRect nativeFrame() const;
     void applyMask();

@@ -232,7 +232,11 @@ void WindowManager::faqPress()
 
 void WindowManager::quitAppPress()
 {
-    QCoreApplication::quit();
+    // Queued, and exit() as for the termination signals: the press that asked returns first,
+    // and no window is closed while the application still walks its list (quit() would).
+    // aboutToQuit still comes, so every save at quit runs.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void WindowManager::update()

@@ -86,6 +86,8 @@ public:
     void preferencesAppPress();
     void helpAppPress();
     void faqPress();
+    /// Every "Quit" of the app's own (tray menu, side panel menu, settings): the app ends once
+    /// control is back in the event loop.
     void quitAppPress();
     void update();
 

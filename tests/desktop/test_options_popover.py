@@ -2,16 +2,19 @@
 opens beside the widget and shows its bubble (not black, not empty), closes on a click on the
 desktop, and its rows change the view and the stored list, resize the window with its top edge
 fixed, and delete the widget; the background row leaves the file chooser's module unloaded.
-A popover opened right after a start stands beside its widget, and an open popover stays open
-when the welcome window of a first start takes the focus.
+A popover opened right after a start stands beside its widget (as does the music widget's player
+menu, a popover of the view), and an open popover stays open
+when the welcome window of a first start takes the focus. "Quit" of the settings it opens and
+of the side panel's menu end the app cleanly with every widget stored.
 Run with and without a compositor."""
 
 import subprocess
 import unittest
 from pathlib import Path
 
-from desktopkit import AppSandbox, app_windows, drawn, run, screen_pixels, slid_in, wait_for, window_geometry
-from test_widgets_desktop import stored_stopwatch, stored_widgets, widget_windows
+from desktopkit import AppSandbox, app_windows, drawn, focused, run, screen_pixels, slid_in, wait_for, window_geometry
+from test_shell import side_panel_open, visible_windows
+from test_widgets_desktop import stored_stopwatch, stored_widgets, store_widgets, widget_windows
 
 # Where the rows of the stopwatch's page are, from the popover window's top-left corner: the
 # arrow on the left edge (10), the page's 12 of margin, cards 12 apart in a column 300 wide,
@@ -34,6 +37,15 @@ SIZE_BUTTON_X = {"S": BODY_X + 300 - 16 - 90 + 11, "M": BODY_X + 300 - 16 - 56 +
                  "L": BODY_X + 300 - 16 - 22 + 11}
 # The pin row, the shortcuts card (two rows) and the "Delete" card.
 SHORTCUTS_HEIGHT = ROW + SEPARATOR + ROW
+SHORTCUTS_TOP = SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP
+GENERAL_SETTINGS = (BODY_X + 150, SHORTCUTS_TOP + ROW + SEPARATOR + ROW // 2)
+# "Quit" at the bottom of the settings' General page, the side panel's menu button (top left)
+# and the "Quit" row at the bottom of the menu it opens.
+SETTINGS_QUIT = (647, 579)
+PANEL_MENU_BUTTON = (30, 19)
+MENU_QUIT = (50, 247)
+# The music widget's player picker, top left under the hover strip.
+MUSIC_PICKER = (30, 20 + 18)
 DELETE = (BODY_X + 150,
           SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP + SHORTCUTS_HEIGHT + GAP + ROW // 2)
 
@@ -188,6 +200,39 @@ class OptionsPopoverTest(StartedApp):
             self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
                             "a click on the desktop left it open")
 
+    def test_right_after_a_start_a_popover_of_the_view_opens_at_its_widget(self):
+        # The music widget's player menu, a popover of the view's own: placed from where the
+        # widget was put, like the options.
+        self.quit()
+        widgets = stored_widgets(self.sandbox)
+        for index in range(3):
+            widgets[index] = {"type": "music", "size": widgets[index]["size"],
+                              "positions": widgets[index]["positions"]}
+        store_widgets(self.sandbox, widgets)
+        self.process = self.sandbox.start()
+        seen = set()
+        for _ in range(3):
+            found = wait_for(lambda: [w for w in restored_widgets("Music — Tirvelle") or ()
+                                      if w[0] not in seen], timeout=30, interval=0.02)
+            self.assertTrue(found, "no restored music widget was mapped")
+            window, x, y, w, h = found[0]
+            seen.add(window)
+            before = app_windows(self.process.pid) | {window}
+            click(x + MUSIC_PICKER[0], y + MUSIC_PICKER[1])
+            # New windows other than the widgets still being restored.
+            menu = wait_for(lambda: [m for m in app_windows(self.process.pid) - before
+                                     if not run("xdotool", "getwindowname", m, check=False)
+                                     .stdout.strip().endswith(" — Tirvelle")],
+                            timeout=10, interval=0.02)
+            self.assertTrue(menu, "the player picker opened no menu")
+
+            def at_widget():
+                mx, my, mw, _ = window_geometry(menu[0])
+                return x <= mx + mw // 2 <= x + w and y <= my <= y + h
+            self.assertTrue(wait_for(at_widget, timeout=5), "the menu opened at %r, not at the "
+                            "widget at %r" % (window_geometry(menu[0]), (x, y, w, h)))
+            # Left open: the click on the next widget closes it.
+
     def test_the_welcome_window_taking_the_focus_leaves_the_popover_open(self):
         welcome, = map(int, welcome_windows())
         self.open_popover()
@@ -230,6 +275,45 @@ class OptionsPopoverTest(StartedApp):
         self.quit()
         self.assertEqual([w["type"] for w in stored_widgets(self.sandbox)],
                          ["clock", "clock", "clock", "apps", "calculator", "photos", "photos"])
+
+    def quit_with_a_click(self, x, y, widgets):
+        """A click on a "Quit": the app ends cleanly with the widgets stored."""
+        click(x, y)
+        self.assertEqual(self.process.wait(timeout=20), 0)
+        said = self.process.stdout.read()
+        self.assertNotRegex(said, "(?i)error|warning", said)
+        self.assertEqual([w["type"] for w in stored_widgets(self.sandbox)], widgets)
+
+    def test_quit_from_the_settings_and_from_the_menu_keeps_every_widget(self):
+        first_run = ["clock", "clock", "clock", "apps", "calculator", "stopwatch", "photos",
+                     "photos"]
+        popover = self.open_popover()
+        px, py, _, _ = window_geometry(popover)
+        click(px + GENERAL_SETTINGS[0], py + GENERAL_SETTINGS[1])
+        settings = wait_for(lambda: visible_windows("General"), timeout=10)
+        self.assertTrue(settings, "General Settings opened no settings window")
+        self.assertTrue(focused(settings[0]) and drawn(settings[0]), "the settings did not show")
+        # The popover stays open beside them, holding the pointer: a click on the desktop
+        # closes it first.
+        click(900, 700)
+        self.assertTrue(wait_for(lambda: not popovers(), timeout=5), "the popover stayed open")
+        x, y, _, _ = window_geometry(settings[0])
+        self.quit_with_a_click(x + SETTINGS_QUIT[0], y + SETTINGS_QUIT[1], first_run)
+
+        # Every widget back; then "Quit" of the side panel's menu.
+        self.process = self.sandbox.start()
+        self.assertTrue(wait_for(lambda: len(restored_widgets() or ()) == len(first_run),
+                                 timeout=30), "not every widget came back")
+        run("xdotool", "mousemove", "2500", "500", "key", "shift+alt+super+w")
+        panel = wait_for(side_panel_open, timeout=10)
+        self.assertTrue(panel, "no side panel")
+        x, y, _, _ = drawn(panel)
+        before = app_windows(self.process.pid)
+        click(x + PANEL_MENU_BUTTON[0], y + PANEL_MENU_BUTTON[1])
+        menu = wait_for(lambda: list(app_windows(self.process.pid) - before), timeout=10)
+        self.assertTrue(menu, "the menu button opened no menu")
+        x, y, _, _ = drawn(menu[0])
+        self.quit_with_a_click(x + MENU_QUIT[0], y + MENU_QUIT[1], first_run)
 
     def test_the_background_row_leaves_the_file_chooser_unloaded(self):
         self.assertEqual(mapped(self.process.pid), [])

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <ctime>
@@ -339,7 +340,13 @@ void TestCalendarInterop::todomanReadsWhatWeWrite()
         if (todo.toObject().value(QStringLiteral("summary")).toString() == u"Added by us")
             newId = QString::number(todo.toObject().value(QStringLiteral("id")).toInt());
     }
+    // A store that watches the folders hears of it.
+    IcalFolderStore watching(calendarsRoot(), tasksRoot());
+    QSignalSpy changed(&watching, &Brannox::EventStore::changed);
+    QVERIFY(changed.wait(5000)); // the watch is in place
+    changed.clear();
     RUN_OK(run(QStringLiteral("todoman"), {QStringLiteral("done"), newId}));
+    QVERIFY(changed.wait(5000));
     QCOMPARE(store.incompleteReminders(list).size(), 1);
 }
 

@@ -11,9 +11,14 @@
 #include <QTimeZone>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <ctime>
 
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Brannox::CalendarEntityType;
 using Brannox::EMCalendar;
@@ -97,7 +102,56 @@ private:
     QByteArray m_previous;
 };
 
+// Where the folders under one path are opened for a listing or a watch, through the C library's
+// calls that Qt makes: a stuck mount holds the thread that makes them.
+class FolderUse
+{
+public:
+    explicit FolderUse(const QString& under)
+        : m_under(QFile::encodeName(under))
+    {
+        current = this;
+    }
+    ~FolderUse() { current = nullptr; }
+
+    static void note(const char* path)
+    {
+        FolderUse* use = current;
+        if (!use || !path || !QByteArray(path).startsWith(use->m_under))
+            return;
+        ++(::gettid() == ::getpid() ? use->onMainThread : use->elsewhere);
+    }
+
+    std::atomic<int> onMainThread = 0;
+    std::atomic<int> elsewhere = 0;
+
+private:
+    static inline std::atomic<FolderUse*> current = nullptr;
+    const QByteArray m_under;
+};
+
+template<typename Call>
+Call realCall(const char* name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) DIR* opendir(const char* name)
+{
+    static const auto real = realCall<DIR* (*)(const char*)>("opendir");
+    FolderUse::note(name);
+    return real(name);
+}
+
+extern "C" __attribute__((visibility("default"))) int inotify_add_watch(int fd, const char* name,
+                                                                        uint32_t mask)
+{
+    static const auto real = realCall<int (*)(int, const char*, uint32_t)>("inotify_add_watch");
+    FolderUse::note(name);
+    return real(fd, name, mask);
+}
 
 class TestIcalFolderStore : public QObject
 {
@@ -427,12 +481,20 @@ void TestIcalFolderStore::writesStayInsideTheLists()
     QCOMPARE(QDir(root.path()).entryList(QDir::Files).size(), 0);
 }
 
+// The folders are listed and watched off the UI thread: at the start, after a change and for
+// new roots. Each watch is announced once it is in place, so nothing before it goes unread.
 void TestIcalFolderStore::changesByOthersAreAnnounced()
 {
-    QTemporaryDir root;
-    QDir(root.path()).mkpath(QStringLiteral("list"));
+    QTemporaryDir base;
+    const QDir root(base.filePath(QStringLiteral("root")));
+    const QDir other(base.filePath(QStringLiteral("other")));
+    QVERIFY(root.mkpath(QStringLiteral("list")));
+    QVERIFY(other.mkpath(QStringLiteral("moved")));
+    FolderUse use(base.path());
     IcalFolderStore store(root.path(), root.path());
     QSignalSpy changed(&store, &Brannox::EventStore::changed);
+    QVERIFY(changed.wait(5000));
+    changed.clear();
     writeFile(root.filePath(QStringLiteral("list/other.ics")), taskWithExtras);
     QVERIFY(changed.wait(5000));
     // A new list is watched too.
@@ -442,6 +504,15 @@ void TestIcalFolderStore::changesByOthersAreAnnounced()
     changed.clear();
     writeFile(root.filePath(QStringLiteral("second/x.ics")), taskWithExtras);
     QVERIFY(changed.wait(5000));
+    // Other roots: announced once their lists are watched.
+    store.setRoots(other.path(), other.path());
+    QVERIFY(changed.wait(5000));
+    changed.clear();
+    writeFile(other.filePath(QStringLiteral("moved/x.ics")), taskWithExtras);
+    QVERIFY(changed.wait(5000));
+
+    QCOMPARE(use.onMainThread.load(), 0);
+    QVERIFY(use.elsewhere.load() > 0);
 }
 
 // What a folder may hold besides files: a title or an item linked to an endless device, a FIFO
