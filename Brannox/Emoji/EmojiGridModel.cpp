@@ -113,6 +113,11 @@ QVariant EmojiGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const GridRow& row = m_rows.at(index.row());
+    // Rows on their way out (between a rebuild and the removal it announces) may span more
+    // than the new lists hold: they show nothing.
+    if (row.group >= m_groups.size() ||
+        row.first + row.count > m_groups.at(row.group).emojis.size())
+        return {};
     const EmojiGroupType type = m_groups.at(row.group).type;
     switch (role) {
     case isHeaderRole:
