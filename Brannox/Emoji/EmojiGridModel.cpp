@@ -33,30 +33,27 @@ void EmojiGridModel::setColumns(int columns)
 
 void EmojiGridModel::rebuild()
 {
+    QList<EmojiGroup> groups = m_store ? m_store->groups() : QList<EmojiGroup>();
     QList<GridRow> rows;
-    if (m_store) {
-        for (const EmojiGroup& group : m_store->groups()) {
-            rows.append({true,
-                         EmojiGroupTypes::title(group.type).toUpper(),
-                         EmojiGroupTypes::rawValue(group.type),
-                         {}});
-            for (qsizetype start = 0; start < group.emojis.size(); start += m_columns) {
-                GridRow row{false, {}, EmojiGroupTypes::rawValue(group.type), {}};
-                const qsizetype end = std::min(start + m_columns, group.emojis.size());
-                for (qsizetype i = start; i < end; ++i) {
-                    const Emoji& emoji = group.emojis.at(i);
-                    row.emojis.append(
-                        QVariantMap{{QStringLiteral("id"), emoji.id.toString(QUuid::WithoutBraces)},
-                                    {QStringLiteral("symbol"), emoji.symbol}});
-                }
-                rows.append(std::move(row));
-            }
-        }
+    for (qsizetype group = 0; group < groups.size(); ++group) {
+        rows.append({group, true, 0, 0});
+        const qsizetype size = groups.at(group).emojis.size();
+        for (qsizetype first = 0; first < size; first += m_columns)
+            rows.append({group, false, first, std::min<qsizetype>(m_columns, size - first)});
     }
     // Only the rows that differ change, so the view keeps its place while the recents move.
-    const auto same = [](const GridRow& a, const GridRow& b) {
-        return a.isHeader == b.isHeader && a.groupType == b.groupType && a.title == b.title &&
-               a.emojis == b.emojis;
+    const auto same = [&](const GridRow& a, const GridRow& b) {
+        const EmojiGroup& groupA = m_groups.at(a.group);
+        const EmojiGroup& groupB = groups.at(b.group);
+        if (a.isHeader != b.isHeader || groupA.type != groupB.type || a.count != b.count)
+            return false;
+        for (qsizetype i = 0; i < a.count; ++i) {
+            const Emoji& emojiA = groupA.emojis.at(a.first + i);
+            const Emoji& emojiB = groupB.emojis.at(b.first + i);
+            if (emojiA.id != emojiB.id || emojiA.symbol != emojiB.symbol)
+                return false;
+        }
+        return true;
     };
     qsizetype prefix = 0;
     while (prefix < m_rows.size() && prefix < rows.size() &&
@@ -66,9 +63,15 @@ void EmojiGridModel::rebuild()
     while (suffix < m_rows.size() - prefix && suffix < rows.size() - prefix &&
            same(m_rows.at(m_rows.size() - 1 - suffix), rows.at(rows.size() - 1 - suffix)))
         ++suffix;
+    // From here on the rows read the new groups; the unchanged ones show the same emoji.
+    m_groups = std::move(groups);
     const qsizetype oldMiddle = m_rows.size() - prefix - suffix;
     const qsizetype newMiddle = rows.size() - prefix - suffix;
     const qsizetype changed = std::min(oldMiddle, newMiddle);
+    for (qsizetype i = 0; i < prefix; ++i)
+        m_rows[i] = rows.at(i);
+    for (qsizetype i = 0; i < suffix; ++i)
+        m_rows[m_rows.size() - 1 - i] = rows.at(rows.size() - 1 - i);
     for (qsizetype i = 0; i < changed; ++i)
         m_rows[prefix + i] = rows.at(prefix + i);
     if (changed > 0)
@@ -87,6 +90,19 @@ void EmojiGridModel::rebuild()
     }
 }
 
+QVariantList EmojiGridModel::emojisOf(const GridRow& row) const
+{
+    QVariantList emojis;
+    emojis.reserve(row.count);
+    const EmojiGroup& group = m_groups.at(row.group);
+    for (qsizetype i = row.first; i < row.first + row.count; ++i) {
+        const Emoji& emoji = group.emojis.at(i);
+        emojis.append(QVariantMap{{QStringLiteral("id"), emoji.id.toString(QUuid::WithoutBraces)},
+                                  {QStringLiteral("symbol"), emoji.symbol}});
+    }
+    return emojis;
+}
+
 int EmojiGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -97,15 +113,21 @@ QVariant EmojiGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const GridRow& row = m_rows.at(index.row());
+    // Rows on their way out (between a rebuild and the removal it announces) may span more
+    // than the new lists hold: they show nothing.
+    if (row.group >= m_groups.size() ||
+        row.first + row.count > m_groups.at(row.group).emojis.size())
+        return {};
+    const EmojiGroupType type = m_groups.at(row.group).type;
     switch (role) {
     case isHeaderRole:
         return row.isHeader;
     case titleRole:
-        return row.title;
+        return row.isHeader ? EmojiGroupTypes::title(type).toUpper() : QString();
     case groupTypeRole:
-        return row.groupType;
+        return EmojiGroupTypes::rawValue(type);
     case emojisRole:
-        return row.emojis;
+        return row.isHeader ? QVariantList() : emojisOf(row);
     default:
         return {};
     }
@@ -122,7 +144,8 @@ QHash<int, QByteArray> EmojiGridModel::roleNames() const
 int EmojiGridModel::rowOfGroup(const QString& type) const
 {
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).isHeader && m_rows.at(i).groupType == type)
+        if (m_rows.at(i).isHeader &&
+            EmojiGroupTypes::rawValue(m_groups.at(m_rows.at(i).group).type) == type)
             return int(i);
     }
     return -1;

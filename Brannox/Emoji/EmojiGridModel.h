@@ -45,18 +45,23 @@ Q_SIGNALS:
     void columnsChanged();
 
 private:
+    // A span of one group's emoji (or its header), so that a grid holds no copy of them: the
+    // cells' values are made only for the rows a view asks for.
     struct GridRow
     {
+        qsizetype group = 0;
         bool isHeader = false;
-        QString title;
-        QString groupType;
-        QVariantList emojis;
+        qsizetype first = 0;
+        qsizetype count = 0;
     };
 
     void rebuild();
+    QVariantList emojisOf(const GridRow& row) const;
 
     QPointer<EmojiStore> m_store;
     int m_columns = 8;
+    // The store's groups as last listed: the lists are shared with the store, not copied.
+    QList<EmojiGroup> m_groups;
     QList<GridRow> m_rows;
 };
 

@@ -106,17 +106,23 @@ WidgetContentView {
         opacity: 0.15
     }
 
+    // The columns keep their 37-point minimum: where that is wider than the space inside the
+    // padding (four columns on the small size), the grid stays centred and reaches into the
+    // padding, so that no column is cut.
     ListView {
         id: grid
         objectName: "emojiGrid"
-        x: view.padding
+        x: (view.width - width) / 2
         y: divider.y + divider.height
-        width: view.width - 2 * view.padding
+        width: Math.min(view.width, Math.max(view.width - 2 * view.padding, 37 * view.columns))
         height: view.height - y
         clip: true
         model: gridModel
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
+        // Only the rows shown are made (and reused while scrolling): a cell is many objects,
+        // and every widget's grid would otherwise keep several screens of them.
+        cacheBuffer: 0
         readonly property real cellWidth: Math.max(37, width / view.columns)
         contentWidth: Math.max(width, cellWidth * view.columns)
         flickableDirection: Flickable.AutoFlickIfNeeded

@@ -1,4 +1,5 @@
 #include "Brannox/Emoji/EmojiCatalogue.h"
+#include "Brannox/Emoji/EmojiGridModel.h"
 #include "Brannox/Emoji/EmojiStore.h"
 #include "Brannox/Emoji/EmojiWidget.h"
 #include "tests/Support/TestMain.h"
@@ -102,6 +103,19 @@ QList<EmojiGroupType> types(const QList<EmojiGroup>& groups)
     for (const EmojiGroup& group : groups)
         list.append(group.type);
     return list;
+}
+
+// Every row of the grid as the view reads it.
+QList<QVariantList> gridRows(const Brannox::EmojiGridModel& model)
+{
+    QList<QVariantList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QVariantList values;
+        for (const int role : model.roleNames().keys())
+            values.append(model.data(model.index(row), role));
+        rows.append(values);
+    }
+    return rows;
 }
 
 } // namespace
@@ -294,6 +308,77 @@ private Q_SLOTS:
         const auto found = EmojiStore::filter({emoji}, QStringLiteral("VICTORY"));
         QLocale::setDefault(previous);
         QCOMPARE(found.size(), 1);
+    }
+
+    // The grid follows every change of the store with only the rows that differ, and ends as
+    // a grid laid out afresh from the store.
+    void gridFollowsTheStore_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        QTest::newRow("copy") << "copy" << 1 << 0;
+        QTest::newRow("second copy") << "copy twice" << 0 << 0;
+        QTest::newRow("favourite") << "favourite" << 1 << 0;
+        QTest::newRow("favourite removed") << "favourite removed" << 0 << 1;
+        QTest::newRow("search") << "search" << 0 << 6;
+        QTest::newRow("tone") << "tone" << 0 << 0;
+    }
+    void gridFollowsTheStore()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, inserted);
+        QFETCH(int, removed);
+        const Fixture fixture;
+        EmojiWidget widget(false);
+        const auto store = fixture.store(widget);
+        Brannox::EmojiGridModel model;
+        model.setColumns(4);
+        model.setStore(store.get());
+        const Emoji face = store->systemGroups().first().emojis.first();
+        if (change == "copy twice" || change == "favourite removed") {
+            store->addRecent(face);
+            store->addFavorite(face);
+        }
+        const QList<QVariantList> before = gridRows(model);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+        if (change == "copy" || change == "copy twice")
+            store->addRecent(store->systemGroups().first().emojis.at(1));
+        else if (change == "favourite")
+            store->addFavorite(face);
+        else if (change == "favourite removed")
+            store->removeFavorite(face);
+        else if (change == "search")
+            store->search(QStringLiteral("heart"));
+        else
+            store->updateSkinTone(SkinTone::dark);
+
+        Brannox::EmojiGridModel fresh;
+        fresh.setColumns(4);
+        fresh.setStore(store.get());
+        const QList<QVariantList> after = gridRows(model);
+        QCOMPARE(after, gridRows(fresh));
+        QVERIFY(after != before);
+        QCOMPARE(resets.size(), 0);
+        int rowsIn = 0;
+        for (const auto& signal : inserts)
+            rowsIn += signal.at(2).toInt() - signal.at(1).toInt() + 1;
+        int rowsOut = 0;
+        for (const auto& signal : removals)
+            rowsOut += signal.at(2).toInt() - signal.at(1).toInt() + 1;
+        QCOMPARE(rowsIn, inserted);
+        QCOMPARE(rowsOut, removed);
+        // Rows left as they were are not announced as changed.
+        for (const auto& signal : changes) {
+            for (int row = signal.at(0).toModelIndex().row();
+                 row <= signal.at(1).toModelIndex().row(); ++row)
+                QVERIFY2(row >= before.size() || before.at(row) != after.at(row),
+                         qPrintable(QStringLiteral("row %1").arg(row)));
+        }
     }
 
     void recents()

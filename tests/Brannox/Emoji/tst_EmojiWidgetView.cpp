@@ -47,6 +47,20 @@ public:
         }
         return names;
     }
+    /// The scene rectangles of the cells in sight: within the grid's height, wholly or in part.
+    QList<QRectF> cellsShown() const
+    {
+        QList<std::tuple<double, double, QString>> cells;
+        collect(m_view->item(), QString(), cells);
+        const QRectF shown = m_view->place(QStringLiteral("emojiGrid"));
+        QList<QRectF> rects;
+        for (const auto& cell : cells) {
+            const QRectF rect = m_view->place(std::get<2>(cell));
+            if (rect.bottom() > shown.top() && rect.top() < shown.bottom())
+                rects.append(rect);
+        }
+        return rects;
+    }
     void doubleClick(const QString& name)
     {
         const QPoint centre = m_view->place(name).center().toPoint();
@@ -60,7 +74,9 @@ private:
         if (!item || !item->isVisible())
             return;
         const QString name = item->objectName();
-        if (name.startsWith(groupType + u'-') && name.endsWith(QLatin1String("-Button")))
+        // No group type: the cells of every group.
+        const QString prefix = groupType.isEmpty() ? QString() : groupType + u'-';
+        if (name.startsWith(prefix) && name.endsWith(QLatin1String("-Button")))
             cells.append({item->mapToScene(QPointF()).y(), item->mapToScene(QPointF()).x(), name});
         for (QQuickItem* child : item->childItems())
             collect(child, groupType, cells);
@@ -105,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(hosted.view().isReady());
         QCOMPARE(hosted.view().shows(QStringLiteral("groupBar")), groupBar);
         QCOMPARE(hosted.firstRow(QStringLiteral("smileysAndPeople")).size(), columns);
-        QCOMPARE(hosted.view().place(QStringLiteral("emojiGrid")).x(), padding);
+        QCOMPARE(hosted.view().place(QStringLiteral("searchField")).x(), padding);
         // Empty recents and favourites still head the grid, in upper case.
         const QStringList headers = hosted.view().texts(QStringLiteral("groupHeader"));
         QCOMPARE(headers.mid(0, 3), (QStringList{"RECENT", "FAVORITES", "SMILEYS & PEOPLE"}));
@@ -118,6 +134,27 @@ private Q_SLOTS:
         // Cells keep their 37-point minimum.
         const QRectF cell = hosted.view().place(hosted.firstRow("smileysAndPeople").first());
         QVERIFY(cell.width() >= 37);
+        // No column is cut: every cell in sight lies across inside the grid's clip and the
+        // widget's face, and the grid is centred on the face (on the small size the four
+        // 37-point columns are wider than the space inside the padding).
+        const QRectF grid = hosted.view().place(QStringLiteral("emojiGrid"));
+        const QRectF face(0, 0, hosted.view().item()->width(), hosted.view().item()->height());
+        QCOMPARE(grid.center().x(), face.center().x());
+        QVERIFY(grid.width() >= face.width() - 2 * padding);
+        // Rows of cells in sight (the medium grid shows only the headers at first).
+        hosted.view().item()->setProperty("selectedGroup", QStringLiteral("smileysAndPeople"));
+        QTRY_VERIFY(hosted.cellsShown().size() >= columns);
+        for (const QRectF& shown : hosted.cellsShown()) {
+            QVERIFY2(shown.left() >= grid.left() && shown.right() <= grid.right() &&
+                         shown.left() >= face.left() && shown.right() <= face.right(),
+                     qPrintable(QStringLiteral("cell at %1,%2 %3x%4 outside %5 wide grid at %6")
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(grid.width())
+                                    .arg(grid.x())));
+        }
     }
 
     void doubleClickCopiesInTheWidgetsTone()
