@@ -30,6 +30,7 @@
 #include "Brannox/Platform/ProcSystemStatistics.h"
 #include "Brannox/Platform/SystemClock.h"
 #include "Brannox/Platform/X11CompositingManager.h"
+#include "Brannox/Platform/X11KeyboardFocus.h"
 #include "Brannox/Weather/OfflineGeocoder.h"
 
 #include <QDBusConnection>
@@ -103,6 +104,8 @@ int main(int argc, char* argv[])
 
     Brannox::X11CompositingManager compositing;
     Brannox::CompositingManager::setCurrent(&compositing);
+    Brannox::X11KeyboardFocus keyboardFocus;
+    Brannox::KeyboardFocus::setCurrent(&keyboardFocus);
     Brannox::KeyWindowNotifier keyWindows(true);
     Brannox::KeyWindowNotifier::setShared(&keyWindows);
     Brannox::NetworkManagerStatusMonitor network;

@@ -1,6 +1,7 @@
 #include "Brannox/Controls/PopoverWindow.h"
 
 #include "Brannox/Foundation/CompositingManager.h"
+#include "Brannox/Foundation/KeyboardFocus.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -230,10 +231,28 @@ QString PopoverWindow::outlinePath() const
 
 void PopoverWindow::setPresented(bool presented)
 {
+    if (!presented && m_presented)
+        handKeyboardBack();
+    changePresented(presented);
+}
+
+void PopoverWindow::handKeyboardBack()
+{
+    // While the popover still holds it: once its window is gone the window manager gives the
+    // keyboard to a window of its own choosing, and asking for it back afterwards races with
+    // that choice.
+    QWindow* opener = transientParent();
+    if (opener && opener->isVisible() && QGuiApplication::focusWindow() == this)
+        (m_keyboardFocus ? *m_keyboardFocus : KeyboardFocus::current()).handTo(opener, m_userTime);
+}
+
+void PopoverWindow::changePresented(bool presented)
+{
     if (m_presented == presented)
         return;
     m_presented = presented;
     m_wasActive = false;
+    m_userTime = 0;
     if (presented) {
         relayout();
         if (m_anchorItem && m_anchorItem->window())
@@ -256,11 +275,13 @@ void PopoverWindow::setPresented(bool presented)
     Q_EMIT presentedChanged();
 }
 
-void PopoverWindow::dismiss()
+void PopoverWindow::dismiss(bool keyboardBack)
 {
     if (!m_presented)
         return;
-    setPresented(false);
+    if (keyboardBack)
+        handKeyboardBack();
+    changePresented(false);
     Q_EMIT dismissed();
 }
 
@@ -355,8 +376,16 @@ bool PopoverWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
-        if (auto* window = qobject_cast<QWindow*>(watched); window && !ownsWindow(window))
-            dismiss();
+        if (auto* window = qobject_cast<QWindow*>(watched); window && !ownsWindow(window)) {
+            dismiss(false);
+            break;
+        }
+        [[fallthrough]];
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (qobject_cast<QWindow*>(watched))
+            m_userTime = static_cast<QInputEvent*>(event)->timestamp();
         break;
     case QEvent::DynamicPropertyChange:
         // The anchor window's owner moved it.
@@ -374,7 +403,7 @@ bool PopoverWindow::eventFilter(QObject* watched, QEvent* event)
 void PopoverWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        dismiss();
+        dismiss(true);
         event->accept();
         return;
     }
@@ -395,7 +424,7 @@ void PopoverWindow::mousePressEvent(QMouseEvent* event)
     // the window's own rectangle.
     if (m_grabbed && !QRectF(QPointF(), size()).contains(event->position())) {
         event->accept();
-        dismiss();
+        dismiss(false);
         return;
     }
     QQuickWindow::mousePressEvent(event);
@@ -415,7 +444,7 @@ void PopoverWindow::focusWindowChanged(QWindow* window)
     // came from a shortcut, and the user's popover stays. Focus gone to another program (or
     // nowhere) after the popover had it closes it.
     if (m_wasActive && !window)
-        dismiss();
+        dismiss(false);
 }
 
 } // namespace Brannox

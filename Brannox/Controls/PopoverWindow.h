@@ -11,6 +11,7 @@
 namespace Brannox {
 
 class CompositingManager;
+class KeyboardFocus;
 
 /// A popover: a small frameless tool window of its own, placed at an anchor item with its arrow
 /// pointing at it: below the anchor where the screen has room, else above; or, `Beside`, at the
@@ -19,6 +20,8 @@ class CompositingManager;
 /// acts; with `grabsPointer`, presses on other programs' windows and the desktop too, through a
 /// pointer grab - on Escape, and when the application loses focus after the popover had it. Without
 /// a compositing manager the window is cut to the bubble's outline instead of being transparent.
+/// Closed by its owner (a choice made in it) or by Escape while it holds the keyboard, it hands
+/// the keyboard back to the window it was opened from before it goes.
 class PopoverWindow : public QQuickWindow
 {
     Q_OBJECT
@@ -80,6 +83,8 @@ public:
     explicit PopoverWindow(QWindow* parent = nullptr);
     /// Backend injection; without it the installed one (`CompositingManager::current()`) answers.
     void setCompositingManager(const CompositingManager* manager);
+    /// Backend injection; without it the installed one (`KeyboardFocus::current()`) hands over.
+    void setKeyboardFocus(const KeyboardFocus* focus) { m_keyboardFocus = focus; }
     ~PopoverWindow() override;
 
     QQuickItem* anchorItem() const { return m_anchorItem; }
@@ -123,7 +128,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void dismiss();
+    /// `keyboardBack`: the keyboard goes back to the opening window (Escape); a press
+    /// elsewhere leaves it to whatever the user pressed.
+    void dismiss(bool keyboardBack);
+    void changePresented(bool presented);
+    void handKeyboardBack();
     void relayout();
     /// Whether translucency changed.
     bool updateTranslucency();
@@ -143,6 +152,9 @@ private:
     QSizeF m_contentSize;
     Layout m_layout{{}, Edge::Top, 0};
     const CompositingManager* m_compositing = nullptr;
+    const KeyboardFocus* m_keyboardFocus = nullptr;
+    /// The time of the user's latest input while the popover is open (window system clock).
+    quint64 m_userTime = 0;
 };
 
 } // namespace Brannox

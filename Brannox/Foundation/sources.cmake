@@ -89,6 +89,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/Appearance.h Foundation/Appearance.cpp
     Foundation/ApplicationRelauncher.h
     Foundation/CompositingManager.h Foundation/CompositingManager.cpp
+    Foundation/KeyboardFocus.h Foundation/KeyboardFocus.cpp
     Foundation/NetworkStatusMonitor.h Foundation/NetworkStatusMonitor.cpp
     Foundation/SoundPlayer.h Foundation/SoundPlayer.cpp
     Foundation/SystemSettingsTool.h

@@ -106,13 +106,21 @@ WidgetContentView {
                         onDismissed: styleButton.dismissPopover()
                     }
                 }
-                onPhaseChanged: isPresented => view.isStylePopoverPresented = isPresented
+                onPhaseChanged: isPresented => {
+                    view.isStylePopoverPresented = isPresented;
+                    // The button took the window's keyboard with its click: typing after a
+                    // choice goes on in the text.
+                    if (!isPresented)
+                        editor.focusEditor();
+                }
             }
 
             T.AbstractButton {
                 objectName: "todoButton"
                 width: 25
                 height: 25
+                // Typing after the click goes on in the text.
+                focusPolicy: Qt.NoFocus
                 onClicked: richContext.toggleTodoParagraph()
                 contentItem: SymbolImage {
                     name: "checklist"

@@ -87,9 +87,13 @@ void RichTextView::setText(const AttributedText& text)
 void RichTextView::select(int anchor, int position)
 {
     const int end = length();
-    m_selection.setPosition(std::clamp(anchor, 0, end));
-    m_selection.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
-    selectionDidChange();
+    anchor = std::clamp(anchor, 0, end);
+    position = std::clamp(position, 0, end);
+    // The same caret again is no move: a style just chosen there stays for the next typing.
+    const bool moved = anchor != m_selection.anchor() || position != m_selection.position();
+    m_selection.setPosition(anchor);
+    m_selection.setPosition(position, QTextCursor::KeepAnchor);
+    selectionDidChange(moved ? TypingAttributes::fromPlace : TypingAttributes::kept);
 }
 
 void RichTextView::moveSelection(int anchor, int position)
@@ -104,9 +108,9 @@ void RichTextView::moveSelection(int anchor, int position)
     select(anchor, position);
 }
 
-void RichTextView::selectionDidChange()
+void RichTextView::selectionDidChange(TypingAttributes typing)
 {
-    if (!m_selection.hasSelection()) {
+    if (!m_selection.hasSelection() && typing == TypingAttributes::fromPlace) {
         m_typing = attributes(m_selection.position(), 0);
         // Before a marker: what is typed there is text, never another marker.
         m_typing.remove(AttributedText::attachmentKey);
@@ -224,11 +228,17 @@ void RichTextView::removeAttributes(const QStringList& keys, int from, int to)
     });
 }
 
+TextAttributes RichTextView::selectionAttributes() const
+{
+    // At a caret the typing attributes: those of the place, unless a style was chosen there.
+    if (!m_selection.hasSelection())
+        return m_typing;
+    return attributes(selectionStart(), selectionEnd() - selectionStart());
+}
+
 TextFont RichTextView::selectionFont() const
 {
-    const TextAttributes described = attributes(
-        m_selection.selectionStart(), m_selection.selectionEnd() - m_selection.selectionStart());
-    return NoteTextFormat::font(described).value_or(NotesFonts::systemFont(13));
+    return NoteTextFormat::font(selectionAttributes()).value_or(NotesFonts::systemFont(13));
 }
 
 bool RichTextView::isBold() const
@@ -243,14 +253,12 @@ bool RichTextView::isItalic() const
 
 bool RichTextView::isUnderlined() const
 {
-    return NoteTextFormat::isOne(attributes(selectionStart(), selectionEnd() - selectionStart()),
-                                 NoteTextFormat::underlineKey);
+    return NoteTextFormat::isOne(selectionAttributes(), NoteTextFormat::underlineKey);
 }
 
 bool RichTextView::isStrikethrough() const
 {
-    return NoteTextFormat::isOne(attributes(selectionStart(), selectionEnd() - selectionStart()),
-                                 NoteTextFormat::strikethroughKey);
+    return NoteTextFormat::isOne(selectionAttributes(), NoteTextFormat::strikethroughKey);
 }
 
 void RichTextView::setFontTraits(std::optional<bool> bold, std::optional<bool> italic)
@@ -310,8 +318,12 @@ void RichTextView::insertText(const QString& text)
     AttributedText typed;
     typed.append(text, attributes);
     replaceSelection(typed);
+    // Typing goes on in the style it was typed in, a style chosen at the caret included; only a
+    // caret put elsewhere takes the style of its place.
+    if (!text.isEmpty())
+        m_typing = attributes;
     afterChange();
-    selectionDidChange();
+    selectionDidChange(text.isEmpty() ? TypingAttributes::fromPlace : TypingAttributes::kept);
 }
 
 void RichTextView::insertNewline()

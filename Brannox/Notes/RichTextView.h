@@ -19,7 +19,8 @@ namespace Brannox {
 /// QML item drives it through `RichTextContext`.
 ///
 /// Typed text, Return and paste come in here (the text then takes the typing attributes
-/// the rules choose, not those of the character before the caret); other edits made on the
+/// the rules choose, not those of the character before the caret, and typing goes on in the
+/// attributes it was typed in until the caret is put elsewhere); other edits made on the
 /// document directly (deletion, undo) run the same after-change steps on the next turn of
 /// the event loop.
 class RichTextView : public QObject
@@ -98,14 +99,22 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
+    /// Whether a selection change reads the typing attributes from the caret's place.
+    enum class TypingAttributes
+    {
+        fromPlace,
+        kept
+    };
+
     void afterChange(bool report = true);
     void detectLinks();
     void typedMarkerPass();
-    void selectionDidChange();
+    void selectionDidChange(TypingAttributes typing = TypingAttributes::fromPlace);
     void documentChanged(int from, int removed, int added);
     /// After an edit the TextEdit made itself (an input method's text, undo).
     void outsideChangeSettled();
     void keepTypingRules();
+    TextAttributes selectionAttributes() const;
     TextFont selectionFont() const;
     void setFontTraits(std::optional<bool> bold, std::optional<bool> italic);
     void replaceSelection(const AttributedText& text);

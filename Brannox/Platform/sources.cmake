@@ -6,6 +6,7 @@ list(APPEND BRANNOX_SOURCES
     Platform/DesktopEntries.h Platform/DesktopEntries.cpp
     Platform/X11WindowPrograms.h Platform/X11WindowPrograms.cpp
     Platform/X11CompositingManager.h Platform/X11CompositingManager.cpp
+    Platform/X11KeyboardFocus.h Platform/X11KeyboardFocus.cpp
 )
 list(APPEND BRANNOX_PRIVATE_LINK PkgConfig::BRANNOX_X11)
 list(APPEND BRANNOX_SOURCES

@@ -1,6 +1,7 @@
 #include "tests/Support/TestMain.h"
 
 #include "tests/Support/FakeCompositingManager.h"
+#include "tests/Support/FakeKeyboardFocus.h"
 #include "tests/Support/FakeNetworkStatusMonitor.h"
 #include "tests/Support/FakeSystemStatistics.h"
 
@@ -50,13 +51,15 @@ void prepareApplication()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     // What every test gets unless it installs its own (and puts this one back afterwards):
-    // settings in memory, the palette's appearance, no compositor (as offscreen), key windows
-    // following the application's focus, a reachable network, a machine that reports nothing,
-    // and the offline place list.
+    // settings in memory, the palette's appearance, no compositor (as offscreen), a keyboard
+    // hand-over that only records, key windows following the application's focus, a reachable
+    // network, a machine that reports nothing, and the offline place list.
     Brannox::UserDefaults::setStandard(new Brannox::UserDefaults(qApp));
     Brannox::Appearance::setCurrent(new Brannox::PaletteAppearance(qApp));
     static const FakeCompositingManager compositing(false);
     Brannox::CompositingManager::setCurrent(&compositing);
+    static FakeKeyboardFocus keyboardFocus;
+    Brannox::KeyboardFocus::setCurrent(&keyboardFocus);
     Brannox::KeyWindowNotifier::setShared(new Brannox::KeyWindowNotifier(true, qApp));
     static FakeNetworkStatusMonitor network(true);
     Brannox::NetworkStatusMonitor::setShared(&network);

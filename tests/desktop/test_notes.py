@@ -170,6 +170,8 @@ class NotesStylePanelTest(unittest.TestCase):
     """The style panel over a selection, with real clicks, and what the note file holds after
     a restart."""
 
+    # The panel's four style buttons along its top.
+    BUTTONS = {"bold": (28, 19), "italic": (53, 19), "underline": (78, 19), "strike": (103, 19)}
     LINES = ["Groceries", "bold", "italic", "underline", "strike", "big", "heading",
              "subheading", "code", "bullet", "dash", "number", "task"]
 
@@ -196,7 +198,25 @@ class NotesStylePanelTest(unittest.TestCase):
         window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
                                        if line.endswith("Sticky Notes — Tirvelle")], timeout=20)
         self.assertTrue(window, widget_titles())
+        self.window = window[0]
         return app, settled(window[0])
+
+    def panel(self, app):
+        """The style panel's geometry while it is shown."""
+        ours = kit.run("xdotool", "search", "--onlyvisible", "--pid", str(app.pid),
+                       check=False).stdout.split()
+        found = [kit.run("xdotool", "getwindowname", wid, check=False).stdout.strip()
+                 == "Tirvelle" and geometry(hex(int(wid))) for wid in ours]
+        found = [g for g in found if g and g[2] == 150]
+        return found[0] if found else None
+
+    def choose(self, app, style_button, offset):
+        """Opens the style panel from its button and clicks the point of it at `offset`."""
+        kit.run("xdotool", "mousemove", *map(str, style_button), "click", "1")
+        px, py, _, ph = kit.wait_for(lambda: self.panel(app), timeout=5) or self.fail("no panel")
+        self.assertLess(py + ph, style_button[1], "the panel is not above its button")
+        kit.run("xdotool", "mousemove", str(px + offset[0]), str(py + offset[1]), "click", "1")
+        self.assertTrue(kit.wait_for(lambda: not self.panel(app), timeout=5), "the panel stayed")
 
     def quit(self, app):
         app.send_signal(signal.SIGTERM)
@@ -219,23 +239,8 @@ class NotesStylePanelTest(unittest.TestCase):
             kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
             kit.run("xdotool", "key", "ctrl+Home", *(["Down"] * index), "Home", "shift+End")
 
-        def panel():
-            ours = kit.run("xdotool", "search", "--onlyvisible", "--pid", str(app.pid),
-                           check=False).stdout.split()
-            found = [kit.run("xdotool", "getwindowname", wid, check=False).stdout.strip()
-                     == "Tirvelle" and geometry(hex(int(wid))) for wid in ours]
-            found = [g for g in found if g and g[2] == 150]
-            return found[0] if found else None
-
-        def choose(offset):
-            kit.run("xdotool", "mousemove", *map(str, style_button), "click", "1")
-            px, py, _, ph = kit.wait_for(panel, timeout=5) or self.fail("no style panel")
-            self.assertLess(py + ph, style_button[1], "the panel is not above its button")
-            kit.run("xdotool", "mousemove", str(px + offset[0]), str(py + offset[1]), "click", "1")
-            self.assertTrue(kit.wait_for(lambda: not panel(), timeout=5), "the panel stayed")
-
         # The panel's four style buttons along its top, then one row per paragraph type.
-        buttons = {"bold": (28, 19), "italic": (53, 19), "underline": (78, 19), "strike": (103, 19)}
+        buttons = self.BUTTONS
         rows = ["Title", "Heading", "Subheading", "Body", "Monospaced", "bullet", "dash", "number"]
         choices = [(1, buttons["bold"]), (2, buttons["italic"]), (3, buttons["underline"]),
                    (4, buttons["strike"]), (0, "Body"), (5, "Title"), (6, "Heading"),
@@ -244,7 +249,7 @@ class NotesStylePanelTest(unittest.TestCase):
         for line, choice in choices:
             select_line(line)
             offset = choice if isinstance(choice, tuple) else (60, 58 + 24 * rows.index(choice))
-            choose(offset)
+            self.choose(app, style_button, offset)
         select_line(12)
         kit.run("xdotool", "mousemove", *map(str, todo_button), "click", "1")
         self.assertTrue(kit.wait_for(lambda: self.styled(self.LINES) is None, timeout=10),
@@ -261,6 +266,40 @@ class NotesStylePanelTest(unittest.TestCase):
                         self.styled(lines))
         self.quit(app)
         self.assertIsNone(self.styled(lines))
+
+    def test_a_style_chosen_at_the_caret_goes_to_what_is_typed_next(self):
+        app, (x, y, w, h) = self.start()
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
+        self.assertTrue(kit.focused(self.window), "the note did not take the keyboard")
+        # The caret inside a body line, between "a" and "b".
+        kit.run("xdotool", "type", "--delay", "20", "Title")
+        kit.run("xdotool", "key", "Return")
+        kit.run("xdotool", "type", "--delay", "20", "ab")
+        kit.run("xdotool", "key", "Left")
+
+        def body():
+            archive = self.note_archive()
+            found = paragraphs(archive) if archive else []
+            return found[1] if len(found) > 1 else (None, None)
+
+        self.assertTrue(kit.wait_for(lambda: body()[0] == "ab", timeout=10), body())
+        style_button = (x + 10 + 12, y + h - 2 - 13)
+        bold = lambda a: "Bold" in a.get("NSFont", {}).get("NSName", "")
+        # Bold on: the keyboard is back in the note at once, and what it types is bold; Bold
+        # again: what comes next is plain.
+        for typed, expected, styles in (("xyz", "axyzb", "-+++-"), ("w", "axyzwb", "-+++--")):
+            self.choose(app, style_button, self.BUTTONS["bold"])
+            self.assertTrue(kit.focused(self.window), "the keyboard did not come back to the note")
+            kit.run("xdotool", "type", "--delay", "20", typed)
+            self.assertTrue(kit.wait_for(lambda: body()[0] == expected, timeout=10), body())
+            line, attributes = body()
+            self.assertEqual("".join("+" if bold(a) else "-" for a in attributes), styles)
+        # The to-do button keeps the keyboard in the text too.
+        kit.run("xdotool", "mousemove", str(x + 10 + 25 + 5 + 12), str(y + h - 2 - 13),
+                "click", "1")
+        kit.run("xdotool", "type", "v")
+        self.assertTrue(kit.wait_for(lambda: body()[0] == "\ufffcaxyzwvb", timeout=10), body())
+        self.quit(app)
 
     def styled(self, lines):
         """None when the note file holds `lines` with the styles chosen above, else what

@@ -1,14 +1,18 @@
 #include "Brannox/Controls/PopoverButtonState.h"
 #include "Brannox/Controls/PopoverWindow.h"
 #include "tests/Support/FakeCompositingManager.h"
+#include "tests/Support/FakeKeyboardFocus.h"
 #include "tests/Support/QmlScene.h"
 #include "tests/Support/TestMain.h"
 
 using Brannox::PopoverWindow;
+using Tirvelle::Test::FakeKeyboardFocus;
 using Tirvelle::Test::QmlScene;
 
 // The popover button with its real popover window: a press outside closes the popover before
-// the button acts, Escape closes it, and the 0.1 s reset decides what the next click does.
+// the button acts, Escape closes it, and the 0.1 s reset decides what the next click does. A
+// choice in it or Escape hands the keyboard back to the button's window; a press elsewhere
+// leaves it to what was pressed.
 class PopoverButtonTest : public QObject
 {
     Q_OBJECT
@@ -18,11 +22,19 @@ Item {
     width: 400; height: 300
     property string heard
     PopoverButton {
+        id: button
         objectName: "button"
         x: 40; y: 40
         label: Component { Rectangle { implicitWidth: 40; implicitHeight: 30; color: "teal" } }
         content: Component {
-            Rectangle { objectName: "content"; implicitWidth: 120; implicitHeight: 60 }
+            Rectangle {
+                objectName: "content"; implicitWidth: 120; implicitHeight: 60
+                MouseArea {
+                    objectName: "choice"
+                    x: 90; width: 30; height: 60
+                    onClicked: button.dismissPopover()
+                }
+            }
         }
         onPhaseChanged: (isPresented) => parent.heard += isPresented ? "+" : "-"
     }
@@ -46,29 +58,34 @@ Item {
 private Q_SLOTS:
     // Real clicks and keys on the button and its popover window. Steps: "click" (on the
     // button), "outside" (a click elsewhere in the button's window), "inside" (a click in the
-    // popover), "escape" (in the popover), "wait" (past the 0.1 s reset). After each step the
-    // popover is shown ("1") or not ("0"); the owner hears "+" for each opening and "-" for
-    // each closing.
+    // popover), "choose" (a click on a choice in the popover, which closes it), "escape" (in
+    // the popover), "wait" (past the 0.1 s reset). After each step the popover is shown ("1")
+    // or not ("0"); the owner hears "+" for each opening and "-" for each closing; the keyboard
+    // is handed back to the button's window `handedBack` times.
     void opensAndCloses_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("heard");
+        QTest::addColumn<int>("handedBack");
 
         QTest::newRow("click opens, click closes, click opens")
             << QStringList{"click", "click", "wait", "click"} << "1001"
-            << "+-+";
+            << "+-+" << 0;
         QTest::newRow("press outside closes, one click reopens")
             << QStringList{"click", "outside", "wait", "click"} << "1001"
-            << "+-+";
+            << "+-+" << 0;
         QTest::newRow("click within the reset delay after Escape stays closed")
             << QStringList{"click", "escape", "click", "wait", "click"} << "10001"
-            << "+-+";
+            << "+-+" << 1;
         QTest::newRow("click within the reset delay after an outside press stays closed")
             << QStringList{"click", "outside", "click", "wait", "click"} << "10001"
-            << "+-+";
+            << "+-+" << 0;
         QTest::newRow("press inside keeps it") << QStringList{"click", "inside"} << "11"
-                                               << "+";
+                                               << "+" << 0;
+        QTest::newRow("a choice closes it, twice")
+            << QStringList{"click", "choose", "wait", "click", "choose"} << "10010"
+            << "+-+-" << 2;
     }
 
     void opensAndCloses()
@@ -76,11 +93,14 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QFETCH(QString, shown);
         QFETCH(QString, heard);
+        QFETCH(int, handedBack);
 
         Fixture f;
         QVERIFY(f.scene.isReady());
         QVERIFY(f.popover);
         QVERIFY(!f.popover->isVisible());
+        FakeKeyboardFocus keyboard;
+        f.popover->setKeyboardFocus(&keyboard);
         QString seen;
         for (const QString& step : steps) {
             if (step == QLatin1String("click"))
@@ -90,6 +110,11 @@ private Q_SLOTS:
             else if (step == QLatin1String("inside"))
                 QTest::mouseClick(f.popover, Qt::LeftButton, {},
                                   f.popover->bodyRect().center().toPoint());
+            else if (step == QLatin1String("choose"))
+                QTest::mouseClick(f.popover, Qt::LeftButton, {},
+                                  f.popover->findChild<QQuickItem*>(QStringLiteral("choice"))
+                                      ->mapToScene({15, 30})
+                                      .toPoint());
             else if (step == QLatin1String("escape"))
                 QTest::keyClick(f.popover, Qt::Key_Escape);
             else
@@ -98,6 +123,12 @@ private Q_SLOTS:
         }
         QCOMPARE(seen, shown);
         QCOMPARE(f.heard(), heard);
+        QCOMPARE(keyboard.handOvers.size(), handedBack);
+        for (const FakeKeyboardFocus::HandOver& handOver : std::as_const(keyboard.handOvers)) {
+            QCOMPARE(handOver.window.data(), static_cast<QWindow*>(&f.scene.window()));
+            // Stamped with the user's event that closed it.
+            QVERIFY(handOver.userTime > 0);
+        }
     }
 
     // Below the button, with its content, the arrow pointing at the button's centre.

@@ -3,6 +3,7 @@
 #include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/Appearance.h"
 #include "Brannox/Foundation/CompositingManager.h"
+#include "Brannox/Foundation/KeyboardFocus.h"
 #include "Brannox/Foundation/NetworkStatusMonitor.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[])
         Brannox::Appearance::current().colorScheme();
     else if (name == QLatin1String("CompositingManager"))
         Brannox::CompositingManager::current().isRunning();
+    else if (name == QLatin1String("KeyboardFocus"))
+        Brannox::KeyboardFocus::current().handTo(nullptr, 0);
     else if (name == QLatin1String("KeyWindowNotifier"))
         Brannox::KeyWindowNotifier::shared();
     else if (name == QLatin1String("NetworkStatusMonitor"))

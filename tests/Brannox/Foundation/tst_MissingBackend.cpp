@@ -20,6 +20,7 @@ private Q_SLOTS:
         row("Appearance", "Appearance::current()", "Appearance::setCurrent()");
         row("CompositingManager", "CompositingManager::current()",
             "CompositingManager::setCurrent()");
+        row("KeyboardFocus", "KeyboardFocus::current()", "KeyboardFocus::setCurrent()");
         row("KeyWindowNotifier", "KeyWindowNotifier::shared()", "KeyWindowNotifier::setShared()");
         row("SystemPreferences", "SystemPreferences::shared()", "SystemPreferences::setShared()");
         row("NetworkStatusMonitor", "NetworkStatusMonitor::shared()",

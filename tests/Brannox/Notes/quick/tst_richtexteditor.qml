@@ -186,6 +186,44 @@ Item {
             compare(top.dismissals, 2);
         }
 
+        function test_aStyleChosenAtTheCaretGoesToTheTextTypedNext_data() {
+            return test_styleToggles_data();
+        }
+
+        // With nothing selected a style goes to what is typed next, inside the text as at its
+        // end; chosen again it stops; a caret moved away and back has dropped it.
+        function test_aStyleChosenAtTheCaretGoesToTheTextTypedNext(data) {
+            const button = findChild(panel, data.button);
+            const styled = () => {
+                let marks = "";
+                for (let i = 0; i < editor.textEdit.length; ++i) {
+                    editor.textEdit.select(i, i + 1);
+                    marks += context[data.property] ? "+" : "-";
+                }
+                return marks;
+            };
+            for (const left of [2, 0]) {
+                init();
+                typeText("abcd");
+                for (let i = 0; i < left; ++i)
+                    keyClick(Qt.Key_Left);
+                mouseClick(button);
+                compare(context[data.property], true);
+                typeText("xy");
+                compare(context[data.property], true);
+                mouseClick(button);
+                compare(context[data.property], false);
+                typeText("z");
+                mouseClick(button);
+                keyClick(Qt.Key_Left);
+                keyClick(Qt.Key_Right);
+                compare(context[data.property], false);
+                typeText("w");
+                compare(shown(), left ? "abxyzwcd" : "abcdxyzw");
+                compare(styled(), left ? "--++----" : "----++--", "caret " + left + " from the end");
+            }
+        }
+
         // The style buttons and the rows' check mark are the symbols the panel names, drawn
         // from the symbol font, not letters or text characters.
         function test_stylePanelSymbols_data() {
