@@ -59,6 +59,12 @@ void VideoPlayerContext::seek(double seconds)
     m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
 }
 
+void VideoPlayerContext::replayItem()
+{
+    ++m_generation;
+    m_player->play();
+}
+
 bool VideoPlayerContext::isFinished() const
 {
     return m_finishedGeneration == m_generation;
