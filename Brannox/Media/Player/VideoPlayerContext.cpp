@@ -1,5 +1,6 @@
 #include "Brannox/Media/Player/VideoPlayerContext.h"
 
+#include "Brannox/Media/Player/FreedMemory.h"
 #include "Brannox/Media/VideoWidget.h"
 
 #include <QAudioOutput>
@@ -29,7 +30,11 @@ VideoPlayerContext::VideoPlayerContext(VideoWidget* widget, QObject* parent)
     , m_time(new VideoPlayerTime(this))
 {
     m_player->setAudioOutput(m_audioOutput);
-    connect(m_player, &QMediaPlayer::sourceChanged, this, [this] { ++m_generation; });
+    connect(m_player, &QMediaPlayer::sourceChanged, this, [this] {
+        ++m_generation;
+        // The media before is closed.
+        releaseFreedMemorySoon();
+    });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
             &VideoPlayerContext::handleMediaStatus);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
@@ -44,6 +49,8 @@ VideoPlayerContext::VideoPlayerContext(VideoWidget* widget, QObject* parent)
 VideoPlayerContext::~VideoPlayerContext()
 {
     m_ticker.reset();
+    // The player and its pipeline go with this object.
+    releaseFreedMemorySoon();
 }
 
 void VideoPlayerContext::setWidget(VideoWidget* widget)
@@ -57,6 +64,12 @@ void VideoPlayerContext::setWidget(VideoWidget* widget)
 void VideoPlayerContext::seek(double seconds)
 {
     m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
+}
+
+void VideoPlayerContext::replayItem()
+{
+    ++m_generation;
+    m_player->play();
 }
 
 bool VideoPlayerContext::isFinished() const

@@ -79,6 +79,9 @@ public:
 
     /// Seeks the player to `seconds`; the position follows as a jump, never a finish.
     Q_INVOKABLE void seek(double seconds);
+    /// Plays the player's item again as a new item (its end is signalled again) without
+    /// opening it anew: the loaded media, its decoder and their threads stay.
+    void replayItem();
 
 Q_SIGNALS:
     void widgetChanged();

@@ -1,5 +1,7 @@
 #include "Brannox/Media/Player/VideoPreload.h"
 
+#include "Brannox/Media/Player/FreedMemory.h"
+
 #include <QFutureWatcher>
 #include <QMediaPlayer>
 
@@ -82,6 +84,7 @@ void VideoPreload::finish()
         m_probe->disconnect(this);
         m_probe->deleteLater();
         m_probe = nullptr;
+        releaseFreedMemorySoon();
     }
     Q_EMIT finished();
     if (m_isDropped)

@@ -55,6 +55,7 @@ void VideoSequence::setContext(VideoPlayerContext* context)
         };
     }
     m_playerEntry = 0;
+    m_loadedEntry = 0;
     Q_EMIT contextChanged();
     playerItemChanged();
 }
@@ -329,9 +330,19 @@ void VideoSequence::playerItemChanged()
         player->pause();
         return;
     }
-    player->setSource(QUrl());
-    player->setSource(currentPlayerUrl());
-    player->play();
+    // The entry the player still holds (a replay, a way back to it) plays in its open media:
+    // opening it anew builds a new decoding pipeline and its threads each time round. Only
+    // media that failed is opened again.
+    if (entry == m_loadedEntry && player->source() == currentPlayerUrl() &&
+        player->error() == QMediaPlayer::NoError &&
+        player->mediaStatus() != QMediaPlayer::InvalidMedia) {
+        m_context->replayItem();
+    } else {
+        m_loadedEntry = entry;
+        player->setSource(QUrl());
+        player->setSource(currentPlayerUrl());
+        player->play();
+    }
     if (!m_isPlayingState)
         player->pause();
 }

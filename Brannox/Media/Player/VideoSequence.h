@@ -162,6 +162,9 @@ private:
     // Each entry's number is the item as the player sees it: one fetched again is a new item.
     MediaHistory<VideoItem> m_history;
     quint64 m_playerEntry = 0;
+    // The entry whose media the player holds, also while it is paused under a live photo or
+    // during a replay's turn without an item.
+    quint64 m_loadedEntry = 0;
     bool m_isReloading = false;
     bool m_isPlayingState = true;
     bool m_isProgressEditing = false;

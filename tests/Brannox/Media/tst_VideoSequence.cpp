@@ -243,15 +243,28 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(playback.player()->playbackState(), QMediaPlayer::PlayingState,
                                   playerTimeout);
 
+        QSignalSpy opened(playback.player(), &QMediaPlayer::sourceChanged);
         QVERIFY(finished.wait(playerTimeout));
         const QUrl expected = QUrl::fromLocalFile(repeat ? firstClip : clip("second"));
-        QTRY_COMPARE_WITH_TIMEOUT(playback.sequence.currentPlayerUrl(), expected, playerTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(playback.player()->source(), expected, playerTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(playback.player()->playbackState(), QMediaPlayer::PlayingState,
-                                  playerTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(playback.context.lastUpdatedTime() > 0.05, playerTimeout);
-        QVERIFY(playback.context.lastUpdatedTime() < 1.0);
+        const auto playsFromStart = [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(playback.sequence.currentPlayerUrl(), expected,
+                                      playerTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(playback.player()->source(), expected, playerTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(playback.player()->playbackState(),
+                                      QMediaPlayer::PlayingState, playerTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(playback.context.lastUpdatedTime() > 0.05, playerTimeout);
+            QVERIFY(playback.context.lastUpdatedTime() < 1.0);
+        };
+        playsFromStart();
         QCOMPARE(playback.sequence.historyCount(), repeat ? 1 : 2);
+        if (!repeat)
+            return;
+        // The clip replays in the media already open (a new pipeline each time round costs
+        // memory that stays), and each time round ends and replays again.
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(finished.wait(playerTimeout));
+        playsFromStart();
+        QCOMPARE(opened.count(), 0);
     }
 
     // Paused, a step attaches the next item and keeps it paused.
