@@ -1,13 +1,10 @@
 import QtQuick
-import QtQuick.Window
 import Qt.labs.lottieqt
 import Brannox
 
 // One weather animation, filling the frame its user gives it. Load this file only where an
 // icon is shown: it brings the animation module in. Each playback (looping, once, still) is a
-// player of its own, so a change of playback starts again from the first frame. The players
-// never run their own frame timers: a playing one steps on the shared frame tick
-// (`WeatherIconPlayback`), and only while its window is shown.
+// player of its own, so a change of playback starts again from the first frame.
 Item {
     id: icon
 
@@ -32,44 +29,29 @@ Item {
 
     Component {
         id: looping
-        Player { repeats: true }
+        Player { loops: LottieAnimation.Infinite; autoPlay: true }
     }
     Component {
         id: once
-        Player { onEnded: icon.ended() }
+        Player { loops: 1; autoPlay: true; onFinished: icon.ended() }
     }
     Component {
         id: still
         Player {
-            plays: false
-            onStatusChanged: if (status === LottieAnimation.Ready) gotoAndStop(startFrame)
+            autoPlay: false
+            onStatusChanged: if (status === LottieAnimation.Ready) gotoAndStop(0)
         }
     }
 
     // The player lays out at the animation's own size, scaled to fill the frame; it paints
     // at the pixels shown, not the animation's 100 units.
     component Player: LottieAnimation {
-        id: player
-        property bool plays: true
-        property bool repeats: false
-        signal ended()
-
         objectName: "weatherAnimation"
-        autoPlay: false
         transformOrigin: Item.TopLeft
         scale: width > 0 ? Math.min(icon.width / width, icon.height / height) : 1
         readonly property real pixels: scale * Math.max(1, Screen.devicePixelRatio)
         textureSize: width > 0 ? Qt.size(Math.ceil(width * pixels), Math.ceil(height * pixels))
                                : Qt.size(0, 0)
         source: icon.source
-
-        WeatherIconPlayback {
-            objectName: "weatherPlayback"
-            player: player
-            loops: player.repeats
-            running: player.plays && player.status === LottieAnimation.Ready
-                     && icon.Window.visibility !== Window.Hidden
-            onEnded: player.ended()
-        }
     }
 }

@@ -28,7 +28,6 @@ list(APPEND BRANNOX_SOURCES
     Weather/WeatherWidgetUpdates.h Weather/WeatherWidgetUpdates.cpp
     Weather/WeatherIcon.h Weather/WeatherIcon.cpp
     Weather/WeatherIconReplay.h Weather/WeatherIconReplay.cpp
-    Weather/WeatherIconPlayback.h Weather/WeatherIconPlayback.cpp
     Weather/WeatherWidget.h Weather/WeatherWidget.cpp
     Weather/WeatherKinds.cpp
 )

@@ -171,51 +171,6 @@ private Q_SLOTS:
         widget.setShowWeather(false);
     }
 
-    // The icon loops on the shared frame tick: after the last frame the first, and on; it waits
-    // on its frame while the window is hidden and goes on from there when it shows again.
-    void weatherIconLoopsWhileShown()
-    {
-        constexpr auto framePeriod = std::chrono::nanoseconds(1s) / 30;
-        ClockWidget widget(
-            Components{{"showWeather", true},
-                       {"weather", QVariantMap{{"condition", "Clear"}, {"icon", "sun.max.fill"}}},
-                       {"location", Location::milano().components()}});
-        HostedClock view(m_engine, widget);
-        QVERIFY(view.isReady());
-        QQuickItem* player = nullptr;
-        QTRY_VERIFY((player = view.find("weatherAnimation")) &&
-                    player->property("status").toInt() == 2);
-        QObject* playback = player->findChild<QObject*>(QStringLiteral("weatherPlayback"));
-        QVERIFY(playback);
-        const int first = player->property("startFrame").toInt();
-        const int last = player->property("endFrame").toInt();
-        QVERIFY(last > first);
-        QCOMPARE(playback->property("frame").toInt(), first);
-
-        QList<int> seen;
-        for (int tick = 0; tick < 2 * (last - first + 1) + 5; ++tick) {
-            m_clock->advance(framePeriod);
-            seen.append(playback->property("frame").toInt());
-        }
-        for (qsizetype index = 1; index < seen.size(); ++index) {
-            const int expected = seen[index - 1] == last ? first : seen[index - 1] + 1;
-            QCOMPARE(seen[index], expected);
-        }
-        QCOMPARE(seen.count(first), 2);
-        QCOMPARE(view.find("weatherAnimation"), player);
-
-        view.window().hide();
-        QTRY_VERIFY(!playback->property("running").toBool());
-        const int held = playback->property("frame").toInt();
-        m_clock->advance(framePeriod * 10);
-        QCOMPARE(playback->property("frame").toInt(), held);
-        view.window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
-        QTRY_VERIFY(playback->property("running").toBool());
-        m_clock->advance(framePeriod);
-        QCOMPARE(playback->property("frame").toInt(), held == last ? first : held + 1);
-    }
-
     // Through the real weather request: the service's condition gives the icon, drawn beside
     // the place. The picture is kept for a look (clock-weather.png in the test's folder).
     void iconFromTheWeatherService()

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -27,7 +26,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 using Brannox::Components;
 using Brannox::Forecast;
@@ -338,76 +336,6 @@ private Q_SLOTS:
         m_clock->advance(3s);
         QVERIFY(animated(6));
         widget.setDeleted(true);
-    }
-
-    // Icons that began to play in turns of their own step their frames on one shared tick:
-    // one timer call a frame for every view together, one frame a tick, each window drawing
-    // its icon's new frame at that tick and nothing in between.
-    void playingIconsStepOnOneTick()
-    {
-        constexpr int viewCount = 6;
-        constexpr int ticks = 12;
-        constexpr auto framePeriod = std::chrono::nanoseconds(1s) / 30;
-        std::vector<std::unique_ptr<WeatherWidget>> widgets;
-        std::vector<std::unique_ptr<PendingWeatherService>> services;
-        std::vector<std::unique_ptr<HostedWeather>> views;
-        const auto cleanup = qScopeGuard([&] {
-            for (auto& widget : widgets)
-                widget->setDeleted(true);
-        });
-        std::vector<QPointer<QObject>> playbacks;
-        for (int index = 0; index < viewCount; ++index) {
-            widgets.push_back(std::make_unique<WeatherWidget>(
-                Components{{"size", "small"},
-                           {"location", Location::milano().components()},
-                           {"forecast", forecastWithHours(m_clock->now(), 8).components()}}));
-            services.push_back(std::make_unique<PendingWeatherService>());
-            widgets.back()->setServices(&services.back()->manager, nullptr);
-            views.push_back(std::make_unique<HostedWeather>(m_engine, *widgets.back()));
-            QVERIFY(views.back()->isReady());
-            QCoreApplication::processEvents();
-            m_clock->advance(0ms);
-            QQuickItem* player = nullptr;
-            QTRY_VERIFY((player = views.back()->find(QStringLiteral("weatherAnimation"))) &&
-                        player->property("status").toInt() == 2);
-            playbacks.emplace_back(player->findChild<QObject*>(QStringLiteral("weatherPlayback")));
-            QVERIFY(playbacks.back());
-            QVERIFY(playbacks.back()->property("running").toBool());
-            // The next view's icon begins 10 ms later, out of this one's phase.
-            m_clock->advance(10ms);
-        }
-        std::vector<int> swapped(viewCount, 0);
-        for (int index = 0; index < viewCount; ++index) {
-            QObject::connect(&views[index]->window(), &QQuickWindow::frameSwapped,
-                             &views[index]->window(), [&swapped, index] { ++swapped[index]; });
-        }
-        const auto frameOf = [&](int index) {
-            return playbacks[index] ? playbacks[index]->property("frame").toInt() : -1;
-        };
-        // The views' other timers (the 2-s checks, the replay) are seconds away.
-        const quint64 firedBefore = m_clock->firedCount();
-        // Each window draws its new frame at the tick, or, when the animation's renderer thread
-        // had it ready a moment before the player asked (its cache's race), at the next one.
-        std::vector<int> swappedBefore = swapped;
-        for (int tick = 0; tick < ticks; ++tick) {
-            std::vector<int> framesBefore;
-            for (int index = 0; index < viewCount; ++index)
-                framesBefore.push_back(frameOf(index));
-            const std::vector<int> swappedAtTick = swapped;
-            m_clock->advance(framePeriod);
-            for (int index = 0; index < viewCount; ++index) {
-                QCOMPARE(frameOf(index), framesBefore[index] + 1);
-                QTRY_VERIFY2(swapped[index] > swappedBefore[index],
-                             qPrintable(QStringLiteral("view %1, tick %2").arg(index).arg(tick)));
-            }
-            swappedBefore = swappedAtTick;
-        }
-        QCOMPARE(m_clock->firedCount() - firedBefore, quint64(ticks));
-        // A frame the animation's renderer thread finished late may still land; then nothing.
-        QTest::qWait(100);
-        const std::vector<int> swappedAtRest = swapped;
-        QTest::qWait(200);
-        QVERIFY(swapped == swappedAtRest);
     }
 
     // Through the real weather request: the service's values in the view. The picture is kept
