@@ -105,6 +105,8 @@ public:
     QRectF bodyRect() const;
     QString outlinePath() const;
     bool isTranslucent() const { return m_translucent; }
+    /// Closes it as the user does from outside: hidden, then `dismissed`.
+    Q_INVOKABLE void dismiss();
 
 Q_SIGNALS:
     void anchorItemChanged();
@@ -113,7 +115,7 @@ Q_SIGNALS:
     void presentedChanged();
     void contentSizeChanged();
     void layoutChanged();
-    /// Closed by the user from outside: a press elsewhere, Escape, or focus gone elsewhere.
+    /// Closed from outside: a press elsewhere, Escape, focus gone elsewhere, or `dismiss()`.
     void dismissed();
 
 protected:
@@ -123,7 +125,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void dismiss();
     void relayout();
     /// Whether translucency changed.
     bool updateTranslucency();
