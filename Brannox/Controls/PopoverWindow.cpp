@@ -275,7 +275,13 @@ void PopoverWindow::changePresented(bool presented)
     Q_EMIT presentedChanged();
 }
 
-void PopoverWindow::dismiss(bool keyboardBack)
+void PopoverWindow::dismiss()
+{
+    // Its owner leaves for another window, which takes the keyboard itself.
+    dismissHanding(false);
+}
+
+void PopoverWindow::dismissHanding(bool keyboardBack)
 {
     if (!m_presented)
         return;
@@ -377,7 +383,7 @@ bool PopoverWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
         if (auto* window = qobject_cast<QWindow*>(watched); window && !ownsWindow(window)) {
-            dismiss(false);
+            dismissHanding(false);
             break;
         }
         [[fallthrough]];
@@ -403,7 +409,7 @@ bool PopoverWindow::eventFilter(QObject* watched, QEvent* event)
 void PopoverWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        dismiss(true);
+        dismissHanding(true);
         event->accept();
         return;
     }
@@ -424,7 +430,7 @@ void PopoverWindow::mousePressEvent(QMouseEvent* event)
     // the window's own rectangle.
     if (m_grabbed && !QRectF(QPointF(), size()).contains(event->position())) {
         event->accept();
-        dismiss(false);
+        dismissHanding(false);
         return;
     }
     QQuickWindow::mousePressEvent(event);
@@ -444,7 +450,7 @@ void PopoverWindow::focusWindowChanged(QWindow* window)
     // came from a shortcut, and the user's popover stays. Focus gone to another program (or
     // nowhere) after the popover had it closes it.
     if (m_wasActive && !window)
-        dismiss(false);
+        dismissHanding(false);
 }
 
 } // namespace Brannox

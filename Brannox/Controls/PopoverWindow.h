@@ -110,6 +110,8 @@ public:
     QRectF bodyRect() const;
     QString outlinePath() const;
     bool isTranslucent() const { return m_translucent; }
+    /// Closes it as the user does from outside: hidden, then `dismissed`.
+    Q_INVOKABLE void dismiss();
 
 Q_SIGNALS:
     void anchorItemChanged();
@@ -118,7 +120,7 @@ Q_SIGNALS:
     void presentedChanged();
     void contentSizeChanged();
     void layoutChanged();
-    /// Closed by the user from outside: a press elsewhere, Escape, or focus gone elsewhere.
+    /// Closed from outside: a press elsewhere, Escape, focus gone elsewhere, or `dismiss()`.
     void dismissed();
 
 protected:
@@ -130,7 +132,7 @@ protected:
 private:
     /// `keyboardBack`: the keyboard goes back to the opening window (Escape); a press
     /// elsewhere leaves it to whatever the user pressed.
-    void dismiss(bool keyboardBack);
+    void dismissHanding(bool keyboardBack);
     void changePresented(bool presented);
     void handKeyboardBack();
     void relayout();

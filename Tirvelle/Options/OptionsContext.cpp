@@ -176,12 +176,14 @@ bool OptionsContext::isWhitish(const QColor& color) const
 
 void OptionsContext::toggleMenuWindow()
 {
+    Q_EMIT leavingForWindow();
     if (m_toggleMenuWindow)
         m_toggleMenuWindow();
 }
 
 void OptionsContext::showGeneralPreferences()
 {
+    Q_EMIT leavingForWindow();
     if (m_showGeneralPreferences)
         m_showGeneralPreferences();
 }

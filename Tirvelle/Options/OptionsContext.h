@@ -83,8 +83,14 @@ public:
     /// Whether a symbol drawn on `color` should be black rather than white.
     Q_INVOKABLE bool isWhitish(const QColor& color) const;
 
+    /// Both leave the popover first (`leavingForWindow`): the popover holds the pointer, and
+    /// the window it leads to must take the user's first click.
     Q_INVOKABLE void toggleMenuWindow();
     Q_INVOKABLE void showGeneralPreferences();
+
+Q_SIGNALS:
+    /// A row leads to another window: the open options popover closes.
+    void leavingForWindow();
 
 private:
     const Preferences& m_preferences;

@@ -22,6 +22,12 @@ Popover {
         objectName: "optionsPage"
     }
 
+    // A row that leads to another window leaves the popover, which would keep the pointer.
+    Connections {
+        target: OptionsContext
+        function onLeavingForWindow() { root.dismiss() }
+    }
+
     Component.onCompleted: loader.setSource(page, {
         "widget": widget,
         "useColor": useColor,

@@ -127,8 +127,12 @@ WidgetWindowController::~WidgetWindowController()
 {
     if (m_window->handle())
         m_env.server.setWindowIgnoresCloseRequests(m_window->winId(), false);
-    if (m_popover)
-        popoverDidClose();
+    // The page goes now, not later: its widget may go right after this controller (at the
+    // app's end), and the page's bindings must not outlive it.
+    if (m_popover) {
+        optionsPopoverShown = false;
+        m_popover.reset();
+    }
     if (m_animation)
         m_animation->stop();
 }

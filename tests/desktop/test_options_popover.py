@@ -4,8 +4,10 @@ desktop, and its rows change the view and the stored list, resize the window wit
 fixed, and delete the widget; the background row leaves the file chooser's module unloaded.
 A popover opened right after a start stands beside its widget (as does the music widget's player
 menu, a popover of the view), and an open popover stays open
-when the welcome window of a first start takes the focus. "Quit" of the settings it opens and
-of the side panel's menu end the app cleanly with every widget stored.
+when the welcome window of a first start takes the focus. "General Settings" and "Add Widgets"
+close it, so that the first click in the settings or the side panel reaches them: "Quit" of the
+settings and of the side panel's menu end the app cleanly with every widget stored. Ending the
+app with a popover open prints nothing.
 Run with and without a compositor."""
 
 import subprocess
@@ -38,6 +40,7 @@ SIZE_BUTTON_X = {"S": BODY_X + 300 - 16 - 90 + 11, "M": BODY_X + 300 - 16 - 56 +
 # The pin row, the shortcuts card (two rows) and the "Delete" card.
 SHORTCUTS_HEIGHT = ROW + SEPARATOR + ROW
 SHORTCUTS_TOP = SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP
+ADD_WIDGETS = (BODY_X + 150, SHORTCUTS_TOP + ROW // 2)
 GENERAL_SETTINGS = (BODY_X + 150, SHORTCUTS_TOP + ROW + SEPARATOR + ROW // 2)
 # "Quit" at the bottom of the settings' General page, the side panel's menu button (top left)
 # and the "Quit" row at the bottom of the menu it opens.
@@ -134,8 +137,11 @@ class StartedApp(unittest.TestCase):
         self.sandbox.close()
 
     def quit(self):
+        """Ends the app as the session does; it ends cleanly, without a word on its output."""
         self.process.terminate()
         self.assertEqual(self.process.wait(timeout=20), 0)
+        said = self.process.stdout.read()
+        self.assertNotRegex(said, "(?i)error|warning", said)
 
 
 class OptionsPopoverTest(StartedApp):
@@ -293,20 +299,25 @@ class OptionsPopoverTest(StartedApp):
         settings = wait_for(lambda: visible_windows("General"), timeout=10)
         self.assertTrue(settings, "General Settings opened no settings window")
         self.assertTrue(focused(settings[0]) and drawn(settings[0]), "the settings did not show")
-        # The popover stays open beside them, holding the pointer: a click on the desktop
-        # closes it first.
-        click(900, 700)
-        self.assertTrue(wait_for(lambda: not popovers(), timeout=5), "the popover stayed open")
+        # The popover is left for the settings: the first click there reaches them.
+        self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
+                        "the popover stayed open beside the settings")
         x, y, _, _ = window_geometry(settings[0])
         self.quit_with_a_click(x + SETTINGS_QUIT[0], y + SETTINGS_QUIT[1], first_run)
 
-        # Every widget back; then "Quit" of the side panel's menu.
+        # Every widget back; then the side panel from "Add Widgets", and "Quit" of its menu.
         self.process = self.sandbox.start()
         self.assertTrue(wait_for(lambda: len(restored_widgets() or ()) == len(first_run),
                                  timeout=30), "not every widget came back")
-        run("xdotool", "mousemove", "2500", "500", "key", "shift+alt+super+w")
+        (self.window, *_), = restored_widgets("Stopwatch — Tirvelle")
+        self.assertTrue(slid_in(self.window), "the widget did not slide into its cell")
+        popover = self.open_popover()
+        px, py, _, _ = window_geometry(popover)
+        click(px + ADD_WIDGETS[0], py + ADD_WIDGETS[1])
         panel = wait_for(side_panel_open, timeout=10)
-        self.assertTrue(panel, "no side panel")
+        self.assertTrue(panel, "Add Widgets opened no side panel")
+        self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
+                        "the popover stayed open beside the side panel")
         x, y, _, _ = drawn(panel)
         before = app_windows(self.process.pid)
         click(x + PANEL_MENU_BUTTON[0], y + PANEL_MENU_BUTTON[1])
@@ -314,6 +325,11 @@ class OptionsPopoverTest(StartedApp):
         self.assertTrue(menu, "the menu button opened no menu")
         x, y, _, _ = drawn(menu[0])
         self.quit_with_a_click(x + MENU_QUIT[0], y + MENU_QUIT[1], first_run)
+
+    def test_ending_the_app_with_the_popover_open_prints_nothing(self):
+        # The page's bindings go on reading the widget while the popover is torn down.
+        self.open_popover()
+        self.quit()
 
     def test_the_background_row_leaves_the_file_chooser_unloaded(self):
         self.assertEqual(mapped(self.process.pid), [])
