@@ -282,6 +282,14 @@ class OptionsPopoverTest(StartedApp):
         self.assertEqual([w["type"] for w in stored_widgets(self.sandbox)],
                          ["clock", "clock", "clock", "apps", "calculator", "photos", "photos"])
 
+    def click_opening(self, x, y, what):
+        """Clicks at x, y and returns the window of the app the click opened."""
+        before = app_windows(self.process.pid)
+        click(x, y)
+        opened = wait_for(lambda: list(app_windows(self.process.pid) - before), timeout=10)
+        self.assertTrue(opened, what)
+        return opened[0]
+
     def quit_with_a_click(self, x, y, widgets):
         """A click on a "Quit": the app ends cleanly with the widgets stored."""
         click(x, y)
@@ -319,11 +327,8 @@ class OptionsPopoverTest(StartedApp):
         self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
                         "the popover stayed open beside the side panel")
         x, y, _, _ = drawn(panel)
-        before = app_windows(self.process.pid)
-        click(x + PANEL_MENU_BUTTON[0], y + PANEL_MENU_BUTTON[1])
-        menu = wait_for(lambda: list(app_windows(self.process.pid) - before), timeout=10)
-        self.assertTrue(menu, "the menu button opened no menu")
-        x, y, _, _ = drawn(menu[0])
+        x, y, _, _ = drawn(self.click_opening(x + PANEL_MENU_BUTTON[0], y + PANEL_MENU_BUTTON[1],
+                                              "the menu button opened no menu"))
         self.quit_with_a_click(x + MENU_QUIT[0], y + MENU_QUIT[1], first_run)
 
     def test_ending_the_app_with_the_popover_open_prints_nothing(self):
@@ -344,11 +349,8 @@ class OptionsPopoverTest(StartedApp):
         self.assertTrue(wait_for(lambda: window_geometry(popover)[3] > ph, timeout=10),
                         "the import row did not come")
         px, py, _, _ = drawn(popover)
-        before = app_windows(self.process.pid)
-        click(px + BROWSE[0], py + BROWSE[1])
-        menu = wait_for(lambda: list(app_windows(self.process.pid) - before), timeout=10)
-        self.assertTrue(menu, "Browse opened no menu")
-        self.assertTrue(drawn(menu[0]), "the menu was not drawn")
+        menu = self.click_opening(px + BROWSE[0], py + BROWSE[1], "Browse opened no menu")
+        self.assertTrue(drawn(menu), "the menu was not drawn")
         click(px + FILE_ITEM[0], py + FILE_ITEM[1])
         chooser = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^Import",
                                        check=False).stdout.split(), timeout=30)
