@@ -4,11 +4,10 @@
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesChangeStream.h"
+#include "tests/Brannox/Notes/SpecialNoteFiles.h"
 
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <sys/stat.h>
 
 using namespace Brannox;
 
@@ -266,26 +265,14 @@ private Q_SLOTS:
 
     // Notes come from a synced folder: whatever is named like a note there (a FIFO, a link to
     // one or to a device) neither blocks the app nor feeds it for ever, and is no note.
-    void specialFilesNamedLikeNotesAreNoNotes_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO") << u"fifo"_qs;
-        QTest::newRow("link to a FIFO") << u"link to fifo"_qs;
-        QTest::newRow("link to /dev/zero") << u"link to zero"_qs;
-    }
+    void specialFilesNamedLikeNotesAreNoNotes_data() { addSpecialNoteFileRows(); }
     void specialFilesNamedLikeNotesAreNoNotes()
     {
         QFETCH(QString, kind);
         QVERIFY(DocumentsManager::save("note", second, "T"));
         const QString path = localNotes() + u'/' + first;
         const QString fifo = m_synced->path() + u"/fifo"_qs;
-        if (kind != u"link to zero")
-            QCOMPARE(::mkfifo(QFile::encodeName(kind == u"fifo" ? path : fifo).constData(), 0600),
-                     0);
-        if (kind == u"link to fifo")
-            QVERIFY(QFile::link(fifo, path));
-        if (kind == u"link to zero")
-            QVERIFY(QFile::link(u"/dev/zero"_qs, path));
+        QVERIFY(placeSpecialNoteFile(kind, path, fifo));
 
         // On a thread, so that a read that blocks fails the test instead of hanging it.
         QList<FileHeader> headers;

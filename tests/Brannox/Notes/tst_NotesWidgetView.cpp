@@ -9,6 +9,7 @@
 #include "Brannox/Notes/NotesWidgetViewModel.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
 #include "tests/Brannox/Notes/ReadingThreadHold.h"
+#include "tests/Brannox/Notes/SpecialNoteFiles.h"
 #include "tests/Support/FakeLogSink.h"
 #include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ManualClock.h"
@@ -19,8 +20,6 @@
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <memory>
@@ -431,13 +430,7 @@ private Q_SLOTS:
 
     // Whatever else is named like a note (a FIFO, a link to one or to a device) holds up no
     // read of the others, reads nothing in, and is replaced by the first save.
-    void specialFilesNamedLikeNotesHoldNothingUp_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO") << u"fifo"_qs;
-        QTest::newRow("link to a FIFO") << u"link to fifo"_qs;
-        QTest::newRow("link to /dev/zero") << u"link to zero"_qs;
-    }
+    void specialFilesNamedLikeNotesHoldNothingUp_data() { addSpecialNoteFileRows(); }
     void specialFilesNamedLikeNotesHoldNothingUp()
     {
         QFETCH(QString, kind);
@@ -446,13 +439,7 @@ private Q_SLOTS:
         const QString special = NotesWidget::freshIdentifier();
         const QString path = notes + u'/' + special;
         const QString fifo = DocumentsManager::localContainer() + u"/fifo"_qs;
-        if (kind != u"link to zero")
-            QCOMPARE(::mkfifo(QFile::encodeName(kind == u"fifo" ? path : fifo).constData(), 0600),
-                     0);
-        if (kind == u"link to fifo")
-            QVERIFY(QFile::link(fifo, path));
-        if (kind == u"link to zero")
-            QVERIFY(QFile::link(u"/dev/zero"_qs, path));
+        QVERIFY(placeSpecialNoteFile(kind, path, fifo));
 
         // The peak of resident memory from here on: a read of the device would raise it.
         const qint64 before = residentKiB("VmRSS");
