@@ -14,6 +14,7 @@ list(APPEND BRANNOX_SOURCES
     Controls/SpringCurve.h Controls/SpringCurve.cpp
     Controls/StaticImage.h Controls/StaticImage.cpp
     Controls/Symbols.h Controls/Symbols.cpp
+    Controls/VectorAnimation.h Controls/VectorAnimation.cpp
     Controls/TextError.h
     Controls/UrlCache.h Controls/UrlCache.cpp
     Controls/ViewExtensions.h Controls/ViewExtensions.cpp
