@@ -23,8 +23,27 @@ namespace {
 const QString animations = QStringLiteral(":/qt/qml/Brannox/Weather/Animations/");
 const QColor background(0x60, 0x70, 0x80);
 
+// Two overlapping discs and a stroked square under one translucent fill and stroke: drawn as
+// one path or shape by shape, the overlap differs.
+const QByteArray overlapping =
+    R"({"fr":30,"ip":0,"op":60,"w":100,"h":100,"layers":[{"ty":4,"ip":0,"op":60,"st":0,"ks":{)"
+    R"("o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[0,0,0]},"a":{"a":0,"k":[0,0,0]},)"
+    R"("s":{"a":0,"k":[100,100,100]}},"shapes":[{"ty":"gr","it":[)"
+    R"({"ty":"el","p":{"a":0,"k":[40,40]},"s":{"a":0,"k":[50,50]}},)"
+    R"({"ty":"el","p":{"a":0,"k":[60,60]},"s":{"a":0,"k":[50,50]}},)"
+    R"({"ty":"fl","c":{"a":0,"k":[1,1,0,0.5]},"o":{"a":0,"k":100},"r":1},)"
+    R"({"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},)"
+    R"("r":{"a":0,"k":0},"o":{"a":0,"k":100}}]},{"ty":"gr","it":[)"
+    R"({"ty":"rc","p":{"a":0,"k":[50,50]},"s":{"a":0,"k":[70,70]},"r":{"a":0,"k":6}},)"
+    R"({"ty":"rc","p":{"a":0,"k":[50,50]},"s":{"a":0,"k":[40,90]},"r":{"a":0,"k":2}},)"
+    R"({"ty":"st","c":{"a":0,"k":[0,0,0,0.4]},"o":{"a":0,"k":100},"w":{"a":0,"k":8},"lc":1,"lj":1},)"
+    R"({"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},)"
+    R"("r":{"a":0,"k":0},"o":{"a":0,"k":100}}]}]}]})";
+
 QByteArray documentOf(const QString& name, bool shadowed)
 {
+    if (name == QLatin1String("overlapping"))
+        return overlapping;
     if (name == QLatin1String("bell") || name == QLatin1String("alarm")) {
         QFile file(QStringLiteral(":/qt/qml/Brannox/Time/Animations/") + name +
                    QStringLiteral(".json"));
@@ -160,6 +179,7 @@ private Q_SLOTS:
             {"bell", false, 50},            // after the last key
             {"alarm", false, 27},           // both layers on a key
             {"alarm", false, 35},           //
+            {"overlapping", false, 0},      // one paint over several shapes
         };
         for (const auto& row : rows) {
             QTest::addRow("%s%s %d", row.name, row.shadowed ? " shadowed" : "", row.frame)
