@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(svg.isValid());
         const Difference difference =
             differenceOf(rendered(*animation, 0, pixels), pictureOf(svg, pixels));
-        QVERIFY2(difference.mean < 1.5 && difference.far <= pixels / 16,
+        QVERIFY2(difference.mean < 1 && difference.far <= 4,
                  qPrintable(difference.text()));
     }
 
@@ -222,7 +222,7 @@ private Q_SLOTS:
             [&] {
                 last =
                     differenceOf(window.grabWindow().convertToFormat(QImage::Format_RGB32), ours);
-                return last.mean < 1.5 && last.far <= 8;
+                return last.mean < 1 && last.far <= 4;
             },
             5000);
         QVERIFY2(matched, qPrintable(last.text()));
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QVERIFY2(renderer.isValid(), qPrintable(svg));
         const Difference difference =
             differenceOf(rendered(*animation, frame, 100), pictureOf(renderer, 100));
-        QVERIFY2(difference.mean < 1.5 && difference.far <= 8, qPrintable(difference.text()));
+        QVERIFY2(difference.mean < 1 && difference.far <= 4, qPrintable(difference.text()));
     }
 
     // Text that is no animation is refused with a reason; an animation with parts this
