@@ -150,8 +150,7 @@ private Q_SLOTS:
         QVERIFY(svg.isValid());
         const Difference difference =
             differenceOf(rendered(*animation, 0, pixels), pictureOf(svg, pixels));
-        QVERIFY2(difference.mean < 1 && difference.far <= 4,
-                 qPrintable(difference.text()));
+        QVERIFY2(difference.mean < 1 && difference.far <= 4, qPrintable(difference.text()));
     }
 
     // Frames against the player the icons used so far, drawn offscreen by the software scene
@@ -286,6 +285,77 @@ private Q_SLOTS:
         const Difference difference =
             differenceOf(rendered(*animation, frame, 100), pictureOf(renderer, 100));
         QVERIFY2(difference.mean < 1 && difference.far <= 4, qPrintable(difference.text()));
+    }
+
+    // The forms of keys our files do not use, on a 10-unit bar whose left edge is the layer's
+    // x: where it is drawn at a frame, measured from its smoothed edges.
+    void keyForms_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<double>("frame");
+        QTest::addColumn<double>("x");
+
+        const QByteArray old = R"({"t":20,"s":[0,0],"e":[60,0]},{"t":80})";
+        QTest::newRow("old, before the first key") << old << 0.0 << 0.0;
+        QTest::newRow("old, on the first key") << old << 20.0 << 0.0;
+        QTest::newRow("old, between") << old << 35.0 << 15.0;
+        QTest::newRow("old, between frames") << old << 50.5 << 30.5;
+        QTest::newRow("old, on the last key") << old << 80.0 << 60.0;
+        QTest::newRow("old, after the last key") << old << 99.0 << 60.0;
+
+        const QByteArray newer = R"({"t":0,"s":[0,0]},{"t":40,"s":[80,0]},{"t":80,"s":[40,0]})";
+        QTest::newRow("new, first piece") << newer << 10.0 << 20.0;
+        QTest::newRow("new, second piece") << newer << 60.0 << 60.0;
+        QTest::newRow("new, after the last key") << newer << 90.0 << 40.0;
+
+        const QByteArray hold = R"({"t":0,"s":[10,0],"h":1},{"t":50,"s":[70,0]})";
+        QTest::newRow("hold, before its end") << hold << 49.0 << 10.0;
+        QTest::newRow("hold, at the next key") << hold << 50.0 << 70.0;
+
+        // Eased from 0 to 80 with handles (0.5, 0) and (0.5, 1): the curve's y at x = 0.25 is
+        // 0.10589 (python3: bisection of the cubic's x, then its y).
+        const QByteArray eased = R"({"t":0,"s":[0,0],"e":[80,0],"o":{"x":[0.5],"y":[0]},)"
+                                 R"("i":{"x":[0.5],"y":[1]}},{"t":40})";
+        QTest::newRow("eased, a quarter in") << eased << 10.0 << 8.471;
+        QTest::newRow("eased, half way") << eased << 20.0 << 40.0;
+        QTest::newRow("eased, scalar handles")
+            << QByteArray(
+                   R"({"t":0,"s":[0,0],"e":[80,0],"o":{"x":0.5,"y":0},"i":{"x":0.5,"y":1}},{"t":40})")
+            << 10.0 << 8.471;
+        QTest::newRow("keys out of order")
+            << QByteArray(R"({"t":40,"s":[40,0]},{"t":0,"s":[0,0]})") << 20.0 << 20.0;
+        QTest::newRow("one key") << QByteArray(R"({"t":30,"s":[25,0]})") << 0.0 << 25.0;
+    }
+
+    void keyForms()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(double, frame);
+        QFETCH(double, x);
+        const QByteArray json =
+            R"({"fr":30,"ip":0,"op":100,"w":100,"h":100,"layers":[{"ty":4,"ip":0,"op":100,"ks":{"p":{"a":1,"k":[)" +
+            keys +
+            R"(]}},"shapes":[{"ty":"gr","it":[{"ty":"rc","p":{"a":0,"k":[5,50]},"s":{"a":0,"k":[10,100]},)"
+            R"("r":{"a":0,"k":0}},{"ty":"fl","c":{"a":0,"k":[1,1,1,1]}},{"ty":"tr"}]}]}]})";
+        QString error;
+        const auto animation = VectorAnimation::fromJson(json, &error);
+        QVERIFY2(animation, qPrintable(error));
+        QImage image(100, 1, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0, -50);
+        animation->render(painter, frame);
+        painter.end();
+        double covered = 0, weighted = 0;
+        for (int column = 0; column < image.width(); ++column) {
+            const double coverage = qRed(image.pixel(column, 0)) / 255.0;
+            covered += coverage;
+            weighted += coverage * (column + 0.5);
+        }
+        QVERIFY(covered > 9.9 && covered < 10.1);
+        QVERIFY2(std::abs(weighted / covered - 5 - x) < 0.05,
+                 qPrintable(QString::number(weighted / covered - 5)));
     }
 
     // Text that is no animation is refused with a reason; an animation with parts this
