@@ -28,9 +28,8 @@ public:
     /// (save/restore).
     void render(QPainter& painter, double frame) const;
 
-    struct Document;
-
 private:
+    struct Document; // the parsed layers, in the source file
     explicit VectorAnimation(std::unique_ptr<Document> document);
     std::unique_ptr<Document> m_document;
 };
