@@ -17,6 +17,7 @@ list(APPEND BRANNOX_SOURCES
     Controls/VectorAnimation.h Controls/VectorAnimation.cpp
     Controls/TextError.h
     Controls/UrlCache.h Controls/UrlCache.cpp
+    Controls/VectorAnimationPlayer.h Controls/VectorAnimationPlayer.cpp
     Controls/ViewExtensions.h Controls/ViewExtensions.cpp
     Controls/WeekCalendar.h Controls/WeekCalendar.cpp
     Controls/Weekdays.h Controls/Weekdays.cpp

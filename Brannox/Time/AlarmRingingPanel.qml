@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.lottieqt
 import Brannox
 
 // What covers the middle of a ringing alarm: the "alarm" animation, the label, and the snooze
@@ -34,12 +33,11 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: panel.compact ? 30 : 40
             height: width
-            LottieAnimation {
+            VectorAnimationPlayer {
                 id: animation
                 objectName: "alarmAnimation"
-                transformOrigin: Item.TopLeft
-                scale: width > 0 ? Math.min(parent.width / width, parent.height / height) : 1
-                loops: LottieAnimation.Infinite
+                anchors.fill: parent
+                loops: VectorAnimationPlayer.Infinite
                 autoPlay: true
                 source: AlarmAnimation.source(panel.widgetColor)
             }

@@ -2,7 +2,7 @@ import QtQuick
 import Brannox
 
 // A weather icon that is still or plays: the still first frame is a picture, so an icon that
-// does not animate brings no animation module in; the player is loaded while it animates. A
+// does not animate holds no player and no drawn frames; the player is loaded while it animates. A
 // change of `isAnimated` makes the shown item anew, so the animation starts from its first
 // frame. An icon that plays once goes back to its still picture when it ends (the animations
 // end where they begin): nothing is left running, and nothing wakes, until it plays again.

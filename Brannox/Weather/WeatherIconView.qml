@@ -1,10 +1,8 @@
 import QtQuick
-import Qt.labs.lottieqt
 import Brannox
 
-// One weather animation, filling the frame its user gives it. Load this file only where an
-// icon is shown: it brings the animation module in. Each playback (looping, once, still) is a
-// player of its own, so a change of playback starts again from the first frame.
+// One weather animation, filling the frame its user gives it. Each playback (looping, once,
+// still) is a player of its own, so a change of playback starts again from the first frame.
 Item {
     id: icon
 
@@ -29,7 +27,7 @@ Item {
 
     Component {
         id: looping
-        Player { loops: LottieAnimation.Infinite; autoPlay: true }
+        Player { loops: VectorAnimationPlayer.Infinite; autoPlay: true }
     }
     Component {
         id: once
@@ -37,21 +35,11 @@ Item {
     }
     Component {
         id: still
-        Player {
-            autoPlay: false
-            onStatusChanged: if (status === LottieAnimation.Ready) gotoAndStop(0)
-        }
+        Player { autoPlay: false }
     }
 
-    // The player lays out at the animation's own size, scaled to fill the frame; it paints
-    // at the pixels shown, not the animation's 100 units.
-    component Player: LottieAnimation {
+    component Player: VectorAnimationPlayer {
         objectName: "weatherAnimation"
-        transformOrigin: Item.TopLeft
-        scale: width > 0 ? Math.min(icon.width / width, icon.height / height) : 1
-        readonly property real pixels: scale * Math.max(1, Screen.devicePixelRatio)
-        textureSize: width > 0 ? Qt.size(Math.ceil(width * pixels), Math.ceil(height * pixels))
-                               : Qt.size(0, 0)
         source: icon.source
     }
 }

@@ -1,6 +1,6 @@
 """The timer on a real desktop: a 3 s run entered by clicks in widget-host's kind mode ends with
 its sound, a notification at the session's notification server and the confetti window;
-QtMultimedia and the animation module stay out of a process until a timer needs them; and the
+QtMultimedia and the sound module stay out of a process until a timer needs them; and the
 real app's options popover of a stored timer changes its sound in the stored list."""
 
 import json
@@ -12,13 +12,15 @@ from pathlib import Path
 import desktopkit as kit
 from desktopkit import app_windows
 
-# What a timer needs only once a run has ended: the sound backend and the bell's animation.
-LAZY_LIBRARIES = ("libQt6Multimedia", "libBrannoxSoundEffects", "libQt6Bodymovin", "lottieqt")
+# What a timer needs only once a run has ended: the sound backend. The bell's animation is drawn
+# by the framework's own player, so no animation library comes in at all.
+LAZY_LIBRARIES = ("libQt6Multimedia", "libBrannoxSoundEffects")
+NEVER_LIBRARIES = ("libQt6Bodymovin", "lottieqt")
 
 
-def mapped(pid):
+def mapped(pid, libraries=LAZY_LIBRARIES):
     maps = Path(f"/proc/{pid}/maps").read_text()
-    return [library for library in LAZY_LIBRARIES if library in maps]
+    return [library for library in libraries if library in maps]
 
 
 def notify_calls():
@@ -102,9 +104,10 @@ class TimerRunTest(unittest.TestCase):
         self.assertIn("Your time is done", calls)
         self.assertTrue(kit.wait_for(confetti_windows, timeout=5), "no confetti window")
 
-        # The end brought in the sound backend and the bell's animation.
+        # The end brought in the sound backend, and the ringing bell no animation library.
         self.assertTrue(kit.wait_for(lambda: len(mapped(host.process.pid)) == len(LAZY_LIBRARIES),
                                      timeout=5), mapped(host.process.pid))
+        self.assertEqual(mapped(host.process.pid, NEVER_LIBRARIES), [])
 
 
 class TimerAppTest(unittest.TestCase):

@@ -118,7 +118,9 @@ private Q_SLOTS:
         QTRY_VERIFY(bell->property("item").value<QQuickItem*>());
         const QRect area = bell->mapRectToScene(QRectF(-2, -2, 20, 20)).toAlignedRect();
         const QImage first = scene.window().grabWindow().copy(area);
-        QTRY_VERIFY_WITH_TIMEOUT(scene.window().grabWindow().copy(area) != first, 3000);
+        // The bell plays on the shared clock.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (m_clock.advance(100ms), scene.window().grabWindow().copy(area) != first), 3000);
 
         click(scene, "cancelButton");
         QCOMPARE(timer.state(), TimerWidget::State::input);

@@ -122,8 +122,8 @@ private Q_SLOTS:
         const QColor grey(0x60, 0x70, 0x80);
 
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Qt.labs.lottieqt\nLottieAnimation { autoPlay: "
-                          "false }",
+        component.setData("import QtQuick\nimport Brannox\nVectorAnimationPlayer { autoPlay: "
+                          "false; width: 100; height: 100 }",
                           QUrl(QStringLiteral("file:///scene/Icon.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QQuickItem> player(qobject_cast<QQuickItem*>(component.create()));
