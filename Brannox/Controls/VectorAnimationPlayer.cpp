@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace Brannox {
 
@@ -71,8 +72,10 @@ std::shared_ptr<VectorAnimationFrames> VectorAnimationFrames::shared(const QUrl&
     error = error ? error : &reason;
     static QHash<FramesKey, std::weak_ptr<VectorAnimationFrames>> made;
     const FramesKey key{source.toString(), pixels};
-    if (auto found = made.value(key).lock())
+    if (auto found = made.value(key).lock()) {
+        keep(found);
         return found;
+    }
     if (pixels.isEmpty() || pixels.width() > maximumPixels || pixels.height() > maximumPixels) {
         *error = QStringLiteral("no size to draw at");
         return nullptr;
@@ -90,7 +93,25 @@ std::shared_ptr<VectorAnimationFrames> VectorAnimationFrames::shared(const QUrl&
     // Entries of frames gone are dropped as others are made, so the table stays small.
     made.removeIf([](const auto& entry) { return entry.value().expired(); });
     made.insert(key, frames);
+    keep(frames);
     return frames;
+}
+
+void VectorAnimationFrames::keep(const std::shared_ptr<VectorAnimationFrames>& frames)
+{
+    // The sets used last, newest first, held while they fit in `keptBytes`: an icon that
+    // plays again every half minute draws nothing anew, and nothing wakes Qt's fill threads.
+    static std::deque<std::shared_ptr<VectorAnimationFrames>> recent;
+    std::erase(recent, frames);
+    recent.push_front(frames);
+    qint64 bytes = 0;
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        bytes += (*it)->drawnBytes();
+        if (bytes > keptBytes && it != recent.begin()) {
+            recent.erase(it, recent.end());
+            break;
+        }
+    }
 }
 
 VectorAnimationFrames::VectorAnimationFrames(std::shared_ptr<const VectorAnimation> animation,
@@ -129,6 +150,11 @@ QImage VectorAnimationFrames::frame(int index)
         m_animation->render(painter, startFrame() + static_cast<double>(slot));
     }
     return image;
+}
+
+qint64 VectorAnimationFrames::drawnBytes() const
+{
+    return qint64(drawnCount()) * m_pixels.width() * m_pixels.height() * 4;
 }
 
 int VectorAnimationFrames::drawnCount() const

@@ -18,10 +18,13 @@ class VectorAnimation;
 
 /// The drawn frames of one animation at one pixel size, shared by every player that shows it:
 /// twenty icons of one kind parse the file once and draw each frame once. A frame is drawn
-/// when first asked for; the frames go with the last player that holds them.
+/// when first asked for. The sets used last are kept, up to `keptBytes` of drawn frames,
+/// after their last player has gone; others go with their last player.
 class VectorAnimationFrames
 {
 public:
+    static constexpr qint64 keptBytes = 4 * 1024 * 1024;
+
     /// The frames of the animation at `source` (a resource or a data URL: animations come from
     /// the framework, never from outside files) drawn to fit `pixels`, centred; null, with the
     /// reason in `error`, when it cannot be read.
@@ -36,10 +39,13 @@ public:
     int frameCount() const { return static_cast<int>(m_frames.size()); }
     /// Frame `index` of the animation (startFrame() and on), clamped to its frames.
     QImage frame(int index);
-    /// How many frames have been drawn so far.
+    /// How many frames have been drawn so far, and their bytes.
     int drawnCount() const;
+    qint64 drawnBytes() const;
 
 private:
+    static void keep(const std::shared_ptr<VectorAnimationFrames>& frames);
+
     std::shared_ptr<const VectorAnimation> m_animation;
     QSize m_pixels;
     std::vector<QImage> m_frames;

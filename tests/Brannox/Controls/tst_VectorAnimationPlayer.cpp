@@ -198,6 +198,35 @@ private Q_SLOTS:
         QVERIFY(player->running());
     }
 
+    // An icon that plays again finds its frames drawn; the sets used last are kept only up to
+    // a bound, then go with their last player.
+    void framesOutliveTheirPlayersWithinABound()
+    {
+        std::weak_ptr<VectorAnimationFrames> played;
+        {
+            QmlScene scene(players(1, "loops: 1"), {40, 40});
+            QVERIFY(scene.isReady());
+            m_clock->advance(60 * frameTime);
+            played = VectorAnimationFrames::shared(sun, QSize(40, 40) * scale(scene));
+        }
+        QVERIFY(!played.expired());
+        QCOMPARE(played.lock()->drawnCount(), 60);
+        const qint64 playedBytes = played.lock()->drawnBytes();
+
+        qint64 others = 0;
+        for (int side = 101; !played.expired() && side < 400; ++side) {
+            const auto other = VectorAnimationFrames::shared(sun, QSize(side, side));
+            for (int frame = 0; frame < other->frameCount(); ++frame)
+                other->frame(frame);
+            others += other->drawnBytes();
+            if (!played.expired())
+                QVERIFY(others + playedBytes <=
+                        VectorAnimationFrames::keptBytes + other->drawnBytes());
+        }
+        QVERIFY(played.expired());
+        QVERIFY(others > VectorAnimationFrames::keptBytes - playedBytes);
+    }
+
 private:
     static qreal scale(QmlScene& scene)
     {
