@@ -49,7 +49,7 @@ QJsonObject shadowOf(const QJsonObject& group)
 }
 
 // Later items of a list draw beneath earlier ones, so each group's outline follows it. The
-// outline is a group of its own: painted with the group, Qt Lottie draws shape by shape, and
+// outline is a group of its own: painted with the group, the player draws shape by shape, and
 // the outline of one shape would cross the fill of the shapes before it.
 QJsonArray itemsWithShadows(const QJsonArray& items)
 {
