@@ -220,8 +220,8 @@ void VectorAnimationPlayer::load()
     QString error;
     m_frames = VectorAnimationFrames::shared(m_source, pixelSize(), &error);
     if (!m_frames) {
-        qWarning("Animation %s cannot be played: %s", qUtf8Printable(m_source.toDisplayString()),
-                 qUtf8Printable(error));
+        qWarning("Animation %s cannot be played: %s",
+                 qUtf8Printable(m_source.toDisplayString().left(120)), qUtf8Printable(error));
         setStatus(Error);
         update();
         return;

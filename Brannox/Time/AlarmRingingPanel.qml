@@ -3,8 +3,7 @@ import Brannox
 
 // What covers the middle of a ringing alarm: the "alarm" animation, the label, and the snooze
 // (when allowed) and stop buttons, as wide as it is made. The buttons share the row, each
-// circle centred in its share. A file of its own so that the animation module loads only when
-// an alarm rings.
+// circle centred in its share.
 Rectangle {
     id: panel
 
