@@ -44,15 +44,31 @@ QByteArray documentOf(const QString& name, bool shadowed)
 {
     if (name == QLatin1String("overlapping"))
         return overlapping;
-    if (name == QLatin1String("bell") || name == QLatin1String("alarm")) {
-        QFile file(QStringLiteral(":/qt/qml/Brannox/Time/Animations/") + name +
-                   QStringLiteral(".json"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     if (shadowed)
         return Brannox::WeatherIcon::shadowed(name);
-    QFile file(animations + name + QStringLiteral(".json"));
+    const bool timeAnimation = name == QLatin1String("bell") || name == QLatin1String("alarm");
+    QFile file((timeAnimation ? QStringLiteral(":/qt/qml/Brannox/Time/Animations/") : animations) +
+               name + QStringLiteral(".json"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct FrameRow
+{
+    const char* name;
+    bool shadowed;
+    int frame;
+};
+
+// The columns and rows of a table of (animation, shadowed, frame).
+void addFrameRows(std::initializer_list<FrameRow> rows)
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shadowed");
+    QTest::addColumn<int>("frame");
+    for (const FrameRow& row : rows) {
+        QTest::addRow("%s%s %d", row.name, row.shadowed ? " shadowed" : "", row.frame)
+            << QString::fromLatin1(row.name) << row.shadowed << row.frame;
+    }
 }
 
 // On grey, so that a missing light or dark shape shows.
@@ -159,15 +175,7 @@ private Q_SLOTS:
     // where every moving value sits on a key or half way along a path that returns.
     void framesMatchThePlayer_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("shadowed");
-        QTest::addColumn<int>("frame");
-        const struct
-        {
-            const char* name;
-            bool shadowed;
-            int frame;
-        } rows[] = {
+        addFrameRows({
             {"moon.stars.fill", false, 30}, // stars faded, moon rocked
             {"cloud.bolt.fill", false, 30}, //
             {"cloud.moon.fill", true, 30},  // translucent outlines
@@ -179,11 +187,7 @@ private Q_SLOTS:
             {"alarm", false, 27},           // both layers on a key
             {"alarm", false, 35},           //
             {"overlapping", false, 0},      // one paint over several shapes
-        };
-        for (const auto& row : rows) {
-            QTest::addRow("%s%s %d", row.name, row.shadowed ? " shadowed" : "", row.frame)
-                << QString::fromLatin1(row.name) << row.shadowed << row.frame;
-        }
+        });
     }
 
     void framesMatchThePlayer()
@@ -231,15 +235,7 @@ private Q_SLOTS:
     // Frames between keys against the drawing script's own reading of its keys, as SVG.
     void framesMatchTheScript_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("shadowed");
-        QTest::addColumn<int>("frame");
-        const struct
-        {
-            const char* name;
-            bool shadowed;
-            int frame;
-        } rows[] = {
+        addFrameRows({
             {"sun.max.fill", false, 17},         // rays turning
             {"moon.stars.fill", false, 20},      // stars fading, moon rocking
             {"cloud.rain.fill", false, 10},      // drops falling and fading
@@ -255,11 +251,7 @@ private Q_SLOTS:
             {"snowflake", true, 59},             // the last frame
             {"cloud.moon.rain.fill", true, 33},  //
             {"wind.snow", false, 52},            //
-        };
-        for (const auto& row : rows) {
-            QTest::addRow("%s%s %d", row.name, row.shadowed ? " shadowed" : "", row.frame)
-                << QString::fromLatin1(row.name) << row.shadowed << row.frame;
-        }
+        });
     }
 
     void framesMatchTheScript()
