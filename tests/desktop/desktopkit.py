@@ -29,6 +29,36 @@ def run(*args, check=True, **kwargs):
     return subprocess.run(list(args), check=check, capture_output=True, text=True, **kwargs)
 
 
+def settle(read, accept, what, timeout=10):
+    """Waits until read() gives a value accept() takes (or equal to accept, when it is not
+    callable) and returns it. For a change another client asked of the window manager or the
+    X server: the command returns once the request is sent, the change comes in its own time.
+    Raises AssertionError with the last value read on timeout."""
+    ok = accept if callable(accept) else lambda value: value == accept
+    seen = []
+
+    def look():
+        seen[:] = [read()]
+        return ok(seen[0]) and seen
+    found = wait_for(look, timeout=timeout)
+    if not found:
+        raise AssertionError("%s is %r" % (what, seen[0] if seen else None)
+                             + ("" if callable(accept) else ", not %r" % (accept,)))
+    return found[0]
+
+
+def current_desktop():
+    """The window manager's current desktop (_NET_CURRENT_DESKTOP on the root), or None."""
+    match = re.search(r"= (\d+)", run("xprop", "-root", "_NET_CURRENT_DESKTOP", check=False).stdout)
+    return int(match.group(1)) if match else None
+
+
+def switch_desktop(index):
+    """Switches desktops as a pager does and waits until the window manager has switched."""
+    run("wmctrl", "-s", str(index))
+    settle(current_desktop, index, "the current desktop")
+
+
 def window_geometry(window):
     """(x, y, width, height) of a window on the root, from xwininfo."""
     out = run("xwininfo", "-id", window).stdout

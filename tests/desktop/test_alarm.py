@@ -215,6 +215,8 @@ class AlarmOptionsTest(unittest.TestCase):
         popover = kit.wait_for(options_popovers, timeout=10)
         self.assertTrue(popover, "no options popover was shown")
         px, py, _, _ = kit.drawn(popover[0])
+        # Digits typed before the window manager gives the popover the keyboard go elsewhere.
+        self.assertTrue(kit.focused(popover[0]), "the popover did not take the keyboard")
 
         def stored_time():
             try:

@@ -11,7 +11,7 @@ import time
 import unittest
 import uuid
 
-from desktopkit import BUILD_DIR, run, wait_for
+from desktopkit import BUILD_DIR, run, switch_desktop, wait_for
 
 PROBE = BUILD_DIR / "tests" / "desktop-probe"
 # The name-based UUID namespaces of displays and Spaces (Tirvelle/Platform/DisplayIdentity.cpp).
@@ -116,7 +116,8 @@ class DesktopLayerTest(unittest.TestCase):
     def tearDown(self):
         for probe in self.probes:
             probe.close()
-        run("wmctrl", "-s", "0", check=False)
+        # The next test starts on the first desktop.
+        switch_desktop(0)
 
     def start(self):
         probe = Probe()
@@ -215,7 +216,9 @@ class DesktopLayerTest(unittest.TestCase):
         probe.ask("window W layer above")
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(window)))
         self.assertNotIn("_NET_WM_STATE_BELOW", net_wm_state(window))
-        run("wmctrl", "-s", "2")
+        # Off all desktops, the window goes to the current one, which the layer reads from the
+        # root when asked: the switch has to be done first.
+        switch_desktop(2)
         probe.ask("window W all-desktops 0")
         self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == 2), run("wmctrl", "-l").stdout)
         probe.ask("window W skip-taskbar 0")
@@ -241,7 +244,7 @@ class DesktopLayerTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: wmctrl_desktop(window) is None))
         self.assertTrue(wait_for(lambda: net_wm_desktop(window) is None))
         # ...and the layer writes it again when the window is shown.
-        run("wmctrl", "-s", "3")
+        switch_desktop(3)
         probe.ask("window W show")
         self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == -1), run("wmctrl", "-l").stdout)
         self.assertTrue(wait_for(lambda: {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",

@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from desktopkit import run, wait_for
+from desktopkit import run, settle, wait_for, window_geometry
 
 LEFT, RIGHT = (0x2E, 0x34, 0x40), (0x3B, 0x42, 0x52)
 
@@ -30,6 +30,8 @@ class DesktopSessionTest(unittest.TestCase):
             self.assertTrue(wait_for(lambda: pixel(320, 320) != LEFT, timeout=5),
                             "the window was not drawn")
             run("xdotool", "windowmove", found[0], "1000", "300")
+            settle(lambda: window_geometry(found[0])[0], lambda x: x >= 1000,
+                   "the moved window's left edge")
             self.assertTrue(wait_for(lambda: pixel(320, 320) == LEFT, timeout=5),
                             "the moved window left a trail: %r" % (pixel(320, 320),))
         finally:

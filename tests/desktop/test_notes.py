@@ -225,6 +225,7 @@ class NotesStylePanelTest(unittest.TestCase):
     def test_styles_and_paragraph_types_from_the_panel_survive_a_restart(self):
         app, (x, y, w, h) = self.start()
         kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
+        self.assertTrue(kit.focused(self.window), "the note did not take the keyboard")
         for index, line in enumerate(self.LINES):
             if index:
                 kit.run("xdotool", "key", "Return")
@@ -237,6 +238,7 @@ class NotesStylePanelTest(unittest.TestCase):
         def select_line(index):
             # Back into the text (below the last line), then the line by the keyboard.
             kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
+            self.assertTrue(kit.focused(self.window), "the keyboard did not come back to the note")
             kit.run("xdotool", "key", "ctrl+Home", *(["Down"] * index), "Home", "shift+End")
 
         # The panel's four style buttons along its top, then one row per paragraph type.
@@ -259,6 +261,7 @@ class NotesStylePanelTest(unittest.TestCase):
         # After a restart the note is read back with its styles and written again with them.
         app, (x, y, w, h) = self.start()
         kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
+        self.assertTrue(kit.focused(self.window), "the note did not take the keyboard")
         kit.run("xdotool", "key", "ctrl+End")
         kit.run("xdotool", "type", "!")
         lines = self.LINES[:-1] + [self.LINES[-1] + "!"]

@@ -164,6 +164,7 @@ class FirstBrowserTest(unittest.TestCase):
         popover = kit.wait_for(popovers, timeout=10)
         self.assertTrue(popover, "no options popover")
         px, py, _, _ = kit.drawn(popover[0])
+        self.assertTrue(kit.focused(popover[0]), "the popover did not take the keyboard")
         click(px + BODY_X + 180, py + MARGIN + ROW // 2)
         kit.run("xdotool", "key", "ctrl+a", "BackSpace")
         kit.run("xdotool", "type", "--delay", "20", self.pages.url)

@@ -11,7 +11,8 @@ import time
 import unittest
 from pathlib import Path
 
-from desktopkit import AppSandbox, BUILD_DIR, run, screen_pixels as pixels, slid_in, wait_for, wait_still, window_geometry
+from desktopkit import (AppSandbox, BUILD_DIR, run, screen_pixels as pixels, slid_in,
+                        switch_desktop, wait_for, wait_still, window_geometry)
 from test_desktop_layer import Probe, net_wm_state, stacking, wmctrl_desktop
 from test_stopwatch import seconds
 
@@ -335,8 +336,9 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
 
     def tearDown(self):
         self.probe.close()
-        run("wmctrl", "-s", "0")
         self.sandbox.close()
+        # The next test's window is mapped on the current desktop.
+        switch_desktop(0)
 
     def test_pinning_switches_between_below_and_above(self):
         self.probe.ask("pin 0 1")
@@ -352,8 +354,7 @@ class WidgetsScreenOnTheDesktopTest(unittest.TestCase):
                                    text=True).stdout
         if "_NET_WM_STATE_STICKY" in supported:
             self.assertTrue(wait_for(lambda: "_NET_WM_STATE_STICKY" in net_wm_state(self.window)))
-        run("wmctrl", "-s", "2")
-        self.assertTrue(wait_for(lambda: "= 2" in run("xprop", "-root", "_NET_CURRENT_DESKTOP").stdout))
+        switch_desktop(2)
         self.assertTrue(viewable(self.window))
 
     def test_mirror_on_all_monitors_and_monitors_coming_and_going(self):
