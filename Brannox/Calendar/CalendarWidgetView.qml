@@ -57,7 +57,9 @@ WidgetContentView {
             delegate: Item {
                 id: entry
                 required property var modelData
-                property color tint: view.tintAll ? view.widgetColor : modelData.calendarColor
+                // A day heading has no calendar.
+                property color tint: view.tintAll || modelData.isHeading ? view.widgetColor
+                                                                         : modelData.calendarColor
                 width: events.width
                 height: modelData.isHeading ? heading.implicitHeight + 12 : row.height
                 // The lowest quarter of the list fades out.

@@ -80,6 +80,20 @@ WidgetContentView {
             boundsBehavior: Flickable.StopAtBounds
             // Rows are made as they scroll in: rows kept ready off screen cost every widget.
             cacheBuffer: 0
+            // Each reload is a new model, which makes the first row current, and the current row
+            // takes the list's focus: the keyboard would leave the new-reminder field while the
+            // next reminder is typed. No row stays current, and the field gets the keyboard back.
+            property bool fieldLostKeyboard: false
+            currentIndex: -1
+            onCurrentIndexChanged: {
+                if (currentIndex === -1)
+                    return
+                currentIndex = -1
+                if (fieldLostKeyboard && footerItem) {
+                    fieldLostKeyboard = false
+                    footerItem.field.forceActiveFocus()
+                }
+            }
             model: list.reminders
 
             delegate: Item {
@@ -162,6 +176,7 @@ WidgetContentView {
             }
 
             footer: Item {
+                readonly property alias field: newReminder
                 width: rows.width
                 height: view.hovered ? newRow.height + 8 : 0
                 clip: true
@@ -188,19 +203,20 @@ WidgetContentView {
                         font.family: Fonts.system
                         font.pixelSize: 13
                         clip: true
-                        onActiveFocusChanged: view.wasClickOutside = false
+                        onActiveFocusChanged: {
+                            view.wasClickOutside = false
+                            // Taken by a row made current (the list has no other).
+                            if (!activeFocus && rows.currentIndex !== -1)
+                                rows.fieldLostKeyboard = true
+                        }
                         onAccepted: {
                             if (view.wasClickOutside) {
                                 view.wasClickOutside = false
                                 return
                             }
+                            // Emptied at once: the next reminder may already be on its way.
                             if (list.add(text))
-                                clearTimer.restart()
-                        }
-                        Timer {
-                            id: clearTimer
-                            interval: 300
-                            onTriggered: newReminder.text = ""
+                                clear()
                         }
                     }
                 }

@@ -111,7 +111,21 @@ void RichTextView::moveSelection(int anchor, int position)
 void RichTextView::selectionDidChange(TypingAttributes typing)
 {
     if (!m_selection.hasSelection() && typing == TypingAttributes::fromPlace) {
-        m_typing = attributes(m_selection.position(), 0);
+        const int location = m_selection.position();
+        if (location > 0 && location == length()) {
+            // At the end nothing follows to take the style from, and the typing attributes are
+            // those of wherever the caret was before (the title's, after a note is loaded): the
+            // last line's style goes on, and an empty last line is body text.
+            m_typing = NoteDocumentText::attributesAt(m_document, location - 1);
+            if (m_document->findBlock(location).position() == location) {
+                m_typing.insert(QString(AttributedText::fontKey),
+                                ParagraphTypes::font(ParagraphType::body));
+                m_typing.insert(QString(AttributedText::namedStyleKey),
+                                ParagraphTypes::rawValue(ParagraphType::body));
+            }
+        } else {
+            m_typing = attributes(location, 0);
+        }
         // Before a marker: what is typed there is text, never another marker.
         m_typing.remove(AttributedText::attachmentKey);
     }

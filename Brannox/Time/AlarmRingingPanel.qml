@@ -1,9 +1,9 @@
 import QtQuick
 import Brannox
 
-// What covers the middle of a ringing alarm: the "alarm" animation, the label, and the snooze
-// (when allowed) and stop buttons, as wide as it is made. The buttons share the row, each
-// circle centred in its share.
+// What covers a ringing alarm: the "alarm" animation, the label, and the snooze (when allowed)
+// and stop buttons, centred in the size it is given. The buttons share the row, each circle
+// centred in its share.
 Rectangle {
     id: panel
 
@@ -15,8 +15,9 @@ Rectangle {
     readonly property real buttonHeight: compact ? 30 : 50
 
     implicitWidth: content.implicitWidth + 32
-    height: content.height + 32
-    radius: 6
+    implicitHeight: content.height + 32
+    // The widget card's corners (its window is cut to them).
+    radius: 21
     color: {
         const c = Resources.color("TextReversed", isDark)
         return Qt.rgba(c.r, c.g, c.b, 0.95)

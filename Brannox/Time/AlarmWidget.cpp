@@ -101,8 +101,9 @@ const StoredProperties<AlarmWidget>& AlarmWidget::storedProperties()
 
 bool AlarmWidget::isUsableIdentifier(const QString& identifier)
 {
-    // Requests and answers are matched by the identity as a prefix: "" would match them all.
-    return !identifier.isEmpty();
+    // A request's identifier is the identity with a suffix ("1", "snooze"): only identities of
+    // one length keep it naming one alarm ("X" + "1" would be "X1"'s own).
+    return identifier.size() == 36 && !QUuid::fromString(identifier).isNull();
 }
 
 AlarmWidget::AlarmWidget(bool forPreview, QObject* parent)
@@ -116,9 +117,12 @@ AlarmWidget::AlarmWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
 {
     storedProperties().read(*this, components);
+    const std::optional<QString> stored = componentString(components.value(idKey));
+    // Moved before the answers are watched: a replayed answer finds the requests under the
+    // new identity.
+    if (stored && *stored != m_id)
+        adoptRequestsOf(*stored);
     setUp();
-    if (componentString(components.value(idKey)) == QString())
-        adoptRequestsOfEmptyIdentity();
 }
 
 AlarmWidget::~AlarmWidget()
@@ -132,18 +136,54 @@ Components AlarmWidget::components() const
     return appending(BaseWidget::components(), storedProperties().components(*this));
 }
 
-void AlarmWidget::adoptRequestsOfEmptyIdentity()
+void AlarmWidget::adoptRequestsOf(const QString& stored)
 {
-    // What was scheduled under "" ("0" ... "6", "snooze") belongs to no alarm now: it goes, and
-    // an active alarm is scheduled again under its new identity, which the next save stores.
-    if (NotificationCenter* notifications = center()) {
-        QStringList orphans{QString()};
-        for (int day = 0; day < 7; ++day)
-            orphans.append(QString::number(day));
-        orphans.append(QString(snoozeSuffix));
-        notifications->removePendingRequests(orphans);
+    NotificationCenter* notifications = center();
+    if (stored.isEmpty()) {
+        // What was scheduled under "" ("0" ... "6", "snooze") belongs to no alarm now: it goes,
+        // and an active alarm is scheduled again under its new identity.
+        if (notifications) {
+            QStringList orphans{QString()};
+            for (int day = 0; day < 7; ++day)
+                orphans.append(QString::number(day));
+            orphans.append(QString(snoozeSuffix));
+            notifications->removePendingRequests(orphans);
+        }
+        scheduleIfActiveLater();
+    } else if (notifications) {
+        // The old identity's requests move to the new one. Another old identity may name the
+        // same request ("X1": "X"'s Monday or "X1"'s one-off), so its shape decides too.
+        const QTime local = m_time.toLocalTime().time();
+        const int alarmMinute = local.hour() * 60 + local.minute();
+        QStringList moved;
+        for (const NotificationRequest& request : notifications->pendingRequests()) {
+            if (!request.identifier.startsWith(stored) || !request.trigger.isCalendar())
+                continue;
+            const QStringView suffix = QStringView(request.identifier).mid(stored.size());
+            const DateComponents& when = request.trigger.dateComponents();
+            const int minute = when.hour.value_or(-1) * 60 + when.minute.value_or(-1);
+            const int after = ((minute - alarmMinute) % 1440 + 1440) % 1440;
+            bool ours = false;
+            if (suffix.isEmpty())
+                ours = !request.trigger.repeats() && !when.weekday && after == 0;
+            else if (suffix.size() == 1 && suffix[0] >= u'0' && suffix[0] <= u'6')
+                ours = request.trigger.repeats() && when.weekday == suffix[0].digitValue() + 1 &&
+                       after == 0;
+            else if (suffix == snoozeSuffix)
+                // Every snooze is 9 minutes after the last, and a day is 160 of them.
+                ours = !request.trigger.repeats() && after != 0 && after % snoozeMinutes == 0;
+            if (!ours)
+                continue;
+            NotificationRequest adopted = request;
+            adopted.identifier = m_id + suffix.toString();
+            if (notifications->add(adopted))
+                moved.append(request.identifier);
+        }
+        notifications->removePendingRequests(moved);
     }
-    scheduleIfActiveLater();
+    Sherlog::warning(QStringLiteral("An alarm's id was no UUID: it gets a new one"),
+                     QStringLiteral("Brannox/AlarmWidget"), QStringLiteral("init(components:)"),
+                     __LINE__);
     QMetaObject::invokeMethod(
         this, [this] { publish(); }, Qt::QueuedConnection);
 }
@@ -293,8 +333,7 @@ std::optional<AlarmWidget::DueRequest> AlarmWidget::nextPendingRequest(const QDa
 
 bool AlarmWidget::owns(const QString& identifier) const
 {
-    // Whole identifiers: a stored id may be the beginning of another alarm's.
-    return !m_id.isEmpty() && requestIdentifiers().contains(identifier);
+    return requestIdentifiers().contains(identifier);
 }
 
 void AlarmWidget::deactivateIfNotPending()

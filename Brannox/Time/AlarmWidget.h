@@ -83,7 +83,8 @@ public:
     static QString defaultSoundName();
     /// The stored keys with their members and defaults.
     static const StoredProperties<AlarmWidget>& storedProperties();
-    /// Whether a stored identity can be kept; an empty one gets a fresh identity.
+    /// Whether a stored identity can be kept: a UUID in its 36 characters. Any other gets a
+    /// fresh identity, and the pending requests that are its own move to it.
     static bool isUsableIdentifier(const QString& identifier);
 
     explicit AlarmWidget(bool forPreview, QObject* parent = nullptr);
@@ -187,7 +188,7 @@ private:
     std::optional<DueRequest> nextPendingRequest(const QDateTime& after) const;
 
     void setUp();
-    void adoptRequestsOfEmptyIdentity();
+    void adoptRequestsOf(const QString& stored);
     void updateTexts();
     void ring();
     void setRinging(bool ringing);

@@ -4,7 +4,7 @@ import Brannox
 // The alarm: its time with the AM/PM marker, the label and the on/off switch, and below the
 // repeat days and the sound. Small stacks everything in one column; medium puts the switch
 // beside the time and the two detail lines side by side. The model keeps the texts, checks its
-// planned request and rings; while it rings a panel with stop (and snooze) covers the middle,
+// planned request and rings; while it rings a panel with stop (and snooze) covers the card,
 // the animation module coming in only then.
 WidgetContentView {
     id: view
@@ -106,12 +106,11 @@ WidgetContentView {
         }
     }
 
-    // Across the whole face, padding included, and centred on it: a box the size of its
-    // content would leave the time half covered beside it.
+    // The whole card: any smaller, it left bands of the face's colour above and below and its
+    // corners showed inside the card's.
     Loader {
         objectName: "ringingPanel"
-        anchors.centerIn: parent
-        width: view.width
+        anchors.fill: parent
         active: view.widget ? view.widget.isRinging : false
         source: "AlarmRingingPanel.qml"
         onLoaded: {

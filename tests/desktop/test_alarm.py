@@ -17,7 +17,7 @@ import unittest
 import desktopkit as kit
 from test_emoji import options_popovers, settled, store_one_widget, stored_list, widget_titles
 
-ALARM_ID = "DESKTOP-ALARM"
+ALARM_ID = "DE5C7A1A-0000-4000-8000-00000000A1A4"
 # 07:30 UTC on Saturday 6 January 2024; the hosts run with TZ=UTC.
 ALARM_TIME = calendar.timegm((2024, 1, 6, 7, 30, 0))
 

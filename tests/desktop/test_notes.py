@@ -304,6 +304,38 @@ class NotesStylePanelTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: body()[0] == "\ufffcaxyzwvb", timeout=10), body())
         self.quit(app)
 
+    def test_after_a_restart_typing_at_the_end_of_the_last_line_is_in_its_style(self):
+        app, (x, y, w, h) = self.start()
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 60), "click", "1")
+        self.assertTrue(kit.focused(self.window), "the note did not take the keyboard")
+        kit.run("xdotool", "type", "--delay", "20", "Groceries")
+        kit.run("xdotool", "key", "Return")
+        kit.run("xdotool", "type", "--delay", "20", "milk and eggs")
+
+        def lines():
+            archive = self.note_archive()
+            return paragraphs(archive) if archive else []
+
+        self.assertTrue(kit.wait_for(lambda: [t for t, _ in lines()] == ["Groceries", "milk and eggs"],
+                                     timeout=10), lines())
+        self.quit(app)
+
+        # The note is loaded with the caret in its title. A click right of the last line's text,
+        # on that line (the text begins 20 px under the strip; the title line is about 25 high).
+        app, (x, y, w, h) = self.start()
+        kit.run("xdotool", "mousemove", str(x + w - 40), str(y + STRIP + 20 + 25 + 10), "click", "1")
+        self.assertTrue(kit.focused(self.window), "the note did not take the keyboard")
+        kit.run("xdotool", "type", "--delay", "20", " bread")
+        self.assertTrue(kit.wait_for(lambda: [t for t, _ in lines()] ==
+                                     ["Groceries", "milk and eggs bread"], timeout=10), lines())
+        font = lambda a: a.get("NSFont", {})
+        (_, title), (_, body) = lines()
+        self.assertTrue(all(a.get("NamedStyle") == "Title" and font(a)["NSSize"] == 20
+                            for a in title), title[:1])
+        self.assertEqual([(a.get("NamedStyle"), font(a)["NSSize"], "Bold" in font(a)["NSName"])
+                          for a in body[-len(" bread"):]], [("Body", 13, False)] * len(" bread"))
+        self.quit(app)
+
     def styled(self, lines):
         """None when the note file holds `lines` with the styles chosen above, else what
         differs."""

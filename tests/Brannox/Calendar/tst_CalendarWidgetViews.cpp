@@ -8,6 +8,7 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 using Brannox::CalendarWidget;
@@ -58,6 +59,20 @@ private Q_SLOTS:
         QVERIFY(!view.shows(QStringLiteral("monthGrid")));
         QVERIFY(!view.shows(QStringLiteral("permissionMessage")));
         QVERIFY(!view.shows(QStringLiteral("accessQuestion")));
+    }
+
+    // Each event in its calendar's colour: the day headings, which have none, take the widget's
+    // without a warning.
+    void eventsInTheirCalendarsColoursWarnNothing()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Unable to assign")));
+        CalendarWidget widget(true);
+        widget.setTintAllEvents(false);
+        sized(widget, WidgetSizeType::medium);
+        HostedWidgetView view(m_engine, widget);
+        QVERIFY(view.isReady());
+        QTRY_VERIFY(!view.texts(QStringLiteral("eventTitle")).isEmpty());
+        QVERIFY(!view.texts(QStringLiteral("dayHeading")).isEmpty());
     }
 
     void smallShowsTheMonth()

@@ -197,6 +197,43 @@ private Q_SLOTS:
         QCOMPARE(NoteTextFormat::font(typing), NotesFonts::systemFont(13));
     }
 
+    // A stored note is loaded with the caret at its start, in the title; a click at the end of
+    // its last line then types in that line's style, or in body text on an empty last line.
+    void typingAtTheEndOfALoadedNoteTakesTheLastLinesStyle_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<ParagraphType>("type");
+        QTest::newRow("body line") << QStringLiteral("milk") << ParagraphType::body;
+        QTest::newRow("heading line") << QStringLiteral("Dairy") << ParagraphType::heading;
+        QTest::newRow("empty line") << QString() << ParagraphType::body;
+    }
+    void typingAtTheEndOfALoadedNoteTakesTheLastLinesStyle()
+    {
+        QFETCH(QString, last);
+        QFETCH(ParagraphType, type);
+        Editor written(QStringLiteral("Groceries"));
+        written.view.select(0, 0);
+        written.view.applyParagraphType(ParagraphType::title);
+        written.view.select(written.view.length(), written.view.length());
+        written.view.insertNewline();
+        type_(written.view, last);
+        if (!last.isEmpty())
+            written.view.applyParagraphType(type);
+
+        QTextDocument document;
+        RichTextView loaded(&document);
+        loaded.setText(written.view.text());
+        QCOMPARE(loaded.selectionStart(), 0);
+        const int end = loaded.length();
+        loaded.moveSelection(end, end);
+        type_(loaded, QStringLiteral("s"));
+        QCOMPARE(loaded.text().string(), QStringLiteral("Groceries\n") + last + u's');
+        const TextAttributes typed = NoteDocumentText::attributesAt(&document, end);
+        QCOMPARE(NoteTextFormat::namedStyle(typed), ParagraphTypes::rawValue(type));
+        QCOMPARE(NoteTextFormat::font(typed), ParagraphTypes::font(type));
+        QCOMPARE(loaded.paragraphType(end), type);
+    }
+
     // Text typed where code put the caret before a marker is text, not another marker.
     void typedTextNeverTakesAMarkersAttachment()
     {

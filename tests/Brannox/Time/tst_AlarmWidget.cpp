@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace Brannox;
@@ -115,6 +116,11 @@ private:
         return alarm;
     }
 
+    static bool isUsable(const QString& id)
+    {
+        return id.size() == 36 && !QUuid::fromString(id).isNull();
+    }
+
     QStringList pendingIdentifiers() const
     {
         QStringList identifiers;
@@ -168,12 +174,23 @@ private Q_SLOTS:
         QTest::newRow("numeric id replaced")
             << Components{{"id", 42}} << "*" << true << qint64(0) << "⏰ Alarm"
             << "Alert" << true << false;
-        QTest::newRow("every key") << Components{{"id", "A-1"},          {"isActive", false},
-                                                 {"repeatWeekdays", 62}, {"label", "Run"},
-                                                 {"soundName", "Pulse"}, {"isSnoozeAllowed", false},
-                                                 {"showsConfetti", true}}
-                                   << "A-1" << false << qint64(62) << "Run"
-                                   << "Pulse" << false << true;
+        QTest::newRow("short id replaced")
+            << Components{{"id", "A-1"}} << "*" << true << qint64(0) << "⏰ Alarm"
+            << "Alert" << true << false;
+        QTest::newRow("braced id replaced")
+            << Components{{"id", "{0A1B2C3D-0000-4000-8000-00000000000A}"}} << "*" << true
+            << qint64(0) << "⏰ Alarm"
+            << "Alert" << true << false;
+        QTest::newRow("every key")
+            << Components{{"id", "0a1b2c3d-0000-4000-8000-00000000000a"},
+                          {"isActive", false},
+                          {"repeatWeekdays", 62},
+                          {"label", "Run"},
+                          {"soundName", "Pulse"},
+                          {"isSnoozeAllowed", false},
+                          {"showsConfetti", true}}
+            << "0a1b2c3d-0000-4000-8000-00000000000a" << false << qint64(62) << "Run"
+            << "Pulse" << false << true;
         QTest::newRow("mistyped") << Components{{"isActive", "no"},
                                                 {"repeatWeekdays", "62"},
                                                 {"label", 7},
@@ -187,7 +204,8 @@ private Q_SLOTS:
         QFETCH(QString, id);
         const AlarmWidget alarm(components);
         if (id == u"*")
-            QVERIFY2(!QUuid::fromString(alarm.id()).isNull() && alarm.id() == alarm.id().toUpper(),
+            QVERIFY2(!QUuid::fromString(alarm.id()).isNull() && alarm.id().size() == 36 &&
+                         alarm.id() == alarm.id().toUpper(),
                      qPrintable(alarm.id()));
         else
             QCOMPARE(alarm.id(), id);
@@ -335,9 +353,12 @@ private Q_SLOTS:
 
     void everyIdentifierBeginsWithTheId()
     {
-        const AlarmWidget alarm(Components{{"id", "X"}});
-        QCOMPARE(alarm.requestIdentifiers(),
-                 QStringList({"X", "X0", "X1", "X2", "X3", "X4", "X5", "X6", "Xsnooze"}));
+        const QString id = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000000A");
+        const AlarmWidget alarm(Components{{"id", id}});
+        QStringList expected{id};
+        for (const char* suffix : {"0", "1", "2", "3", "4", "5", "6", "snooze"})
+            expected.append(id + QLatin1StringView(suffix));
+        QCOMPARE(alarm.requestIdentifiers(), expected);
     }
 
     // The alarm's next ring, from its requests, against systemd. In a daylight-saving gap the
@@ -675,7 +696,7 @@ private Q_SLOTS:
         QVERIFY(!shorter.isActive());
         for (const QString& identifier : longer.requestIdentifiers())
             QVERIFY2(!shorter.owns(identifier), qPrintable(identifier));
-        QVERIFY(shorter.owns(QStringLiteral("BBBBBBBB1")));
+        QVERIFY(!shorter.owns(QStringLiteral("BBBBBBBB1")));
         QVERIFY(!shorter.nextPendingRequest());
 
         // Only the longer one rings, once; its next date is a week on.
@@ -693,6 +714,98 @@ private Q_SLOTS:
         QVERIFY(!longer.isRinging());
         longer.viewHidden();
         shorter.viewHidden();
+    }
+
+    // Stored ids from an older run that are no UUIDs, where one is another's plus a digit or
+    // "snooze": each gets a fresh UUID and takes its own pending requests along, whichever is
+    // made first, and no request is then anyone else's.
+    void storedIdsThatAreNoUuidsTakeOnlyTheirOwnRequests_data()
+    {
+        // An alarm: id, hour, minute, repeat days. A request: identifier, hour, minute, weekday
+        // (0: none), repeats, and the index of the alarm that scheduled it with its suffix.
+        QTest::addColumn<QVariantList>("alarms");
+        QTest::addColumn<QVariantList>("requests");
+        const auto alarm = [](const char* id, int hour, int minute, Weekdays days) {
+            return QVariant(QVariantList{QString::fromUtf8(id), hour, minute, days.rawValue()});
+        };
+        const auto request = [](const char* identifier, int hour, int minute, int weekday,
+                                bool repeats, int owner, const char* suffix) {
+            return QVariant(QVariantList{QString::fromUtf8(identifier), hour, minute, weekday,
+                                         repeats, owner, QString::fromUtf8(suffix)});
+        };
+        const QList<std::pair<const char*, std::pair<QVariantList, QVariantList>>> cases{
+            {"X and X1's one-off",
+             {{alarm("X", 7, 0, Weekdays::never), alarm("X1", 18, 0, Weekdays::never)},
+              {request("X", 7, 0, 0, false, 0, ""), request("X1", 18, 0, 0, false, 1, "")}}},
+            {"X's Monday and X1's Sunday",
+             {{alarm("X", 7, 30, Weekdays::monday), alarm("X1", 18, 0, Weekdays::sunday)},
+              {request("X1", 7, 30, 2, true, 0, "1"), request("X10", 18, 0, 1, true, 1, "0")}}},
+            {"Ysnooze's one-off beside Y",
+             {{alarm("Y", 6, 0, Weekdays::never), alarm("Ysnooze", 20, 0, Weekdays::never)},
+              {request("Y", 6, 0, 0, false, 0, ""), request("Ysnooze", 20, 0, 0, false, 1, "")}}},
+            {"Y's second snooze beside Ysnooze",
+             {{alarm("Y", 6, 0, Weekdays::never), alarm("Ysnooze", 20, 0, Weekdays::never)},
+              {request("Ysnooze", 6, 18, 0, false, 0, "snooze")}}},
+        };
+        for (const auto& [name, row] : cases) {
+            QTest::newRow(name) << row.first << row.second;
+            QVariantList reversed = row.first;
+            std::ranges::reverse(reversed);
+            QVariantList requests;
+            for (QVariant entry : row.second) {
+                QVariantList fields = entry.toList();
+                fields[5] = int(reversed.size()) - 1 - fields[5].toInt();
+                requests.append(QVariant(fields));
+            }
+            QTest::newRow(
+                qPrintable(QString::fromUtf8(name) + QStringLiteral(" (made the other way round)")))
+                << reversed << requests;
+        }
+    }
+    void storedIdsThatAreNoUuidsTakeOnlyTheirOwnRequests()
+    {
+        QFETCH(QVariantList, alarms);
+        QFETCH(QVariantList, requests);
+        for (const QVariant& entry : requests) {
+            const QVariantList fields = entry.toList();
+            const int weekday = fields[3].toInt();
+            const DateComponents when{fields[1].toInt(), fields[2].toInt(), 2,
+                                      weekday ? std::optional<int>(weekday) : std::nullopt};
+            QVERIFY(m_center
+                        ->add({fields[0].toString(),
+                               {},
+                               NotificationTrigger::calendar(when, fields[4].toBool())})
+                        .has_value());
+        }
+        std::vector<std::unique_ptr<AlarmWidget>> made;
+        for (const QVariant& entry : alarms) {
+            const QVariantList fields = entry.toList();
+            made.push_back(std::make_unique<AlarmWidget>(
+                Components{{"id", fields[0]},
+                           {"time", double(local(2024, 1, 1, fields[1].toInt(), fields[2].toInt())
+                                               .toSecsSinceEpoch())},
+                           {"repeatWeekdays", fields[3]}}));
+        }
+        QCoreApplication::processEvents();
+        for (const auto& alarm : made) {
+            QVERIFY2(isUsable(alarm->id()), qPrintable(alarm->id()));
+            QCOMPARE(alarm->components().value("id").toString(), alarm->id());
+        }
+        // Every request kept its trigger, under its own alarm's new identity only.
+        const QList<NotificationRequest> pending = m_center->pendingRequests();
+        QCOMPARE(pending.size(), requests.size());
+        for (const QVariant& entry : requests) {
+            const QVariantList fields = entry.toList();
+            const AlarmWidget& owner = *made[fields[5].toInt()];
+            const QString identifier = owner.id() + fields[6].toString();
+            const auto moved =
+                std::ranges::find(pending, identifier, &NotificationRequest::identifier);
+            QVERIFY2(moved != pending.end(), qPrintable(fields[0].toString()));
+            QCOMPARE(moved->trigger.dateComponents().hour, fields[1].toInt());
+            QCOMPARE(moved->trigger.dateComponents().minute, fields[2].toInt());
+            for (const auto& alarm : made)
+                QCOMPARE(alarm->owns(identifier), alarm.get() == &owner);
+        }
     }
 
     // The schedule is written the moment the switch turns on, the switch with the next save of

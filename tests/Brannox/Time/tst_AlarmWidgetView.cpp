@@ -136,8 +136,8 @@ private Q_SLOTS:
                  QDateTime(QDate(2024, 1, 2), QTime(7, 30), Qt::UTC));
     }
 
-    // The panel offers stop, and snooze only when allowed; stop hides it. It lies across the
-    // whole face and hides the time, never half of it.
+    // The panel offers stop, and snooze only when allowed; stop hides it. It fills the card and
+    // hides the time, never half of it.
     void ringingPanel_data()
     {
         QTest::addColumn<WidgetSizeType>("size");
@@ -162,10 +162,13 @@ private Q_SLOTS:
         QCOMPARE(find("ringingLabel")->property("text").toString(), m_alarm->label());
         // Our "alarm" animation, tinted, loads in the animation player.
         QTRY_COMPARE(find("alarmAnimation")->property("status").toInt(), 2);
-        // The panel covers the middle; the switch stays where it was.
+        // The panel covers the whole card, with the card's corners; the switch stays where it
+        // was, under it.
         QVERIFY(find("switchButton")->isVisible());
         const QRectF panel = place("ringingPanel");
-        QCOMPARE(panel.width(), m_view->item()->width());
+        QCOMPARE(panel, QRectF(QPointF(0, 0), m_view->item()->size()));
+        QCOMPARE(find("ringingPanel")->property("item").value<QQuickItem*>()->property("radius"),
+                 QVariant(21.0));
         QVERIFY2(panel.contains(place("timeText")), "the time shows beside the panel");
         // The buttons stay inside it.
         QVERIFY(panel.contains(place("stopButton")));
