@@ -1,7 +1,8 @@
 """The photos widget in the real app on a private desktop, with a real ~/Pictures tree: a widget
 stored on an album of videos only (what the gallery stored for a library whose first album was
 "Clips") shows the built-in pictures, also after a restart; and the album grid of its options
-popover closes on a choice, after which a click on the desktop closes the popover."""
+popover, and the video widget's file grid, close on a choice, after which a click on the
+desktop closes the popover."""
 
 import unittest
 from pathlib import Path
@@ -16,6 +17,10 @@ PHOTOS = "Photos — Tirvelle"
 # after the arrow (10) and the page's margin (12).
 ROW, SEPARATOR, MARGIN = 40, 1, 12
 ALBUM_PICKER = (10 + MARGIN + 300 - 16 - 12, MARGIN + ROW + SEPARATOR + ROW // 2)
+# The video page: the "Source" pop-up at the first row's right end, and "Browse" of the row
+# "Video" adds below it.
+SOURCE_POP_UP = (10 + MARGIN + 300 - 16 - 20, MARGIN + ROW // 2)
+BROWSE = (10 + MARGIN + 300 - 16 - 31, MARGIN + ROW + SEPARATOR + ROW // 2)
 
 
 def make_pictures(folder, *names):
@@ -102,6 +107,44 @@ class PhotosAppTest(unittest.TestCase):
         gx, gy, gw, gh = kit.drawn(grid[0])
         # "All" then "Trips": the last entry, at the grid's bottom (8 of padding).
         click(gx + gw // 2, gy + gh - 8 - 10)
+        self.assertTrue(kit.wait_for(lambda: grid[0] not in kit.app_windows(self.process.pid),
+                                     timeout=5), "the grid stayed open after the choice")
+        click(900, 700)  # the desktop of the other monitor
+        self.assertTrue(kit.wait_for(lambda: not popovers(), timeout=5),
+                        "a click on the desktop left the popover open")
+
+    def test_a_choice_in_the_video_file_grid_closes_it_and_a_click_outside_the_popover(self):
+        make_clip(self.pictures / "Clips" / "clip.mp4")
+        widgets = stored_widgets(self.sandbox)
+        photos = next(w for w in widgets if w["type"] == "photos")
+        widgets[widgets.index(photos)] = {"type": "video", "size": photos["size"],
+                                          "positions": photos["positions"], "album": "Clips"}
+        store_widgets(self.sandbox, widgets)
+        self.sandbox.env.update(QT_MEDIA_BACKEND="gstreamer", PULSE_SERVER="unix:/nonexistent")
+        self.process = self.sandbox.start()
+        found = kit.wait_for(lambda: widget_windows("Video — Tirvelle"), timeout=30)
+        self.assertTrue(found, "the video widget did not come back")
+        _, x, y, w, h = found[0]
+        click(x + w // 2, y + h // 2, button=3)
+        popover = kit.wait_for(popovers, timeout=10)
+        self.assertTrue(popover, "no options popover was shown")
+        px, py, _, ph = kit.drawn(popover[0])
+        # The "Source" pop-up at the first row's right end: its menu's middle item is "Video".
+        shown = kit.app_windows(self.process.pid)
+        click(px + SOURCE_POP_UP[0], py + SOURCE_POP_UP[1])
+        menu = kit.wait_for(lambda: list(kit.app_windows(self.process.pid) - shown), timeout=10)
+        self.assertTrue(menu, "the Source pop-up opened no menu")
+        mx, my, mw, mh = kit.drawn(menu[0])
+        click(mx + mw // 2, my + mh // 2)
+        self.assertTrue(kit.wait_for(lambda: menu[0] not in kit.app_windows(self.process.pid)),
+                        "the menu stayed open")
+        shown = kit.app_windows(self.process.pid)
+        click(px + BROWSE[0], py + BROWSE[1])
+        grid = kit.wait_for(lambda: list(kit.app_windows(self.process.pid) - shown), timeout=10)
+        self.assertTrue(grid, "Browse opened no grid")
+        gx, gy, gw, gh = kit.drawn(grid[0])
+        # The one tile, 80 square, 8 in from the grid's bottom left.
+        click(gx + 47, gy + gh - 52)
         self.assertTrue(kit.wait_for(lambda: grid[0] not in kit.app_windows(self.process.pid),
                                      timeout=5), "the grid stayed open after the choice")
         click(900, 700)  # the desktop of the other monitor
