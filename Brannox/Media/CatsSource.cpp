@@ -53,19 +53,22 @@ QImage CatsSource::randomImage()
     return nextPick().chosen.image();
 }
 
-QFuture<PhotoFetch> CatsSource::fetchImage(bool, MediaOrientation) const
+PhotoFetch CatsSource::nextItem()
 {
-    return QtConcurrent::run([]() -> PhotoFetch {
-        const ImageResource resource = nextPick().chosen;
-        // The packaged file's own bytes travel with the picture (sharing writes them out).
-        QFile file(resource.path());
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        const QImage image = QImage::fromData(bytes);
-        if (image.isNull())
-            return std::unexpected(
-                QStringLiteral("The built-in picture %1 is missing").arg(resource.name));
-        return PhotoItem::data(image, bytes);
-    });
+    const ImageResource resource = nextPick().chosen;
+    // The packaged file's own bytes travel with the picture (sharing writes them out).
+    QFile file(resource.path());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        return std::unexpected(
+            QStringLiteral("The built-in picture %1 is missing").arg(resource.name));
+    return PhotoItem::data(image, bytes);
+}
+
+QFuture<PhotoFetch> CatsSource::fetchImage(bool, MediaOrientation, QSize) const
+{
+    return QtConcurrent::run(&CatsSource::nextItem);
 }
 
 } // namespace Brannox

@@ -24,7 +24,8 @@ public:
     bool isMultipleItems() const override { return true; }
     std::optional<MediaSourceKind> kind() const override { return MediaSourceKind::cats; }
 
-    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation) const override;
+    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation,
+                                   QSize size = {}) const override;
 
     struct Pick
     {
@@ -37,6 +38,9 @@ public:
     static Pick nextPick(QRandomGenerator& generator = *QRandomGenerator::global());
     /// The next picture, loaded.
     static QImage randomImage();
+    /// What a fetch gives: the next picture with its packaged file's bytes. Reads a small
+    /// packaged file: not on the interface thread.
+    static PhotoFetch nextItem();
 };
 
 } // namespace Brannox

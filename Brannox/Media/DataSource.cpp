@@ -3,6 +3,7 @@
 #include "Brannox/Media/FilesSource.h"
 #include "Brannox/Media/MediaSourceKeys.h"
 #include "Brannox/Media/MediaTemporaryFolder.h"
+#include "Brannox/Media/PictureFile.h"
 
 #include <QImage>
 #include <QMimeDatabase>
@@ -34,17 +35,18 @@ Components DataSource::subcomponents() const
     return {{MediaSourceKeys::psImage, QString::fromLatin1(m_data.toBase64())}};
 }
 
-QFuture<PhotoFetch> DataSource::fetchImage(bool, MediaOrientation) const
+QFuture<PhotoFetch> DataSource::fetchImage(bool, MediaOrientation, QSize size) const
 {
-    return QtConcurrent::run([data = m_data]() -> PhotoFetch {
-        const QImage image = QImage::fromData(data);
+    return QtConcurrent::run([data = m_data, size]() -> PhotoFetch {
+        const QImage image = PictureFile::decodeCovering(data, size);
         if (image.isNull())
             return std::nullopt;
         return PhotoItem::data(image, data);
     });
 }
 
-QFuture<std::optional<VideoItem>> DataSource::fetchVideo(bool, bool, MediaOrientation) const
+QFuture<std::optional<VideoItem>> DataSource::fetchVideo(bool, bool, MediaOrientation,
+                                                         const QSet<QUrl>&) const
 {
     return QtConcurrent::run([data = m_data, shared = m_shared]() -> std::optional<VideoItem> {
         QMutexLocker locker(&shared->mutex);

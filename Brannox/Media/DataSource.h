@@ -20,10 +20,12 @@ public:
     bool isMultipleItems() const override { return false; }
     std::optional<MediaSourceKind> kind() const override { return MediaSourceKind::image; }
 
-    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation) const override;
+    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation,
+                                   QSize size = {}) const override;
     /// The data written once to a private temporary file, which the player plays.
     QFuture<std::optional<VideoItem>> fetchVideo(bool random, bool includingLivePhoto,
-                                                 MediaOrientation orientation) const override;
+                                                 MediaOrientation orientation,
+                                                 const QSet<QUrl>& avoiding = {}) const override;
 
 private:
     struct Shared;

@@ -101,34 +101,57 @@ LibraryAlbumSource::pickFrom(qsizetype count, bool random, MediaOrientation orie
     return pick(count, random, orientation, m_shared->last, m_shared->generator, sizeOf);
 }
 
-QFuture<PhotoFetch> LibraryAlbumSource::fetchImage(bool random, MediaOrientation orientation) const
+std::optional<qsizetype>
+LibraryAlbumSource::pickAccepted(qsizetype count, bool random, MediaOrientation orientation,
+                                 const std::function<QSize(qsizetype)>& sizeOf,
+                                 const std::function<bool(qsizetype)>& accept) const
+{
+    std::optional<qsizetype> index = pickFrom(count, random, orientation, sizeOf);
+    for (qsizetype tried = 1; index; ++tried) {
+        if (accept(*index))
+            return index;
+        if (tried >= count)
+            break;
+        index = pickFrom(count, false, orientation, sizeOf);
+    }
+    return std::nullopt;
+}
+
+QFuture<PhotoFetch> LibraryAlbumSource::fetchImage(bool random, MediaOrientation orientation,
+                                                   QSize size) const
 {
     // The copy keeps the shared position alive while the task runs.
-    return QtConcurrent::run(&libraryPool(), [self = *this, random, orientation]() -> PhotoFetch {
-        for (int attempt = 0; attempt < pictureAttempts; ++attempt) {
+    return QtConcurrent::run(
+        &libraryPool(), [self = *this, random, orientation, size]() -> PhotoFetch {
             const QStringList paths = LibraryManager::picturePaths(self.m_albumIdentifier);
-            const auto index = self.pickFrom(paths.size(), random, orientation, [&](qsizetype i) {
-                return PictureFile::pixelSize(paths.at(i));
-            });
+            // A picture that does not read is passed over at once, however many do not: an album
+            // of them would otherwise stay blank until the next turn.
+            QImage image;
+            const auto index = self.pickAccepted(
+                paths.size(), random, orientation,
+                [&](qsizetype i) { return PictureFile::pixelSize(paths.at(i)); },
+                [&](qsizetype i) {
+                    image = !size.isEmpty() ? PictureFile::readCovering(paths.at(i), size, true)
+                                            : LibraryManager::readPicture(paths.at(i));
+                    return !image.isNull();
+                });
             if (!index)
-                continue;
+                return std::nullopt;
             const QString& path = paths.at(*index);
-            const QImage image = LibraryManager::readPicture(path);
-            if (!image.isNull())
-                return PhotoItem::asset(image, {QDir(LibraryManager::root()).relativeFilePath(path),
-                                                QUrl::fromLocalFile(path)});
-        }
-        return std::nullopt;
-    });
+            return PhotoItem::asset(image, {QDir(LibraryManager::root()).relativeFilePath(path),
+                                            QUrl::fromLocalFile(path)});
+        });
 }
 
 QFuture<std::optional<VideoItem>> LibraryAlbumSource::fetchVideo(bool random,
                                                                  bool includingLivePhoto,
-                                                                 MediaOrientation orientation) const
+                                                                 MediaOrientation orientation,
+                                                                 const QSet<QUrl>& avoiding) const
 {
     return QtConcurrent::run(
         &libraryPool(),
-        [self = *this, random, includingLivePhoto, orientation]() -> std::optional<VideoItem> {
+        [self = *this, random, includingLivePhoto, orientation,
+         avoiding]() -> std::optional<VideoItem> {
             if (!LibraryManager::isAuthorized())
                 return std::nullopt;
             QList<LibraryAsset> assets = LibraryManager::assets(self.m_albumIdentifier);
@@ -137,11 +160,17 @@ QFuture<std::optional<VideoItem>> LibraryAlbumSource::fetchVideo(bool random,
                          (includingLivePhoto && a.isLivePhoto()));
             });
             const auto sizeOf = [&](qsizetype i) { return assets.at(i).pixelSize(); };
-            auto index = self.pickFrom(assets.size(), random, orientation, sizeOf);
+            const auto playable = [&](qsizetype i) {
+                const LibraryAsset& asset = assets.at(i);
+                return !avoiding.contains(asset.type == LibraryAsset::Type::video ? asset.asset.url
+                                                                                  : asset.movie);
+            };
+            auto index = self.pickAccepted(assets.size(), random, orientation, sizeOf, playable);
             // None of the widget's shape: any video rather than none, which would leave the
             // widget without a video for good.
             if (!index && orientation != MediaOrientation::any)
-                index = self.pickFrom(assets.size(), random, MediaOrientation::any, sizeOf);
+                index = self.pickAccepted(assets.size(), random, MediaOrientation::any, sizeOf,
+                                          playable);
             if (!index)
                 return std::nullopt;
             const LibraryAsset& asset = assets.at(*index);

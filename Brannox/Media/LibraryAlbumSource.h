@@ -16,9 +16,6 @@ namespace Brannox {
 class LibraryAlbumSource : public PhotoSource, public VideoSource
 {
 public:
-    /// Picture fetches try this many picks before giving up.
-    static constexpr int pictureAttempts = 4;
-
     /// `seed` fixes the random picks (tests); without one they come from the system.
     explicit LibraryAlbumSource(std::optional<QString> albumIdentifier,
                                 std::optional<quint32> seed = std::nullopt);
@@ -32,9 +29,11 @@ public:
     bool isMultipleItems() const override { return true; }
     std::optional<MediaSourceKind> kind() const override { return MediaSourceKind::album; }
 
-    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation) const override;
+    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation,
+                                   QSize size = {}) const override;
     QFuture<std::optional<VideoItem>> fetchVideo(bool random, bool includingLivePhoto,
-                                                 MediaOrientation orientation) const override;
+                                                 MediaOrientation orientation,
+                                                 const QSet<QUrl>& avoiding = {}) const override;
 
     /// The index picked among `count` items: at random (a draw equal to the last index tried
     /// is drawn once more), or the one after the last tried; then onwards, round, to the first
@@ -47,6 +46,12 @@ private:
     struct Shared;
     std::optional<qsizetype> pickFrom(qsizetype count, bool random, MediaOrientation orientation,
                                       const std::function<QSize(qsizetype)>& sizeOf) const;
+    /// The first pick as `pickFrom` makes it, then in turn onwards, until `accept` takes one:
+    /// every item is tried once.
+    std::optional<qsizetype> pickAccepted(qsizetype count, bool random,
+                                          MediaOrientation orientation,
+                                          const std::function<QSize(qsizetype)>& sizeOf,
+                                          const std::function<bool(qsizetype)>& accept) const;
 
     std::optional<QString> m_albumIdentifier;
     std::shared_ptr<Shared> m_shared;

@@ -274,6 +274,25 @@ QList<LibraryAlbum> LibraryManager::albums()
     return result;
 }
 
+std::optional<QString> LibraryManager::firstPictureAlbum()
+{
+    const QList<LibraryAlbum> found = albums();
+    if (found.isEmpty())
+        return std::nullopt;
+    const QDir library(root());
+    const QMimeDatabase mimes;
+    for (const LibraryAlbum& album : found) {
+        QDirIterator entries(library.filePath(album.identifier), QDir::Files | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            entries.next();
+            if (typeOf(mimes, entries.fileInfo()) == LibraryAsset::Type::picture)
+                return album.identifier;
+        }
+    }
+    return found.first().identifier;
+}
+
 QList<LibraryAsset> LibraryManager::assets(const std::optional<QString>& albumIdentifier)
 {
     if (!isAuthorized())

@@ -41,6 +41,10 @@ public:
 
     /// "Favorites" first, then the other subfolders by name; empty without access.
     static QList<LibraryAlbum> albums();
+    /// The album a photos widget starts with: the first that holds a picture, else the first,
+    /// or nothing for the whole library (no albums, or no access). Lists folders: not for the
+    /// interface thread when the library is large.
+    static std::optional<QString> firstPictureAlbum();
     /// The pictures and videos of the album (below its folder), or of the whole library when
     /// the identifier names no album; by path. Empty without access.
     static QList<LibraryAsset> assets(const std::optional<QString>& albumIdentifier);

@@ -22,6 +22,9 @@ struct LocalURLSource::Shared
     FilesSource filesSource;
     std::atomic<qint64> counter = 0;
     std::atomic<bool> reportedUnresolved = false;
+    // The widget's own last random video: another widget's pick says nothing about its turn.
+    QMutex lastVideoMutex;
+    QString lastVideo;
 };
 
 namespace {
@@ -35,12 +38,6 @@ struct LastPath
 
 // Never destroyed: a read still running at exit may use them.
 LastPath& lastImagePath()
-{
-    static auto* last = new LastPath;
-    return *last;
-}
-
-LastPath& lastVideoPath()
 {
     static auto* last = new LastPath;
     return *last;
@@ -63,9 +60,9 @@ void walkInto(const QString& folder, const QStringList& extensions, QStringList&
     }
 }
 
-std::optional<PhotoItem> readPicture(const QString& path)
+std::optional<PhotoItem> readPicture(const QString& path, QSize size)
 {
-    const QImage image = PictureFile::readImage(path);
+    const QImage image = PictureFile::readCovering(path, size);
     if (image.isNull())
         return std::nullopt;
     return PhotoItem::file(image, QUrl::fromLocalFile(path));
@@ -81,6 +78,11 @@ std::optional<QString> chooseAvoiding(const QStringList& files, const QString& l
     if (rest.isEmpty())
         return std::nullopt;
     return rest.at(QRandomGenerator::global()->bounded(rest.size()));
+}
+
+bool isAvoided(const QString& path, const QSet<QUrl>& avoiding)
+{
+    return avoiding.contains(QUrl::fromLocalFile(path));
 }
 
 } // namespace
@@ -152,13 +154,12 @@ QStringList LocalURLSource::walk(const QString& folder, const QStringList& exten
 
 void LocalURLSource::resetLastPaths()
 {
-    for (LastPath* last : {&lastImagePath(), &lastVideoPath()}) {
-        QMutexLocker locker(&last->mutex);
-        last->path.clear();
-    }
+    LastPath& last = lastImagePath();
+    QMutexLocker locker(&last.mutex);
+    last.path.clear();
 }
 
-QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation) const
+QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation, QSize size) const
 {
     const std::optional<QString> resolved = resolve();
     if (!resolved)
@@ -166,9 +167,9 @@ QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation) co
             PhotoFetch(std::unexpected(QStringLiteral("The file reference does not resolve"))));
     const std::shared_ptr<Shared> shared = m_shared;
     return QtConcurrent::run(
-        &PictureFile::readPool(), [path = *resolved, random, shared]() -> PhotoFetch {
+        &PictureFile::readPool(), [path = *resolved, random, shared, size]() -> PhotoFetch {
             if (!QFileInfo(path).isDir())
-                return readPicture(path);
+                return readPicture(path, size);
             const QStringList files = walk(path, imageFileExtensions());
             if (files.isEmpty())
                 return std::nullopt;
@@ -177,7 +178,7 @@ QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation) co
             if (!random) {
                 for (qsizetype tried = 0; tried < files.size(); ++tried) {
                     const qsizetype index = shared->counter.fetch_add(1) % files.size();
-                    if (auto item = readPicture(files.at(index)))
+                    if (auto item = readPicture(files.at(index), size))
                         return item;
                 }
                 return std::nullopt;
@@ -192,7 +193,7 @@ QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation) co
             if (hadLast)
                 candidates.append(last.path);
             for (const QString& choice : std::as_const(candidates)) {
-                if (auto item = readPicture(choice)) {
+                if (auto item = readPicture(choice, size)) {
                     last.path = choice;
                     return item;
                 }
@@ -201,30 +202,45 @@ QFuture<PhotoFetch> LocalURLSource::fetchImage(bool random, MediaOrientation) co
         });
 }
 
-QFuture<std::optional<VideoItem>> LocalURLSource::fetchVideo(bool random, bool,
-                                                             MediaOrientation) const
+QFuture<std::optional<VideoItem>> LocalURLSource::fetchVideo(bool random, bool, MediaOrientation,
+                                                             const QSet<QUrl>& avoiding) const
 {
     const std::optional<QString> resolved = resolve();
     if (!resolved)
         return QtFuture::makeReadyFuture(std::optional<VideoItem>());
     const std::shared_ptr<Shared> shared = m_shared;
     return QtConcurrent::run(
-        &PictureFile::readPool(), [path = *resolved, random, shared]() -> std::optional<VideoItem> {
+        &PictureFile::readPool(),
+        [path = *resolved, random, shared, avoiding]() -> std::optional<VideoItem> {
             QString chosen = path;
             if (QFileInfo(path).isDir()) {
-                const QStringList files = walk(path, videoFileExtensions());
-                if (files.isEmpty())
-                    return std::nullopt;
+                QStringList files = walk(path, videoFileExtensions());
                 if (random) {
-                    LastPath& last = lastVideoPath();
-                    QMutexLocker locker(&last.mutex);
-                    const auto choice = chooseAvoiding(files, last.path);
+                    files.removeIf([&](const QString& file) { return isAvoided(file, avoiding); });
+                    if (files.isEmpty())
+                        return std::nullopt;
+                    QMutexLocker locker(&shared->lastVideoMutex);
+                    const auto choice = chooseAvoiding(files, shared->lastVideo);
                     if (!choice)
                         return std::nullopt;
-                    last.path = chosen = *choice;
+                    shared->lastVideo = chosen = *choice;
                 } else {
-                    chosen = files.at(shared->counter.fetch_add(1) % files.size());
+                    // In turn, past the files of the round that could not play.
+                    const auto next = [&]() -> std::optional<QString> {
+                        for (qsizetype tried = 0; tried < files.size(); ++tried) {
+                            const QString& file =
+                                files.at(shared->counter.fetch_add(1) % files.size());
+                            if (!isAvoided(file, avoiding))
+                                return file;
+                        }
+                        return std::nullopt;
+                    }();
+                    if (!next)
+                        return std::nullopt;
+                    chosen = *next;
                 }
+            } else if (isAvoided(path, avoiding)) {
+                return std::nullopt;
             }
             const QUrl url = QUrl::fromLocalFile(chosen);
             return VideoItem::file(url, url);

@@ -28,16 +28,19 @@ public:
     std::optional<MediaSourceKind> kind() const override { return MediaSourceKind::file; }
 
     /// Fails when the reference does not resolve (another system's, or the item is gone).
-    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation) const override;
+    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation,
+                                   QSize size = {}) const override;
     QFuture<std::optional<VideoItem>> fetchVideo(bool random, bool includingLivePhoto,
-                                                 MediaOrientation orientation) const override;
+                                                 MediaOrientation orientation,
+                                                 const QSet<QUrl>& avoiding = {}) const override;
 
     /// The files below `folder` whose lower-case extension is listed, depth first in name
     /// order, each subfolder's files at its place. Hidden entries and links to folders are
     /// not followed, so a tree that links back into itself ends.
     static QStringList walk(const QString& folder, const QStringList& extensions);
 
-    /// Forgets the last random picks of all file sources (they are shared by the process).
+    /// Forgets the last random picture of all file sources (it is shared by the process; the
+    /// last random video is each source's own).
     static void resetLastPaths();
 
 private:

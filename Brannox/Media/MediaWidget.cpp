@@ -77,4 +77,14 @@ void MediaWidget::useFiles(const QVariantMap& filesSource)
         takeSource(std::move(source));
 }
 
+QString MediaWidget::libraryFolder() const
+{
+    return LibraryManager::root();
+}
+
+void MediaWidget::showLibraryFolder() const
+{
+    LibraryManager::showFolder();
+}
+
 } // namespace Brannox

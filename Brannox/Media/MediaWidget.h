@@ -60,6 +60,10 @@ public:
     Q_INVOKABLE void useAlbum(const QVariant& identifier);
     /// A file row's choice (its stored keys); nothing when they do not decode.
     Q_INVOKABLE void useFiles(const QVariantMap& filesSource);
+    /// The picture library's folder, and showing it in the file manager (the permission
+    /// prompt's "Enable").
+    Q_INVOKABLE QString libraryFolder() const;
+    Q_INVOKABLE void showLibraryFolder() const;
 
 Q_SIGNALS:
     void repeatModeChanged();

@@ -1,5 +1,7 @@
 #include "Brannox/Media/PhotoSequence.h"
 
+#include "Brannox/Media/CatsSource.h"
+
 #include <QFutureWatcher>
 #include <QTimer>
 
@@ -123,16 +125,23 @@ void PhotoSequence::start()
 PhotoSequence::Fetch PhotoSequence::startPreloading()
 {
     if (!m_widget)
-        return QtFuture::makeReadyFuture(std::optional<PhotoItem>());
+        return QtFuture::makeReadyFuture(Fetched());
     const PhotoSourcePointer source = m_widget->photoSource();
     const QSize size = m_displaySize;
-    return source->fetchImage(m_widget->shuffleMode(), orientation())
-        .then([source, size](const PhotoFetch& fetch) -> std::optional<PhotoItem> {
+    // A source that gives no picture (an album of videos only, a folder gone) shows the
+    // built-in pictures rather than an empty card, also right after a start; what is stored
+    // stays. Once one of its own pictures is shown, a none keeps it.
+    const bool builtInForNone = m_noneShowsBuiltIn;
+    return source->fetchImage(m_widget->shuffleMode(), orientation(), size)
+        .then([source, size, builtInForNone](PhotoFetch fetch) -> Fetched {
+            const bool builtIn = (!fetch || !*fetch) && builtInForNone;
+            if (builtIn)
+                fetch = CatsSource::nextItem();
             if (!fetch || !*fetch)
-                return std::nullopt;
-            return coveringItem(**fetch, size);
+                return {};
+            return {coveringItem(**fetch, size), builtIn};
         })
-        .onFailed([] { return std::optional<PhotoItem>(); });
+        .onFailed([] { return Fetched(); });
 }
 
 void PhotoSequence::reload()
@@ -143,7 +152,7 @@ void PhotoSequence::reload()
     Fetch fetch = m_preloading ? *std::exchange(m_preloading, std::nullopt) : startPreloading();
     // A watcher of ours rather than a continuation with a context: Qt 6.4 stops the program
     // when that context is gone before the fetch ends (a view closed while fetching).
-    auto* watcher = new QFutureWatcher<std::optional<PhotoItem>>(this);
+    auto* watcher = new QFutureWatcher<Fetched>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
         finishReload(watcher->future().result());
@@ -151,11 +160,12 @@ void PhotoSequence::reload()
     watcher->setFuture(fetch);
 }
 
-void PhotoSequence::finishReload(const std::optional<PhotoItem>& item)
+void PhotoSequence::finishReload(const Fetched& fetched)
 {
     setReloading(false);
-    if (item) {
-        m_history.add(*item, isMultiItemSource());
+    if (fetched.item) {
+        m_noneShowsBuiltIn = fetched.isBuiltIn;
+        m_history.add(*fetched.item, isMultiItemSource());
         Q_EMIT currentItemChanged();
     }
     m_preloading = startPreloading();
@@ -226,6 +236,7 @@ void PhotoSequence::handleSourceChange()
     // The fetch under way is not cancelled; its picture is never used.
     m_history.sourceChanged();
     m_preloading.reset();
+    m_noneShowsBuiltIn = true;
     QTimer::singleShot(0, this, [this] {
         reload();
         restartTimer();

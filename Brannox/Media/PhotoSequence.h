@@ -88,9 +88,15 @@ Q_SIGNALS:
     void isPhotoReloadingChanged();
 
 private:
-    using Fetch = QFuture<std::optional<PhotoItem>>;
+    struct Fetched
+    {
+        std::optional<PhotoItem> item;
+        // A built-in picture in place of none from the source.
+        bool isBuiltIn = false;
+    };
+    using Fetch = QFuture<Fetched>;
     Fetch startPreloading();
-    void finishReload(const std::optional<PhotoItem>& item);
+    void finishReload(const Fetched& fetched);
     void setReloading(bool reloading);
     bool isMultiItemSource() const;
 
@@ -100,6 +106,9 @@ private:
     MediaHistory<PhotoItem> m_history;
     bool m_isPhotoReloading = false;
     std::optional<Fetch> m_preloading;
+    // A none from the source gives a built-in picture: until the source (since its last
+    // change) has given one of its own.
+    bool m_noneShowsBuiltIn = true;
     std::unique_ptr<ClockTimer> m_timer;
 };
 

@@ -18,8 +18,11 @@ using PhotoFetch = std::expected<std::optional<PhotoItem>, QString>;
 class PhotoSource : public virtual MediaSource, public BackgroundSource
 {
 public:
-    /// `random` asks for an item chosen at random, otherwise the next in turn.
-    virtual QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation) const = 0;
+    /// `random` asks for an item chosen at random, otherwise the next in turn. `size` (device
+    /// pixels) is what the picture is shown at: a source that decodes reads no more than what
+    /// covers it; invalid for the whole picture.
+    virtual QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation,
+                                           QSize size = {}) const = 0;
 
     // One identity, kind and set of keys, whether seen as a media source or as a background.
     QUuid id() const final { return MediaSource::id(); }

@@ -7,10 +7,13 @@
 #include "Brannox/Media/LibraryManager.h"
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Media/MediaSourceFactory.h"
+#include "Brannox/Media/PictureFile.h"
 #include "Brannox/Media/RemoteURLSource.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace Brannox {
 
@@ -62,16 +65,23 @@ Components PhotosWidget::components() const
 std::unique_ptr<BaseWidget> PhotosWidget::realCopy() const
 {
     auto copy = BaseWidget::realCopy();
-    // Returned with the built-in pictures; the library's first album follows on a later turn
-    // when it may be read.
+    // Returned with the built-in pictures; the library's first album of pictures follows when
+    // it may be read, looked for off the interface thread.
     QTimer::singleShot(0, copy.get(), [widget = QPointer<BaseWidget>(copy.get())] {
-        if (auto* photos = qobject_cast<PhotosWidget*>(widget.data())) {
-            LibraryManager::requestAuthorizationIfNeeded();
-            if (!LibraryManager::isAuthorized())
-                return;
-            const QList<LibraryAlbum> albums = LibraryManager::albums();
-            photos->useAlbum(albums.isEmpty() ? QVariant() : QVariant(albums.first().identifier));
-        }
+        auto* photos = qobject_cast<PhotosWidget*>(widget.data());
+        if (!photos)
+            return;
+        LibraryManager::requestAuthorizationIfNeeded();
+        if (!LibraryManager::isAuthorized())
+            return;
+        auto* watcher = new QFutureWatcher<std::optional<QString>>(photos);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, photos, [photos, watcher] {
+            watcher->deleteLater();
+            const std::optional<QString> album = watcher->result();
+            photos->useAlbum(album ? QVariant(*album) : QVariant());
+        });
+        watcher->setFuture(
+            QtConcurrent::run(&PictureFile::readPool(), &LibraryManager::firstPictureAlbum));
     });
     return copy;
 }
@@ -109,16 +119,6 @@ QString PhotosWidget::address() const
     return {};
 }
 
-QString PhotosWidget::libraryFolder() const
-{
-    return LibraryManager::root();
-}
-
-void PhotosWidget::showLibraryFolder() const
-{
-    LibraryManager::showFolder();
-}
-
 void PhotosWidget::takeSource(MediaSourcePointer source)
 {
     setPhotoSource(std::dynamic_pointer_cast<const PhotoSource>(std::move(source)));
@@ -132,9 +132,8 @@ void PhotosWidget::useCats()
 void PhotosWidget::useFirstAlbum()
 {
     LibraryManager::requestAuthorizationIfNeeded();
-    const QList<LibraryAlbum> albums = LibraryManager::albums();
-    if (!albums.isEmpty())
-        useAlbum(albums.first().identifier);
+    if (const auto album = LibraryManager::firstPictureAlbum())
+        useAlbum(*album);
 }
 
 void PhotosWidget::usePhotoData(const QByteArray& data)

@@ -60,9 +60,6 @@ public:
 
     /// The options page's choices. Each makes a new source of its kind.
     Q_INVOKABLE void useCats();
-    /// The picture library's folder, and showing it in the file manager.
-    Q_INVOKABLE QString libraryFolder() const;
-    Q_INVOKABLE void showLibraryFolder() const;
     /// Asks for the library, then takes its first album; nothing without access or albums.
     Q_INVOKABLE void useFirstAlbum();
     /// Nothing for empty data.

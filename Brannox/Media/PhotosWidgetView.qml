@@ -173,52 +173,10 @@ WidgetContentView {
     Loader {
         anchors.fill: parent
         active: view.widget ? !view.widget.isAuthorized && !view.widget.isPreview : false
-        sourceComponent: permissionPrompt
-    }
-
-    Component {
-        id: permissionPrompt
-
-        Item {
-            MessageStateView {
-                objectName: "permissionPrompt"
-                anchors.centerIn: parent
-                width: Math.min(parent.width, implicitWidth)
-                image: "photo.stack"
-                text: qsTr("Please enable photos permissions and then\nrestart Tirvelle")
-                // The desktop has no privacy page for pictures: what reads them is the folder's
-                // own permissions, so "Enable" shows the folder in the file manager.
-                Column {
-                    spacing: 6
-                    Text {
-                        objectName: "permissionHint"
-                        width: Math.min(implicitWidth, view.width - 24)
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("Give yourself read access to %1").arg(view.widget ? view.widget.libraryFolder() : "")
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.WordWrap
-                        font.family: Fonts.system
-                        font.pixelSize: 11
-                        color: view.textColor
-                        opacity: 0.7
-                    }
-                    Row {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 8
-                        ColoredBorderedButton {
-                            objectName: "enableButton"
-                            text: qsTr("Enable")
-                            tintColor: view.widgetColor
-                            onClicked: view.widget.showLibraryFolder()
-                        }
-                        HoverButton {
-                            text: qsTr("Restart")
-                            handler: function() { SystemPreferences.restartApplication() }
-                        }
-                    }
-                }
-            }
+        sourceComponent: LibraryPermissionPrompt {
+            widget: view.widget
+            widgetColor: view.widgetColor
+            textColor: view.textColor
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QThreadPool>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,17 +20,48 @@ bool acceptable(const struct stat& status, qint64 limit)
     return S_ISREG(status.st_mode) && status.st_size <= limit;
 }
 
-QImage decoded(QImageReader& reader, int side, bool autoTransform)
+// Decoders that can (JPEG) scale while decoding; the others decode and scale once. `bound`
+// gives the size to read at from the size shown (the stored one turned by the orientation
+// tag when `autoTransform`), or an invalid size for the whole picture.
+QImage decoded(QImageReader& reader, bool autoTransform, const std::function<QSize(QSize)>& bound)
 {
     reader.setAllocationLimit(PictureFile::allocationLimitMiB);
     reader.setAutoTransform(autoTransform);
-    if (side > 0) {
-        const QSize size = reader.size();
-        // Decoders that can (JPEG) scale while decoding; the others decode and scale once.
-        if (size.isValid() && (size.width() > side || size.height() > side))
-            reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        // The scaled size is the decoder's, before the turn.
+        const bool turned = autoTransform && reader.transformation().testFlag(
+                                                 QImageIOHandler::TransformationRotate90);
+        const QSize shown = turned ? stored.transposed() : stored;
+        const QSize target = bound(shown);
+        if (target.isValid() &&
+            (target.width() < shown.width() || target.height() < shown.height()))
+            reader.setScaledSize(turned ? target.transposed() : target);
     }
     return reader.read();
+}
+
+QSize fitting(QSize shown, int side)
+{
+    if (side <= 0)
+        return {};
+    return shown.scaled(side, side, Qt::KeepAspectRatio);
+}
+
+QSize covering(QSize shown, QSize size)
+{
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    // Never a side of 0 pixels: a very long picture keeps one.
+    return shown.scaled(size, Qt::KeepAspectRatioByExpanding).expandedTo(QSize(1, 1));
+}
+
+QImage readBytes(QByteArray bytes, bool autoTransform, const std::function<QSize(QSize)>& bound)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return decoded(reader, autoTransform, bound);
 }
 
 } // namespace
@@ -73,10 +106,22 @@ QImage PictureFile::readImage(const QString& path, int side, bool autoTransform)
     std::optional<QByteArray> bytes = read(path);
     if (!bytes)
         return {};
-    QBuffer buffer(&*bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return decoded(reader, side, autoTransform);
+    return readBytes(std::move(*bytes), autoTransform,
+                     [side](QSize shown) { return fitting(shown, side); });
+}
+
+QImage PictureFile::readCovering(const QString& path, QSize size, bool autoTransform)
+{
+    std::optional<QByteArray> bytes = read(path);
+    if (!bytes)
+        return {};
+    return decodeCovering(std::move(*bytes), size, autoTransform);
+}
+
+QImage PictureFile::decodeCovering(QByteArray bytes, QSize size, bool autoTransform)
+{
+    return readBytes(std::move(bytes), autoTransform,
+                     [size](QSize shown) { return covering(shown, size); });
 }
 
 QSize PictureFile::pixelSize(const QString& path)

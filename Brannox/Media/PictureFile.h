@@ -31,6 +31,11 @@ public:
     /// The picture scaled to fit `side` by `side` (0: as it is), turned by its orientation tag
     /// when `autoTransform`; null when the file is refused or does not decode.
     static QImage readImage(const QString& path, int side = 0, bool autoTransform = false);
+    /// The picture decoded no larger than what covers `size` (its shape kept; a smaller one
+    /// as it is; an invalid size: as it is), so a large photo is never held whole: JPEG scales
+    /// while decoding. Null when refused or it does not decode.
+    static QImage readCovering(const QString& path, QSize size, bool autoTransform = false);
+    static QImage decodeCovering(QByteArray bytes, QSize size, bool autoTransform = false);
     /// The size in pixels from the header, turned by the orientation tag; invalid when refused.
     static QSize pixelSize(const QString& path);
 

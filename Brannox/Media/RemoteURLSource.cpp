@@ -143,7 +143,7 @@ Components RemoteURLSource::subcomponents() const
     return {{MediaSourceKeys::url, m_url.toString(QUrl::FullyEncoded)}};
 }
 
-QFuture<PhotoFetch> RemoteURLSource::fetchImage(bool, MediaOrientation) const
+QFuture<PhotoFetch> RemoteURLSource::fetchImage(bool, MediaOrientation, QSize) const
 {
     auto promise = std::make_shared<QPromise<PhotoFetch>>();
     promise->start();
@@ -155,7 +155,8 @@ QFuture<PhotoFetch> RemoteURLSource::fetchImage(bool, MediaOrientation) const
     return future;
 }
 
-QFuture<std::optional<VideoItem>> RemoteURLSource::fetchVideo(bool, bool, MediaOrientation) const
+QFuture<std::optional<VideoItem>> RemoteURLSource::fetchVideo(bool, bool, MediaOrientation,
+                                                              const QSet<QUrl>&) const
 {
     return QtFuture::makeReadyFuture(std::optional<VideoItem>(VideoItem::file(m_url, m_url)));
 }

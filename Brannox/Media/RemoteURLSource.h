@@ -35,10 +35,12 @@ public:
 
     /// Waits for the network, then downloads. A body that is no picture (an error page) gives
     /// none; a transfer that fails, stalls or grows past the limit gives the failure.
-    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation) const override;
+    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation,
+                                   QSize size = {}) const override;
     /// The address itself, at once: the player streams it.
     QFuture<std::optional<VideoItem>> fetchVideo(bool random, bool includingLivePhoto,
-                                                 MediaOrientation orientation) const override;
+                                                 MediaOrientation orientation,
+                                                 const QSet<QUrl>& avoiding = {}) const override;
 
     static bool isAllowed(const QUrl& url);
 

@@ -25,24 +25,14 @@ WidgetContentView {
         }
     }
 
-    MessageStateView {
-        objectName: "permissionPrompt"
-        anchors.centerIn: parent
-        width: Math.min(parent.width, implicitWidth)
-        visible: view.widget ? !view.widget.isAuthorized && !view.widget.isPreview : false
-        image: "photo.stack"
-        text: qsTr("Please enable photos permissions and then\nrestart Tirvelle")
-        Row {
-            spacing: 8
-            ColoredBorderedButton {
-                text: qsTr("Enable")
-                tintColor: view.widgetColor
-                onClicked: SystemPreferences.performAction("photos")
-            }
-            HoverButton {
-                text: qsTr("Restart")
-                handler: function() { SystemPreferences.restartApplication() }
-            }
+    // Made only while it shows, as the photos view's.
+    Loader {
+        anchors.fill: parent
+        active: view.widget ? !view.widget.isAuthorized && !view.widget.isPreview : false
+        sourceComponent: LibraryPermissionPrompt {
+            widget: view.widget
+            widgetColor: view.widgetColor
+            textColor: view.textColor
         }
     }
 }

@@ -35,6 +35,7 @@ list(APPEND BRANNOX_SOURCES
     Media/MediaKinds.cpp
 )
 list(APPEND BRANNOX_QML_FILES
+    Media/LibraryPermissionPrompt.qml
     Media/PhotosWidgetView.qml
     Media/ShareMediaButton.qml
     Media/VideoWidgetView.qml

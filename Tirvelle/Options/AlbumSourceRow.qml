@@ -50,7 +50,12 @@ Item {
                                                     ? "all" : modelData.identifier)
                             text: modelData.title
                             tintColor: chosen ? root.tintColor : Qt.rgba(0.56, 0.56, 0.58, 0.25)
-                            onClicked: root.albumChosen(modelData.identifier)
+                            // Closed on the choice, as a menu is: a grid left open holds
+                            // the options popover's pointer grab paused.
+                            onClicked: {
+                                root.albumChosen(modelData.identifier)
+                                picker.dismissPopover()
+                            }
                             // The pale pills of the others read in the text colour: the reversed
                             // one is meant for the tint, and would be white on light grey.
                             contentItem: Text {

@@ -64,7 +64,12 @@ Item {
                     required property var modelData
                     width: 80
                     height: 80
-                    onClicked: picker.pick(modelData)
+                    // Closed on the choice, as a menu is: a grid left open holds the options
+                    // popover's pointer grab paused.
+                    onClicked: {
+                        picker.pick(modelData)
+                        button.dismissPopover()
+                    }
                     contentItem: Item {
                         Image {
                             anchors.fill: parent
@@ -104,6 +109,7 @@ Item {
                                 color: palette.windowText
                             }
                             Text {
+                                id: videoName
                                 objectName: "videoName"
                                 x: 4
                                 y: 40
@@ -131,9 +137,10 @@ Item {
                                 font.family: Fonts.system
                                 font.pixelSize: 11
                                 color: palette.windowText
+                                // Not `parent.font`: a FontMetrics has no parent.
                                 FontMetrics {
                                     id: nameMetrics
-                                    font: parent.font
+                                    font: videoName.font
                                 }
                             }
                         }

@@ -63,7 +63,8 @@ WidgetOptionsPage {
                         required property var modelData
                         readonly property bool selected: page.chosenKind === modelData.value
                         objectName: "source" + modelData.title
-                        implicitWidth: label.implicitWidth + 14
+                        // Five of them beside "Source" in the page's width: kept small.
+                        implicitWidth: label.implicitWidth + 10
                         implicitHeight: 22
                         onClicked: page.chooseKind(segment.modelData.value)
                         background: Rectangle {
@@ -76,7 +77,7 @@ WidgetOptionsPage {
                             text: segment.modelData.title
                             textFormat: Text.PlainText
                             font.family: Fonts.system
-                            font.pixelSize: 13
+                            font.pixelSize: 12
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             color: segment.selected ? "white" : palette.windowText

@@ -29,7 +29,8 @@ public:
     bool isMultipleItems() const override { return true; }
     std::optional<Brannox::MediaSourceKind> kind() const override { return m_kind; }
 
-    QFuture<Brannox::PhotoFetch> fetchImage(bool random, Brannox::MediaOrientation) const override
+    QFuture<Brannox::PhotoFetch> fetchImage(bool random, Brannox::MediaOrientation,
+                                            QSize) const override
     {
         m_state->randomRequests += random ? 1 : 0;
         if (!m_picture.isNull())

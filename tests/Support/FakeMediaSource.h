@@ -23,7 +23,7 @@ public:
     bool isMultipleItems() const override { return true; }
     std::optional<Brannox::MediaSourceKind> kind() const override { return m_kind; }
 
-    QFuture<Brannox::PhotoFetch> fetchImage(bool, Brannox::MediaOrientation) const override
+    QFuture<Brannox::PhotoFetch> fetchImage(bool, Brannox::MediaOrientation, QSize) const override
     {
         return QtFuture::makeReadyFuture(Brannox::PhotoFetch(std::nullopt));
     }
@@ -44,8 +44,8 @@ public:
     {
         return Brannox::MediaSourceKind::image;
     }
-    QFuture<std::optional<Brannox::VideoItem>> fetchVideo(bool, bool,
-                                                          Brannox::MediaOrientation) const override
+    QFuture<std::optional<Brannox::VideoItem>> fetchVideo(bool, bool, Brannox::MediaOrientation,
+                                                          const QSet<QUrl>&) const override
     {
         return QtFuture::makeReadyFuture(std::optional<Brannox::VideoItem>());
     }

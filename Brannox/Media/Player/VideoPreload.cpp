@@ -8,7 +8,8 @@
 namespace Brannox {
 
 VideoPreload::VideoPreload(const VideoSourcePointer& source, bool random, bool includingLivePhoto,
-                           MediaOrientation orientation, Clock::Duration timeout, QObject* parent)
+                           MediaOrientation orientation, const QSet<QUrl>& avoiding,
+                           Clock::Duration timeout, QObject* parent)
     : QObject(parent)
     , m_timeoutDuration(timeout)
 {
@@ -26,7 +27,7 @@ VideoPreload::VideoPreload(const VideoSourcePointer& source, bool random, bool i
         const auto future = watcher->future();
         fetched(future.isValid() && future.resultCount() > 0 ? future.result() : std::nullopt);
     });
-    watcher->setFuture(source->fetchVideo(random, includingLivePhoto, orientation));
+    watcher->setFuture(source->fetchVideo(random, includingLivePhoto, orientation, avoiding));
 }
 
 VideoPreload::~VideoPreload() = default;

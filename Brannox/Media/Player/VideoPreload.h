@@ -24,7 +24,8 @@ class VideoPreload : public QObject
 
 public:
     VideoPreload(const VideoSourcePointer& source, bool random, bool includingLivePhoto,
-                 MediaOrientation orientation, Clock::Duration timeout, QObject* parent = nullptr);
+                 MediaOrientation orientation, const QSet<QUrl>& avoiding, Clock::Duration timeout,
+                 QObject* parent = nullptr);
     ~VideoPreload() override;
 
     bool isFinished() const { return m_isFinished; }

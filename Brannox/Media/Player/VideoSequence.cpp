@@ -197,8 +197,9 @@ VideoPreload* VideoSequence::startPreloading()
         random = m_widget->shuffleMode();
         includingLivePhoto = m_widget->includingLiveVideo();
     }
-    return new VideoPreload(source, random, includingLivePhoto, orientation(), playableTimeout,
-                            this);
+    // Past the items of the round that could not play: the source says when none is left.
+    return new VideoPreload(source, random, includingLivePhoto, orientation(), m_unplayableRun,
+                            playableTimeout, this);
 }
 
 void VideoSequence::reload()
@@ -223,20 +224,31 @@ void VideoSequence::reload()
 void VideoSequence::finishReload(const std::optional<VideoItem>& item, bool unplayable)
 {
     setReloading(false);
-    if (item && unplayable && isMultipleItems()) {
-        // The next one at once. Once round all of them, this one is shown, and told that it
-        // cannot play.
-        if (skipUnplayable(item->playerUrl())) {
-            m_preloading = startPreloading();
-            QTimer::singleShot(0, this, [this] { reload(); });
-            return;
+    const bool multiple = isMultipleItems();
+    if (item && multiple &&
+        (m_unplayableRun.contains(item->playerUrl()) || (unplayable && skipUnplayable(*item)))) {
+        // The next one at once (also for an item fetched before it was found unplayable):
+        // the source leaves out the round's failed items.
+        m_preloading = startPreloading();
+        QTimer::singleShot(0, this, [this] { reload(); });
+        return;
+    }
+    if (!item && multiple && !m_unplayableRun.isEmpty()) {
+        // Every item of the round failed: fetching stops; nothing new is shown but the first
+        // of them, told that it cannot play, when nothing is shown yet.
+        if (m_firstUnplayable && !hasCurrentItem()) {
+            m_history.add(*m_firstUnplayable, multiple);
+            Q_EMIT currentItemChanged();
+            playerItemChanged();
+        } else if (currentPlayerEntry() != 0 && m_unplayableRun.contains(currentPlayerUrl())) {
+            setCurrentUnplayable(true);
         }
-    } else if (item) {
-        m_unplayableRun.clear();
+        return;
     }
     if (item) {
+        m_unplayableRun.clear();
+        m_firstUnplayable.reset();
         setHasNoVideos(false);
-        const bool multiple = isMultipleItems();
         if (multiple)
             rewindCurrent();
         m_history.add(*item, multiple);
@@ -250,11 +262,14 @@ void VideoSequence::finishReload(const std::optional<VideoItem>& item, bool unpl
     m_preloading = startPreloading();
 }
 
-bool VideoSequence::skipUnplayable(const QUrl& url)
+bool VideoSequence::skipUnplayable(const VideoItem& item)
 {
-    if (m_unplayableRun.contains(url) || m_unplayableRun.size() >= historyLimit)
+    const QUrl url = item.playerUrl();
+    if (m_unplayableRun.contains(url))
         return false;
     m_unplayableRun.insert(url);
+    if (!m_firstUnplayable)
+        m_firstUnplayable = item;
     ++m_skippedCount;
     m_lastSkippedName = url.fileName();
     Q_EMIT skipped();
@@ -271,7 +286,7 @@ void VideoSequence::handlePlayerFailure()
         return;
     if (m_isCurrentUnplayable)
         return;
-    if (isMultipleItems() && skipUnplayable(currentPlayerUrl())) {
+    if (isMultipleItems() && skipUnplayable(*currentItem())) {
         showNext();
         return;
     }
@@ -414,6 +429,7 @@ void VideoSequence::handleSourceChange()
     m_preloading = nullptr;
     m_history.sourceChanged();
     m_unplayableRun.clear();
+    m_firstUnplayable.reset();
     QTimer::singleShot(0, this, [this] { reload(); });
 }
 

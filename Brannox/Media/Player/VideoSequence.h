@@ -143,9 +143,9 @@ Q_SIGNALS:
 private:
     VideoPreload* startPreloading();
     void finishReload(const std::optional<VideoItem>& item, bool unplayable);
-    /// Passes over an item of a multi-item source that cannot play; false once every item
-    /// met since the last one that played could not play either.
-    bool skipUnplayable(const QUrl& url);
+    /// Counts an item of a multi-item source that cannot play into the round's failures;
+    /// false when it already was.
+    bool skipUnplayable(const VideoItem& item);
     void handlePlayerFailure();
     void setHasNoVideos(bool none);
     void setCurrentUnplayable(bool unplayable);
@@ -170,8 +170,10 @@ private:
     bool m_isProgressEditing = false;
     bool m_hasNoVideos = false;
     bool m_isCurrentUnplayable = false;
-    // The items that could not play since the last one that did.
+    // The items that could not play since the last one that did (the round's failures), and
+    // the first of them, shown when they are all there is.
     QSet<QUrl> m_unplayableRun;
+    std::optional<VideoItem> m_firstUnplayable;
     int m_skippedCount = 0;
     QString m_lastSkippedName;
     QPointer<VideoPreload> m_preloading;

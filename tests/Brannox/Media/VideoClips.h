@@ -49,8 +49,8 @@ inline bool makeBrokenClip(const QString& path)
     return broken.open(QIODevice::WriteOnly) && broken.write(text) == text.size();
 }
 
-/// A video source that hands out the given items in turn, round. With `held`, each fetch waits
-/// until the test answers it (`answerNext`).
+/// A video source that hands out the given items in turn, round, past those avoided. With `held`,
+/// each fetch waits until the test answers it (`answerNext`).
 class ListedVideoSource : public Brannox::VideoSource
 {
 public:
@@ -69,14 +69,17 @@ public:
         return Brannox::MediaSourceKind::file;
     }
 
-    QFuture<std::optional<Brannox::VideoItem>>
-    fetchVideo(bool random, bool includingLivePhoto,
-               Brannox::MediaOrientation orientation) const override
+    QFuture<std::optional<Brannox::VideoItem>> fetchVideo(bool random, bool includingLivePhoto,
+                                                          Brannox::MediaOrientation orientation,
+                                                          const QSet<QUrl>& avoiding) const override
     {
         m_state->requests.append({random, includingLivePhoto, orientation});
         std::optional<Brannox::VideoItem> item;
-        if (!m_items.isEmpty())
-            item = m_items.at(m_state->next++ % m_items.size());
+        for (qsizetype tried = 0; !item && tried < m_items.size(); ++tried) {
+            const Brannox::VideoItem& next = m_items.at(m_state->next++ % m_items.size());
+            if (!avoiding.contains(next.playerUrl()))
+                item = next;
+        }
         auto promise = std::make_shared<QPromise<std::optional<Brannox::VideoItem>>>();
         promise->start();
         if (m_held) {

@@ -1,13 +1,16 @@
 #include "MediaTree.h"
 #include "tests/Support/TestMain.h"
 
+#include "Brannox/Media/DataSource.h"
 #include "Brannox/Media/FileBookmark.h"
 #include "Brannox/Media/LibraryAlbumSource.h"
 #include "Brannox/Media/LibraryManager.h"
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Media/MediaSourceFactory.h"
+#include "Brannox/Media/PictureFile.h"
 
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Brannox;
@@ -34,9 +37,9 @@ QString fetchName(const LocalURLSource& source, bool random)
     return fileOf(future.result());
 }
 
-QString videoName(const LocalURLSource& source, bool random)
+QString videoName(const LocalURLSource& source, bool random, const QSet<QUrl>& avoiding = {})
 {
-    auto future = source.fetchVideo(random, false, MediaOrientation::any);
+    auto future = source.fetchVideo(random, false, MediaOrientation::any, avoiding);
     future.waitForFinished();
     const auto item = future.result();
     return item ? QFileInfo(item->playerUrl().toLocalFile()).fileName() : QStringLiteral("none");
@@ -115,6 +118,52 @@ private Q_SLOTS:
             QVERIFY(next != previous);
             previous = next;
         }
+    }
+
+    // Two widgets on one folder of two videos, fetching in turn: each one's random pick never
+    // repeats its own last video, whatever the other widget took.
+    void randomVideosAvoidEachWidgetsOwnLast()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("one.mp4"), "movie"));
+        QVERIFY(writeBytes(dir.filePath("two.mp4"), "movie"));
+        const LocalURLSource first = sourceFor(dir.path());
+        const LocalURLSource second = sourceFor(dir.path());
+        QString firstLast = videoName(first, true);
+        QString secondLast = videoName(second, true);
+        for (int i = 0; i < 6; ++i) {
+            const QString firstNext = videoName(first, true);
+            const QString secondNext = videoName(second, true);
+            QVERIFY2(
+                firstNext != firstLast && secondNext != secondLast,
+                qPrintable(firstLast + " " + firstNext + ", " + secondLast + " " + secondNext));
+            firstLast = firstNext;
+            secondLast = secondNext;
+        }
+    }
+
+    // The videos of a round that could not play are left out, in turn and at random; with
+    // every one of them left out there is none.
+    void videoFetchesLeaveOutTheAvoided_data()
+    {
+        QTest::addColumn<bool>("random");
+        QTest::newRow("in turn") << false;
+        QTest::newRow("random") << true;
+    }
+    void videoFetchesLeaveOutTheAvoided()
+    {
+        QFETCH(bool, random);
+        QTemporaryDir dir;
+        for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
+            QVERIFY(writeBytes(dir.filePath(name), "movie"));
+        const LocalURLSource folder = sourceFor(dir.path());
+        const QSet<QUrl> avoided{QUrl::fromLocalFile(dir.filePath("a.mp4")),
+                                 QUrl::fromLocalFile(dir.filePath("c.mp4"))};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(videoName(folder, random, avoided), "b.mp4");
+        QCOMPARE(
+            videoName(folder, random, avoided + QSet{QUrl::fromLocalFile(dir.filePath("b.mp4"))}),
+            "none");
     }
 
     void aSinglePictureIsAlwaysTheOne()
@@ -232,6 +281,52 @@ private Q_SLOTS:
         const PhotoFetch fetch = future.result();
         QVERIFY(fetch && *fetch);
         QCOMPARE(std::get<MediaAsset>((*fetch)->origin()).localIdentifier, "Album/" + name);
+    }
+
+    // Pictures are decoded no larger than what covers the view they are shown in (a JPEG
+    // scales in its decoder), turned by their orientation tag where the source turns them; a
+    // smaller picture stays as it is.
+    void picturesAreReadAtTheShownSize_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("read");
+        for (const char* kind : {"folder", "file", "album", "data"}) {
+            QTest::addRow("%s, wide view", kind) << kind << QSize(300, 100) << QSize(300, 225);
+            QTest::addRow("%s, tall view", kind) << kind << QSize(100, 300) << QSize(400, 300);
+            QTest::addRow("%s, larger view", kind) << kind << QSize(2000, 10) << QSize(1200, 900);
+            QTest::addRow("%s, no size", kind) << kind << QSize() << QSize(1200, 900);
+        }
+    }
+    void picturesAreReadAtTheShownSize()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, read);
+        QTemporaryDir dir;
+        QVERIFY(writePicture(dir.filePath("Album/photo.jpg"), QSize(1200, 900)));
+        LibraryManager::setRoot(dir.path());
+        const auto restore = qScopeGuard([] { LibraryManager::setRoot({}); });
+        std::shared_ptr<const PhotoSource> source;
+        if (kind == "folder")
+            source = std::make_shared<LocalURLSource>(FilesSource::fromPath(dir.filePath("Album")));
+        else if (kind == "file")
+            source = std::make_shared<LocalURLSource>(
+                FilesSource::fromPath(dir.filePath("Album/photo.jpg")));
+        else if (kind == "album")
+            source = std::make_shared<LibraryAlbumSource>(QStringLiteral("Album"));
+        else
+            source =
+                std::make_shared<DataSource>(*PictureFile::read(dir.filePath("Album/photo.jpg")));
+        auto future = source->fetchImage(false, MediaOrientation::any, shown);
+        future.waitForFinished();
+        const PhotoFetch fetch = future.result();
+        QVERIFY(fetch && *fetch);
+        // Without a size the album reads at its own bound.
+        if (kind == "album" && !shown.isValid())
+            read = read.scaled(LibraryManager::pictureSide, LibraryManager::pictureSide,
+                               Qt::KeepAspectRatio);
+        QCOMPARE((*fetch)->image().size(), read);
     }
 
     void aChosenFileIsTheVideoWhateverItsName()

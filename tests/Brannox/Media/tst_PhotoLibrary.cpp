@@ -125,6 +125,28 @@ private Q_SLOTS:
         QCOMPARE(describe(LibraryManager::assets(QStringLiteral("../outside"))), whole);
     }
 
+    // An album whose pictures but one do not read shows that one at once, in turn and at
+    // random, however many come before it.
+    void unreadablePicturesAreAllPassedOver_data()
+    {
+        QTest::addColumn<bool>("random");
+        QTest::newRow("in turn") << false;
+        QTest::newRow("random") << true;
+    }
+    void unreadablePicturesAreAllPassedOver()
+    {
+        QFETCH(bool, random);
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY(writeBytes(
+                m_root + QStringLiteral("/Album/broken%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                "no picture"));
+        QVERIFY(writePicture(m_root + "/Album/zz.png"));
+        for (quint32 seed = 0; seed < 4; ++seed) {
+            const LibraryAlbumSource source(QStringLiteral("Album"), seed);
+            QCOMPARE(fetched(source, random, MediaOrientation::any), "Album/zz.png");
+        }
+    }
+
     void inTurnPicksAfterTheLastTried()
     {
         QRandomGenerator generator(1);

@@ -25,7 +25,7 @@ public:
     bool isMultipleItems() const override { return m_multipleItems; }
     std::optional<MediaSourceKind> kind() const override { return MediaSourceKind::file; }
 
-    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation) const override
+    QFuture<PhotoFetch> fetchImage(bool random, MediaOrientation orientation, QSize) const override
     {
         m_state->requests.append({random, orientation});
         auto promise = std::make_shared<QPromise<PhotoFetch>>();
@@ -383,6 +383,27 @@ private Q_SLOTS:
         QCOMPARE(m_source->pendingCount(), 1);
     }
 
+    // A source that gives none (an album of videos only) shows the built-in pictures, from
+    // the start on, until it gives one of its own; then a none keeps what is shown.
+    void noneShowsTheBuiltInPictures()
+    {
+        m_sequence->start();
+        QVERIFY(load(0));
+        // The built-in pictures are 256 or 384 wide; the source's are numbered by width.
+        QCOMPARE(m_sequence->history().size(), 1);
+        QVERIFY(shown(*m_sequence) >= 256);
+        m_clock->advance(60s);
+        QVERIFY(load(0));
+        QCOMPARE(m_sequence->history().size(), 2);
+        m_clock->advance(60s);
+        QVERIFY(load(3));
+        QCOMPARE(shown(*m_sequence), 3);
+        m_clock->advance(60s);
+        QVERIFY(load(0));
+        QCOMPARE(shown(*m_sequence), 3);
+        QCOMPARE(m_sequence->history().size(), 3);
+    }
+
     void orientation_data()
     {
         QTest::addColumn<WidgetSizeType>("size");
@@ -453,7 +474,7 @@ private:
         bool isPhotoLibraryRequired() const override { return false; }
         bool isMultipleItems() const override { return true; }
         std::optional<MediaSourceKind> kind() const override { return MediaSourceKind::url; }
-        QFuture<PhotoFetch> fetchImage(bool, MediaOrientation) const override
+        QFuture<PhotoFetch> fetchImage(bool, MediaOrientation, QSize) const override
         {
             return QtFuture::makeReadyFuture(PhotoFetch(PhotoItem::data(m_image, "photo")));
         }

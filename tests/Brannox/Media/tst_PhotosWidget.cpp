@@ -167,18 +167,35 @@ private Q_SLOTS:
     void realCopyTakesTheLibrary_data()
     {
         QTest::addColumn<QStringList>("albums");
+        QTest::addColumn<QStringList>("withPictures");
         QTest::addColumn<QVariant>("album");
         QTest::newRow("favorites first")
-            << QStringList{"Trips", "Favorites"} << QVariant("Favorites");
-        QTest::newRow("no albums: the whole library") << QStringList{} << QVariant();
+            << QStringList{"Trips", "Favorites"} << QStringList{} << QVariant("Favorites");
+        QTest::newRow("no albums: the whole library")
+            << QStringList{} << QStringList{} << QVariant();
+        // An album of videos only would show nothing.
+        QTest::newRow("the first album of pictures")
+            << QStringList{"Clips"} << QStringList{"Zoo"} << QVariant("Zoo");
+        QTest::newRow("favorites of pictures first")
+            << QStringList{"Clips"} << QStringList{"Zoo", "Favorites"} << QVariant("Favorites");
     }
     void realCopyTakesTheLibrary()
     {
         QFETCH(QStringList, albums);
+        QFETCH(QStringList, withPictures);
         QFETCH(QVariant, album);
         const QString root = m_dir.filePath(QTest::currentDataTag());
-        for (const QString& name : albums)
+        for (const QString& name : albums) {
             QVERIFY(QDir().mkpath(root + "/" + name));
+            QFile video(root + "/" + name + "/clip.mp4");
+            QVERIFY(video.open(QIODevice::WriteOnly));
+        }
+        for (const QString& name : withPictures) {
+            QVERIFY(QDir().mkpath(root + "/" + name + "/inner"));
+            QImage picture(4, 3, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QVERIFY(picture.save(root + "/" + name + "/inner/picture.png"));
+        }
         LibraryManager::setRoot(root);
         PhotosWidget preview(true);
         preview.setRotate(60);

@@ -1,5 +1,7 @@
 #include "Brannox/Media/Player/VideoSequence.h"
 
+#include "Brannox/Media/LocalURLSource.h"
+
 #include "tests/Brannox/Media/VideoClips.h"
 #include "tests/Support/TestMain.h"
 
@@ -14,7 +16,7 @@ namespace {
 // A widget, its player and the sequence over them, as one view holds them.
 struct Playback
 {
-    explicit Playback(std::shared_ptr<ListedVideoSource> source)
+    explicit Playback(VideoSourcePointer source)
         : context(&widget)
     {
         widget.setVideoSource(std::move(source));
@@ -391,6 +393,42 @@ private Q_SLOTS:
         const qsizetype fetched = source->fetchCount();
         QVERIFY2(fetched <= 5, qPrintable(QString::number(fetched)));
         QVERIFY(!QTest::qWaitFor([&] { return source->fetchCount() > fetched; }, 1500));
+    }
+
+    // Random picks from a real folder of one clip and two files that are no video, in two
+    // widgets at once: the clip comes again and again, and no view gives up on it.
+    void randomFolderWithBrokenFilesKeepsPlaying()
+    {
+        QTemporaryDir folder;
+        QVERIFY(makeClip(folder.filePath("clip.mp4"), 0.6, false));
+        QVERIFY(makeBrokenClip(folder.filePath("junk-a.mp4")));
+        QVERIFY(makeBrokenClip(folder.filePath("junk-b.mp4")));
+        std::vector<std::unique_ptr<Playback>> views;
+        for (int i = 0; i < 2; ++i) {
+            views.push_back(std::make_unique<Playback>(
+                std::make_shared<LocalURLSource>(FilesSource::fromPath(folder.path()))));
+            views.back()->widget.setShuffleMode(true);
+        }
+        const QUrl clipUrl = QUrl::fromLocalFile(folder.filePath("clip.mp4"));
+        const auto plays = [&](const Playback& playback) {
+            return std::count_if(
+                playback.sequence.history().begin(), playback.sequence.history().end(),
+                [&](const VideoItem& item) { return item.playerUrl() == clipUrl; });
+        };
+        const auto stuck = [&] {
+            return std::any_of(views.begin(), views.end(), [](const auto& playback) {
+                return playback->sequence.isCurrentUnplayable();
+            });
+        };
+        for (auto& playback : views)
+            playback->sequence.start();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            stuck() || std::all_of(views.begin(), views.end(),
+                                   [&](const auto& playback) { return plays(*playback) >= 6; }),
+            6 * playerTimeout);
+        QVERIFY2(!stuck(), "a view gave up on the folder");
+        for (auto& playback : views)
+            QVERIFY(playback->sequence.skippedCount() > 0);
     }
 
     // A new source of several items while an older item is on screen: its item is shown.

@@ -1,17 +1,20 @@
 #include "Brannox/Media/VideoWidget.h"
 
 #include "Brannox/Media/DataSource.h"
+#include "Brannox/Media/DesktopShare.h"
 #include "Brannox/Media/LibraryAlbumSource.h"
 #include "Brannox/Media/LibraryManager.h"
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Media/MediaPlayerModule.h"
 #include "Brannox/Media/MediaTemporaryFolder.h"
 #include "Brannox/Media/RemoteURLSource.h"
+#include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -304,6 +307,37 @@ private Q_SLOTS:
         component.setData("import Brannox.Media.Player\nVideoSequence {}", QUrl());
         std::unique_ptr<QObject> sequence(component.create());
         QVERIFY2(sequence, qPrintable(component.errorString()));
+    }
+
+    // As the photos view's: the prompt names the library's folder, and "Enable" shows it in
+    // the file manager, where its permissions are changed (the desktop has no privacy page).
+    // After the player module's test: the view maps the module.
+    void permissionPromptShowsTheFolder()
+    {
+        const QString denied = deniedLibrary();
+        LibraryManager::setRoot(denied);
+        VideoWidget widget(false);
+        widget.setPreview(false);
+        widget.useAlbum(QVariant());
+        QVERIFY(!widget.isAuthorized());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        Tirvelle::Test::HostedWidgetView view(engine, widget);
+        QVERIFY(view.isReady());
+        QTRY_VERIFY(view.shows(QStringLiteral("permissionPrompt")));
+        QVERIFY(view.text(QStringLiteral("permissionHint")).contains(denied));
+        struct FolderShown final : DesktopShare
+        {
+            QStringList shown;
+            void copy(const QString&, const QImage&) override {}
+            void open(const QString&) override {}
+            void showInFolder(const QString& path) override { shown.append(path); }
+            void email(const QString&) override {}
+        } share;
+        DesktopShare* const previous = DesktopShare::setShared(&share);
+        const auto restore = qScopeGuard([&] { DesktopShare::setShared(previous); });
+        QVERIFY(view.click(QStringLiteral("enableButton")));
+        QCOMPARE(share.shown, QStringList{denied});
     }
 };
 
