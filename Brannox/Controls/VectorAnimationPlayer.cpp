@@ -6,10 +6,13 @@
 #include <QHash>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <unordered_map>
 
 namespace Brannox {
 
@@ -62,6 +65,42 @@ size_t qHash(const FramesKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.source, key.pixels.width(), key.pixels.height());
 }
+
+// The frame shown, with the textures of the frames shown so far: a looping player makes each
+// frame's texture once (on the software scene graph it shares the drawn image's pixels).
+class FrameNode : public QSGNode
+{
+public:
+    explicit FrameNode(QSGImageNode* image)
+        : m_image(image)
+    {
+        m_image->setOwnsTexture(false);
+        m_image->setFiltering(QSGTexture::Linear);
+        appendChildNode(m_image);
+    }
+
+    void show(QQuickWindow& window, const QImage& frame, int generation, const QRectF& rect)
+    {
+        // Another set's textures go once the node shows none of them.
+        decltype(m_textures) earlier;
+        if (generation != m_generation) {
+            earlier.swap(m_textures);
+            m_generation = generation;
+        }
+        std::unique_ptr<QSGTexture>& texture = m_textures[frame.cacheKey()];
+        if (!texture)
+            texture.reset(window.createTextureFromImage(frame));
+        if (m_image->texture() != texture.get())
+            m_image->setTexture(texture.get());
+        m_image->setRect(rect);
+        m_image->setSourceRect(QRectF(QPointF(0, 0), frame.size()));
+    }
+
+private:
+    QSGImageNode* m_image;
+    int m_generation = -1;
+    std::unordered_map<qint64, std::unique_ptr<QSGTexture>> m_textures;
+};
 
 } // namespace
 
@@ -148,8 +187,27 @@ QImage VectorAnimationFrames::frame(int index)
                           (m_pixels.height() - size.height() * scale) / 2);
         painter.scale(scale, scale);
         m_animation->render(painter, startFrame() + static_cast<double>(slot));
+        painter.end();
+        shareWithNeighbours(slot);
     }
     return image;
+}
+
+void VectorAnimationFrames::shareWithNeighbours(std::size_t slot)
+{
+    // Compared once, as the frame is drawn; the loop's last frame is beside its first. Frames
+    // in a row with the same pixels stay one image, in whatever order they were drawn.
+    const std::size_t count = m_frames.size();
+    QImage& image = m_frames[slot];
+    const QImage& before = m_frames[(slot + count - 1) % count];
+    if (count > 1 && !before.isNull() && before == image)
+        image = before;
+    for (std::size_t step = 1; step < count; ++step) {
+        QImage& next = m_frames[(slot + step) % count];
+        if (next.isNull() || next != image)
+            break;
+        next = image;
+    }
 }
 
 qint64 VectorAnimationFrames::drawnBytes() const
@@ -164,8 +222,10 @@ int VectorAnimationFrames::drawnCount() const
 }
 
 VectorAnimationPlayer::VectorAnimationPlayer(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
-{}
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
 
 VectorAnimationPlayer::~VectorAnimationPlayer() = default;
 
@@ -198,7 +258,7 @@ void VectorAnimationPlayer::setAutoPlay(bool autoPlay)
 
 void VectorAnimationPlayer::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     load();
 }
 
@@ -206,6 +266,7 @@ void VectorAnimationPlayer::load()
 {
     setRunning(false);
     m_frames.reset();
+    ++m_framesGeneration;
     m_image = QImage();
     if (m_source.isEmpty()) {
         setStatus(Null);
@@ -335,7 +396,8 @@ QSize VectorAnimationPlayer::pixelSize() const
 
 void VectorAnimationPlayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    update();
     if (newGeometry.size() != oldGeometry.size())
         refit();
 }
@@ -352,6 +414,7 @@ void VectorAnimationPlayer::refit()
     if (m_frames && !pixelSize().isEmpty()) {
         if (auto frames = VectorAnimationFrames::shared(m_source, pixelSize())) {
             m_frames = std::move(frames);
+            ++m_framesGeneration;
             m_image = QImage();
             showFrame(m_currentFrame);
         }
@@ -361,7 +424,7 @@ void VectorAnimationPlayer::refit()
 
 void VectorAnimationPlayer::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange) {
         disconnect(m_windowVisible);
         m_window = value.window;
@@ -377,11 +440,17 @@ void VectorAnimationPlayer::itemChange(ItemChange change, const ItemChangeData& 
     }
 }
 
-void VectorAnimationPlayer::paint(QPainter* painter)
+QSGNode* VectorAnimationPlayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    if (m_image.isNull())
-        return;
-    painter->drawImage(QRectF(0, 0, width(), height()), m_image);
+    auto* node = static_cast<FrameNode*>(old);
+    if (m_image.isNull() || width() <= 0 || height() <= 0 || !window()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node)
+        node = new FrameNode(window()->createImageNode());
+    node->show(*window(), m_image, m_framesGeneration, boundingRect());
+    return node;
 }
 
 } // namespace Brannox

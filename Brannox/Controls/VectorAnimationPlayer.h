@@ -4,7 +4,7 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSize>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -18,8 +18,10 @@ class VectorAnimation;
 
 /// The drawn frames of one animation at one pixel size, shared by every player that shows it:
 /// twenty icons of one kind parse the file once and draw each frame once. A frame is drawn
-/// when first asked for. The sets used last are kept, up to `keptBytes` of drawn frames,
-/// after their last player has gone; others go with their last player.
+/// when first asked for; a frame whose pixels equal those of a frame beside it is that frame's
+/// image, so that a player shows nothing new for it. The sets used last are kept, up to
+/// `keptBytes` of drawn frames, after their last player has gone; others go with their last
+/// player.
 class VectorAnimationFrames
 {
 public:
@@ -45,6 +47,8 @@ public:
 
 private:
     static void keep(const std::shared_ptr<VectorAnimationFrames>& frames);
+    /// A frame just drawn takes the image of a frame beside it with the same pixels.
+    void shareWithNeighbours(std::size_t slot);
 
     std::shared_ptr<const VectorAnimation> m_animation;
     QSize m_pixels;
@@ -55,8 +59,10 @@ private:
 /// its aspect ratio. Playing players step on the shared `Ticker` at the animation's frame rate,
 /// so every player in the process wakes on one timer; the frame shown follows the steady time,
 /// so a late turn skips frames instead of slowing down. A player whose window or item is
-/// hidden stops ticking and goes on where it was when it shows again.
-class VectorAnimationPlayer : public QQuickPaintedItem
+/// hidden stops ticking and goes on where it was when it shows again. A frame goes to the
+/// scene graph as it was drawn: each frame's texture is made once and reused, and a frame equal
+/// to the one shown updates nothing.
+class VectorAnimationPlayer : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -102,8 +108,6 @@ public:
     /// Shows `frame` and stops.
     Q_INVOKABLE void gotoAndStop(int frame);
 
-    void paint(QPainter* painter) override;
-
 Q_SIGNALS:
     void sourceChanged();
     void loopsChanged();
@@ -118,6 +122,7 @@ protected:
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
     void load();
@@ -140,6 +145,8 @@ private:
     int m_currentFrame = 0;
     std::shared_ptr<VectorAnimationFrames> m_frames;
     QImage m_image;
+    /// Counts the frame sets shown, so that the textures of an earlier set are let go.
+    int m_framesGeneration = 0;
     /// Frames played before the current stretch of ticking, so that a hidden player goes on
     /// where it was.
     Clock::Duration m_playedBefore{0};

@@ -14,14 +14,22 @@ WidgetContentView {
     readonly property bool isHovered: hover.hovered
     readonly property bool showsToolbar: isHovered && widget !== null && widget.showToolbar
 
-    // The engine is started only here, when a page is about to be shown.
+    // Until the page's view is made: the first start of the engine takes seconds.
+    property bool isStarting: false
+
+    // The engine is started only here, when a page is about to be shown, once the window shows
+    // (with the spinner).
     onViewModelChanged: {
-        if (!viewModel || controller)
+        if (!viewModel || controller || isStarting || !WidgetWebEngine.canRun)
             return
-        if (!WidgetWebEngine.canRun)
-            return
-        controller = viewModel.makeWebView()
-        page.setSource(WidgetWebEngine.viewUrl(), {controller: controller})
+        isStarting = true
+        WidgetWebEngine.afterFirstFrame(view, function() {
+            view.isStarting = false
+            if (!view.viewModel || view.controller)
+                return
+            view.controller = view.viewModel.makeWebView()
+            page.setSource(WidgetWebEngine.viewUrl(), {controller: view.controller})
+        })
     }
 
     Loader {
@@ -43,7 +51,7 @@ WidgetContentView {
     BusyIndicator {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        running: view.viewModel !== null && view.viewModel.isLoading
+        running: view.isStarting || (view.viewModel !== null && view.viewModel.isLoading)
         visible: running
         palette.dark: "#FFFFFF"
     }

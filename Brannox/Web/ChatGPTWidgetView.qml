@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brannox
 
 // The chat widget: the chat service's page filling the widget, out of sight while it loads.
@@ -9,12 +10,22 @@ WidgetContentView {
     property ChatGPTWidget widget
     property WidgetWebViewController controller: null
 
-    // The engine is started only here, when a page is about to be shown.
+    // Until the page's view is made: the first start of the engine takes seconds.
+    property bool isStarting: false
+
+    // The engine is started only here, when a page is about to be shown, once the window shows
+    // (with a spinner).
     function start() {
-        if (!widget || controller || !WidgetWebEngine.canRun)
+        if (!widget || controller || isStarting || !WidgetWebEngine.canRun)
             return
-        controller = widget.makeWebView()
-        page.setSource(WidgetWebEngine.viewUrl(), {controller: controller})
+        isStarting = true
+        WidgetWebEngine.afterFirstFrame(view, function() {
+            view.isStarting = false
+            if (!view.widget || view.controller)
+                return
+            view.controller = view.widget.makeWebView()
+            page.setSource(WidgetWebEngine.viewUrl(), {controller: view.controller})
+        })
     }
     onWidgetChanged: start()
     Component.onCompleted: start()
@@ -33,5 +44,13 @@ WidgetContentView {
         visible: !WidgetWebEngine.canRun
         image: "square.stack.3d.up.trianglebadge.exclamationmark"
         text: qsTr("No web pages as root")
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        running: view.isStarting
+        visible: running
+        palette.dark: "#808080"
     }
 }

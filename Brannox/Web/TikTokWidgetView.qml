@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brannox
 
 // The short-video widget: the feed on black below a slim toolbar that fades in while the
@@ -12,12 +13,22 @@ WidgetContentView {
     property WidgetWebViewController controller: null
     readonly property bool isHovered: hover.hovered
 
-    // The engine is started only here, when a page is about to be shown.
+    // Until the page's view is made: the first start of the engine takes seconds.
+    property bool isStarting: false
+
+    // The engine is started only here, when a page is about to be shown, once the window shows
+    // (with a spinner).
     function start() {
-        if (!viewModel || controller || !WidgetWebEngine.canRun)
+        if (!viewModel || controller || isStarting || !WidgetWebEngine.canRun)
             return
-        controller = viewModel.makeWebView()
-        page.setSource(WidgetWebEngine.viewUrl("TikTokWebView"), {controller: controller})
+        isStarting = true
+        WidgetWebEngine.afterFirstFrame(view, function() {
+            view.isStarting = false
+            if (!view.viewModel || view.controller)
+                return
+            view.controller = view.viewModel.makeWebView()
+            page.setSource(WidgetWebEngine.viewUrl("TikTokWebView"), {controller: view.controller})
+        })
     }
     onViewModelChanged: start()
     Component.onCompleted: start()
@@ -127,4 +138,12 @@ WidgetContentView {
     }
 
     HoverHandler { id: hover }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: slot
+        running: view.isStarting
+        visible: running
+        palette.dark: "#FFFFFF"
+    }
 }

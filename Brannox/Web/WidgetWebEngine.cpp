@@ -5,10 +5,14 @@
 
 #include "Brannox/Foundation/Sherlog.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <memory>
+#include <utility>
 
 namespace Brannox {
 
@@ -64,6 +68,49 @@ QUrl WidgetWebEngine::viewUrl(const QString& view)
     importEngine(qmlEngine(this));
     return QUrl(QStringLiteral("qrc:/qt/qml/Brannox/Web/%1.qml")
                     .arg(view.isEmpty() ? QStringLiteral("WidgetWebView") : view));
+}
+
+void WidgetWebEngine::afterFirstFrame(QQuickItem* item, const QJSValue& start)
+{
+    if (!item)
+        return;
+    const auto call = [start] {
+        if (start.isCallable())
+            start.call();
+    };
+    if (WebEngineStart::isStarted()) {
+        call();
+        return;
+    }
+    QQuickWindow* window = item->window();
+    if (!window) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(item, &QQuickItem::windowChanged, item,
+                              [this, item, start, connection](QQuickWindow* shown) {
+                                  if (!shown)
+                                      return;
+                                  QObject::disconnect(*connection);
+                                  afterFirstFrame(item, start);
+                              });
+        return;
+    }
+    // Queued: the frame reaches the screen before the engine holds the application. A frame
+    // queued behind the first calls nothing.
+    struct Wait
+    {
+        QMetaObject::Connection connection;
+        bool called = false;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->connection = connect(
+        window, &QQuickWindow::frameSwapped, item,
+        [call, wait] {
+            QObject::disconnect(wait->connection);
+            if (!std::exchange(wait->called, true))
+                call();
+        },
+        Qt::QueuedConnection);
+    window->update();
 }
 
 QObject* WidgetWebEngine::profile(const QString& name)

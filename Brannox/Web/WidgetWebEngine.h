@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJSValue>
 #include <QObject>
+#include <QQuickItem>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -26,6 +28,10 @@ public:
     /// Starts the engine's needs, then gives the web view's QML file (`WidgetWebView.qml`, or
     /// the one named `view` in this folder, without ".qml"); none where the engine cannot run.
     Q_INVOKABLE QUrl viewUrl(const QString& view = QString());
+    /// Calls `start` once `item`'s window has drawn a frame on screen, or at once when the
+    /// engine runs already. The engine's first start holds the application for seconds: the
+    /// window shows first, in its loading state. Nothing is called for an item that goes first.
+    Q_INVOKABLE void afterFirstFrame(QQuickItem* item, const QJSValue& start);
     /// The web profile named `name` (`WidgetWebProfile`), made with this engine the first time.
     Q_INVOKABLE QObject* profile(const QString& name);
 };

@@ -67,7 +67,8 @@ void FirstFrameLog::write(const char* what, const QQuickWindow& window) const
     clock_gettime(CLOCK_MONOTONIC, &now);
     const QByteArray line = QByteArray(what) + ' ' +
                             QByteArray::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec) +
-                            ' ' + QByteArray::number(quintptr(&window), 16) + '\n';
+                            ' ' + QByteArray::number(quintptr(&window), 16) + ' ' +
+                            QByteArray::number(quint64(window.winId())) + '\n';
     (void)!::write(m_fd, line.constData(), size_t(line.size()));
 }
 

@@ -101,7 +101,8 @@ KINDS = {}
 
 def load_kinds(build):
     """Every kind's stored form by type, as the build's widget-host gives it, and the weather
-    widget with still icons ("weather-still": it draws only when a text changes)."""
+    widget with still icons ("weather-still": it draws only when a text changes) and the clock
+    with its weather line ("clock-weather")."""
     host = build / "bin" / "widget-host"
     if not host.exists():
         raise SystemExit(f"{host} is missing: build the release preset")
@@ -112,6 +113,11 @@ def load_kinds(build):
     kinds = json.loads(out.strip().splitlines()[-1])
     if "weather" in kinds:
         kinds["weather-still"] = dict(kinds["weather"], animateIcons=False)
+    if "clock" in kinds:
+        # The weather line under the place, its icon looping while it shows: a stored weather,
+        # as a clock keeps its last one (the request at start fails without a service set).
+        kinds["clock-weather"] = dict(kinds["clock"], showWeather=True,
+                                      weather={"condition": "Clear", "icon": "sun.max.fill"})
     return kinds
 
 
@@ -300,7 +306,7 @@ def frame_times(log, started_ns):
     shown, frames = {}, {}
     if log.exists():
         for line in log.read_text().splitlines():
-            what, ns, window = line.split()
+            what, ns, window = line.split()[:3]
             target = shown if what == "shown" else frames
             target.setdefault(window, (int(ns) - started_ns) / 1e6)
     return shown, frames
@@ -545,7 +551,8 @@ def side_panel_table(args, program, screen):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("kind", help="a stored type (widget-host kinds), or weather-still")
+    parser.add_argument("kind", help="a stored type (widget-host kinds), weather-still or "
+                        "clock-weather")
     parser.add_argument("--build", type=Path, default=ROOT / "build" / "release")
     parser.add_argument("--runs", type=int, default=3)
     # Longer than the weather icons' 30 s replay, so that every window holds one.

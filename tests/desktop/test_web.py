@@ -1,5 +1,6 @@
 """The first browser widget, added from the side panel of a running app on a private desktop:
-until then no OpenGL or web engine is in the process; adding it restarts nothing, a running
+until then no OpenGL or web engine is in the process; its window shows before the engine loads;
+adding it restarts nothing, a running
 stopwatch runs on and a moved clock stays where it was; the browser shows a loopback page typed
 into its options, and a right click on that page opens the options without reaching it."""
 
@@ -69,6 +70,9 @@ class FirstBrowserTest(unittest.TestCase):
         self.sandbox = kit.AppSandbox()
         # Chromium refuses its sandbox to root.
         self.sandbox.env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        # Each window's first frame, on the monotonic clock, with its X window.
+        self.frame_log = self.sandbox.root / "frames.log"
+        self.sandbox.env["TIRVELLE_FRAME_LOG"] = str(self.frame_log)
         kit.run("xdotool", "mousemove", "2500", "500")
         self.process = self.sandbox.start()
         windows = kit.wait_for(widget_windows, timeout=30)
@@ -146,10 +150,30 @@ class FirstBrowserTest(unittest.TestCase):
         moved = window_geometry(clock[0])
         self.assertLess(moved[0], 1920)
 
+        # When the engine's library comes into the process, looked for from before the drop on.
+        engine_loaded = []
+        stop = threading.Event()
+
+        def watch():
+            while not stop.is_set() and not engine_loaded:
+                if mapped(pid, ("libQt6WebEngineCore",)):
+                    engine_loaded.append(time.monotonic_ns())
+                time.sleep(0.01)
+        watcher = threading.Thread(target=watch, daemon=True)
+        watcher.start()
+        self.addCleanup(stop.set)
+
         browser = self.add_browser_from_the_side_panel()
         self.assertIsNone(self.process.poll(), "the app ended")
         self.assertEqual(self.process.pid, pid)
-        self.assertTrue(mapped(pid, ("libQt6WebEngineCore",)), "the engine did not load")
+        self.assertTrue(kit.wait_for(lambda: engine_loaded, timeout=30), "the engine did not load")
+        # The engine's start holds the app for seconds: the window, with its spinner, came
+        # first.
+        first_frame = min(int(ns) for what, ns, _, window in
+                          (line.split() for line in self.frame_log.read_text().splitlines())
+                          if what == "frame" and int(window) == int(browser[0], 16))
+        self.assertLess(first_frame, engine_loaded[0],
+                        "the browser's window was drawn only after the engine had loaded")
         # The side panel is still there, usable.
         self.assertTrue(kit.wait_for(panel, timeout=3), "the side panel went away")
         click(1500, 900)  # the left monitor's desktop closes it

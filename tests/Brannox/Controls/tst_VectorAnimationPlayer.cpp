@@ -1,3 +1,4 @@
+#include "Brannox/Controls/VectorAnimation.h"
 #include "Brannox/Controls/VectorAnimationPlayer.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/QmlScene.h"
@@ -196,6 +197,53 @@ private Q_SLOTS:
         player->setSource(sun);
         QCOMPARE(player->status(), VectorAnimationPlayer::Ready);
         QVERIFY(player->running());
+    }
+
+    // Frames with the same pixels are one image, compared as they are drawn: the player shows
+    // nothing new for them, and a move shows again. A square that stands still for frames 0 to 5,
+    // then moves right.
+    void framesWithTheSamePixelsAreOneImage()
+    {
+        const QByteArray json =
+            R"({"v": "5.7.0", "fr": 30, "ip": 0, "op": 10, "w": 40, "h": 40, "layers": [
+                {"ty": 4, "ip": 0, "op": 10, "st": 0,
+                 "ks": {"p": {"a": 1, "k": [{"t": 0, "s": [10, 20], "h": 1},
+                                            {"t": 5, "s": [10, 20]}, {"t": 9, "s": [30, 20]}]}},
+                 "shapes": [{"ty": "rc", "p": {"a": 0, "k": [0, 0]}, "s": {"a": 0, "k": [8, 8]},
+                             "r": {"a": 0, "k": 0}},
+                            {"ty": "fl", "c": {"a": 0, "k": [1, 0, 0, 1]},
+                             "o": {"a": 0, "k": 100}}]}]})";
+        const QUrl source(QStringLiteral("data:application/json;base64,") +
+                          QString::fromLatin1(json.toBase64()));
+        QmlScene scene("VectorAnimationPlayer { width: 40; height: 40; loops: "
+                       "VectorAnimationPlayer.Infinite; source: \"" +
+                           source.toString().toUtf8() + "\" }",
+                       {40, 40});
+        QVERIFY(scene.isReady());
+        auto* player = qobject_cast<VectorAnimationPlayer*>(scene.root());
+        QCOMPARE(player->status(), VectorAnimationPlayer::Ready);
+        const auto frames = VectorAnimationFrames::shared(source, QSize(40, 40) * scale(scene));
+        QVERIFY(frames);
+        QCOMPARE(frames->frameCount(), 10);
+
+        // Played in order, and drawn in another order: the same images either way.
+        m_clock->advance(9 * frameTime);
+        QCOMPARE(player->currentFrame(), 9);
+        auto animation = Brannox::VectorAnimation::fromJson(json);
+        QVERIFY(animation);
+        const auto other = std::make_shared<VectorAnimationFrames>(std::move(animation),
+                                                                   QSize(40, 40) * scale(scene));
+        for (const int frame : {3, 0, 5, 1, 4, 2, 9, 8, 7, 6})
+            other->frame(frame);
+        for (auto* set : {frames.get(), other.get()}) {
+            for (int frame = 1; frame <= 5; ++frame)
+                QCOMPARE(set->frame(frame).cacheKey(), set->frame(0).cacheKey());
+            for (int frame = 6; frame <= 9; ++frame) {
+                QVERIFY(set->frame(frame) != set->frame(frame - 1));
+                QVERIFY(set->frame(frame).cacheKey() != set->frame(frame - 1).cacheKey());
+            }
+            QVERIFY(set->frame(9) != set->frame(0));
+        }
     }
 
     // An icon that plays again finds its frames drawn; the sets used last are kept only up to

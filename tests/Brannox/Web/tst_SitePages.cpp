@@ -115,8 +115,9 @@ private Q_SLOTS:
         ChatGPTWidget widget(false);
         HostedWidgetView host(m_engine, widget);
         QVERIFY(host.isReady());
-        auto* page = widget.findChild<WidgetWebViewController*>();
-        QVERIFY(page);
+        // The page's view is made once the window has drawn its first frame.
+        WidgetWebViewController* page = nullptr;
+        QTRY_VERIFY((page = widget.findChild<WidgetWebViewController*>()));
         QTRY_VERIFY_WITH_TIMEOUT(page->isPageVisible() && !page->url().isEmpty(), pageTimeout);
         QCOMPARE(run(*page, source).toString(), result.toString());
     }
@@ -128,8 +129,9 @@ private Q_SLOTS:
         ChatGPTWidget widget(false);
         HostedWidgetView host(m_engine, widget);
         QVERIFY(host.isReady());
-        auto* page = widget.findChild<WidgetWebViewController*>();
-        QVERIFY(page);
+        // The page's view is made once the window has drawn its first frame.
+        WidgetWebViewController* page = nullptr;
+        QTRY_VERIFY((page = widget.findChild<WidgetWebViewController*>()));
         QObject* view = host.find(u"page"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("title") == u"Chat"_qs, pageTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("visible").toBool(), pageTimeout);
@@ -157,8 +159,8 @@ private Q_SLOTS:
         TikTokWidget widget(false);
         HostedWidgetView host(m_engine, widget);
         QVERIFY(host.isReady());
-        WidgetWebViewController* page = widget.viewModel()->webViews().value(0);
-        QVERIFY(page);
+        WidgetWebViewController* page = nullptr;
+        QTRY_VERIFY((page = widget.viewModel()->webViews().value(0)));
         QObject* view = host.find(u"page"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("title") == u"Feed"_qs, pageTimeout);
 

@@ -82,7 +82,7 @@ private Q_SLOTS:
         widget.setUrl(m_server.url(u"/"_qs).toString());
         HostedWidgetView host(m_engine, widget);
         QVERIFY(host.isReady());
-        QVERIFY(Brannox::WebEngineStart::isStarted());
+        QTRY_VERIFY(Brannox::WebEngineStart::isStarted());
         QTRY_VERIFY_WITH_TIMEOUT(webView(host) && webView(host)->property("title") == u"One"_qs,
                                  pageTimeout);
         QCOMPARE(widget.viewModel()->address(), m_server.url(u"/"_qs).toString());
