@@ -97,8 +97,11 @@ void NotesWidget::unstoredAnswer(const std::optional<QString>& error)
     const bool first = !m_unstored->failed;
     m_unstored->failed = true;
     m_retry = Clock::shared().startSingleShot(storeRetryDelay, [this] { storeUnstored(); });
-    if (first)
+    if (first) {
         Q_EMIT noteUnstoredChanged();
+        // The list is stored again, with the keys as read.
+        publish();
+    }
 }
 
 AttributedText NotesWidget::legacyNote(const Components& components)
@@ -132,7 +135,8 @@ QList<WidgetSizeType> NotesWidget::supportedSizeTypes() const
 
 Components NotesWidget::components() const
 {
-    if (m_unstored)
+    // Once a try has failed, the keys as read: the text is nowhere else.
+    if (m_unstored && m_unstored->failed)
         return appending(BaseWidget::components(), m_unstored->keys);
     return appending(BaseWidget::components(), QString(idKey), m_id);
 }

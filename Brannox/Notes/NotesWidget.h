@@ -46,8 +46,9 @@ public:
     /// Never fails; migrates the legacy keys (which writes the note, on the notes' reading
     /// thread) when "id" holds no text. A migration, or the copy of a note filed under another
     /// spelling of "id", that cannot be written is logged, shown (`noteStoreFailed`) and tried
-    /// again every `storeRetryDelay`; until it is written, `components()` keeps the keys as
-    /// they were read, so a restart tries again and nothing is lost.
+    /// again every `storeRetryDelay`; from that failure until it is written, `components()`
+    /// gives the keys as they were read (announced with `changed()`), so a restart tries again
+    /// and nothing is lost.
     explicit NotesWidget(const Components& components, QObject* parent = nullptr);
     ~NotesWidget() override;
 
