@@ -34,9 +34,32 @@
 #include "Brannox/Weather/OfflineGeocoder.h"
 
 #include <QDBusConnection>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
+
+namespace {
+
+// A start that fails on its own folder is shown on the desktop, not only in the log: the
+// notification is handed to the server before the process ends.
+void tellBeforeExit(const QString& why)
+{
+    Brannox::UserDefaults memory;
+    Brannox::FreedesktopNotificationCenter center(QDBusConnection::sessionBus(), memory);
+    QEventLoop loop;
+    QObject::connect(&center, &Brannox::FreedesktopNotificationCenter::delivered, &loop,
+                     &QEventLoop::quit);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    Brannox::NotificationRequest request;
+    request.identifier = QStringLiteral("tirvelle.startFailed");
+    request.content.title = QCoreApplication::translate("main", "Tirvelle could not start");
+    request.content.body = why;
+    center.deliver(request);
+    loop.exec();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -71,6 +94,7 @@ int main(int argc, char* argv[])
             QStringLiteral(" (not starting what could be a second copy on the same settings)");
         qCritical("%s", qPrintable(why));
         Brannox::Sherlog::error(why);
+        tellBeforeExit(instance.failure());
         return 1;
     }
     }
@@ -97,6 +121,8 @@ int main(int argc, char* argv[])
     Brannox::FreedesktopNotificationCenter notifications(QDBusConnection::sessionBus(),
                                                          Brannox::UserDefaults::standard());
     Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
+    // Told now, not at the first change that would be lost.
+    (void)settings.checkWritable();
 
     // QtMultimedia comes in with the first sound a widget plays.
     Brannox::LazySoundPlayer sounds;

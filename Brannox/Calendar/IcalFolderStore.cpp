@@ -1,6 +1,7 @@
 #include "Brannox/Calendar/IcalFolderStore.h"
 
 #include "Brannox/Calendar/ReminderFile.h"
+#include "Brannox/Foundation/SafeFile.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Media/PictureFile.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -715,15 +715,10 @@ QString writeAtomically(const QString& path, const QByteArray& bytes, bool isNew
     const QString target = isNew ? path : QFileInfo(path).canonicalFilePath();
     if (target.isEmpty())
         return QStringLiteral("The file is gone");
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (isNew)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    const auto written = SafeFile::write(
+        target, bytes,
+        isNew ? std::optional(QFileDevice::ReadOwner | QFileDevice::WriteOwner) : std::nullopt);
+    return written ? QString() : written.error();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Brannox/Emoji/SkinTone.h"
 
+#include "Brannox/Foundation/SafeFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -11,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtConcurrentMap>
@@ -154,13 +155,10 @@ void writeAccepting(const QString& path, const QByteArray& key, const QStringLis
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QJsonObject object{{QStringLiteral("key"), QString::fromLatin1(key)},
                              {QStringLiteral("accepting"), QJsonArray::fromStringList(accepting)}};
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    file.commit(); // a cache: a failed write only means measuring again next time
+    // A cache: a failed write only means measuring again next time.
+    (void)SafeFile::write(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace

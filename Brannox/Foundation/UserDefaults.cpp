@@ -1,20 +1,25 @@
 #include "Brannox/Foundation/UserDefaults.h"
 
 #include "Brannox/Foundation/MissingBackend.h"
+#include "Brannox/Foundation/SafeFile.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/StandardErrorLogSink.h"
+#include "Brannox/Foundation/StorageNotice.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <unistd.h>
 
 namespace Brannox {
 
@@ -33,6 +38,12 @@ constexpr auto kArray = QLatin1StringView("array");
 constexpr auto kDictionary = QLatin1StringView("dictionary");
 
 std::atomic<UserDefaults*> g_standard{nullptr};
+
+// What the user is told could not be saved.
+QString whatIsSaved()
+{
+    return QCoreApplication::translate("UserDefaults", "Your widgets and settings");
+}
 
 QByteArray jsonString(const QString& text)
 {
@@ -382,27 +393,31 @@ bool UserDefaults::flush()
     if (m_unreadable) {
         Sherlog::error(QStringLiteral("Settings not saved: the file could not be read (%1)")
                            .arg(*m_unreadable));
+        const QString why = QStringLiteral("the file could not be read (%1)").arg(*m_unreadable);
+        Q_EMIT saveFailed(why);
+        StorageNotice::shared().saveFailed(whatIsSaved(), why);
         return false;
     }
     const QByteArray json = encodeDocument(snapshot);
 
     auto failed = [this](const QString& why) {
         Sherlog::error(QStringLiteral("Could not save settings: %1").arg(why));
-        std::lock_guard lock(m_mutex);
-        m_dirty = true;
+        {
+            std::lock_guard lock(m_mutex);
+            m_dirty = true;
+        }
+        Q_EMIT saveFailed(why);
+        StorageNotice::shared().saveFailed(whatIsSaved(), why);
         return false;
     };
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath()))
         return failed(QStringLiteral("cannot create %1").arg(info.absolutePath()));
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(json) != json.size())
-        return failed(file.errorString());
-    if (!file.commit())
-        return failed(file.errorString());
+    if (auto saved =
+            SafeFile::write(m_filePath, json, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        !saved)
+        return failed(saved.error());
+    StorageNotice::shared().saved(whatIsSaved());
     Q_EMIT written();
     return true;
 }
@@ -434,6 +449,7 @@ void UserDefaults::load()
     // does every earlier such copy.
     m_damaged = true;
     const std::optional<QString> aside = keepDamagedCopy();
+    m_damagedCopy = aside.value_or(QString());
     if (!aside) {
         m_unreadable = QStringLiteral("damaged, and no copy could be kept");
         Sherlog::error(QStringLiteral("Settings file is damaged and could not be copied aside; "
@@ -444,7 +460,7 @@ void UserDefaults::load()
         Sherlog::error(QStringLiteral("Settings kept a copy at %1; unreadable values: %2")
                            .arg(aside.value_or(QString()), unreadable.join(QStringLiteral(", "))));
     } else {
-        m_values = salvage(json);
+        m_values = salvage(json, &m_damagedTexts);
         Sherlog::error(QStringLiteral("Settings file was damaged (%1); kept a copy at %2 and "
                                       "read %3 values from it")
                            .arg(values.error().text, aside.value_or(QString()))
@@ -467,7 +483,109 @@ std::optional<QString> UserDefaults::keepDamagedCopy() const
     return std::nullopt;
 }
 
-QVariantMap UserDefaults::salvage(const QByteArray& json)
+namespace {
+
+// How many bytes at the start of text are whole, valid UTF-8.
+qsizetype validUtf8Length(QByteArrayView text)
+{
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const uchar lead = uchar(text[at]);
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xC2 && lead < 0xE0 ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
+        if (length == 0 || at + length > text.size())
+            return at;
+        for (int i = 1; i < length; ++i) {
+            if ((uchar(text[at + i]) & 0xC0) != 0x80)
+                return at;
+        }
+        const QString decoded = QString::fromUtf8(text.sliced(at, length));
+        if (decoded.contains(QChar::ReplacementCharacter))
+            return at;
+        at += length;
+    }
+    return at;
+}
+
+// The characters of a JSON string's text up to its end or the first damage: a cut, a bad
+// escape, a raw control character, a byte that is no UTF-8.
+QString readableStringPrefix(QByteArrayView text)
+{
+    QString out;
+    QByteArray run;
+    bool damaged = false;
+    auto takeRun = [&] {
+        const qsizetype valid = validUtf8Length(run);
+        out += QString::fromUtf8(run.first(valid));
+        damaged = damaged || valid < run.size();
+        run.clear();
+        return !damaged;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || uchar(c) < 0x20)
+            break;
+        if (c != '\\') {
+            run += c;
+            continue;
+        }
+        if (++i >= text.size())
+            break;
+        const char escaped = text[i];
+        static constexpr std::string_view simple = "\"\\/bfnrt";
+        static constexpr std::string_view meaning = "\"\\/\b\f\n\r\t";
+        if (const auto at = simple.find(escaped); at != std::string_view::npos) {
+            run += meaning[at];
+            continue;
+        }
+        if (escaped != 'u' || i + 4 >= text.size())
+            break;
+        bool ok = false;
+        const ushort unit = text.sliced(i + 1, 4).toByteArray().toUShort(&ok, 16);
+        if (!ok || !takeRun())
+            break;
+        out += QChar(unit);
+        i += 4;
+    }
+    takeRun();
+    // A surrogate cut from its pair is no character.
+    if (!out.isEmpty() && out.back().isHighSurrogate())
+        out.chop(1);
+    return out;
+}
+
+} // namespace
+
+std::optional<QString> UserDefaults::damagedText(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    if (const auto found = m_damagedTexts.constFind(key); found != m_damagedTexts.cend())
+        return *found;
+    return std::nullopt;
+}
+
+std::expected<void, QString> UserDefaults::checkWritable() const
+{
+    auto told = [](const QString& why) {
+        StorageNotice::shared().saveFailed(whatIsSaved(), why);
+        return std::unexpected(why);
+    };
+    if (m_filePath.isEmpty())
+        return {};
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QDir().mkpath(folder))
+        return told(QStringLiteral("the folder %1 cannot be made").arg(folder));
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        return told(QStringLiteral("the folder %1 cannot be written (%2)")
+                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return {};
+}
+
+QVariantMap UserDefaults::salvage(const QByteArray& json, QHash<QString, QString>* cutTexts)
 {
     // The store writes each value on a line of its own ("key":{...},), so a cut, a bad byte
     // or a value nested too deep costs only its own line.
@@ -480,8 +598,20 @@ QVariantMap UserDefaults::salvage(const QByteArray& json)
             continue;
         QJsonParseError error{};
         const QJsonDocument member = QJsonDocument::fromJson('{' + line + '}', &error);
-        if (error.error != QJsonParseError::NoError || member.object().size() != 1)
+        if (error.error != QJsonParseError::NoError || member.object().size() != 1) {
+            // A long text (the widget list) can hold most of the file: what comes before the
+            // damage is kept for its owner to read what it can.
+            static constexpr QByteArrayView textValue = R"(":{"type":"string","value":")";
+            const qsizetype keyEnd = line.indexOf(textValue);
+            if (cutTexts && keyEnd > 0) {
+                const QString key =
+                    readableStringPrefix(QByteArrayView(line).sliced(1, keyEnd - 1));
+                if (jsonString(key) == line.left(keyEnd + 1))
+                    cutTexts->insert(key, readableStringPrefix(QByteArrayView(line).sliced(
+                                              keyEnd + textValue.size())));
+            }
             continue;
+        }
         const QJsonObject object = member.object();
         if (auto value = decodeValue(object.begin().value(), object.begin().key()))
             values.insert(object.begin().key(), *value);

@@ -3,6 +3,7 @@
 #include "Brannox/Foundation/JsonCoding.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ namespace Brannox {
 /// QVariantMap) - so a flag never reads back as a number or text.
 ///
 /// A store made with a file path keeps the document as JSON in that file. Changes made in one
-/// event-loop turn are written once, at the end of the turn, atomically (QSaveFile): a crash
+/// event-loop turn are written once, at the end of the turn, atomically (`SafeFile`): a crash
 /// leaves the previous file whole. The store also writes when the application quits and when
 /// it is destroyed. A store made without a path lives in memory only (tests).
 ///
@@ -91,9 +92,17 @@ public:
     QString filePath() const;
     /// Whether the file was damaged at load: what was lost with it is no first run.
     bool wasDamaged() const { return m_damaged; }
+    /// Where the damaged file was copied aside at load; empty when it was not.
+    QString damagedCopy() const { return m_damagedCopy; }
+    /// What could still be read of a text value that the damage cut or spoiled (its value is
+    /// not in the store): the characters before the damage. None for any other key.
+    std::optional<QString> damagedText(const QString& key) const;
+    /// Whether the file's folder can be made and written; when not, the user is told why
+    /// (`StorageNotice`), and the error says it.
+    std::expected<void, QString> checkWritable() const;
     /// Writes pending changes now. Returns false when the file could not be written (the
-    /// previous file stays, the error is logged, and the next change tries again) or was not
-    /// readable at load.
+    /// previous file stays whole, the error is logged and sent as saveFailed, and the next
+    /// change tries again) or was not readable at load.
     bool flush();
 
     /// Whether value is of a kind the store keeps, after the conversions of setObject.
@@ -108,12 +117,14 @@ public:
 Q_SIGNALS:
     /// The file was written.
     void written();
+    /// A save failed, for the reason given; the old file is whole.
+    void saveFailed(const QString& why);
 
 private:
     void load();
     std::optional<QString> keepDamagedCopy() const;
-    /// The values of a damaged document's lines that still read.
-    static QVariantMap salvage(const QByteArray& json);
+    /// The values of a damaged document's lines that still read; cut texts go to cutTexts.
+    static QVariantMap salvage(const QByteArray& json, QHash<QString, QString>* cutTexts);
     void removeStaleTemporaryFiles();
     void removeStaleTemporaryFiles(const QFileInfo& store);
     void scheduleFlush();
@@ -126,6 +137,8 @@ private:
     /// Why the file could not be read; while set, nothing is written over it.
     std::optional<QString> m_unreadable;
     bool m_damaged = false;
+    QString m_damagedCopy;
+    QHash<QString, QString> m_damagedTexts;
 };
 
 } // namespace Brannox

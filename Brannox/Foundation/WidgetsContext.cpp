@@ -11,6 +11,12 @@
 
 namespace Brannox {
 
+namespace {
+
+std::atomic<WidgetsContext*> g_made{nullptr};
+
+} // namespace
+
 WidgetsContext::WidgetsContext(QObject* parent)
     : QObject(parent)
     , m_defaultColor(ColorResource{QStringLiteral("AccentColor")}.color())
@@ -23,9 +29,15 @@ WidgetsContext& WidgetsContext::shared()
         auto* context = new WidgetsContext;
         if (QCoreApplication* app = QCoreApplication::instance())
             context->moveToThread(app->thread());
+        g_made = context;
         return context;
     }();
     return *instance;
+}
+
+WidgetsContext* WidgetsContext::made()
+{
+    return g_made.load();
 }
 
 WidgetsContext* WidgetsContext::create(QQmlEngine*, QJSEngine*)

@@ -39,6 +39,9 @@ public:
     static constexpr auto kNotGranted = QLatin1StringView("Not granted");
 
     static WidgetsContext& shared();
+    /// The shared context when something has made it already; else none (a tool that never
+    /// made one has no notification centre either).
+    static WidgetsContext* made();
     static WidgetsContext* create(QQmlEngine*, QJSEngine*);
 
     /// The colour of widgets whose window has none; starts as the framework's "AccentColor".

@@ -38,6 +38,8 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_SOURCES
     Foundation/JsonCoding.h Foundation/DefaultsValue.h
+    Foundation/SafeFile.h Foundation/SafeFile.cpp
+    Foundation/StorageNotice.h Foundation/StorageNotice.cpp
     Foundation/UserDefaults.h Foundation/UserDefaults.cpp
     Foundation/UserDefault.h Foundation/CodableUserDefault.h
 )

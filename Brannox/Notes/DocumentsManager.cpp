@@ -1,6 +1,7 @@
 #include "Brannox/Notes/DocumentsManager.h"
 
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/SafeFile.h"
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Media/PictureFile.h"
 #include "Brannox/Notes/NotesChangeStream.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -55,10 +55,7 @@ std::expected<void, QString> writeNoteFile(const QString& path, const QByteArray
     if (QFileInfo(path).isSymLink() && !QFile::remove(path))
         return std::unexpected(QStringLiteral("Cannot replace the link ") + path);
     // Written beside and renamed over: a crash or a full disk never leaves a cut note.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(file.errorString());
-    return {};
+    return SafeFile::write(path, bytes);
 }
 
 // Once a run, before any save of this run can have one under way; on the thread that reads
@@ -212,18 +209,27 @@ std::expected<bool, QString> DocumentsManager::Reading::adoptSpelling(const QStr
         spelled.capturedLength(1) != spelled.capturedLength(2) ||
         spelling.mid(spelled.capturedLength(1), id.size()).toUpper() != id || load(id))
         return false;
+    // Another program may have filed the note under any of the spellings, whichever the
+    // widget keeps: the one stored first, then lower case and braces either way.
+    const QString lower = id.toLower();
+    QStringList names{spelling, lower, u'{' + lower + u'}', u'{' + id + u'}'};
+    names.removeDuplicates();
+    names.removeAll(id);
     for (const QString& folder : folders) {
-        const auto bytes = readNoteFile(folder + u'/' + spelling);
-        if (!bytes)
-            continue;
-        const auto document = NoteDocument::decode(id, *bytes, now);
-        if (!document)
-            continue;
-        if (!QDir().mkpath(saveFolder))
-            return std::unexpected(QStringLiteral("Cannot create ") + saveFolder);
-        if (auto written = writeNoteFile(saveFolder + u'/' + id, document->serialized()); !written)
-            return std::unexpected(written.error());
-        return true;
+        for (const QString& name : std::as_const(names)) {
+            const auto bytes = readNoteFile(folder + u'/' + name);
+            if (!bytes)
+                continue;
+            const auto document = NoteDocument::decode(id, *bytes, now);
+            if (!document)
+                continue;
+            if (!QDir().mkpath(saveFolder))
+                return std::unexpected(QStringLiteral("Cannot create ") + saveFolder);
+            if (auto written = writeNoteFile(saveFolder + u'/' + id, document->serialized());
+                !written)
+                return std::unexpected(written.error());
+            return true;
+        }
     }
     return false;
 }

@@ -21,7 +21,9 @@ NotesWidget::NotesWidget(const Components& components, QObject* parent)
     : BaseWidget(components, parent)
 {
     if (const auto id = componentString(components.value(idKey))) {
-        if (DocumentsManager::isNoteIdentifier(*id)) {
+        // An empty "id" names no note (the kind's sample): the view shows the sample note
+        // and nothing is written.
+        if (id->isEmpty() || DocumentsManager::isNoteIdentifier(*id)) {
             m_id = *id;
             return;
         }
@@ -35,14 +37,8 @@ NotesWidget::NotesWidget(const Components& components, QObject* parent)
                              QStringLiteral("init(components:)"), __LINE__);
             // Its text may lie in a file of that spelling, written by another program. Read
             // before any view of the widget reads the note: the reading thread keeps the order.
-            DocumentsManager::adoptSpellingLater(
-                *id, *m_id, [](const std::expected<void, QString>& adopted) {
-                    if (!adopted)
-                        Sherlog::error(QStringLiteral("The note could not be saved: ") +
-                                           adopted.error(),
-                                       QStringLiteral("Brannox/NotesWidget"),
-                                       QStringLiteral("init(components:)"), __LINE__);
-                });
+            m_unstored = Unstored{{{QString(idKey), *id}}, std::nullopt, *id};
+            storeUnstored();
             return;
         }
         Sherlog::warning(QStringLiteral("A notes widget's id names no note: it gets a new one"),
@@ -50,7 +46,62 @@ NotesWidget::NotesWidget(const Components& components, QObject* parent)
                          __LINE__);
     }
     m_id = freshIdentifier();
-    saveNoteLater(*m_id, legacyNote(components), nullptr, nullptr);
+    Components legacy;
+    for (const QLatin1StringView key : {idKey, attributedContentKey, contentKey}) {
+        if (components.contains(QString(key)))
+            legacy.insert(QString(key), components.value(QString(key)));
+    }
+    m_unstored = Unstored{legacy, legacyNote(components), QString()};
+    storeUnstored();
+}
+
+NotesWidget::~NotesWidget() = default;
+
+void NotesWidget::storeUnstored()
+{
+    if (!m_unstored)
+        return;
+    m_retry.reset();
+    const QPointer<NotesWidget> self(this);
+    if (m_unstored->text) {
+        saveNoteLater(*m_id, *m_unstored->text, this, [self](std::optional<FileHeader> saved) {
+            if (self)
+                self->unstoredAnswer(saved ? std::nullopt
+                                           : std::optional(QStringLiteral("not written")));
+        });
+        return;
+    }
+    DocumentsManager::adoptSpellingLater(
+        m_unstored->spelling, *m_id, [self](const std::expected<void, QString>& adopted) {
+            if (!adopted)
+                Sherlog::error(QStringLiteral("The note could not be saved: ") + adopted.error(),
+                               QStringLiteral("Brannox/NotesWidget"),
+                               QStringLiteral("init(components:)"), __LINE__);
+            if (self)
+                self->unstoredAnswer(adopted ? std::nullopt : std::optional(adopted.error()));
+        });
+}
+
+void NotesWidget::unstoredAnswer(const std::optional<QString>& error)
+{
+    if (!m_unstored)
+        return;
+    if (!error) {
+        m_unstored.reset();
+        m_retry.reset();
+        Q_EMIT noteUnstoredChanged();
+        // The list is stored again, now with the note's identifier.
+        publish();
+        return;
+    }
+    const bool first = !m_unstored->failed;
+    m_unstored->failed = true;
+    m_retry = Clock::shared().startSingleShot(storeRetryDelay, [this] { storeUnstored(); });
+    if (first) {
+        Q_EMIT noteUnstoredChanged();
+        // The list is stored again, with the keys as read.
+        publish();
+    }
 }
 
 AttributedText NotesWidget::legacyNote(const Components& components)
@@ -84,6 +135,9 @@ QList<WidgetSizeType> NotesWidget::supportedSizeTypes() const
 
 Components NotesWidget::components() const
 {
+    // Once a try has failed, the keys as read: the text is nowhere else.
+    if (m_unstored && m_unstored->failed)
+        return appending(BaseWidget::components(), m_unstored->keys);
     return appending(BaseWidget::components(), QString(idKey), m_id);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brannox/Foundation/BaseWidget.h"
+#include "Brannox/Foundation/Clock.h"
 #include "Brannox/Notes/AttributedText.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/FileHeader.h"
@@ -8,7 +9,9 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Brannox {
@@ -27,6 +30,9 @@ class NotesWidget : public BaseWidget
     QML_UNCREATABLE("Widgets are made in C++ through WidgetRegistry")
     // Empty while the widget has no note (a gallery preview).
     Q_PROPERTY(QString id READ idText WRITE setIdText NOTIFY idChanged)
+    // The note this widget was read with has not reached the store yet.
+    Q_PROPERTY(bool noteUnstored READ isNoteUnstored NOTIFY noteUnstoredChanged)
+    Q_PROPERTY(bool noteStoreFailed READ noteStoreFailed NOTIFY noteUnstoredChanged)
 
 public:
     static constexpr QLatin1StringView type{"notes"};
@@ -38,8 +44,15 @@ public:
     /// a preview (true) has none.
     explicit NotesWidget(bool forPreview, QObject* parent = nullptr);
     /// Never fails; migrates the legacy keys (which writes the note, on the notes' reading
-    /// thread) when "id" holds no text.
+    /// thread) when "id" holds no text. A migration, or the copy of a note filed under another
+    /// spelling of "id", that cannot be written is logged, shown (`noteStoreFailed`) and tried
+    /// again every `storeRetryDelay`; from that failure until it is written, `components()`
+    /// gives the keys as they were read (announced with `changed()`), so a restart tries again
+    /// and nothing is lost.
     explicit NotesWidget(const Components& components, QObject* parent = nullptr);
+    ~NotesWidget() override;
+
+    static constexpr std::chrono::seconds storeRetryDelay{10};
 
     QString title() const override;
     QString subtitle() const override;
@@ -50,6 +63,11 @@ public:
     void setId(std::optional<QString> id);
     QString idText() const { return m_id.value_or(QString()); }
     void setIdText(const QString& id);
+    /// Whether the note this widget was read with (migrated, another spelling's copy) is not
+    /// in the store yet; the view then takes no typing.
+    bool isNoteUnstored() const { return m_unstored.has_value(); }
+    /// Whether writing that note failed at least once (it is tried again).
+    bool noteStoreFailed() const { return m_unstored && m_unstored->failed; }
 
     /// Switches to a new, empty note; the previous one stays in the store.
     Q_INVOKABLE void newNote();
@@ -97,8 +115,22 @@ public:
 
 Q_SIGNALS:
     void idChanged();
+    void noteUnstoredChanged();
 
 private:
+    /// The note this widget was read with, on its way to the store.
+    struct Unstored
+    {
+        /// The keys as read, written back until the note is stored.
+        Components keys;
+        /// The migrated text; none for a copy of another spelling.
+        std::optional<AttributedText> text;
+        QString spelling;
+        bool failed = false;
+    };
+    void storeUnstored();
+    void unstoredAnswer(const std::optional<QString>& error);
+
     static std::optional<FileHeader> store(const QString& id, const AttributedText& content,
                                            const QObject* sender);
     static void storeLater(const QString& id, const AttributedText& content, const QObject* sender,
@@ -106,6 +138,8 @@ private:
     static AttributedText legacyNote(const Components& components);
 
     std::optional<QString> m_id;
+    std::optional<Unstored> m_unstored;
+    std::unique_ptr<ClockTimer> m_retry;
 };
 
 } // namespace Brannox

@@ -212,6 +212,8 @@ void NotesWidgetViewModel::setWidget(NotesWidget* widget)
             connect(widget, &NotesWidget::idChanged, this, &NotesWidgetViewModel::noteChosen));
         m_connections.append(connect(widget, &BaseWidget::colorChanged, this,
                                      &NotesWidgetViewModel::updateTextColor));
+        m_connections.append(connect(widget, &NotesWidget::noteUnstoredChanged, this,
+                                     &NotesWidgetViewModel::unstoredChanged));
     }
     updateTextColor();
     Q_EMIT widgetChanged();
@@ -309,10 +311,28 @@ void NotesWidgetViewModel::shownNoteRead(const QString& id, bool replacing, quin
     setShowHint(text.string().isEmpty());
 }
 
+void NotesWidgetViewModel::unstoredChanged()
+{
+    if (!m_widget)
+        return;
+    if (m_widget->isNoteUnstored()) {
+        setSaveFailed(m_widget->noteStoreFailed());
+        return;
+    }
+    // In the store at last: shown as it is there, and typed into.
+    setSaveFailed(false);
+    if (m_shownNote && m_shownNote == widgetNote())
+        loadShownNote(true);
+}
+
 void NotesWidgetViewModel::setLoading(bool loading)
 {
+    // The widget's own note still on its way to the store takes no typing: typed text would
+    // be written before it and win over it.
     if (!loading)
         m_deleting.reset();
+    if (!loading && m_widget && m_widget->isNoteUnstored() && m_shownNote == widgetNote())
+        loading = true;
     if (m_loading == loading)
         return;
     m_loading = loading;

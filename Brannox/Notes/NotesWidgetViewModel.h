@@ -144,6 +144,7 @@ private:
     void storeChanged(const NoteChange& change);
     void noteDeleted();
     void cancelSave();
+    void unstoredChanged();
     void setLoading(bool loading);
     /// Reads the shown note; with `replacing`, the editor holds none of it meanwhile.
     void loadShownNote(bool replacing);

@@ -36,7 +36,8 @@ std::optional<QString> FileSourceImport::copyIntoPictureFolder(const QString& pa
     if (plain.match(suffix).hasMatch())
         name += QLatin1Char('.') + suffix;
     const QString copy = folder + QLatin1Char('/') + name;
-    if (!QFile::copy(path, copy)) {
+    // QFile::copy can leave a cut copy on a full disk and call it done: only a whole one counts.
+    if (!QFile::copy(path, copy) || QFileInfo(copy).size() != QFileInfo(path).size()) {
         QFile::remove(copy);
         return std::nullopt;
     }

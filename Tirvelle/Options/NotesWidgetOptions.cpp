@@ -1,5 +1,6 @@
 #include "Tirvelle/Options/NotesWidgetOptions.h"
 
+#include "Brannox/Foundation/SafeFile.h"
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesChangeStream.h"
@@ -9,7 +10,6 @@
 #include <QJSEngine>
 #include <QLocale>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Tirvelle {
@@ -102,11 +102,11 @@ void NotesWidgetOptions::exportNote(const QString& id, const QUrl& file, QObject
             const auto text = Brannox::NotesWidget::readNote(reading, id).text;
             if (!text || !file.isLocalFile())
                 return false;
-            QSaveFile out(file.toLocalFile());
-            if (out.open(QIODevice::WriteOnly) && out.write(text->string().toUtf8()) >= 0 &&
-                out.commit())
-                return true;
-            return std::unexpected(out.errorString());
+            if (auto written =
+                    Brannox::SafeFile::write(file.toLocalFile(), text->string().toUtf8());
+                !written)
+                return std::unexpected(written.error());
+            return true;
         },
         [receiver = QPointer<QObject>(receiver),
          done = std::move(done)](const std::expected<bool, QString>& written) {

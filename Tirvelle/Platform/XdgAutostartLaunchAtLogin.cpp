@@ -1,10 +1,11 @@
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 
+#include "Brannox/Foundation/SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Tirvelle {
 namespace {
@@ -78,11 +79,9 @@ std::expected<void, QString> XdgAutostartLaunchAtLogin::setEnabled(bool enabled)
             return std::unexpected(text.error());
         if (!QDir().mkpath(m_folder))
             return std::unexpected(QStringLiteral("Cannot create the folder %1").arg(m_folder));
-        QSaveFile file(filePath());
-        if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() ||
-            !file.commit()) {
+        if (auto written = Brannox::SafeFile::write(filePath(), *text); !written) {
             return std::unexpected(
-                QStringLiteral("Cannot write %1: %2").arg(filePath(), file.errorString()));
+                QStringLiteral("Cannot write %1: %2").arg(filePath(), written.error()));
         }
     } else {
         QFile file(filePath());

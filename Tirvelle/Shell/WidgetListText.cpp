@@ -222,6 +222,58 @@ std::expected<QList<QJsonObject>, QString> WidgetListText::read(const QString& t
     return objects;
 }
 
+QList<QJsonObject> WidgetListText::salvage(const QString& damaged)
+{
+    const QByteArray json = damaged.toUtf8();
+    QList<QJsonObject> objects;
+    qsizetype at = 0;
+    auto skipBlanks = [&] {
+        while (at < json.size() &&
+               (json[at] == ' ' || json[at] == '\n' || json[at] == '\r' || json[at] == '\t'))
+            ++at;
+    };
+    skipBlanks();
+    if (at >= json.size() || json[at] != '[')
+        return objects;
+    ++at;
+    for (;;) {
+        skipBlanks();
+        if (at < json.size() && json[at] == ',' && !objects.isEmpty()) {
+            ++at;
+            skipBlanks();
+        }
+        if (at >= json.size() || json[at] != '{')
+            return objects;
+        // The element's end: its closing brace, outside strings.
+        const qsizetype start = at;
+        int depth = 0;
+        bool inString = false;
+        for (; at < json.size(); ++at) {
+            const char c = json[at];
+            if (inString) {
+                if (c == '\\')
+                    ++at;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0)
+                    break;
+            }
+        }
+        if (at >= json.size())
+            return objects;
+        ++at;
+        const auto element = read(QString::fromUtf8('[' + json.mid(start, at - start) + ']'));
+        if (!element || element->size() != 1)
+            return objects;
+        objects.append(element->first());
+    }
+}
+
 std::optional<QList<StoredWidget>> WidgetListText::decode(const QString& text)
 {
     const auto objects = read(text);

@@ -40,6 +40,9 @@ public:
     /// out of range, or an element naming "type" twice. Any of these would lose data if the
     /// list were written back from what could be read of it.
     static std::expected<QList<QJsonObject>, QString> read(const QString& text);
+    /// The elements of a list text cut or spoiled by damage, each whole element before the
+    /// damage, in order, as `read` would give them.
+    static QList<QJsonObject> salvage(const QString& damaged);
     /// The entries in stored order, each with its whole dictionary ("type" included); entries
     /// whose "type" is missing or not a text are skipped. None when `read` finds the text
     /// unreadable.

@@ -4,10 +4,15 @@
 
 #include "Brannox/Foundation/BaseWidget.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StorageNotice.h"
 #include "Brannox/Foundation/UserDefault.h"
+#include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+
+#include <algorithm>
 
 using Brannox::BaseWidget;
 using Brannox::Sherlog;
@@ -91,7 +96,7 @@ WidgetsStorage::StoredList WidgetsStorage::readList()
 {
     const auto text = widgetsString().value();
     if (!text)
-        return {};
+        return salvagedList();
     auto entries = WidgetListText::read(*text);
     if (entries)
         return {StoredList::Status::read, std::move(*entries)};
@@ -103,6 +108,36 @@ WidgetsStorage::StoredList WidgetsStorage::readList()
                        .arg(entries.error(), unreadableKey),
                    kFile, QStringLiteral("readList()"), __LINE__);
     return {StoredList::Status::unreadable, {}};
+}
+
+WidgetsStorage::StoredList WidgetsStorage::salvagedList()
+{
+    Brannox::UserDefaults& store = Brannox::UserDefaults::standard();
+    const auto damaged = store.damagedText(QString(listKey));
+    if (!damaged)
+        return {};
+    QList<QJsonObject> entries = WidgetListText::salvage(*damaged);
+    const qsizetype widgets = std::count_if(entries.cbegin(), entries.cend(), isKnownEntry);
+    Sherlog::error(QStringLiteral("The settings file was damaged inside the widget list; %1 of "
+                                  "its entries read back")
+                       .arg(entries.size()),
+                   kFile, QStringLiteral("readList()"), __LINE__);
+    const QString count =
+        widgets == 1 ? QCoreApplication::translate("WidgetsStorage", "1 widget")
+                     : QCoreApplication::translate("WidgetsStorage", "%1 widgets").arg(widgets);
+    QString body = QCoreApplication::translate("WidgetsStorage",
+                                               "The settings file was damaged: %1 came back.")
+                       .arg(count);
+    if (const QString copy = store.damagedCopy(); !copy.isEmpty())
+        body +=
+            u' ' + QCoreApplication::translate("WidgetsStorage", "The damaged file is kept at %1.")
+                       .arg(copy);
+    Brannox::StorageNotice::shared().tell(
+        QStringLiteral("tirvelle.widgetsSalvaged"),
+        QCoreApplication::translate("WidgetsStorage", "Widgets read back"), body);
+    if (entries.isEmpty())
+        return {};
+    return {StoredList::Status::read, std::move(entries)};
 }
 
 bool WidgetsStorage::isKnownEntry(const QJsonObject& entry)

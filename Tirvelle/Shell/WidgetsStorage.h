@@ -78,7 +78,9 @@ public:
     void scheduleSave(const QList<Brannox::BaseWidget*>& widgets);
 
     /// Reads the list. An unreadable text is kept aside and logged, and from then on this
-    /// storage writes no empty list over it.
+    /// storage writes no empty list over it. When damage to the settings file cost the list,
+    /// every whole entry before the damage comes back, and the user is told how many widgets
+    /// that is and where the damaged file is kept.
     StoredList readList();
     /// Whether an entry's "type" names a kind this build stores and makes.
     static bool isKnownEntry(const QJsonObject& entry);
@@ -104,6 +106,7 @@ public:
 
 private:
     void write(const QList<StoredEntry>& entries);
+    StoredList salvagedList();
 
     Debouncer m_debouncer;
     bool m_guardsUnreadable = false;

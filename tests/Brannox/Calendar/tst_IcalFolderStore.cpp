@@ -1,6 +1,7 @@
 #include "Brannox/Calendar/CalendarEventList.h"
 #include "Brannox/Calendar/IcalFolderStore.h"
 #include "Brannox/Calendar/ReminderFile.h"
+#include "tests/Support/FullFilesystem.h"
 #include "tests/Support/TestMain.h"
 
 #include <QDir>
@@ -169,6 +170,7 @@ private Q_SLOTS:
     void remindersReadCompletionPriorityAndDue();
     void writesAreAtomicAndFollowLinks();
     void writesStayInsideTheLists();
+    void aFullDiskKeepsTheOldFile();
     void changesByOthersAreAnnounced();
     void specialFilesAreNotRead();
 };
@@ -463,6 +465,33 @@ void TestIcalFolderStore::writesAreAtomicAndFollowLinks()
     QCOMPARE(open.size(), 1);
     QCOMPARE(open.first().titleString, QStringLiteral("New one"));
     QVERIFY(files.contains(open.first().id + QStringLiteral(".ics")));
+}
+
+// A task ticked on a full file system (a real tmpfs): the write fails, says why, and the
+// task's file keeps its old bytes; nothing new appears either.
+void TestIcalFolderStore::aFullDiskKeepsTheOldFile()
+{
+    Tirvelle::Test::FullFilesystem disk;
+    if (!disk.error().isEmpty())
+        QSKIP(qPrintable(disk.error()));
+    QVERIFY(QDir(disk.path()).mkpath(QStringLiteral("list")));
+    const QString file = disk.filePath(QStringLiteral("list/task-1.ics"));
+    writeFile(file, taskWithExtras);
+    IcalFolderStore store(disk.path(), disk.path());
+    const QString id = QDir::cleanPath(disk.filePath(QStringLiteral("list")));
+    disk.fill();
+    const QString error = store.writeReminder(
+        ReminderChange{QStringLiteral("task-1"), id, QStringLiteral("Water the plants"), true});
+    QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error));
+    QCOMPARE(readFile(file), taskWithExtras);
+    QVERIFY(store.addReminder(QStringLiteral("New one"), id)
+                .contains(QStringLiteral("No space left on device")));
+    QCOMPARE(QDir(id).entryList(QDir::Files | QDir::Hidden), QStringList{"task-1.ics"});
+    disk.empty();
+    QCOMPARE(store.writeReminder(ReminderChange{QStringLiteral("task-1"), id,
+                                                QStringLiteral("Water the plants"), true}),
+             QString());
+    QVERIFY(readFile(file).contains("STATUS:COMPLETED"));
 }
 
 void TestIcalFolderStore::writesStayInsideTheLists()

@@ -1,6 +1,9 @@
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Foundation/WidgetsContext.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/FakeNotificationCenter.h"
+#include "tests/Support/FullFilesystem.h"
 #include "tests/Support/TestMain.h"
 
 #include <QProcess>
@@ -401,6 +404,84 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), content);
+    }
+
+    // A save on a file system that is full (a real tmpfs) leaves the old file byte for byte
+    // and tells the user once for the cause; the next change tries again and, with room made,
+    // writes every change.
+    void aFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("a small change") << 100;
+        QTest::newRow("more than a write buffer") << 40000;
+    }
+    void aFullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, size);
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        Tirvelle::Test::FakeNotificationCenter notices;
+        WidgetsContext::shared().setNotificationCenter(&notices);
+        const auto read = [](const QString& name) {
+            QFile in(name);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(unreadable)");
+        };
+        const QString file = disk.filePath(QStringLiteral("tirvelle/s.json"));
+        {
+            UserDefaults store(file);
+            store.setObject("old", QString(size, u'o'));
+            QVERIFY(store.flush());
+            const QByteArray before = read(file);
+            disk.fill();
+
+            QSignalSpy failed(&store, &UserDefaults::saveFailed);
+            store.setObject("new", QString(size, u'n'));
+            QVERIFY(!store.flush());
+            QCOMPARE(read(file), before);
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(notices.added.size(), 1);
+            QVERIFY2(notices.added.first().content.body.contains("No space left on device"),
+                     qPrintable(notices.added.first().content.body));
+            QVERIFY(notices.added.first().content.body.startsWith("Your widgets and settings"));
+
+            store.setObject("again", true);
+            QVERIFY(!store.flush());
+            QCOMPARE(read(file), before);
+            QCOMPARE(failed.size(), 2);
+            QCOMPARE(notices.added.size(), 1);
+            // No temporary copy is left to take room.
+            QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"s.json"});
+
+            disk.empty();
+            store.setObject("room", true);
+            QVERIFY(store.flush());
+        }
+        UserDefaults reopened(file);
+        QVERIFY(!reopened.wasDamaged());
+        QCOMPARE(reopened.object("new"), QVariant(QString(size, u'n')));
+        QCOMPARE(reopened.object("again"), QVariant(true));
+        WidgetsContext::shared().setNotificationCenter(nullptr);
+    }
+
+    // A settings folder that cannot be written is told at start, before any change is lost.
+    void anUnwritableFolderIsTold()
+    {
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        Tirvelle::Test::FakeNotificationCenter notices;
+        WidgetsContext::shared().setNotificationCenter(&notices);
+        QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("tirvelle"))));
+        QVERIFY(disk.makeReadOnly());
+        UserDefaults store(disk.filePath(QStringLiteral("tirvelle/s.json")));
+        const auto writable = store.checkWritable();
+        QVERIFY(!writable);
+        QVERIFY2(writable.error().contains("Read-only file system"), qPrintable(writable.error()));
+        QCOMPARE(notices.added.size(), 1);
+        QVERIFY(notices.added.first().content.body.contains(writable.error()));
+        WidgetsContext::shared().setNotificationCenter(nullptr);
     }
 
     // Something that is not a readable file at the store's path: the error is logged and the

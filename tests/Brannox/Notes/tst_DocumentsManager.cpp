@@ -5,6 +5,7 @@
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesChangeStream.h"
 #include "tests/Brannox/Notes/SpecialNoteFiles.h"
+#include "tests/Support/FullFilesystem.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -261,6 +262,38 @@ private Q_SLOTS:
         writeFile(syncedNotes(), "a file where the folder should be");
         QVERIFY(!DocumentsManager::save("new", first, "T"));
         QCOMPARE(DocumentsManager::load(first)->content, "old");
+    }
+
+    // On a full file system (a real tmpfs as the synced folder) a save fails, says why, and
+    // leaves the old note byte for byte, whatever the size of the new text.
+    void aSaveOnAFullDiskKeepsTheOldNote_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("a few characters typed") << 10;
+        QTest::newRow("more than a write buffer") << 40000;
+    }
+    void aSaveOnAFullDiskKeepsTheOldNote()
+    {
+        QFETCH(int, size);
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        chooseSyncedFolder(disk.path());
+        QVERIFY(DocumentsManager::save(QByteArray(3000, 'o'), first, "Old"));
+        const QString file = disk.filePath(QStringLiteral("Notes/") + first);
+        const QByteArray before = readFile(file);
+        QCOMPARE(before.size(), 16 + 3 + 24 + 16 + 3000);
+        disk.fill();
+        const auto saved = DocumentsManager::save(QByteArray(size, 'n'), first, "New");
+        QVERIFY(!saved);
+        QVERIFY2(saved.error().contains("No space left on device"), qPrintable(saved.error()));
+        QCOMPARE(readFile(file), before);
+        QCOMPARE(QDir(disk.filePath(QStringLiteral("Notes"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{first});
+        disk.empty();
+        QVERIFY(DocumentsManager::save(QByteArray(size, 'n'), first, "New"));
+        QCOMPARE(DocumentsManager::load(first)->content, QByteArray(size, 'n'));
+        chooseSyncedFolder(QString());
     }
 
     // Notes come from a synced folder: whatever is named like a note there (a FIFO, a link to

@@ -9,6 +9,8 @@
 #include "tests/Brannox/Notes/NoteSamples.h"
 #include "tests/Brannox/Notes/ReadingThreadHold.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/FullFilesystem.h"
+#include "tests/Support/ManualClock.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -160,6 +162,7 @@ private Q_SLOTS:
         Sherlog::setSink(previous);
         QCOMPARE(sink->lines().size(), 1);
         QCOMPARE(widget.id(), stored);
+        QTRY_VERIFY(!widget.isNoteUnstored());
         QCOMPARE(widget.components().value("id"), stored);
         QCOMPARE(NotesWidget::loadNote(stored)->string(), QStringLiteral("kept"));
         QVERIFY(widget.save(AttributedText(QStringLiteral("saved"))));
@@ -172,16 +175,25 @@ private Q_SLOTS:
     void aNoteFileUnderAnotherSpellingMoves_data()
     {
         QTest::addColumn<QString>("spelling");
+        QTest::addColumn<QString>("filed");
         QTest::addColumn<bool>("synced");
         QTest::addColumn<bool>("alreadyStored");
-        QTest::newRow("lower case") << stored.toLower() << false << false;
-        QTest::newRow("braces") << u'{' + stored.toLower() + u'}' << false << false;
-        QTest::newRow("in the synced folder") << stored.toLower() << true << false;
-        QTest::newRow("beside a stored note") << stored.toLower() << false << true;
+        const QString lower = stored.toLower();
+        const QString braces = u'{' + lower + u'}';
+        QTest::newRow("lower case") << lower << lower << false << false;
+        QTest::newRow("braces") << braces << braces << false << false;
+        QTest::newRow("in the synced folder") << lower << lower << true << false;
+        QTest::newRow("beside a stored note") << lower << lower << false << true;
+        // The widget keeps one spelling, the other program filed the note under another.
+        QTest::newRow("braces, filed in lower case") << braces << lower << false << false;
+        QTest::newRow("lower case, filed with braces") << lower << braces << false << false;
+        QTest::newRow("upper case with braces, filed in lower case")
+            << u'{' + stored + u'}' << lower << true << false;
     }
     void aNoteFileUnderAnotherSpellingMoves()
     {
         QFETCH(QString, spelling);
+        QFETCH(QString, filed);
         QFETCH(bool, synced);
         QFETCH(bool, alreadyStored);
         QTemporaryDir syncedFolder;
@@ -191,11 +203,11 @@ private Q_SLOTS:
             (synced ? syncedFolder.path() : DocumentsManager::localContainer()) + u"/Notes"_qs;
         QDir().mkpath(folder);
         const QByteArray file = NoteDocument{
-            {spelling, u"Old title"_qs, 1000.5},
+            {filed, u"Old title"_qs, 1000.5},
             *NotesArchive::encode(AttributedText(u"old text"_qs)),
             {}}.serialized();
         {
-            QFile old(folder + u'/' + spelling);
+            QFile old(folder + u'/' + filed);
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(file);
         }
@@ -225,9 +237,86 @@ private Q_SLOTS:
             QVERIFY(moved.open(QIODevice::ReadOnly));
             QCOMPARE(moved.readAll(), file);
         }
-        QFile old(folder + u'/' + spelling);
+        QFile old(folder + u'/' + filed);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), file);
+        QTRY_VERIFY(!widget.isNoteUnstored());
+        QCOMPARE(widget.components().value("id"), stored);
+    }
+
+    // The kind's sample, an empty "id", names no note: the view shows the sample note, and
+    // nothing is written (the gallery and the benchmark make it).
+    void anEmptyIdentifierIsNoNote()
+    {
+        const NotesWidget widget(Components{{"id", ""}});
+        QCOMPARE(widget.idText(), QString());
+        QVERIFY(!widget.isNoteUnstored());
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QCoreApplication::processEvents();
+        QVERIFY(NotesWidget::notes().isEmpty());
+        QVERIFY(!QFileInfo::exists(DocumentsManager::localContainer() + u"/Notes"_qs) ||
+                QDir(DocumentsManager::localContainer() + u"/Notes"_qs).isEmpty());
+        QCOMPARE(widget.components().value("id"), QVariant(QString()));
+    }
+
+    // A migration or a copy of another spelling that cannot be written (a real full disk):
+    // shown, the stored keys kept as read (a restart tries again), tried again until it works.
+    void aNoteThatCannotReachTheStoreIsToldAndTriedAgain_data()
+    {
+        QTest::addColumn<Components>("components");
+        QTest::addColumn<QString>("spelled");
+        QTest::newRow("migration") << Components{{"content", "Call mum"}} << QString();
+        QTest::newRow("another spelling")
+            << Components{{"id", u'{' + stored.toLower() + u'}'}} << stored.toLower();
+    }
+    void aNoteThatCannotReachTheStoreIsToldAndTriedAgain()
+    {
+        QFETCH(Components, components);
+        QFETCH(QString, spelled);
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        Tirvelle::Test::ManualClock clock;
+        Tirvelle::Test::SharedClockScope useClock(clock);
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(disk.path());
+        QVERIFY(QDir(disk.path()).mkpath(u"Notes"_qs));
+        if (!spelled.isEmpty()) {
+            QFile old(disk.filePath(u"Notes/"_qs + spelled));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(NoteDocument{
+                {spelled, u"Call mum"_qs, 1000.5},
+                *NotesArchive::encode(AttributedText(u"Call mum"_qs)),
+                {}}.serialized());
+        }
+        disk.fill();
+
+        NotesWidget widget(components);
+        QSignalSpy told(&widget, &NotesWidget::noteUnstoredChanged);
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QTRY_VERIFY(widget.noteStoreFailed());
+        QVERIFY(widget.isNoteUnstored());
+        QCOMPARE(widget.components().value("id"), components.value("id"));
+        QCOMPARE(widget.components().value("content"), components.value("content"));
+        QVERIFY(!NotesWidget::loadNote(*widget.id()));
+
+        // Tried again while the disk stays full: still told, nothing written.
+        clock.advance(NotesWidget::storeRetryDelay);
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QCoreApplication::processEvents();
+        QVERIFY(widget.noteStoreFailed());
+        QCOMPARE(told.size(), 1);
+
+        disk.empty();
+        QSignalSpy published(&widget, &BaseWidget::changed);
+        clock.advance(NotesWidget::storeRetryDelay);
+        QTRY_VERIFY(!widget.isNoteUnstored());
+        QVERIFY(!widget.noteStoreFailed());
+        QCOMPARE(told.size(), 2);
+        QVERIFY(!published.isEmpty());
+        QCOMPARE(NotesWidget::loadNote(*widget.id())->string(), u"Call mum"_qs);
+        QCOMPARE(widget.components().value("id").toString(), *widget.id());
+        QVERIFY(!widget.components().contains("content"));
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
     }
 
     // Widgets of earlier versions kept their text in the components: it moves into the store
@@ -284,6 +373,7 @@ private Q_SLOTS:
         QVERIFY(widget.id());
         QVERIFY(DocumentsManager::isNoteIdentifier(*widget.id()));
         QVERIFY(Tirvelle::Test::readingThreadDone());
+        QTRY_VERIFY(!widget.isNoteUnstored());
         const QList<FileHeader> headers = NotesWidget::notes();
         QCOMPARE(headers.size(), 1);
         QCOMPARE(headers.first().id, *widget.id());

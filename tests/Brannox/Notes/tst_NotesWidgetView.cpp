@@ -1,6 +1,7 @@
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Foundation/WidgetWindow.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesArchive.h"
@@ -11,6 +12,7 @@
 #include "tests/Brannox/Notes/ReadingThreadHold.h"
 #include "tests/Brannox/Notes/SpecialNoteFiles.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/FullFilesystem.h"
 #include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ManualClock.h"
 
@@ -542,6 +544,69 @@ private Q_SLOTS:
         m_clock.advance(500ms);
         QCOMPARE(storedText(*widget.id()), u"lost? no"_qs);
         QVERIFY(!view.model->saveFailed());
+    }
+
+    // On a full disk (a real tmpfs as the synced folder): the typing's save fails and shows,
+    // the text stays in the editor and the note's file keeps its old bytes.
+    void aSaveOnAFullDiskIsShownAndKeepsTheOldNote()
+    {
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(disk.path());
+        NotesWidget widget(false);
+        {
+            ShownNote view(&widget);
+            view.type(u"Shopping"_qs);
+            m_clock.advance(500ms);
+            QCOMPARE(storedText(*widget.id()), u"Shopping"_qs);
+            QFile file(disk.filePath(u"Notes/"_qs + *widget.id()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            disk.fill();
+            view.type(u" and milk"_qs);
+            m_clock.advance(500ms);
+            QVERIFY(Tirvelle::Test::readingThreadDone());
+            QTRY_VERIFY(view.model->saveFailed());
+            QCOMPARE(view.text(), u"Shopping and milk"_qs);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            disk.empty();
+        }
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
+    }
+
+    // A migrated note that cannot be written yet: "Not saved", no typing that would be written
+    // before it, and the note in the editor once a later try writes it.
+    void aMigrationThatCannotBeWrittenIsShownUntilItIs()
+    {
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(disk.path());
+        QVERIFY(QDir(disk.path()).mkpath(u"Notes"_qs));
+        disk.fill();
+        NotesWidget widget(Components{{u"content"_qs, u"Call mum"_qs}});
+        {
+            QTextDocument document;
+            PlainNotesEditor editor{&document};
+            NotesWidgetViewModel model;
+            model.setEditor(&editor);
+            model.setWidget(&widget);
+            model.appear();
+            QVERIFY(Tirvelle::Test::readingThreadDone());
+            QTRY_VERIFY(model.saveFailed());
+            QVERIFY(model.isLoading());
+
+            disk.empty();
+            m_clock.advance(NotesWidget::storeRetryDelay);
+            QTRY_VERIFY(!widget.isNoteUnstored());
+            QTRY_COMPARE(document.toPlainText(), u"Call mum"_qs);
+            QVERIFY(!model.isLoading());
+            QVERIFY(!model.saveFailed());
+        }
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
     }
 
     // The view as it is drawn: the placeholder where the text starts, the drag handle in dark

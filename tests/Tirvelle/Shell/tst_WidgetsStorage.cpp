@@ -3,7 +3,10 @@
 #include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/ManualClock.h"
+#include "tests/Support/Python.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
@@ -291,6 +294,100 @@ private Q_SLOTS:
         QCOMPARE(writes, 2);
         QCOMPARE(storage.loadEntries()->first().type, QStringLiteral("stats"));
         UserDefaults::setStandard(m_store.get());
+    }
+
+    // A settings file cut inside its widget list (19 widgets, the list most of the file):
+    // every entry that lies whole before the cut comes back, as python3 reads the cut text,
+    // and the user is told how many and where the damaged file is kept.
+    void aListCutByDamageKeepsEveryWholeEntry_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("at byte 100") << 100;
+        QTest::newRow("at byte 560") << 560;
+        QTest::newRow("at byte 3000") << 3000;
+        QTest::newRow("inside an escape") << -1;
+    }
+    void aListCutByDamageKeepsEveryWholeEntry()
+    {
+        QFETCH(int, cut);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.json"));
+        {
+            UserDefaults writer(file);
+            UserDefaults::setStandard(&writer);
+            std::vector<std::unique_ptr<BaseWidget>> widgets;
+            QList<BaseWidget*> list;
+            for (int i = 0; i < 19; ++i) {
+                widgets.push_back(
+                    make<ClockKind>(QStringLiteral("Clock \"%1\" of the desk").arg(i)));
+                list.append(widgets.back().get());
+            }
+            WidgetsStorage().save(list);
+            writer.setObject("zLast", true);
+            QVERIFY(writer.flush());
+            UserDefaults::setStandard(m_store.get());
+        }
+        QByteArray bytes;
+        {
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            bytes = in.readAll();
+        }
+        QVERIFY(bytes.size() > 3000);
+        // Between the backslash and the quote it escapes.
+        if (cut < 0)
+            cut = int(bytes.indexOf("\\\"7")) + 1;
+        bytes.truncate(cut);
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+        }
+        const QString expected = Test::runPython(QStringLiteral(R"(
+import json, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+line = next(l for l in text.split("\n") if l.startswith('"kUserdefaultsWidgets"'))
+body = line.split('"value":"', 1)[1] if '"value":"' in line else ""
+while True:
+    try:
+        listText = json.loads('"' + body + '"'); break
+    except ValueError:
+        body = body[:-1]
+decoder, at, labels = json.JSONDecoder(), 1, []
+while True:
+    while at < len(listText) and listText[at] in " ,": at += 1
+    try:
+        entry, at = decoder.raw_decode(listText, at)
+    except ValueError:
+        break
+    labels.append(entry["label"])
+print("\n".join(labels))
+)"),
+                                                 {file});
+        QVERIFY2(!expected.startsWith("python3 failed"), qPrintable(expected));
+        const QStringList whole = expected.split(u'\n', Qt::SkipEmptyParts);
+
+        Test::FakeNotificationCenter notices;
+        Brannox::WidgetsContext::shared().setNotificationCenter(&notices);
+        UserDefaults damaged(file);
+        QVERIFY(damaged.wasDamaged());
+        UserDefaults::setStandard(&damaged);
+        const WidgetsStorage::StoredList read = WidgetsStorage().readList();
+        UserDefaults::setStandard(m_store.get());
+        Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+
+        QStringList labels;
+        for (const QJsonObject& entry : read.entries)
+            labels.append(entry.value("label").toString());
+        QCOMPARE(labels, whole);
+        QCOMPARE(read.status, whole.isEmpty() ? WidgetsStorage::StoredList::Status::nothing
+                                              : WidgetsStorage::StoredList::Status::read);
+        QCOMPARE(notices.added.size(), 1);
+        const QString body = notices.added.first().content.body;
+        QVERIFY2(body.contains(whole.size() == 1 ? QStringLiteral("1 widget came back")
+                                                 : QStringLiteral("%1 widgets").arg(whole.size())),
+                 qPrintable(body));
+        QVERIFY2(body.contains(file + QStringLiteral(".corrupt")), qPrintable(body));
     }
 
     void aKilledSaveLeavesTheOldOrTheNewList_data()
