@@ -199,11 +199,29 @@ void StatusMenuPopup::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape:
         close();
         break;
-    default:
-        event->ignore();
-        return;
+    default: {
+        // The menu holds the keyboard, so no window's shortcut sees the keys shown beside its
+        // rows: the menu runs them itself.
+        const int index = rowForKey(QKeySequence(event->keyCombination()));
+        if (index < 0) {
+            event->ignore();
+            return;
+        }
+        activate(index);
+        break;
+    }
     }
     event->accept();
+}
+
+int StatusMenuPopup::rowForKey(const QKeySequence& pressed) const
+{
+    for (int i = 0; i < m_menu.rows.size(); ++i) {
+        const QKeySequence& shortcut = m_menu.rows.at(i).shortcut;
+        if (!shortcut.isEmpty() && shortcut.matches(pressed) == QKeySequence::ExactMatch)
+            return i;
+    }
+    return -1;
 }
 
 void StatusMenuPopup::notePointer(const QPointF& globalPosition)
