@@ -179,6 +179,14 @@ bool StatusMenuPopup::eventFilter(QObject* watched, QEvent* event)
     // A press in another of our windows reaches that window, not the popup: it closes the menu.
     if (event->type() == QEvent::MouseButtonPress && watched != this && watched->isWindowType())
         close();
+    // A window of ours that shows by itself (the welcome window) takes the focus, and Qt hands
+    // every key to its focus window, grab or not: the open menu takes the focus back.
+    if (event->type() == QEvent::FocusIn && watched != this && watched->isWindowType() &&
+        isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                requestActivate();
+        });
     return false;
 }
 

@@ -159,14 +159,18 @@ class ShellTest(unittest.TestCase):
         # The menu shows Ctrl+Q beside "Quit": with the menu open that key ends the app, which
         # writes its widgets as at any quit.
         click_tray_icon(3)
-        menus = kit.wait_for(popup_menus)
-        self.assertTrue(menus, "the context click showed no menu")
-        self.assertTrue(kit.focused(menus[0]), "the menu did not take the keyboard")
-        kit.run("xdotool", "key", "ctrl+q")
+        self.assertTrue(kit.wait_for(popup_menus), "the context click showed no menu")
+        # The menu is mapped a moment before it grabs the keyboard; a key sent in between goes
+        # elsewhere, so send it until the app has ended (or the menu has closed without that).
+        def control_q():
+            if self.app.poll() is None and popup_menus():
+                kit.run("xdotool", "key", "ctrl+q")
+            return self.app.poll() is not None or not popup_menus()
+        self.assertTrue(kit.wait_for(control_q, timeout=15), "the menu stayed open")
         try:
             status = self.app.wait(timeout=15)
         except subprocess.TimeoutExpired:
-            self.fail("Ctrl+Q in the open tray menu did not quit")
+            self.fail("Ctrl+Q in the open tray menu closed it without quitting")
         self.assertEqual(status, 0, self.app.stdout.read())
         self.assertIn("stopwatch", [widget["type"] for widget in stored_list(self.sandbox)])
 
