@@ -157,7 +157,10 @@ class ShellTest(unittest.TestCase):
 
     def test_control_q_in_the_tray_menu_quits(self):
         # The menu shows Ctrl+Q beside "Quit": with the menu open that key ends the app, which
-        # writes its widgets as at any quit.
+        # writes its widgets as at any quit. The welcome window of a first start is up and has
+        # the focus before the menu opens, as when a user comes to the tray.
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Welcome"), timeout=15),
+                        "no welcome window")
         click_tray_icon(3)
         self.assertTrue(kit.wait_for(popup_menus), "the context click showed no menu")
         # The menu is mapped a moment before it grabs the keyboard; a key sent in between goes
