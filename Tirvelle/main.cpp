@@ -39,6 +39,9 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 // A start that fails on its own folder is shown on the desktop, not only in the log: the
@@ -69,6 +72,23 @@ int main(int argc, char* argv[])
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
+    // The desktop entry hands over addresses of the application's scheme ("%u"); the app has no
+    // options of its own (Qt's own are taken out above). Anything else is refused before it
+    // could be stored or forwarded to a running copy as an address.
+    const QStringList urls = QCoreApplication::arguments().mid(1);
+    for (const QString& argument : urls) {
+        if (!Tirvelle::AppDelegate::isAddress(argument)) {
+            QString shown = argument;
+            // One line, whatever was typed.
+            std::replace_if(
+                shown.begin(), shown.end(), [](QChar c) { return c.unicode() < 0x20; }, u'?');
+            std::fprintf(stderr,
+                         "tirvelle: \"%s\" is not a tirvelle:// address, the only thing "
+                         "it takes\n",
+                         qPrintable(shown));
+            return 2;
+        }
+    }
     QGuiApplication::setApplicationName(QStringLiteral("tirvelle"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tirvelle"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TIRVELLE_VERSION));
@@ -78,8 +98,6 @@ int main(int argc, char* argv[])
     // Log lines go to the journal (standard error without one).
     Brannox::Sherlog::setSink(std::make_shared<Brannox::JournalLogSink>());
 
-    // The desktop entry hands over addresses of the application's scheme ("%u").
-    const QStringList urls = QCoreApplication::arguments().mid(1);
     Tirvelle::SingleInstance instance(
         QStringLiteral("org.tirvelle.Tirvelle"),
         QFileInfo(Brannox::UserDefaults::standardFilePath()).absolutePath());

@@ -1,7 +1,5 @@
 #include "Brannox/Apps/ApplicationScan.h"
 
-#include "Brannox/Foundation/Sherlog.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,7 +12,7 @@ namespace Brannox {
 
 namespace {
 
-constexpr qint64 largestEntry = 1 << 20;
+constexpr qint64 largestEntry = DesktopEntry::largestFile;
 
 QString homeFolderOf(const char* variable, const QString& fallback)
 {
@@ -33,20 +31,6 @@ QStringList foldersOf(const char* variable, const QString& fallback)
             folders.append(folder);
     }
     return folders;
-}
-
-std::optional<DesktopEntry> readEntry(const QString& path, const QString& id,
-                                      const QStringList& localeNames)
-{
-    QFile file(path);
-    if (file.size() > largestEntry) {
-        Sherlog::warning(
-            QStringLiteral("The desktop entry %1 is larger than 1 MiB and is left out").arg(path));
-        return std::nullopt;
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return DesktopEntry::parse(file.read(largestEntry), id, path, localeNames);
 }
 
 // The values of one key in one group of a small key file, as a list.
@@ -154,7 +138,7 @@ QList<DesktopEntry> ApplicationScan::run() const
             if (seen.contains(id))
                 continue;
             here.insert(id);
-            const auto entry = readEntry(path, id, localeNames);
+            const auto entry = DesktopEntry::read(path, id, localeNames);
             if (entry && loads(*entry))
                 entries.append(*entry);
         }
@@ -184,7 +168,7 @@ std::optional<DesktopEntry> ApplicationScan::find(const QString& id) const
             const QString path = folder + u'/' + candidate;
             if (!QFileInfo(path).isFile())
                 continue;
-            const auto entry = readEntry(path, id, localeNames);
+            const auto entry = DesktopEntry::read(path, id, localeNames);
             if (!entry)
                 return std::nullopt;
             if (!loads(*entry))

@@ -1,5 +1,10 @@
 #include "Brannox/Apps/DesktopEntry.h"
 
+#include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Media/PictureFile.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 namespace Brannox {
@@ -75,9 +80,14 @@ QStringList listOf(const QString& value)
     return items;
 }
 
-bool booleanOf(const QString& value)
+// A key file boolean: "true" or "1", "false" or "0"; none for anything else.
+std::optional<bool> booleanOf(const QString& value)
 {
-    return value == QLatin1String("true") || value == QLatin1String("1");
+    if (value == QLatin1String("true") || value == QLatin1String("1"))
+        return true;
+    if (value == QLatin1String("false") || value == QLatin1String("0"))
+        return false;
+    return std::nullopt;
 }
 
 // The characters a shell would act on; the desktop-entry rules ask for them to be quoted.
@@ -155,12 +165,47 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& text, const QS
     entry.exec = string(QStringLiteral("Exec"));
     entry.tryExec = string(QStringLiteral("TryExec"));
     entry.workingFolder = string(QStringLiteral("Path"));
-    entry.hidden = booleanOf(values.value(QStringLiteral("Hidden")));
-    entry.terminal = booleanOf(values.value(QStringLiteral("Terminal")));
-    entry.noDisplay = booleanOf(values.value(QStringLiteral("NoDisplay")));
+    const auto boolean = [&values](const QString& key, bool fallback) {
+        return booleanOf(values.value(key)).value_or(fallback);
+    };
+    entry.hidden = boolean(QStringLiteral("Hidden"), false);
+    entry.terminal = boolean(QStringLiteral("Terminal"), false);
+    entry.noDisplay = boolean(QStringLiteral("NoDisplay"), false);
     entry.onlyShowIn = listOf(values.value(QStringLiteral("OnlyShowIn")));
     entry.notShowIn = listOf(values.value(QStringLiteral("NotShowIn")));
+    entry.startupWmClass = string(QStringLiteral("StartupWMClass"));
+    entry.autostartEnabled = boolean(QStringLiteral("X-GNOME-Autostart-enabled"), true);
     return entry;
+}
+
+std::optional<DesktopEntry> DesktopEntry::read(const QString& path, const QString& id,
+                                               const QStringList& localeNames)
+{
+    if (QFileInfo(path).size() > largestFile) {
+        Sherlog::warning(
+            QStringLiteral("The desktop entry %1 is larger than 1 MiB and is left out").arg(path));
+        return std::nullopt;
+    }
+    const std::unique_ptr<QFile> file = PictureFile::open(path, largestFile);
+    if (!file)
+        return std::nullopt;
+    // The file may have grown since it was looked at.
+    const QByteArray text = file->read(largestFile + 1);
+    if (text.size() > largestFile || file->error() != QFileDevice::NoError)
+        return std::nullopt;
+    return parse(text, id, path, localeNames);
+}
+
+QString DesktopEntry::programName() const
+{
+    const QStringList words = splitWords(exec).value_or(QStringList());
+    qsizetype i = 0;
+    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
+        ++i;
+        while (i < words.size() && words.at(i).contains(u'='))
+            ++i;
+    }
+    return i < words.size() ? QFileInfo(words.at(i)).fileName() : QString();
 }
 
 bool DesktopEntry::isShownIn(const QStringList& desktops) const

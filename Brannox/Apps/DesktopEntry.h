@@ -30,11 +30,27 @@ struct DesktopEntry
     bool noDisplay = false;
     QStringList onlyShowIn;
     QStringList notShowIn;
+    /// `StartupWMClass`: the class of the program's windows.
+    QString startupWmClass;
+    /// `X-GNOME-Autostart-enabled`: false switches an autostart entry off.
+    bool autostartEnabled = true;
+
+    /// The largest entry read; a larger file is none.
+    static constexpr qint64 largestFile = 1 << 20;
 
     /// The entry of a key file when it is a well-formed one of `Type=Application`; `localeNames`
     /// in the order `Name[...]` keys are tried (`localeNames()`).
     static std::optional<DesktopEntry> parse(const QByteArray& text, const QString& id,
                                              const QString& file, const QStringList& localeNames);
+
+    /// The entry of the file at `path` as `parse` reads it: none when the file is no regular
+    /// file of at most `largestFile` bytes (never waiting on a FIFO or a device), or no entry.
+    static std::optional<DesktopEntry> read(const QString& path, const QString& id,
+                                            const QStringList& localeNames);
+
+    /// The name of the program `Exec` starts, without its folder: its first word, or after
+    /// `env` the first that sets no variable. Empty when `Exec` does not split.
+    QString programName() const;
 
     /// Whether a menu shows it on the desktops named (`XDG_CURRENT_DESKTOP`, in order): not
     /// `NoDisplay`, and the first desktop named in `OnlyShowIn` or `NotShowIn` decides.

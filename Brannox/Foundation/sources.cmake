@@ -24,6 +24,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/TaskSleep.h Foundation/TaskSleep.cpp
     Foundation/LatestResult.h
     Foundation/Clock.h Foundation/Clock.cpp
+    Foundation/TimerInterval.h
     Foundation/Ticker.h Foundation/Ticker.cpp
 )
 list(APPEND BRANNOX_SOURCES

@@ -1,13 +1,12 @@
 #include "Brannox/Media/PhotoSequence.h"
 
+#include "Brannox/Foundation/TimerInterval.h"
 #include "Brannox/Media/CatsSource.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 
 namespace Brannox {
 
@@ -213,14 +212,9 @@ void PhotoSequence::restartTimer()
     stopTimer();
     if (!isMultiItemSource())
         return;
-    // A stored interval of 0 (or below) would fetch without pause; a huge one would overflow
-    // the clock's nanoseconds, which wraps to a negative period.
-    const double stored = m_widget->rotate();
-    const double seconds = std::isnan(stored) ? PhotosWidget::defaultRotate
-                                              : std::clamp(stored, minimumRotate, maximumRotate);
-    const auto period =
-        std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
-    m_timer = Clock::shared().startRepeating(period, [this] { handleTimerTick(); });
+    m_timer = Clock::shared().startRepeating(
+        TimerInterval::period(m_widget->rotate(), PhotosWidget::defaultRotate),
+        [this] { handleTimerTick(); });
 }
 
 void PhotoSequence::handleTimerTick()

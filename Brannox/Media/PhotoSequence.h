@@ -39,9 +39,6 @@ class PhotoSequence : public QObject
 
 public:
     static constexpr qsizetype historyLimit = MediaHistory<PhotoItem>::limit;
-    /// The interval the timer runs at, whatever is stored, lies between these.
-    static constexpr double minimumRotate = 1.0;
-    static constexpr double maximumRotate = 24.0 * 60 * 60;
 
     explicit PhotoSequence(QObject* parent = nullptr);
     ~PhotoSequence() override;

@@ -219,9 +219,11 @@ WidgetContentView {
         hoverEnabled: true
         implicitWidth: pickerLabel.implicitWidth
         implicitHeight: pickerLabel.implicitHeight
+        // The label is the chosen application's name alone.
+        text: view.widget ? view.widget.musicProviderType : "Apple Music"
         contentItem: Text {
             id: pickerLabel
-            text: (view.widget ? view.widget.musicProviderType : "Apple Music") + " \u25BE"
+            text: picker.text
             font.family: Fonts.system
             font.pixelSize: 12
             color: "white"

@@ -1,12 +1,12 @@
 #include "Brannox/Platform/DesktopEntries.h"
 
+#include "Brannox/Apps/DesktopEntry.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLocale>
 #include <QPixmap>
 #include <QSet>
 
@@ -15,23 +15,6 @@
 namespace Brannox {
 
 namespace {
-
-// The program an Exec or TryExec line starts: its first word that is no "env" nor an
-// assignment, without quotes and folder.
-QString programOf(const QString& command)
-{
-    const QStringList words = command.split(u' ', Qt::SkipEmptyParts);
-    for (QString word : words) {
-        if (word.startsWith(u'"') || word.startsWith(u'\''))
-            word = word.mid(1);
-        if (word.endsWith(u'"') || word.endsWith(u'\''))
-            word.chop(1);
-        if (word == QLatin1String("env") || word.contains(u'='))
-            continue;
-        return QFileInfo(word).fileName();
-    }
-    return {};
-}
 
 // The folder's newest change among itself and its subfolders, which is where entries appear.
 QDateTime stampOf(const QString& folder)
@@ -81,10 +64,7 @@ void DesktopEntries::reloadIfChanged()
     m_stamps = stamps;
     m_entries.clear();
 
-    const QString locale = QLocale::system().name();
-    const QStringList nameKeys{QStringLiteral("Name[%1]").arg(locale),
-                               QStringLiteral("Name[%1]").arg(locale.section(u'_', 0, 0)),
-                               QStringLiteral("Name")};
+    const QStringList localeNames = DesktopEntry::localeNames();
     QSet<QString> seen;
     for (const QString& folder : m_folders) {
         const QDir applications(folder + QStringLiteral("/applications"));
@@ -97,38 +77,18 @@ void DesktopEntries::reloadIfChanged()
             if (seen.contains(id))
                 continue;
             seen.insert(id);
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20)
-                continue;
-            QHash<QString, QString> values;
-            bool inMain = false;
-            for (const QByteArray& raw : file.readAll().split('\n')) {
-                const QString line = QString::fromUtf8(raw).trimmed();
-                if (line.startsWith(u'[')) {
-                    inMain = line == QLatin1String("[Desktop Entry]");
-                    continue;
-                }
-                const qsizetype equals = line.indexOf(u'=');
-                if (!inMain || line.startsWith(u'#') || equals <= 0)
-                    continue;
-                values.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
-            }
-            // A hidden entry is a deleted one; it still hides the same id further down.
-            if (values.value(QStringLiteral("Type")) != QLatin1String("Application") ||
-                values.value(QStringLiteral("Hidden")) == QLatin1String("true"))
+            // The apps widget's reading, so that both name a program alike. A hidden entry is
+            // a deleted one; it still hides the same id further down.
+            const std::optional<DesktopEntry> read = DesktopEntry::read(path, id, localeNames);
+            if (!read || read->hidden)
                 continue;
             Entry entry{.id = id.chopped(int(qstrlen(".desktop"))),
-                        .name = {},
-                        .icon = values.value(QStringLiteral("Icon")),
-                        .windowClass = values.value(QStringLiteral("StartupWMClass")),
+                        .name = read->name,
+                        .icon = read->icon,
+                        .windowClass = read->startupWmClass,
                         .programs = {}};
-            for (const QString& key : nameKeys) {
-                entry.name = values.value(key);
-                if (!entry.name.isEmpty())
-                    break;
-            }
-            for (const QString& key : {QStringLiteral("Exec"), QStringLiteral("TryExec")}) {
-                const QString program = programOf(values.value(key));
+            for (const QString& program :
+                 {read->programName(), QFileInfo(read->tryExec).fileName()}) {
                 if (!program.isEmpty())
                     entry.programs.append(program);
             }

@@ -1,26 +1,12 @@
 #include "Brannox/Web/BrowserWidgetViewModel.h"
 
+#include "Brannox/Foundation/TimerInterval.h"
 #include "Brannox/Web/BrowserWidget.h"
 #include "Brannox/Web/WidgetWebViewController.h"
 
 #include <QQmlEngine>
 
-#include <algorithm>
-
 namespace Brannox {
-
-namespace {
-
-// Beyond this a period would overflow the clock's nanoseconds; no one waits that long anyway.
-constexpr double longestPeriod = 100.0 * 365 * 24 * 3600;
-
-Clock::Duration periodOf(double seconds)
-{
-    return std::chrono::duration_cast<Clock::Duration>(
-        std::chrono::duration<double>(std::clamp(seconds, 1e-3, longestPeriod)));
-}
-
-} // namespace
 
 BrowserWidgetViewModel::BrowserWidgetViewModel(BrowserWidget& widget, QObject* parent)
     : QObject(parent)
@@ -129,8 +115,9 @@ void BrowserWidgetViewModel::startRefreshing()
 {
     if (!m_widget || !m_widget->refreshEnabled() || m_refreshTimer)
         return;
-    m_refreshTimer =
-        Clock::shared().startRepeating(periodOf(m_widget->refresh()), [alive = QPointer(this)] {
+    m_refreshTimer = Clock::shared().startRepeating(
+        TimerInterval::period(m_widget->refresh(), BrowserWidget::defaultRefresh),
+        [alive = QPointer(this)] {
             if (alive)
                 QMetaObject::invokeMethod(alive, &BrowserWidgetViewModel::reloadAll,
                                           Qt::QueuedConnection);

@@ -179,6 +179,14 @@ bool StatusMenuPopup::eventFilter(QObject* watched, QEvent* event)
     // A press in another of our windows reaches that window, not the popup: it closes the menu.
     if (event->type() == QEvent::MouseButtonPress && watched != this && watched->isWindowType())
         close();
+    // A window of ours that shows by itself (the welcome window) takes the focus, and Qt hands
+    // every key to its focus window, grab or not: the open menu takes the focus back.
+    if (event->type() == QEvent::FocusIn && watched != this && watched->isWindowType() &&
+        isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                requestActivate();
+        });
     return false;
 }
 
@@ -199,11 +207,29 @@ void StatusMenuPopup::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape:
         close();
         break;
-    default:
-        event->ignore();
-        return;
+    default: {
+        // The menu holds the keyboard, so no window's shortcut sees the keys shown beside its
+        // rows: the menu runs them itself.
+        const int index = rowForKey(QKeySequence(event->keyCombination()));
+        if (index < 0) {
+            event->ignore();
+            return;
+        }
+        activate(index);
+        break;
+    }
     }
     event->accept();
+}
+
+int StatusMenuPopup::rowForKey(const QKeySequence& pressed) const
+{
+    for (int i = 0; i < m_menu.rows.size(); ++i) {
+        const QKeySequence& shortcut = m_menu.rows.at(i).shortcut;
+        if (!shortcut.isEmpty() && shortcut.matches(pressed) == QKeySequence::ExactMatch)
+            return i;
+    }
+    return -1;
 }
 
 void StatusMenuPopup::notePointer(const QPointF& globalPosition)

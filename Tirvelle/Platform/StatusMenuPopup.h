@@ -12,9 +12,9 @@ namespace Tirvelle {
 
 /// The tray menu where we draw it ourselves (an XEmbed tray, an Alt-click): a popup at the
 /// pointer that holds the keyboard and the pointer while open. Up and Down move the highlight
-/// (the first Down takes the first row), Return runs the highlighted row, Escape or a press
-/// outside closes it; the pointer highlights a row and a click runs it. It closes itself
-/// before a row's action runs.
+/// (the first Down takes the first row), Return runs the highlighted row, a row's shortcut
+/// runs that row, Escape or a press outside closes it; the pointer highlights a row and a
+/// click runs it. It closes itself before a row's action runs.
 class StatusMenuPopup : public QRasterWindow
 {
     Q_OBJECT
@@ -43,6 +43,8 @@ protected:
 
 private:
     int rowAt(const QPointF& position) const;
+    /// The row whose shortcut is `pressed`, -1 for none.
+    int rowForKey(const QKeySequence& pressed) const;
     QRect rowRect(int index) const;
     void setHighlighted(int index);
     void moveHighlight(int step);

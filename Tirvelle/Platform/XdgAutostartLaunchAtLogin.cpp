@@ -1,5 +1,6 @@
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 
+#include "Brannox/Apps/DesktopEntry.h"
 #include "Brannox/Foundation/SafeFile.h"
 
 #include <QCoreApplication>
@@ -25,26 +26,6 @@ bool isReservedInExec(QChar c)
     return reserved.contains(c);
 }
 
-// Reads the keys of the [Desktop Entry] group; enough to see whether the entry is switched off.
-QHash<QString, QString> desktopEntryKeys(const QByteArray& text)
-{
-    QHash<QString, QString> keys;
-    bool inEntry = false;
-    for (const QByteArray& rawLine : text.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inEntry = line == QStringLiteral("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (inEntry && equals > 0)
-            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
-    }
-    return keys;
-}
-
 } // namespace
 
 XdgAutostartLaunchAtLogin::XdgAutostartLaunchAtLogin(QString autostartFolder, QString executable,
@@ -62,12 +43,9 @@ QString XdgAutostartLaunchAtLogin::filePath() const
 
 bool XdgAutostartLaunchAtLogin::isEnabled() const
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const auto keys = desktopEntryKeys(file.read(64 * 1024));
-    return keys.value(QStringLiteral("Hidden")) != QStringLiteral("true") &&
-           keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) != QStringLiteral("false");
+    // Read as the desktop reads it: an entry it would not start is off.
+    const auto entry = Brannox::DesktopEntry::read(filePath(), fileName(), {});
+    return entry && !entry->hidden && entry->autostartEnabled;
 }
 
 std::expected<void, QString> XdgAutostartLaunchAtLogin::setEnabled(bool enabled)

@@ -93,6 +93,12 @@ void AppDelegate::applicationShouldHandleReopen()
     whenStarted([this] { m_context->windowManager().toggleMenuWindow(); });
 }
 
+bool AppDelegate::isAddress(const QString& argument)
+{
+    const QUrl url(argument, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("tirvelle");
+}
+
 bool AppDelegate::isContactAddress(const QString& address)
 {
     // QUrl folds the scheme and the host to lower case; the raw text keeps what was asked.

@@ -50,6 +50,9 @@ public:
     /// starts one support flow, and only its first `maximumUrls` addresses are looked at.
     void openUrls(const QStringList& urls);
     static constexpr qsizetype maximumUrls = 64;
+    /// Whether a command-line argument is an address of the application's scheme (any host),
+    /// the only thing the application takes.
+    static bool isAddress(const QString& argument);
     /// Whether `address` is the support contact address, scheme and host exactly.
     static bool isContactAddress(const QString& address);
     /// Opens the settings on `tab`.

@@ -4,6 +4,7 @@ installed application with its desktop entry and its address scheme."""
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -153,6 +154,28 @@ class ShellTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(popup_menus))
         kit.run("xdotool", "key", "Down", "Down", "Down", "Return")
         self.assertTrue(kit.wait_for(lambda: visible_windows("General")), "no settings window")
+
+    def test_control_q_in_the_tray_menu_quits(self):
+        # The menu shows Ctrl+Q beside "Quit": with the menu open that key ends the app, which
+        # writes its widgets as at any quit. The welcome window of a first start is up and has
+        # the focus before the menu opens, as when a user comes to the tray.
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Welcome"), timeout=15),
+                        "no welcome window")
+        click_tray_icon(3)
+        self.assertTrue(kit.wait_for(popup_menus), "the context click showed no menu")
+        # The menu is mapped a moment before it grabs the keyboard; a key sent in between goes
+        # elsewhere, so send it until the app has ended (or the menu has closed without that).
+        def control_q():
+            if self.app.poll() is None and popup_menus():
+                kit.run("xdotool", "key", "ctrl+q")
+            return self.app.poll() is not None or not popup_menus()
+        self.assertTrue(kit.wait_for(control_q, timeout=15), "the menu stayed open")
+        try:
+            status = self.app.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.fail("Ctrl+Q in the open tray menu closed it without quitting")
+        self.assertEqual(status, 0, self.app.stdout.read())
+        self.assertIn("stopwatch", [widget["type"] for widget in stored_list(self.sandbox)])
 
     def test_tray_icon_tool_tip(self):
         icon = tray_icon_windows()[0]
@@ -407,6 +430,51 @@ class DeferredStartTest(unittest.TestCase):
         self.assertEqual(store_file(self.sandbox).read_bytes(), before)
 
 
+class ArgumentsTest(unittest.TestCase):
+    """The app takes addresses of its scheme and nothing else: anything else is refused on the
+    command line before anything is stored or handed to a running copy."""
+
+    REFUSED = (["--help"], ["-h"], ["--version"], ["notes.txt"], ["https://example.org/"],
+               [""], ["tirvelle://contact-us", "--help"])
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def launch(self, *args):
+        return subprocess.run([str(kit.APP), *args], env=self.sandbox.env, capture_output=True,
+                              text=True, timeout=30)
+
+    def assert_refused(self, args):
+        launch = self.launch(*args)
+        self.assertEqual(launch.returncode, 2, (args, launch.stdout, launch.stderr))
+        lines = launch.stderr.splitlines()
+        self.assertEqual(len(lines), 1, (args, launch.stderr))
+        self.assertIn("tirvelle://", lines[0])
+
+    def files(self):
+        return sorted(str(path.relative_to(self.sandbox.root))
+                      for path in self.sandbox.root.rglob("*") if not path.is_dir())
+
+    def test_anything_but_an_address_is_refused(self):
+        for args in self.REFUSED:
+            with self.subTest(args=args):
+                self.assert_refused(args)
+        self.assertEqual(self.files(), [], "a refused launch wrote files")
+
+        # With a copy running, nothing reaches it; an address still does.
+        running = self.sandbox.start()
+        self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
+        for args in self.REFUSED:
+            with self.subTest(args=args, running=True):
+                self.assert_refused(args)
+        self.assertIsNone(running.poll(), "the running copy ended")
+        self.assertEqual(self.launch("tirvelle://other").returncode, 0)
+        self.assertIsNone(running.poll(), "the running copy ended")
+
+
 class InstalledTest(unittest.TestCase):
     def setUp(self):
         self.prefix = Path(tempfile.mkdtemp(prefix="tirvelle-prefix-"))
@@ -414,6 +482,8 @@ class InstalledTest(unittest.TestCase):
         self.sandbox = kit.AppSandbox()
         self.sandbox.env["PATH"] = f"{self.prefix / 'bin'}:{os.environ['PATH']}"
         self.sandbox.env["XDG_DATA_DIRS"] = f"{self.prefix / 'share'}:/usr/local/share:/usr/share"
+        # The installed programs find their libraries by themselves.
+        self.sandbox.env.pop("LD_LIBRARY_PATH", None)
 
     def tearDown(self):
         self.sandbox.close()
@@ -433,7 +503,37 @@ class InstalledTest(unittest.TestCase):
                 self.assertEqual(image.size, (size, size))
                 self.assertEqual(image.getpixel((0, 0))[3], 0, "the corner is not transparent")
         self.assertTrue((self.prefix / "bin" / "tirvelle").is_file())
-        self.assertTrue(list((self.prefix / "lib").glob("libBrannox.so*")))
+
+        # The libraries are the app's own: a private folder, found through the run path, with
+        # nothing for building against them (no headers, no cmake files, no unversioned links).
+        files = sorted(str(path.relative_to(self.prefix)) for path in self.prefix.rglob("*")
+                       if not path.is_dir())
+        self.assertEqual([f for f in files if not f.startswith("share/")
+                          and not re.fullmatch(r"lib/tirvelle/lib(Brannox|TirvelleCore)"
+                                               r"\.so\.\d+(\.\d+\.\d+)?", f)],
+                         ["bin/tirvelle", "bin/tirvelle-color-panel", "bin/tirvelle-fetch",
+                          "lib/tirvelle/libBrannoxMediaPlayer.so",
+                          "lib/tirvelle/libBrannoxSoundEffects.so",
+                          "lib/tirvelle/libBrannoxWebToken.so"])
+        for library in ("libBrannox", "libTirvelleCore"):
+            found = [f for f in files if f.startswith(f"lib/tirvelle/{library}.so.")]
+            self.assertEqual(len(found), 2, found)
+            self.assertTrue((self.prefix / min(found, key=len)).is_symlink())
+        env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+        for name in files:
+            if not name.startswith(("bin/", "lib/")):
+                continue
+            path = self.prefix / name
+            dynamic = kit.run("readelf", "-d", str(path)).stdout
+            runpath = "$ORIGIN/../lib/tirvelle" if name.startswith("bin/") else "$ORIGIN"
+            self.assertIn(f"Library runpath: [{runpath}]", dynamic, name)
+            linked = kit.run("ldd", str(path), env=env).stdout
+            self.assertNotIn("not found", linked, name)
+            for line in linked.splitlines():
+                if "libBrannox" in line or "libTirvelleCore" in line:
+                    found = Path(line.split(" => ")[1].split(" (")[0]).resolve()
+                    self.assertEqual(found.parent, self.prefix.resolve() / "lib" / "tirvelle",
+                                     name)
 
     def test_installed_app_takes_its_address(self):
         # The app opens its mail with xdg-open, which hands it to the user's mail program: ours
@@ -449,7 +549,7 @@ class InstalledTest(unittest.TestCase):
         self.sandbox.processes.append(app)
         self.assertTrue(kit.wait_for(tray_icon_windows, timeout=15), "no tray icon")
         maps = Path(f"/proc/{app.pid}/maps").read_text()
-        self.assertIn(str(self.prefix / "lib" / "libBrannox.so"), maps)
+        self.assertIn(str(self.prefix / "lib" / "tirvelle" / "libBrannox.so"), maps)
 
         # Our entry, and nothing of the machine's, is the scheme's handler.
         applications = Path(self.sandbox.env["XDG_DATA_HOME"]) / "applications"

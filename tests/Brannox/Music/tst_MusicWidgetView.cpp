@@ -129,6 +129,8 @@ private Q_SLOTS:
         MusicWidget widget(false);
         HostedWidgetView view(m_engine, widget);
         QVERIFY(view.isReady());
+        // The label is the application's name, nothing beside it.
+        QCOMPARE(view.text(QStringLiteral("playerPicker")), QStringLiteral("Apple Music"));
         QVERIFY(view.click(QStringLiteral("playerPicker")));
         QQuickItem* spotify = nullptr;
         QTRY_VERIFY((spotify = shownAnywhere(QStringLiteral("provider-Spotify"))));
@@ -142,6 +144,8 @@ private Q_SLOTS:
         clickItem(shownAnywhere(QStringLiteral("provider-Apple Music")));
         QTRY_VERIFY(!shownAnywhere(QStringLiteral("provider-Spotify")));
         QCOMPARE(widget.musicProviderType(), Brannox::MusicProviderType::appleMusic);
+        widget.setMusicProviderType(Brannox::MusicProviderType::spotify);
+        QCOMPARE(view.text(QStringLiteral("playerPicker")), QStringLiteral("Spotify"));
     }
 
     void layoutBySize_data()

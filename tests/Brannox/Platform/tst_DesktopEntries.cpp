@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using Brannox::DesktopEntries;
@@ -62,6 +65,15 @@ private Q_SLOTS:
                   "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\nExec=goneprog\n"));
         QVERIFY(write(m_first + "/applications/link.desktop",
                       "[Desktop Entry]\nType=Link\nName=Link\nExec=linkprog\n"));
+        // Quoting and escapes as the key-file and desktop-entry rules have them.
+        QVERIFY(write(m_first + "/applications/spaced.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Spaced App\n"
+                      "Exec=\"/opt/My App/bin/spaced\" %U\n"));
+        QVERIFY(write(m_first + "/applications/tabbed.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Tab\\sEscaped\nExec=tabbed\n"));
+        QVERIFY(write(m_first + "/applications/envapp.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Env App\n"
+                      "Exec=env FOO=\"a b\" envapp --flag\n"));
         // The same id further down the list is shadowed; another id there is found.
         QVERIFY(write(m_second + "/applications/note.desktop",
                       "[Desktop Entry]\nType=Application\nName=Shadowed\nExec=xmessage\n"
@@ -99,6 +111,18 @@ private Q_SLOTS:
                                                                 << "tooly"
                                                                 << "tooly"
                                                                 << "Tool" << QColor();
+        QTest::newRow("a quoted program path with a blank") << "Sp"
+                                                            << "sp"
+                                                            << "spaced"
+                                                            << "Spaced App" << QColor();
+        QTest::newRow("an escaped blank in the name") << "Tb"
+                                                      << "tb"
+                                                      << "tabbed"
+                                                      << "Tab Escaped" << QColor();
+        QTest::newRow("env with a quoted assignment") << "En"
+                                                      << "en"
+                                                      << "envapp"
+                                                      << "Env App" << QColor();
         QTest::newRow("the second folder") << "F"
                                            << "f"
                                            << "farprog"
@@ -134,6 +158,45 @@ private Q_SLOTS:
         const QImage image = QImage::fromData(*found.iconData, "PNG");
         QCOMPARE(image.size(), QSize(DesktopEntries::iconSize, DesktopEntries::iconSize));
         QCOMPARE(image.pixelColor(20, 20), icon);
+    }
+
+    // GLib's key-file reading (what the rest of the desktop reads entries with) names these
+    // files as we do, and its split of Exec holds the program we match them by.
+    void namesAsGLibReadsThem_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("executable");
+        QTest::newRow("quoted path") << "spaced.desktop"
+                                     << "spaced";
+        QTest::newRow("escaped name") << "tabbed.desktop"
+                                      << "tabbed";
+        QTest::newRow("env") << "envapp.desktop"
+                             << "envapp";
+    }
+    void namesAsGLibReadsThem()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, executable);
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {"-c",
+                      "import json, sys\n"
+                      "from gi.repository import GLib\n"
+                      "entry = GLib.KeyFile()\n"
+                      "entry.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)\n"
+                      "name = entry.get_locale_string('Desktop Entry', 'Name', None)\n"
+                      "exec_ = entry.get_string('Desktop Entry', 'Exec')\n"
+                      "print(json.dumps([name, GLib.shell_parse_argv(exec_)[1]]))\n",
+                      m_first + "/applications/" + file});
+        QVERIFY(python.waitForFinished(30000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        const QJsonArray glib = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        QStringList programs;
+        for (const QJsonValue word : glib.at(1).toArray())
+            programs.append(QFileInfo(word.toString()).fileName());
+        QVERIFY2(programs.contains(executable), qPrintable(programs.join(u' ')));
+        DesktopEntries entries({m_first, m_second});
+        QCOMPARE(entries.find({"Unknown", "unknown", executable}).name, glib.at(0).toString());
     }
 
     // An entry installed while the app runs is found at the next look.

@@ -373,6 +373,36 @@ private Q_SLOTS:
         QCOMPARE(log.loads().size(), 2);
     }
 
+    // A stored period far below what the options offer is kept at the shortest interval: a
+    // stored 0.001 would reload the page a thousand times a second.
+    void aTinyStoredPeriodReloadsOnceASecond_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::newRow("a millisecond") << 0.001;
+        QTest::newRow("the smallest double") << 4.9e-324;
+        QTest::newRow("half a second") << 0.5;
+    }
+    void aTinyStoredPeriodReloadsOnceASecond()
+    {
+        QFETCH(double, stored);
+        BrowserWidget widget(
+            Components{{"url", "https://a.test/"}, {"refreshEnabled", true}, {"refresh", stored}});
+        QCOMPARE(widget.refresh(), stored);
+        WidgetWebViewController* view = widget.viewModel()->makeWebView();
+        view->attach(nullptr);
+        view->reportUrl(QUrl(u"https://a.test/"_qs));
+        LoadLog log(view);
+        m_clock->advance(999ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(log.loads().size(), 0);
+        m_clock->advance(1ms);
+        QTRY_COMPARE(log.loads().size(), 1);
+        m_clock->advance(1s);
+        QTRY_COMPARE(log.loads().size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(log.loads().size(), 2);
+    }
+
     void aNavigationThatNeverFinishesShowsNoServerFound()
     {
         Browser browser;

@@ -21,6 +21,7 @@ StatusMenu sampleMenu(QStringList& ran)
         menu.rows.append({.title = text, .action = [&ran, text] { ran << text; }});
     }
     menu.rows[1].shortcut = QKeySequence(Qt::AltModifier | Qt::MetaModifier | Qt::Key_T);
+    menu.rows.last().shortcut = QKeySequence(Qt::ControlModifier | Qt::Key_Q);
     return menu;
 }
 
@@ -54,6 +55,16 @@ private Q_SLOTS:
         QTest::newRow("return with nothing highlighted")
             << K{Qt::Key_Return} << QStringList{} << true;
         QTest::newRow("escape") << K{Qt::Key_Down, Qt::Key_Escape} << QStringList{} << false;
+        // The keys shown beside the rows run them while the menu is open.
+        QTest::newRow("control-Q")
+            << K{(Qt::CTRL | Qt::Key_Q).toCombined()} << QStringList{"Quit"} << false;
+        QTest::newRow("control-Q over another highlighted row")
+            << K{Qt::Key_Down, (Qt::CTRL | Qt::Key_Q).toCombined()} << QStringList{"Quit"} << false;
+        QTest::newRow("the hide row's key") << K{(Qt::ALT | Qt::META | Qt::Key_T).toCombined()}
+                                            << QStringList{"Hide Widgets"} << false;
+        QTest::newRow("Q alone") << K{Qt::Key_Q} << QStringList{} << true;
+        QTest::newRow("control-shift-Q")
+            << K{(Qt::CTRL | Qt::SHIFT | Qt::Key_Q).toCombined()} << QStringList{} << true;
     }
 
     void keys()
@@ -66,8 +77,10 @@ private Q_SLOTS:
         QSignalSpy closed(&popup, &StatusMenuPopup::closed);
         popup.popUp(QPoint(100, 100));
         QVERIFY(QTest::qWaitForWindowExposed(&popup));
-        for (const int key : keys)
-            QTest::keyClick(&popup, Qt::Key(key));
+        for (const int key : keys) {
+            const auto combination = QKeyCombination::fromCombined(key);
+            QTest::keyClick(&popup, combination.key(), combination.keyboardModifiers());
+        }
         QCOMPARE(actions, ran);
         QCOMPARE(popup.isVisible(), open);
         QCOMPARE(closed.size(), open ? 0 : 1);

@@ -23,6 +23,32 @@ void writeFile(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
+// Whether GLib's key-file reading (python3-gi) takes the entry for a program started at login:
+// of Type=Application, not Hidden, not switched off by X-GNOME-Autostart-enabled.
+bool readByGLib(const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\n"
+                                 "from gi.repository import GLib\n"
+                                 "entry = GLib.KeyFile()\n"
+                                 "entry.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)\n"
+                                 "def value(read, key, fallback):\n"
+                                 "    try:\n"
+                                 "        return read('Desktop Entry', key)\n"
+                                 "    except GLib.Error:\n"
+                                 "        return fallback\n"
+                                 "print(value(entry.get_string, 'Type', '') == 'Application'\n"
+                                 "      and not value(entry.get_boolean, 'Hidden', False)\n"
+                                 "      and value(entry.get_boolean,\n"
+                                 "                'X-GNOME-Autostart-enabled', True))\n"),
+                  path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        qFatal("python3-gi could not read %s", qPrintable(path));
+    return python.readAllStandardOutput().trimmed() == "True";
+}
+
 } // namespace
 
 class XdgAutostartLaunchAtLoginTest : public QObject
@@ -63,6 +89,16 @@ private Q_SLOTS:
         QTest::newRow("gnome switch off") << head + "X-GNOME-Autostart-enabled=false\n" << false;
         QTest::newRow("hidden in another group") << head + "[Desktop Action x]\nHidden=true\n"
                                                  << true;
+        // Key-file booleans are "true"/"false" and "1"/"0"; an entry the desktop would not start
+        // as a program is off.
+        QTest::newRow("hidden as 1") << head + "Hidden=1\n" << false;
+        QTest::newRow("gnome switch off as 0") << head + "X-GNOME-Autostart-enabled=0\n" << false;
+        QTest::newRow("gnome switch on") << head + "X-GNOME-Autostart-enabled=true\n" << true;
+        QTest::newRow("a link") << QByteArray("[Desktop Entry]\nType=Link\nName=Tirvelle\n"
+                                              "URL=https://tirvelle.org/\n")
+                                << false;
+        QTest::newRow("no type") << QByteArray("[Desktop Entry]\nName=Tirvelle\nExec=tirvelle\n")
+                                 << false;
     }
 
     void entriesSwitchedOffByTheDesktopReadAsDisabled()
@@ -73,6 +109,7 @@ private Q_SLOTS:
         XdgAutostartLaunchAtLogin service(folder.path(), QStringLiteral("/usr/bin/tirvelle"));
         writeFile(service.filePath(), text);
         QCOMPARE(service.isEnabled(), enabled);
+        QCOMPARE(readByGLib(service.filePath()), enabled);
         // Turning it on again rewrites our own entry.
         QVERIFY(service.setEnabled(true));
         QVERIFY(service.isEnabled());
