@@ -3,6 +3,7 @@
 #include "Brannox/Media/DesktopShare.h"
 #include "Brannox/Media/MediaTemporaryFolder.h"
 #include "tests/Brannox/Media/MediaTree.h"
+#include "tests/Support/FakeDesktopShare.h"
 #include "tests/Support/TestMain.h"
 
 #include <QTemporaryDir>
@@ -10,29 +11,9 @@
 #include <sys/stat.h>
 
 using namespace Brannox;
+using Tirvelle::Test::FakeDesktopShare;
 
 namespace {
-
-// Records what the share button hands the desktop.
-class FakeDesktopShare final : public DesktopShare
-{
-public:
-    struct Call
-    {
-        QString action;
-        QString path;
-        QImage picture;
-    };
-    QList<Call> calls;
-
-    void copy(const QString& path, const QImage& picture) override
-    {
-        calls.append({"copy", path, picture});
-    }
-    void open(const QString& path) override { calls.append({"open", path, {}}); }
-    void showInFolder(const QString& path) override { calls.append({"showInFolder", path, {}}); }
-    void email(const QString& path) override { calls.append({"email", path, {}}); }
-};
 
 QByteArray pngBytes(QSize size, QColor color)
 {

@@ -4,6 +4,7 @@
 #include "Brannox/Media/PhotoKeyMonitor.h"
 #include "Brannox/Media/PhotoSequence.h"
 #include "Brannox/Media/PhotosWidget.h"
+#include "tests/Support/FakeDesktopShare.h"
 #include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/TestMain.h"
 
@@ -196,18 +197,11 @@ private Q_SLOTS:
         // The desktop has no privacy page for pictures: the prompt names the folder, and
         // "Enable" shows it in the file manager, where its permissions are changed.
         QVERIFY(hosted->view->text("permissionHint").contains(m_dir.filePath("missing")));
-        struct FolderShown final : Brannox::DesktopShare
-        {
-            QStringList shown;
-            void copy(const QString&, const QImage&) override {}
-            void open(const QString&) override {}
-            void showInFolder(const QString& path) override { shown.append(path); }
-            void email(const QString&) override {}
-        } share;
+        Tirvelle::Test::FakeDesktopShare share;
         Brannox::DesktopShare* const previous = Brannox::DesktopShare::setShared(&share);
         const auto restore = qScopeGuard([&] { Brannox::DesktopShare::setShared(previous); });
         QVERIFY(hosted->view->click("enableButton"));
-        QCOMPARE(share.shown, QStringList{m_dir.filePath("missing")});
+        QCOMPARE(share.paths("showInFolder"), QStringList{m_dir.filePath("missing")});
         // Never over a gallery preview.
         hosted->widget.setPreview(true);
         QVERIFY(!hosted->view->shows("permissionPrompt"));

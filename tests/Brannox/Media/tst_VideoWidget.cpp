@@ -8,6 +8,7 @@
 #include "Brannox/Media/MediaPlayerModule.h"
 #include "Brannox/Media/MediaTemporaryFolder.h"
 #include "Brannox/Media/RemoteURLSource.h"
+#include "tests/Support/FakeDesktopShare.h"
 #include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/TestMain.h"
 
@@ -326,18 +327,11 @@ private Q_SLOTS:
         QVERIFY(view.isReady());
         QTRY_VERIFY(view.shows(QStringLiteral("permissionPrompt")));
         QVERIFY(view.text(QStringLiteral("permissionHint")).contains(denied));
-        struct FolderShown final : DesktopShare
-        {
-            QStringList shown;
-            void copy(const QString&, const QImage&) override {}
-            void open(const QString&) override {}
-            void showInFolder(const QString& path) override { shown.append(path); }
-            void email(const QString&) override {}
-        } share;
+        Tirvelle::Test::FakeDesktopShare share;
         DesktopShare* const previous = DesktopShare::setShared(&share);
         const auto restore = qScopeGuard([&] { DesktopShare::setShared(previous); });
         QVERIFY(view.click(QStringLiteral("enableButton")));
-        QCOMPARE(share.shown, QStringList{denied});
+        QCOMPARE(share.paths("showInFolder"), QStringList{denied});
     }
 };
 
