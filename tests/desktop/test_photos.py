@@ -1,14 +1,17 @@
 """The photos widget in the real app on a private desktop, with a real ~/Pictures tree: a widget
 stored on an album of videos only (what the gallery stored for a library whose first album was
-"Clips") shows the built-in pictures, also after a restart; and the album grid of its options
-popover, and the video widget's file grid, close on a choice, after which a click on the
-desktop closes the popover."""
+"Clips") shows the built-in pictures, also after a restart; one added from the side panel's
+gallery with the pointer takes the first album that holds a picture and shows it, also after a
+restart; and the album grid of its options popover, and the video widget's file grid, close on
+a choice, after which a click on the desktop closes the popover."""
 
+import subprocess
 import unittest
 from pathlib import Path
 
 import desktopkit as kit
 from test_options_popover import click, popovers
+from test_side_panel import SONOMA, green_box, panel
 from test_widgets_desktop import stored_widgets, store_widgets, widget_windows
 
 PHOTOS = "Photos — Tirvelle"
@@ -42,6 +45,18 @@ def colours(window):
     x, y, w, h = kit.window_geometry(window)
     data = kit.screen_pixels(x + 20, y + 20, w - 40, h - 40)
     return len({data[i:i + 3] for i in range(0, len(data) - 2, 3)})
+
+
+def photos_preview(panel_geometry):
+    """The top of the photos cell's preview in the side panel, or None while it is out of view:
+    where the panel's middle column turns to the sky of its picture, a light blue no other cell
+    above it shows (the calculator's keys and the clock's digits are a darker one)."""
+    x, y, width, height = panel_geometry
+    column = kit.screen_pixels(x + width // 2, y, 1, height)
+    sky = [row for row in range(height) if column[3 * row + 2] >= 230
+           and column[3 * row + 2] - column[3 * row] >= 90]
+    # The picture's sky is a band; a stray pixel of an edge is not.
+    return next((y + row for row in sky if row + 40 in sky), None)
 
 
 class PhotosAppTest(unittest.TestCase):
@@ -91,6 +106,70 @@ class PhotosAppTest(unittest.TestCase):
             stored = [w for w in stored_widgets(self.sandbox) if w["type"] == "photos"]
             self.assertEqual([(w.get("photoSource"), w.get("album")) for w in stored],
                              [("album", "Clips")] * 2)
+
+    def test_a_widget_added_from_the_gallery_shows_the_first_album_of_pictures(self):
+        # "Clips" comes before "Trips": the first album holds no picture.
+        make_clip(self.pictures / "Clips" / "clip.mp4")
+        make_pictures(self.pictures / "Trips", "one.png")
+        self.process = self.sandbox.start()
+        first_run = kit.wait_for(lambda: len(widget_windows(PHOTOS)) == 2
+                                 and widget_windows(PHOTOS), timeout=30)
+        self.assertTrue(first_run, "the photos widgets did not come back")
+        self.assertTrue(all(kit.slid_in(window) for window, *_ in first_run))
+
+        # The side panel by its hot key on the right monitor, and the gallery turned down with
+        # the wheel (beside the cells, where it is the gallery's alone) to the photos cell.
+        kit.run("xdotool", "mousemove", "2500", "500", "key", "shift+alt+super+w")
+        geometry = kit.wait_for(panel, timeout=10)
+        self.assertTrue(geometry, "no side panel")
+        x, y, width, height = geometry
+        middle = round(SONOMA[0] / 2)
+        for _ in range(20):
+            top = photos_preview(geometry)
+            if top and top + middle <= y + height // 2:
+                break
+            kit.run("xdotool", "mousemove", str(x + 8), str(y + height // 2))
+            before = kit.screen_pixels(x, y, width, height)
+            kit.run("xdotool", "click", "5")
+            self.assertTrue(kit.settled_pixels(x, y, width, height, before=before, timeout=5),
+                            "a wheel turn did not scroll the gallery")
+        else:
+            self.fail("the wheel did not bring the photos preview to the panel's middle")
+        # Over the preview, its add badge shows.
+        kit.run("xdotool", "mousemove", str(x + width // 2), str(top + middle))
+        self.assertTrue(kit.wait_for(lambda: green_box(x, y, width, height), timeout=5),
+                        "no add badge over the photos preview")
+        kit.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        added = kit.wait_for(lambda: {w for w, *_ in widget_windows(PHOTOS)}
+                             - {w for w, *_ in first_run}, timeout=10)
+        self.assertTrue(added, "the double click added no photos widget")
+        (window,) = added
+        self.assertTrue(kit.slid_in(window), "the added widget did not slide into its cell")
+        # The panel closes on a press on the other monitor's desktop, uncovering the widget.
+        kit.run("xdotool", "mousemove", "900", "700", "click", "1")
+        self.assertTrue(kit.wait_for(lambda: not panel()), "the side panel stayed open")
+
+        def source():
+            photos = [w for w in stored_widgets(self.sandbox) if w["type"] == "photos"]
+            return len(photos) == 3 and (photos[2].get("photoSource"), photos[2].get("album"))
+        kit.settle(source, ("album", "Trips"), "the added widget's stored source", timeout=20)
+        self.assertTrue(kit.wait_for(lambda: colours(window) > 50, timeout=20),
+                        "the added photos widget is an empty card")
+
+        place = kit.window_geometry(window)
+        self.quit()
+        self.assertEqual(source(), ("album", "Trips"))
+        self.process = self.sandbox.start()
+
+        def at_place():
+            try:
+                return [w for w, *_ in widget_windows(PHOTOS) if kit.window_geometry(w) == place]
+            except subprocess.CalledProcessError:
+                return None  # one went away while being looked at
+        restored = kit.wait_for(at_place, timeout=30)
+        self.assertTrue(restored, "the added widget did not come back to its place")
+        self.assertTrue(kit.wait_for(lambda: colours(restored[0]) > 50, timeout=20),
+                        "after a restart the added photos widget is an empty card")
 
     def test_a_choice_in_the_album_grid_closes_it_and_a_click_outside_the_popover(self):
         make_pictures(self.pictures / "Trips", "one.png")
