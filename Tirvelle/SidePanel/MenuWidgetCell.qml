@@ -194,6 +194,11 @@ Rectangle {
                             root.menu.dropWidget(root.widget, Qt.point(pressPoint.x / width,
                                                                        pressPoint.y / height))
                     }
+                    // A double click is one add. Qt tells it by the events' own times, so its
+                    // second click counts as part of it even when it waited while the first
+                    // add held the event loop (the web engine starts after the new window's
+                    // first frame, past the debounce's reach).
+                    onDoubleClicked: mouse => mouse.accepted = true
                     onClicked: {
                         if (!debounce.accept())
                             return
