@@ -220,6 +220,9 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QTest::newRow("three bytes cut") << QByteArray("cut 3") << QStringList();
         QTest::newRow("cut into the last value") << QByteArray("cut 12") << QStringList{"z"};
         QTest::newRow("an invalid UTF-8 byte") << QByteArray("byte") << QStringList{"label"};
+        // Qt's parser alone reads a backslash and any byte as that byte: a text, not damage.
+        QTest::newRow("a bad byte after a backslash")
+            << QByteArray("escape") << QStringList{"label"};
         QTest::newRow("nested past the parser's limit")
             << QByteArray("nested") << QStringList{"label"};
         QTest::newRow("a later version") << QByteArray("version") << QStringList();
@@ -240,6 +243,9 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
             content.chop(damage.mid(4).toInt());
         else if (damage == "byte")
             content.replace("Tea", "T\xff"
+                                   "a");
+        else if (damage == "escape")
+            content.replace("Tea", "T\\\xff"
                                    "a");
         else if (damage == "nested")
             content.replace("\"Tea\"}", "\"Tea\",\"deep\":" + QByteArray(1100, '[') +
