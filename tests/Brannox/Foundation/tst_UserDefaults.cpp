@@ -412,18 +412,21 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QCOMPARE(in.readAll(), content);
     }
 
-    // A save on a file system that is full (a real tmpfs) leaves the old file byte for byte
-    // and tells the user once for the cause; the next change tries again and, with room made,
-    // writes every change.
+    // A save on a file system that is full, or fills while it is written (a real tmpfs), leaves
+    // the old file byte for byte and tells the user once for the cause; the next change tries
+    // again and, with room made, writes every change.
     void aFullDiskKeepsTheOldFile_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("a small change") << 100;
-        QTest::newRow("more than a write buffer") << 40000;
+        QTest::addColumn<int>("room");
+        QTest::newRow("a small change") << 100 << 0;
+        QTest::newRow("more than a write buffer") << 40000 << 0;
+        QTest::newRow("room for a part of it") << 40000 << 8192;
     }
     void aFullDiskKeepsTheOldFile()
     {
         QFETCH(int, size);
+        QFETCH(int, room);
         Tirvelle::Test::FullFilesystem disk;
         if (!disk.error().isEmpty())
             QSKIP(qPrintable(disk.error()));
@@ -439,7 +442,7 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
             store.setObject("old", QString(size, u'o'));
             QVERIFY(store.flush());
             const QByteArray before = read(file);
-            disk.fill();
+            disk.fill(room);
 
             QSignalSpy failed(&store, &UserDefaults::saveFailed);
             store.setObject("new", QString(size, u'n'));
