@@ -3,8 +3,10 @@
 #include "Brannox/Calendar/ReminderFile.h"
 #include "Brannox/Foundation/SafeFile.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StorageNotice.h"
 #include "Brannox/Media/PictureFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -718,7 +720,14 @@ QString writeAtomically(const QString& path, const QByteArray& bytes, bool isNew
     const auto written = SafeFile::write(
         target, bytes,
         isNew ? std::optional(QFileDevice::ReadOwner | QFileDevice::WriteOwner) : std::nullopt);
-    return written ? QString() : written.error();
+    // A tick that is not written comes back unticked at the next read: the user is told why.
+    const QString what = QCoreApplication::translate("IcalFolderStore", "Your reminders");
+    if (!written) {
+        StorageNotice::shared().saveFailed(what, written.error());
+        return written.error();
+    }
+    StorageNotice::shared().saved(what);
+    return QString();
 }
 
 } // namespace

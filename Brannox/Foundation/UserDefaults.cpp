@@ -198,6 +198,25 @@ std::expected<QVariant, CodingError> decodeValue(const QJsonValue& json, const Q
     return fail();
 }
 
+// Qt's parser reads a backslash before any byte as that byte; JSON has only its own escapes.
+// A damaged byte after one of the widget list's many escaped quotes would otherwise read as
+// another text instead of as damage.
+bool hasOnlyJsonEscapes(QByteArrayView json)
+{
+    static constexpr std::string_view escapes = "\"\\/bfnrtu";
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"') {
+            inString = !inString;
+        } else if (c == '\\' && inString) {
+            if (++i >= json.size() || escapes.find(json[i]) == std::string_view::npos)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(QObject* parent)
@@ -441,6 +460,8 @@ void UserDefaults::load()
     file.close();
     QStringList unreadable;
     auto values = decodeDocument(json, &unreadable);
+    if (values && !hasOnlyJsonEscapes(json))
+        values = std::unexpected(CodingError{QStringLiteral("an invalid escape")});
     if (values && unreadable.isEmpty()) {
         m_values = std::move(*values);
         return;
@@ -598,7 +619,8 @@ QVariantMap UserDefaults::salvage(const QByteArray& json, QHash<QString, QString
             continue;
         QJsonParseError error{};
         const QJsonDocument member = QJsonDocument::fromJson('{' + line + '}', &error);
-        if (error.error != QJsonParseError::NoError || member.object().size() != 1) {
+        if (error.error != QJsonParseError::NoError || member.object().size() != 1 ||
+            !hasOnlyJsonEscapes(line)) {
             // A long text (the widget list) can hold most of the file: what comes before the
             // damage is kept for its owner to read what it can.
             static constexpr QByteArrayView textValue = R"(":{"type":"string","value":")";

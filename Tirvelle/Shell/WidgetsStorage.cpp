@@ -107,21 +107,32 @@ WidgetsStorage::StoredList WidgetsStorage::readList()
                                   "\"%2\"")
                        .arg(entries.error(), unreadableKey),
                    kFile, QStringLiteral("readList()"), __LINE__);
+    // An empty desktop says nothing by itself.
+    Brannox::StorageNotice::shared().tell(
+        QStringLiteral("tirvelle.widgetsSalvaged"),
+        QCoreApplication::translate("WidgetsStorage", "Widgets not read"),
+        QCoreApplication::translate("WidgetsStorage",
+                                    "The widget list could not be read: no widget came back. It "
+                                    "is kept unchanged in %1.")
+            .arg(Brannox::UserDefaults::standard().filePath()));
     return {StoredList::Status::unreadable, {}};
 }
 
 WidgetsStorage::StoredList WidgetsStorage::salvagedList()
 {
     Brannox::UserDefaults& store = Brannox::UserDefaults::standard();
-    const auto damaged = store.damagedText(QString(listKey));
-    if (!damaged)
+    // Damage that took the whole list is told as well: the widgets are in the file's copy.
+    if (!store.wasDamaged())
         return {};
-    QList<QJsonObject> entries = WidgetListText::salvage(*damaged);
+    const auto damaged = store.damagedText(QString(listKey));
+    QList<QJsonObject> entries = damaged ? WidgetListText::salvage(*damaged) : QList<QJsonObject>();
     const qsizetype widgets = std::count_if(entries.cbegin(), entries.cend(), isKnownEntry);
-    Sherlog::error(QStringLiteral("The settings file was damaged inside the widget list; %1 of "
-                                  "its entries read back")
-                       .arg(entries.size()),
-                   kFile, QStringLiteral("readList()"), __LINE__);
+    if (damaged) {
+        Sherlog::error(QStringLiteral("The settings file was damaged inside the widget list; %1 "
+                                      "of its entries read back")
+                           .arg(entries.size()),
+                       kFile, QStringLiteral("readList()"), __LINE__);
+    }
     const QString count =
         widgets == 1 ? QCoreApplication::translate("WidgetsStorage", "1 widget")
                      : QCoreApplication::translate("WidgetsStorage", "%1 widgets").arg(widgets);

@@ -47,8 +47,9 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
 
-    /// Takes every byte that is left with a junk file.
-    void fill()
+    /// Takes every byte that is left with a junk file, but `room` bytes (a write that fits in
+    /// part: the disk fills while it is written).
+    void fill(qint64 room = 0)
     {
         const QByteArray junk = filePath(QStringLiteral(".junk")).toLocal8Bit();
         const int fd = ::open(junk.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -59,6 +60,10 @@ public:
         }
         // The last page or so.
         while (::write(fd, block.constData(), 1) > 0) {
+        }
+        if (room > 0) {
+            const off_t size = ::lseek(fd, 0, SEEK_END);
+            (void)::ftruncate(fd, size > room ? size - room : 0);
         }
         ::close(fd);
     }

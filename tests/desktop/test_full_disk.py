@@ -1,7 +1,9 @@
 """The real app with HOME on a small tmpfs that fills up while it runs: every stored file
-(settings, the note being typed) stays either whole and old or whole and new, and the user sees
-what failed: "Not saved" on the note, a notification for the settings that could not be saved.
-Mounting takes root, as CI has."""
+(settings, the note being typed, a reminder's .ics) stays either whole and old or whole and new,
+and the user sees what failed: "Not saved" on the note, a notification for the settings or the
+reminder that could not be saved. Mounting takes root, as CI has. And a settings file damaged
+inside or before the widget list: the whole widgets before the damage come back, and the user is
+told how many and where the damaged file is kept."""
 
 import json
 import os
@@ -12,6 +14,10 @@ import unittest
 import desktopkit as kit
 from test_alarm import notify_calls
 from test_emoji import settled, store_one_widget, widget_titles
+
+TASK = (b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\nUID:task-1\r\n"
+        b"DTSTAMP:20240101T000000Z\r\nSUMMARY:Buy milk\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\n"
+        b"END:VCALENDAR\r\n")
 from test_notes import NOTE_ID, archived_string, records
 
 
@@ -115,6 +121,111 @@ class FullDiskTest(unittest.TestCase):
         calls = notify_calls()[len(calls_before):]
         self.assertIn("Tirvelle could not start", calls)
         self.assertIn("Read-only file system", calls)
+
+    def test_a_reminder_ticked_on_a_full_disk_keeps_its_file_and_tells(self):
+        tasks = self.disk / "data" / "tasks" / "chores"
+        tasks.mkdir(parents=True)
+        task = tasks / "task-1.ics"
+        task.write_bytes(TASK)
+        self.sandbox.root, root = self.disk, self.sandbox.root
+        path = store_one_widget(self.sandbox, {"type": "reminders", "size": "medium",
+                                               "calendarIdentifier": str(tasks)})
+        self.sandbox.root = root
+        store = json.loads(path.read_text())
+        store["values"]["remindersAccess"] = {"type": "integer", "value": 3}
+        path.write_text(json.dumps(store))
+        app = self.sandbox.start()
+        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
+                                       if line.endswith("Reminders — Tirvelle")], timeout=20)
+        self.assertTrue(window, widget_titles())
+        x, y, w, h = settled(window[0])
+        # The task's round check box, once the list has loaded.
+        box = (x + 16, y + 68, 22, 22)
+        self.assertTrue(kit.wait_for(lambda: dark_pixels(kit.screen_pixels(*box)) > 10,
+                                     timeout=20), "the task's check box is not drawn")
+        calls_before = notify_calls()
+
+        fill(str(self.disk))
+        kit.run("xdotool", "mousemove", str(box[0] + 11), str(box[1] + 11), "click", "1")
+        # Written 3 s after the tick: the write fails and the user is told why.
+        told = kit.wait_for(lambda: "Your reminders could not be saved"
+                            in notify_calls()[len(calls_before):], timeout=20)
+        self.assertTrue(told, notify_calls()[len(calls_before):])
+        self.assertIn("No space left on device", notify_calls()[len(calls_before):])
+        self.assertEqual(task.read_bytes(), TASK)
+        self.assertEqual(sorted(p.name for p in tasks.iterdir()), ["task-1.ics"])
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+        self.assertEqual(task.read_bytes(), TASK)
+
+
+def dark_pixels(data):
+    return sum(1 for i in range(0, len(data) - 2, 3) if max(data[i:i + 3]) < 140)
+
+
+def settings_text(values):
+    """A settings file as the app writes it: one value a line, keys in order."""
+    lines = [json.dumps(key) + ":" + json.dumps(value, separators=(",", ":"), ensure_ascii=False)
+             for key, value in sorted(values.items())]
+    return ('{"version":1,"values":{\n' + ",\n".join(lines) + "\n}}\n").encode()
+
+
+class DamagedSettingsTest(unittest.TestCase):
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        kit.run("xdotool", "mousemove", "2500", "500")
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def stopwatches(self):
+        return [line.split()[0] for line in widget_titles()
+                if line.endswith("Stopwatch — Tirvelle")]
+
+    def test_the_whole_widgets_before_the_damage_come_back_and_the_user_is_told(self):
+        path = store_one_widget(self.sandbox, {"type": "stopwatch", "size": "small"})
+        place = json.loads(json.loads(path.read_text())["values"]["kUserdefaultsWidgets"]
+                           ["value"])[0]["positions"][0]
+        widgets = [{"type": "stopwatch", "size": "small", "label": "Watch %d" % i,
+                    "positions": [dict(place, origin={"x": 15 + i * 180.2, "y": 40})]}
+                   for i in range(5)]
+        text = settings_text({
+            "kUserDefaultsCreateDefault": {"type": "bool", "value": True},
+            "kUserDefaultsWelcomePresented": {"type": "bool", "value": True},
+            "kUserdefaultsWidgets": {"type": "string",
+                                     "value": json.dumps(widgets, separators=(",", ":"))}})
+        fourth = text.index(b"Watch 3")
+
+        def bad_byte(at):
+            return text[:at] + b"\xff" + text[at + 1:]
+        cases = [
+            ("cut inside the list", text[:fourth], 3),
+            # JSON's own reader takes a backslash and any byte as that byte.
+            ("a bad byte after a backslash", bad_byte(text.index(b'\\"', fourth) + 1), 3),
+            ("cut before the list", text[:text.index(b"Welcome")], 0),
+        ]
+        for name, damaged, back in cases:
+            with self.subTest(name):
+                path.write_bytes(damaged)
+                copy = path.with_name(path.name + ".corrupt")
+                if copy.exists():
+                    copy.unlink()
+                calls_before = len(notify_calls())
+                app = self.sandbox.start()
+                news = lambda: notify_calls()[calls_before:]
+                count = "1 widget" if back == 1 else "%d widgets" % back
+                told = kit.wait_for(lambda: "damaged: %s came back" % count in news(),
+                                    timeout=30)
+                self.assertTrue(told, news())
+                self.assertIn(str(copy), news())
+                self.assertEqual(copy.read_bytes(), damaged)
+                shown = kit.wait_for(lambda: len(self.stopwatches()) == back and
+                                     kit.wait_still(lambda: len(self.stopwatches()) + 1,
+                                                    timeout=10), timeout=30)
+                self.assertTrue(shown, widget_titles())
+                app.send_signal(signal.SIGTERM)
+                self.assertEqual(app.wait(timeout=15), 0)
+                kit.wait_for(lambda: not widget_titles(), timeout=10)
 
 
 if __name__ == "__main__":

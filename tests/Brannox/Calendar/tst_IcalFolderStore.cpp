@@ -1,6 +1,8 @@
 #include "Brannox/Calendar/CalendarEventList.h"
 #include "Brannox/Calendar/IcalFolderStore.h"
 #include "Brannox/Calendar/ReminderFile.h"
+#include "Brannox/Foundation/WidgetsContext.h"
+#include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/FullFilesystem.h"
 #include "tests/Support/TestMain.h"
 
@@ -467,13 +469,15 @@ void TestIcalFolderStore::writesAreAtomicAndFollowLinks()
     QVERIFY(files.contains(open.first().id + QStringLiteral(".ics")));
 }
 
-// A task ticked on a full file system (a real tmpfs): the write fails, says why, and the
-// task's file keeps its old bytes; nothing new appears either.
+// A task ticked on a full file system (a real tmpfs): the write fails, says why, the user is
+// told once for the cause, and the task's file keeps its old bytes; nothing new appears either.
 void TestIcalFolderStore::aFullDiskKeepsTheOldFile()
 {
     Tirvelle::Test::FullFilesystem disk;
     if (!disk.error().isEmpty())
         QSKIP(qPrintable(disk.error()));
+    Tirvelle::Test::FakeNotificationCenter notices;
+    Brannox::WidgetsContext::shared().setNotificationCenter(&notices);
     QVERIFY(QDir(disk.path()).mkpath(QStringLiteral("list")));
     const QString file = disk.filePath(QStringLiteral("list/task-1.ics"));
     writeFile(file, taskWithExtras);
@@ -487,11 +491,21 @@ void TestIcalFolderStore::aFullDiskKeepsTheOldFile()
     QVERIFY(store.addReminder(QStringLiteral("New one"), id)
                 .contains(QStringLiteral("No space left on device")));
     QCOMPARE(QDir(id).entryList(QDir::Files | QDir::Hidden), QStringList{"task-1.ics"});
+    QCOMPARE(notices.added.size(), 1);
+    QVERIFY2(notices.added.first().content.body.startsWith("Your reminders could not be saved: "
+                                                           "No space left on device"),
+             qPrintable(notices.added.first().content.body));
     disk.empty();
     QCOMPARE(store.writeReminder(ReminderChange{QStringLiteral("task-1"), id,
                                                 QStringLiteral("Water the plants"), true}),
              QString());
     QVERIFY(readFile(file).contains("STATUS:COMPLETED"));
+    // Written again, a new failure is news.
+    disk.fill();
+    QVERIFY(!store.addReminder(QStringLiteral("Another"), id).isEmpty());
+    QCOMPARE(notices.added.size(), 2);
+    disk.empty();
+    Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
 }
 
 void TestIcalFolderStore::writesStayInsideTheLists()

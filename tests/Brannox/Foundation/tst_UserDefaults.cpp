@@ -220,6 +220,9 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QTest::newRow("three bytes cut") << QByteArray("cut 3") << QStringList();
         QTest::newRow("cut into the last value") << QByteArray("cut 12") << QStringList{"z"};
         QTest::newRow("an invalid UTF-8 byte") << QByteArray("byte") << QStringList{"label"};
+        // Qt's parser alone reads a backslash and any byte as that byte: a text, not damage.
+        QTest::newRow("a bad byte after a backslash")
+            << QByteArray("escape") << QStringList{"label"};
         QTest::newRow("nested past the parser's limit")
             << QByteArray("nested") << QStringList{"label"};
         QTest::newRow("a later version") << QByteArray("version") << QStringList();
@@ -240,6 +243,9 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
             content.chop(damage.mid(4).toInt());
         else if (damage == "byte")
             content.replace("Tea", "T\xff"
+                                   "a");
+        else if (damage == "escape")
+            content.replace("Tea", "T\\\xff"
                                    "a");
         else if (damage == "nested")
             content.replace("\"Tea\"}", "\"Tea\",\"deep\":" + QByteArray(1100, '[') +
@@ -406,18 +412,21 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QCOMPARE(in.readAll(), content);
     }
 
-    // A save on a file system that is full (a real tmpfs) leaves the old file byte for byte
-    // and tells the user once for the cause; the next change tries again and, with room made,
-    // writes every change.
+    // A save on a file system that is full, or fills while it is written (a real tmpfs), leaves
+    // the old file byte for byte and tells the user once for the cause; the next change tries
+    // again and, with room made, writes every change.
     void aFullDiskKeepsTheOldFile_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("a small change") << 100;
-        QTest::newRow("more than a write buffer") << 40000;
+        QTest::addColumn<int>("room");
+        QTest::newRow("a small change") << 100 << 0;
+        QTest::newRow("more than a write buffer") << 40000 << 0;
+        QTest::newRow("room for a part of it") << 40000 << 8192;
     }
     void aFullDiskKeepsTheOldFile()
     {
         QFETCH(int, size);
+        QFETCH(int, room);
         Tirvelle::Test::FullFilesystem disk;
         if (!disk.error().isEmpty())
             QSKIP(qPrintable(disk.error()));
@@ -433,7 +442,7 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
             store.setObject("old", QString(size, u'o'));
             QVERIFY(store.flush());
             const QByteArray before = read(file);
-            disk.fill();
+            disk.fill(room);
 
             QSignalSpy failed(&store, &UserDefaults::saveFailed);
             store.setObject("new", QString(size, u'n'));

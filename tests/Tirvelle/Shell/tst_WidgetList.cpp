@@ -4,7 +4,9 @@
 #include "Brannox/Foundation/Sherlog.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
+#include "Brannox/Foundation/WidgetsContext.h"
 #include "tests/Support/FakeLogSink.h"
+#include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
@@ -198,14 +200,22 @@ private Q_SLOTS:
         QTest::newRow("type twice, escaped") << uR"([{"type":"clock","t\u0079pe":"stopwatch"}])"_qs;
     }
 
-    // The text stays in place and a copy is kept aside; an empty list never replaces it.
+    // The text stays in place and a copy is kept aside; an empty list never replaces it. The
+    // user is told why the desktop is empty.
     void unreadableListsAreKeptAside()
     {
         QFETCH(QString, text);
         m_store->setObject(kListKey, text);
         WidgetsStorage storage;
         Checked checked(storage);
+        Test::FakeNotificationCenter notices;
+        Brannox::WidgetsContext::shared().setNotificationCenter(&notices);
         QCOMPARE(checked.list.load(), WidgetList::LoadResult::unreadable);
+        Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+        QCOMPARE(notices.added.size(), 1);
+        QVERIFY2(notices.added.first().content.body.startsWith(
+                     u"The widget list could not be read: no widget came back."_qs),
+                 qPrintable(notices.added.first().content.body));
         QCOMPARE(checked.list.rowCount(), 0);
         QCOMPARE(m_store->object(WidgetsStorage::unreadableKey).toString(), text);
         const auto lines = m_log->lines();

@@ -537,16 +537,27 @@ private Q_SLOTS:
                  stored);
     }
 
-    // A settings file damaged where the list was: the first-run set would stand in for the
-    // user's widgets, whose list the file's copy still holds.
+    // A settings file damaged where the list was, or before it: the first-run set would stand
+    // in for the user's widgets, whose list the file's copy still holds; the user is told.
+    void aDamagedStoreThatLostTheListIsNoFirstRun_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("an invalid UTF-8 byte in the list") << QByteArray("byte");
+        QTest::newRow("cut before the list") << QByteArray("cut");
+    }
     void aDamagedStoreThatLostTheListIsNoFirstRun()
     {
+        QFETCH(QByteArray, damage);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"s.json"_qs);
         QByteArray content = Brannox::UserDefaults::encodeDocument(
-            {{u"kUserdefaultsWidgets"_qs, uR"([{"type":"stopwatch","size":"small"}])"_qs},
+            {{u"aFirst"_qs, u"before the list"_qs},
+             {u"kUserdefaultsWidgets"_qs, uR"([{"type":"stopwatch","size":"small"}])"_qs},
              {u"zLast"_qs, true}});
-        content.replace("stopwatch", "stop\xffwatch"); // one invalid UTF-8 byte
+        if (damage == "byte")
+            content.replace("stopwatch", "stop\xffwatch"); // one invalid UTF-8 byte
+        else
+            content.truncate(content.indexOf("before") + 3);
         {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -556,14 +567,22 @@ private Q_SLOTS:
         QVERIFY(store.wasDamaged());
         QVERIFY(!store.contains(u"kUserdefaultsWidgets"_qs));
         Brannox::UserDefaults* previous = Brannox::UserDefaults::setStandard(&store);
+        FakeNotificationCenter notifications;
+        Brannox::WidgetsContext::shared().setNotificationCenter(&notifications);
         {
             Desk desk;
             WidgetsScreen& screen = desk.make();
             QVERIFY(load(screen));
             QVERIFY(screen.widgets().isEmpty());
         }
+        Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
         Brannox::UserDefaults::setStandard(previous);
         QVERIFY(QFile::exists(file + u".corrupt"_qs));
+        // The user is told, not only the log: where the widgets are kept.
+        QCOMPARE(notifications.added.size(), 1);
+        QCOMPARE(notifications.added.first().content.body,
+                 u"The settings file was damaged: 0 widgets came back. The damaged file is kept "
+                 u"at %1.corrupt."_qs.arg(file));
     }
 
     // Windows come one per event-loop turn: a quit in the middle saves every stored entry.
