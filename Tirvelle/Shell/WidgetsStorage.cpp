@@ -65,6 +65,13 @@ QList<WidgetsStorage::Slot> slotsOf(const QList<BaseWidget*>& widgets)
     return slots;
 }
 
+QString widgetCount(qsizetype widgets)
+{
+    return widgets == 1
+               ? QCoreApplication::translate("WidgetsStorage", "1 widget")
+               : QCoreApplication::translate("WidgetsStorage", "%1 widgets").arg(widgets);
+}
+
 } // namespace
 
 WidgetsStorage::WidgetsStorage(Brannox::Clock& clock, QObject* parent)
@@ -107,6 +114,20 @@ WidgetsStorage::StoredList WidgetsStorage::readList()
                                   "\"%2\"")
                        .arg(entries.error(), unreadableKey),
                    kFile, QStringLiteral("readList()"), __LINE__);
+    // A byte spoiled inside the list leaves the whole entries before it: they come back, and
+    // the text as it was stays aside, so the entries after the damage are kept too.
+    QList<QJsonObject> salvaged = WidgetListText::salvage(*text);
+    const qsizetype widgets = std::count_if(salvaged.cbegin(), salvaged.cend(), isKnownEntry);
+    if (widgets > 0) {
+        Brannox::StorageNotice::shared().tell(
+            QStringLiteral("tirvelle.widgetsSalvaged"),
+            QCoreApplication::translate("WidgetsStorage", "Widgets read back"),
+            QCoreApplication::translate("WidgetsStorage",
+                                        "The widget list was damaged: %1 came back. The whole "
+                                        "list is kept unchanged in %2.")
+                .arg(widgetCount(widgets), Brannox::UserDefaults::standard().filePath()));
+        return {StoredList::Status::read, std::move(salvaged)};
+    }
     // An empty desktop says nothing by itself.
     Brannox::StorageNotice::shared().tell(
         QStringLiteral("tirvelle.widgetsSalvaged"),
@@ -133,12 +154,9 @@ WidgetsStorage::StoredList WidgetsStorage::salvagedList()
                            .arg(entries.size()),
                        kFile, QStringLiteral("readList()"), __LINE__);
     }
-    const QString count =
-        widgets == 1 ? QCoreApplication::translate("WidgetsStorage", "1 widget")
-                     : QCoreApplication::translate("WidgetsStorage", "%1 widgets").arg(widgets);
     QString body = QCoreApplication::translate("WidgetsStorage",
                                                "The settings file was damaged: %1 came back.")
-                       .arg(count);
+                       .arg(widgetCount(widgets));
     if (const QString copy = store.damagedCopy(); !copy.isEmpty())
         body +=
             u' ' + QCoreApplication::translate("WidgetsStorage", "The damaged file is kept at %1.")

@@ -78,7 +78,8 @@ public:
     void scheduleSave(const QList<Brannox::BaseWidget*>& widgets);
 
     /// Reads the list. An unreadable text is kept aside and logged, and from then on this
-    /// storage writes no empty list over it. When damage to the settings file cost the list,
+    /// storage writes no empty list over it; its whole entries before the damage come back
+    /// when any of them is a widget this build makes. When damage to the settings file cost the list,
     /// every whole entry before the damage comes back, and the user is told how many widgets
     /// that is and where the damaged file is kept.
     StoredList readList();

@@ -186,43 +186,67 @@ private Q_SLOTS:
     void unreadableListsAreKeptAside_data()
     {
         QTest::addColumn<QString>("text");
+        // The whole widgets before the damage, which come back.
+        QTest::addColumn<int>("before");
         const QString two = entries(2);
-        QTest::newRow("cut short") << two.left(two.size() - 7);
-        QTest::newRow("NaN") << uR"([{"type":"stopwatch","label":NaN}])"_qs;
-        QTest::newRow("1e999") << uR"([{"type":"stopwatch","elapsed":1e999}])"_qs;
+        QTest::newRow("cut short") << two.left(two.size() - 7) << 1;
+        QTest::newRow("NaN") << uR"([{"type":"stopwatch","label":NaN}])"_qs << 0;
+        QTest::newRow("1e999") << uR"([{"type":"stopwatch","elapsed":1e999}])"_qs << 0;
         QTest::newRow("nested 2000 deep") << uR"([{"type":"stopwatch","x":)"_qs +
                                                  QString(2000, u'[') + QString(2000, u']') +
-                                                 u"}]"_qs;
-        QTest::newRow("an object") << uR"({"type":"stopwatch"})"_qs;
+                                                 u"}]"_qs
+                                          << 0;
+        QTest::newRow("an object") << uR"({"type":"stopwatch"})"_qs << 0;
         QTest::newRow("an array with a non-object")
-            << uR"([{"type":"stopwatch","label":"a"},"stopwatch"])"_qs;
-        QTest::newRow("type twice") << uR"([{"type":"stopwatch","label":"a","type":"clock"}])"_qs;
-        QTest::newRow("type twice, escaped") << uR"([{"type":"clock","t\u0079pe":"stopwatch"}])"_qs;
+            << uR"([{"type":"stopwatch","label":"a"},"stopwatch"])"_qs << 1;
+        QTest::newRow("type twice")
+            << uR"([{"type":"stopwatch","label":"a","type":"clock"}])"_qs << 0;
+        QTest::newRow("type twice, escaped")
+            << uR"([{"type":"clock","t\u0079pe":"stopwatch"}])"_qs << 0;
+        QString spoiled = two;
+        spoiled[spoiled.indexOf(u"},{"_qs) + 10] = u';';
+        QTest::newRow("a byte spoiled in the second entry") << spoiled << 1;
+        QTest::newRow("only an unknown kind before the damage")
+            << uR"([{"type":"hologram"},{"type":"stopwatch",)"_qs << 0;
     }
 
     // The text stays in place and a copy is kept aside; an empty list never replaces it. The
-    // user is told why the desktop is empty.
+    // whole widgets before the damage come back. The user is told.
     void unreadableListsAreKeptAside()
     {
         QFETCH(QString, text);
+        QFETCH(int, before);
         m_store->setObject(kListKey, text);
         WidgetsStorage storage;
         Checked checked(storage);
         Test::FakeNotificationCenter notices;
         Brannox::WidgetsContext::shared().setNotificationCenter(&notices);
-        QCOMPARE(checked.list.load(), WidgetList::LoadResult::unreadable);
+        const auto loaded = checked.list.load();
         Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
         QCOMPARE(notices.added.size(), 1);
-        QVERIFY2(notices.added.first().content.body.startsWith(
-                     u"The widget list could not be read: no widget came back."_qs),
-                 qPrintable(notices.added.first().content.body));
-        QCOMPARE(checked.list.rowCount(), 0);
+        const QString body = notices.added.first().content.body;
         QCOMPARE(m_store->object(WidgetsStorage::unreadableKey).toString(), text);
         const auto lines = m_log->lines();
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
             return line.level == Brannox::LogLevel::Error &&
                    line.text.contains(u"cannot be read"_qs);
         }));
+        if (before > 0) {
+            QCOMPARE(loaded, WidgetList::LoadResult::loading);
+            QVERIFY2(body.startsWith(u"The widget list was damaged: 1 widget came back."_qs),
+                     qPrintable(body));
+            QSignalSpy finished(&checked.list, &WidgetList::loadFinished);
+            QVERIFY(finished.wait());
+            QCOMPARE(checked.list.rowCount(), before);
+            checked.list.saveNow();
+            QCOMPARE(storedArray(*m_store).size(), before);
+            QCOMPARE(m_store->object(WidgetsStorage::unreadableKey).toString(), text);
+            return;
+        }
+        QCOMPARE(loaded, WidgetList::LoadResult::unreadable);
+        QVERIFY2(body.startsWith(u"The widget list could not be read: no widget came back."_qs),
+                 qPrintable(body));
+        QCOMPARE(checked.list.rowCount(), 0);
         checked.list.requestSave();
         checked.list.saveNow();
         QCOMPARE(m_store->object(kListKey).toString(), text);

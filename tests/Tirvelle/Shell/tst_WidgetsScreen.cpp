@@ -521,11 +521,12 @@ private Q_SLOTS:
         }
     }
 
-    // A list that is stored but does not read makes no first-run set and is not overwritten.
+    // A list that is stored but does not read, with no whole widget before the damage, makes
+    // no first-run set and is not overwritten.
     void anUnreadableListIsNoFirstRun()
     {
         Desk desk;
-        const QString stored = uR"([{"type":"stopwatch","size":"small"},)"_qs;
+        const QString stored = uR"([{"type":"stopwatch","size":"small")"_qs;
         Brannox::UserDefaults::standard().setObject(u"kUserdefaultsWidgets"_qs, stored);
         WidgetsScreen& screen = desk.make();
         QVERIFY(!screen.isDefaultWidgetsWasCreated());
