@@ -362,8 +362,15 @@ void NotesWidgetViewModel::flush()
     if (!m_pendingSave)
         return;
     m_pendingSave.reset();
-    if (!m_shownNote)
-        return;
+    if (!m_shownNote) {
+        // A placed widget without a note shows the sample; what is typed into it would be lost
+        // at the next start, so it becomes the widget's note. A gallery preview keeps nothing.
+        if (!m_widget || m_widget->isPreview())
+            return;
+        m_shownNote = NotesWidget::freshIdentifier();
+        m_shownCreated.reset();
+        m_widget->setId(*m_shownNote);
+    }
     // Mirrored views share one widget: only this view's own save is not news to it. The
     // store announces it now and writes it on the reading thread.
     const QScopedValueRollback saving(m_saving, true);
