@@ -343,6 +343,14 @@ void NotesWidgetViewModel::edited(const AttributedText& text)
 {
     if (m_loading)
         return;
+    // A placed widget without a note shows the sample: what is typed into it becomes the
+    // widget's note at once, so the list stored at a quit names it. A gallery preview keeps
+    // nothing.
+    if (!m_shownNote && m_widget && !m_widget->isPreview()) {
+        m_shownNote = NotesWidget::freshIdentifier();
+        m_shownCreated.reset();
+        m_widget->setId(*m_shownNote);
+    }
     setShowHint(text.string().isEmpty());
     m_latest = text;
     // A new edit restarts the wait.
@@ -362,15 +370,8 @@ void NotesWidgetViewModel::flush()
     if (!m_pendingSave)
         return;
     m_pendingSave.reset();
-    if (!m_shownNote) {
-        // A placed widget without a note shows the sample; what is typed into it would be lost
-        // at the next start, so it becomes the widget's note. A gallery preview keeps nothing.
-        if (!m_widget || m_widget->isPreview())
-            return;
-        m_shownNote = NotesWidget::freshIdentifier();
-        m_shownCreated.reset();
-        m_widget->setId(*m_shownNote);
-    }
+    if (!m_shownNote)
+        return;
     // Mirrored views share one widget: only this view's own save is not news to it. The
     // store announces it now and writes it on the reading thread.
     const QScopedValueRollback saving(m_saving, true);

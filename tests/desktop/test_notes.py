@@ -210,15 +210,16 @@ class NotesSampleTest(unittest.TestCase):
         self.assertTrue(kit.focused(window), "the note did not take the keyboard")
         kit.run("xdotool", "key", "ctrl+End")
         kit.run("xdotool", "type", "--delay", "40", "Call Ann")
-        notes = kit.wait_for(self.notes, timeout=10)
+        # The quit a moment after the last key, before the note's own save is due.
+        time.sleep(0.1)
+        self.quit(app)
+        notes = self.notes()
         self.assertTrue(notes, "what was typed into the sample note was never written")
         (name, (title, text)), = notes.items()
         self.assertEqual(title, "Here’s a sticky note")
         self.assertTrue(text.endswith("Call Ann"), text)
         # The widget's stored id names that note.
-        self.assertTrue(kit.wait_for(lambda: self.stored_id() == name, timeout=10),
-                        self.stored_id())
-        self.quit(app)
+        self.assertEqual(self.stored_id(), name)
 
         # After a restart the widget shows that note: typing goes on after it.
         app, window, (x, y, w, h) = self.start()
