@@ -343,6 +343,14 @@ void NotesWidgetViewModel::edited(const AttributedText& text)
 {
     if (m_loading)
         return;
+    // A placed widget without a note shows the sample: what is typed into it becomes the
+    // widget's note at once, so the list stored at a quit names it. A gallery preview keeps
+    // nothing.
+    if (!m_shownNote && m_widget && !m_widget->isPreview()) {
+        m_shownNote = NotesWidget::freshIdentifier();
+        m_shownCreated.reset();
+        m_widget->setId(*m_shownNote);
+    }
     setShowHint(text.string().isEmpty());
     m_latest = text;
     // A new edit restarts the wait.

@@ -1,5 +1,6 @@
 """The notes widget in the real app: typed text is written 500 ms after the typing stops, survives
-a quit 100 ms after the last key, and is shown again after a restart. The note file is read
+a quit 100 ms after the last key, and is shown again after a restart; text typed into the
+sample note of a widget stored without a note becomes its note. The note file is read
 with python3's own reading of the store's records and of the keyed archive in them."""
 
 import json
@@ -10,7 +11,7 @@ import time
 import unittest
 
 import desktopkit as kit
-from test_emoji import geometry, settled, store_one_widget, widget_titles
+from test_emoji import geometry, settled, store_one_widget, stored_list, widget_titles
 
 NOTE_ID = "3F2504E0-4F89-41D3-9A0C-0305E82C3301"
 # The app's widget window: the hover overlay's strip above the widget.
@@ -164,6 +165,77 @@ class NotesDesktopTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: self.note() == ("milk and eggs", "milk and eggs"),
                                      timeout=10), self.note())
         self.quit(app)
+
+
+class NotesSampleTest(unittest.TestCase):
+    """A widget stored with an empty "id" (the kind's sample, as the desktop benchmark stores
+    it) shows the sample note and writes nothing; what the user types into it becomes its note."""
+
+    def setUp(self):
+        self.sandbox = kit.AppSandbox()
+        kit.run("xdotool", "mousemove", "2500", "500")
+        self.path = store_one_widget(self.sandbox, {"type": "notes", "size": "medium", "id": ""})
+
+    def tearDown(self):
+        self.sandbox.close()
+
+    def notes(self):
+        """The note files' names and their stored titles and texts."""
+        found = {path.name: records(path.read_bytes())
+                 for path in (self.sandbox.root / "data").glob("**/Notes/*")}
+        return {name: (fields[1].decode(), archived_string(fields[2]))
+                for name, fields in found.items()}
+
+    def stored_id(self):
+        return stored_list(self.path)[0].get("id")
+
+    def start(self):
+        app = self.sandbox.start()
+        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
+                                       if line.endswith("Sticky Notes — Tirvelle")], timeout=20)
+        self.assertTrue(window, widget_titles())
+        return app, window[0], settled(window[0])
+
+    def quit(self, app):
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+
+    def test_typing_into_the_sample_note_keeps_it_as_the_widgets_note(self):
+        app, window, (x, y, w, h) = self.start()
+        # The sample's first line, dark on the widget's colour, is drawn.
+        self.assertTrue(kit.wait_for(lambda: colours_in(x, y, w, h) > 20, timeout=10))
+        self.assertEqual(self.notes(), {})
+        # Into the sample's text, the caret at its end.
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        self.assertTrue(kit.focused(window), "the note did not take the keyboard")
+        kit.run("xdotool", "key", "ctrl+End")
+        kit.run("xdotool", "type", "--delay", "40", "Call Ann")
+        # The quit a moment after the last key, before the note's own save is due.
+        time.sleep(0.1)
+        self.quit(app)
+        notes = self.notes()
+        self.assertTrue(notes, "what was typed into the sample note was never written")
+        (name, (title, text)), = notes.items()
+        self.assertEqual(title, "Here’s a sticky note")
+        self.assertTrue(text.endswith("Call Ann"), text)
+        # The widget's stored id names that note.
+        self.assertEqual(self.stored_id(), name)
+
+        # After a restart the widget shows that note: typing goes on after it.
+        app, window, (x, y, w, h) = self.start()
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        self.assertTrue(kit.focused(window), "the note did not take the keyboard")
+        kit.run("xdotool", "key", "ctrl+End")
+        kit.run("xdotool", "type", "--delay", "40", " back")
+        self.assertTrue(kit.wait_for(lambda: self.notes().get(name, ("", ""))[1].endswith(
+            "Call Ann back"), timeout=10), self.notes())
+        self.assertEqual(list(self.notes()), [name])
+        self.quit(app)
+
+
+def colours_in(x, y, w, h):
+    data = kit.screen_pixels(x, y, w, h)
+    return len({data[i:i + 3] for i in range(0, len(data) - 2, 3)})
 
 
 class NotesStylePanelTest(unittest.TestCase):

@@ -117,10 +117,23 @@ private Q_SLOTS:
         QDir().mkpath(DocumentsManager::localContainer());
     }
 
-    void aPreviewShowsTheSampleAndSavesNothing()
+    void aWidgetWithoutANoteShowsTheSample_data()
     {
+        QTest::addColumn<bool>("placed");
+        // A gallery preview keeps nothing of what is typed into it.
+        QTest::newRow("a gallery preview") << false;
+        // A placed widget stored with an empty "id" (the kind's sample): what is typed becomes
+        // its note, or it would be gone at the next start.
+        QTest::newRow("a placed widget with an empty id") << true;
+    }
+    void aWidgetWithoutANoteShowsTheSample()
+    {
+        QFETCH(bool, placed);
         NotesWidget preview(true);
-        ShownNote view(&preview);
+        NotesWidget emptyId(Components{{u"id"_qs, QString()}});
+        emptyId.setPreview(false);
+        NotesWidget& widget = placed ? emptyId : preview;
+        ShownNote view(&widget);
         const AttributedText sample = NotesWidgetViewModel::sampleNote();
         QVERIFY(sample.isValid());
         QCOMPARE(sample.firstLine(), QStringLiteral("Here’s a sticky note"));
@@ -133,10 +146,21 @@ private Q_SLOTS:
         QVERIFY(decoded && *decoded);
         QCOMPARE(**decoded, sample);
 
+        // Nothing is written for showing it.
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QVERIFY(NotesWidget::notes().isEmpty());
+
         view.type(QStringLiteral("more"));
         m_clock.advance(1s);
         view.model.reset();
-        QVERIFY(NotesWidget::notes().isEmpty());
+        if (!placed) {
+            QVERIFY(NotesWidget::notes().isEmpty());
+            QVERIFY(!widget.id());
+            return;
+        }
+        QVERIFY(widget.id() && DocumentsManager::isNoteIdentifier(*widget.id()));
+        QCOMPARE(storedText(*widget.id()), sample.string() + u"more"_qs);
+        QCOMPARE(widget.components().value(u"id"_qs).toString(), *widget.id());
     }
 
     void appearingShowsTheNoteOrAnEmptyOne_data()
