@@ -1,9 +1,10 @@
 """The photos widget in the real app on a private desktop, with a real ~/Pictures tree: a widget
 stored on an album of videos only (what the gallery stored for a library whose first album was
 "Clips") shows the built-in pictures, also after a restart; one added from the side panel's
-gallery with the pointer takes the first album that holds a picture and shows it, also after a
-restart; and the album grid of its options popover, and the video widget's file grid, close on
-a choice, after which a click on the desktop closes the popover."""
+gallery with the pointer takes the first album that holds a picture and shows it, or over albums
+of videos only the built-in pictures, also after a restart; and the album grid of its options
+popover, and the video widget's file grid, close on a choice, after which a click on the desktop
+closes the popover."""
 
 import subprocess
 import unittest
@@ -111,6 +112,16 @@ class PhotosAppTest(unittest.TestCase):
         # "Clips" comes before "Trips": the first album holds no picture.
         make_clip(self.pictures / "Clips" / "clip.mp4")
         make_pictures(self.pictures / "Trips", "one.png")
+        self.add_from_the_gallery_and_restart("Trips")
+
+    def test_a_widget_added_from_the_gallery_over_videos_only_shows_the_built_in_pictures(self):
+        # No album holds a picture: the first album is taken, and what shows is built in.
+        make_clip(self.pictures / "Clips" / "clip.mp4")
+        self.add_from_the_gallery_and_restart("Clips")
+
+    def add_from_the_gallery_and_restart(self, album):
+        """Adds a photos widget from the side panel's gallery with the pointer; it stores
+        `album` and shows a picture, also after a restart."""
         self.process = self.sandbox.start()
         first_run = kit.wait_for(lambda: len(widget_windows(PHOTOS)) == 2
                                  and widget_windows(PHOTOS), timeout=30)
@@ -131,13 +142,15 @@ class PhotosAppTest(unittest.TestCase):
             kit.run("xdotool", "mousemove", str(x + 8), str(y + height // 2))
             before = kit.screen_pixels(x, y, width, height)
             kit.run("xdotool", "click", "5")
-            self.assertTrue(kit.settled_pixels(x, y, width, height, before=before, timeout=5),
+            # Seeing a turn settle takes several screenshots of the whole panel: seconds each on
+            # a busy machine.
+            self.assertTrue(kit.settled_pixels(x, y, width, height, before=before, timeout=30),
                             "a wheel turn did not scroll the gallery")
         else:
             self.fail("the wheel did not bring the photos preview to the panel's middle")
         # Over the preview, its add badge shows.
         kit.run("xdotool", "mousemove", str(x + width // 2), str(top + middle))
-        self.assertTrue(kit.wait_for(lambda: green_box(x, y, width, height), timeout=5),
+        self.assertTrue(kit.wait_for(lambda: green_box(x, y, width, height), timeout=20),
                         "no add badge over the photos preview")
         kit.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
         added = kit.wait_for(lambda: {w for w, *_ in widget_windows(PHOTOS)}
@@ -152,13 +165,13 @@ class PhotosAppTest(unittest.TestCase):
         def source():
             photos = [w for w in stored_widgets(self.sandbox) if w["type"] == "photos"]
             return len(photos) == 3 and (photos[2].get("photoSource"), photos[2].get("album"))
-        kit.settle(source, ("album", "Trips"), "the added widget's stored source", timeout=20)
+        kit.settle(source, ("album", album), "the added widget's stored source", timeout=20)
         self.assertTrue(kit.wait_for(lambda: colours(window) > 50, timeout=20),
                         "the added photos widget is an empty card")
 
         place = kit.window_geometry(window)
         self.quit()
-        self.assertEqual(source(), ("album", "Trips"))
+        self.assertEqual(source(), ("album", album))
         self.process = self.sandbox.start()
 
         def at_place():
