@@ -65,11 +65,18 @@ QList<WidgetsStorage::Slot> slotsOf(const QList<BaseWidget*>& widgets)
     return slots;
 }
 
+// One notification for what became of the list at start: a later one replaces it.
+void tellOfTheList(const char* title, const QString& body)
+{
+    Brannox::StorageNotice::shared().tell(QStringLiteral("tirvelle.widgetsSalvaged"),
+                                          QCoreApplication::translate("WidgetsStorage", title),
+                                          body);
+}
+
 QString widgetCount(qsizetype widgets)
 {
-    return widgets == 1
-               ? QCoreApplication::translate("WidgetsStorage", "1 widget")
-               : QCoreApplication::translate("WidgetsStorage", "%1 widgets").arg(widgets);
+    return widgets == 1 ? QCoreApplication::translate("WidgetsStorage", "1 widget")
+                        : QCoreApplication::translate("WidgetsStorage", "%1 widgets").arg(widgets);
 }
 
 } // namespace
@@ -119,19 +126,16 @@ WidgetsStorage::StoredList WidgetsStorage::readList()
     QList<QJsonObject> salvaged = WidgetListText::salvage(*text);
     const qsizetype widgets = std::count_if(salvaged.cbegin(), salvaged.cend(), isKnownEntry);
     if (widgets > 0) {
-        Brannox::StorageNotice::shared().tell(
-            QStringLiteral("tirvelle.widgetsSalvaged"),
-            QCoreApplication::translate("WidgetsStorage", "Widgets read back"),
-            QCoreApplication::translate("WidgetsStorage",
-                                        "The widget list was damaged: %1 came back. The whole "
-                                        "list is kept unchanged in %2.")
-                .arg(widgetCount(widgets), Brannox::UserDefaults::standard().filePath()));
+        tellOfTheList(QT_TRANSLATE_NOOP("WidgetsStorage", "Widgets read back"),
+                      QCoreApplication::translate(
+                          "WidgetsStorage", "The widget list was damaged: %1 came back. The whole "
+                                            "list is kept unchanged in %2.")
+                          .arg(widgetCount(widgets), Brannox::UserDefaults::standard().filePath()));
         return {StoredList::Status::read, std::move(salvaged)};
     }
     // An empty desktop says nothing by itself.
-    Brannox::StorageNotice::shared().tell(
-        QStringLiteral("tirvelle.widgetsSalvaged"),
-        QCoreApplication::translate("WidgetsStorage", "Widgets not read"),
+    tellOfTheList(
+        QT_TRANSLATE_NOOP("WidgetsStorage", "Widgets not read"),
         QCoreApplication::translate("WidgetsStorage",
                                     "The widget list could not be read: no widget came back. It "
                                     "is kept unchanged in %1.")
@@ -161,9 +165,7 @@ WidgetsStorage::StoredList WidgetsStorage::salvagedList()
         body +=
             u' ' + QCoreApplication::translate("WidgetsStorage", "The damaged file is kept at %1.")
                        .arg(copy);
-    Brannox::StorageNotice::shared().tell(
-        QStringLiteral("tirvelle.widgetsSalvaged"),
-        QCoreApplication::translate("WidgetsStorage", "Widgets read back"), body);
+    tellOfTheList(QT_TRANSLATE_NOOP("WidgetsStorage", "Widgets read back"), body);
     if (entries.isEmpty())
         return {};
     return {StoredList::Status::read, std::move(entries)};

@@ -79,9 +79,9 @@ public:
 
     /// Reads the list. An unreadable text is kept aside and logged, and from then on this
     /// storage writes no empty list over it; its whole entries before the damage come back
-    /// when any of them is a widget this build makes. When damage to the settings file cost the list,
-    /// every whole entry before the damage comes back, and the user is told how many widgets
-    /// that is and where the damaged file is kept.
+    /// when any of them is a widget this build makes. When damage to the settings file cost
+    /// the list, every whole entry before the damage comes back, and the user is told how
+    /// many widgets that is and where the damaged file is kept.
     StoredList readList();
     /// Whether an entry's "type" names a kind this build stores and makes.
     static bool isKnownEntry(const QJsonObject& entry);

@@ -192,10 +192,10 @@ private Q_SLOTS:
         QTest::newRow("cut short") << two.left(two.size() - 7) << 1;
         QTest::newRow("NaN") << uR"([{"type":"stopwatch","label":NaN}])"_qs << 0;
         QTest::newRow("1e999") << uR"([{"type":"stopwatch","elapsed":1e999}])"_qs << 0;
-        QTest::newRow("nested 2000 deep") << uR"([{"type":"stopwatch","x":)"_qs +
-                                                 QString(2000, u'[') + QString(2000, u']') +
-                                                 u"}]"_qs
-                                          << 0;
+        QTest::newRow("nested 2000 deep")
+            << uR"([{"type":"stopwatch","x":)"_qs + QString(2000, u'[') + QString(2000, u']') +
+                   u"}]"_qs
+            << 0;
         QTest::newRow("an object") << uR"({"type":"stopwatch"})"_qs << 0;
         QTest::newRow("an array with a non-object")
             << uR"([{"type":"stopwatch","label":"a"},"stopwatch"])"_qs << 1;
