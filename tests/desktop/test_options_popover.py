@@ -200,6 +200,8 @@ class OptionsPopoverTest(StartedApp):
             placed = wait_for(lambda: beside(window_geometry(popover[0]), (x, y, w, h)), timeout=5)
             self.assertTrue(placed, "the popover opened at %r, not beside the widget at %r"
                             % (window_geometry(popover[0]), (x, y, w, h)))
+            # A user clicks outside once the popover shows: it takes the pointer as it is drawn.
+            self.assertTrue(drawn(popover[0]), "the options popover was not drawn")
             # Closed by a click on the other monitor's desktop (the focus may have gone on to
             # a widget window mapped meanwhile, so no key).
             click(900, 700)
