@@ -82,6 +82,11 @@ class VideoDesktopTest(unittest.TestCase):
         self.host.wait_text("medium", "shownItem", "a.mp4", timeout=30)
         self.window = kit.wait_for(lambda: window_id("widget-host: video"))
         self.assertTrue(self.window)
+        # Both windows mapped and where the window manager puts them: the buttons' centres come
+        # from a frame, and a window mapped or moved later could stand where a click goes.
+        self.assertTrue(kit.wait_for(lambda: window_id("widget-host: video mirror"), timeout=30),
+                        "no mirror window")
+        self.assertTrue(self.host.placed(), "widget-host's windows did not settle")
         self.wait_playing()
 
     def position(self, view="medium"):
@@ -147,7 +152,9 @@ class VideoDesktopTest(unittest.TestCase):
         self.host.click("medium", "progressSliderButton")
         self.assertTrue(kit.wait_for(
             lambda: abs(self.position() - SECONDS / 2) < 2.5, timeout=10),
-            "the slider did not seek: at %s" % self.position())
+            "the slider did not seek: at %s; clicked at %r, window at %r, windows %r"
+            % (self.position(), self.host.buttons[("medium", "progressSliderButton")],
+               window_origin(self.window), kit.run("wmctrl", "-l", "-G").stdout))
         # It plays on from there; the other widget was not moved.
         reached = self.position()
         self.assertTrue(kit.wait_for(lambda: self.position() > reached + 0.5, timeout=10))
