@@ -132,6 +132,24 @@ const char* tzidOf(icalproperty* property)
     return parameter ? icalparameter_get_tzid(parameter) : nullptr;
 }
 
+// A wall time that the clock skips when it is put forward is read with the offset from before the
+// change, as iCalendar has it: it lands as much later as the gap is long (02:30 becomes 03:30).
+QDateTime wallTime(const QDate& date, const QTime& clock, const QTimeZone* zone)
+{
+    const auto at = [&](const QDate& day) {
+        return zone ? QDateTime(day, clock, *zone) : QDateTime(day, clock);
+    };
+    const QDateTime moment = at(date);
+    if (moment.isValid())
+        return moment;
+    // The same clock a day earlier is before the change.
+    const QDateTime before = at(date.addDays(-1));
+    if (!before.isValid())
+        return moment;
+    const QDateTime utc = QDateTime(date, clock, QTimeZone::utc()).addSecs(-before.offsetFromUtc());
+    return zone ? utc.toTimeZone(*zone) : utc.toLocalTime();
+}
+
 std::optional<Moment> momentOf(icaltimetype time, const char* tzid, icalcomponent* root)
 {
     if (icaltime_is_null_time(time))
@@ -150,7 +168,7 @@ std::optional<Moment> momentOf(icaltimetype time, const char* tzid, icalcomponen
         // The system's zone database first: the rules a file carries often cover a few years.
         const QTimeZone zone{QByteArray(tzid)};
         if (zone.isValid())
-            return Moment{QDateTime(date, clock, zone)};
+            return Moment{wallTime(date, clock, &zone)};
         if (icaltimezone* own = root ? icalcomponent_get_timezone(root, tzid) : nullptr) {
             icaltimetype wall = time;
             wall.zone = nullptr;
@@ -159,7 +177,7 @@ std::optional<Moment> momentOf(icaltimetype time, const char* tzid, icalcomponen
         }
     }
     // Floating: the same wall time wherever the user is.
-    return Moment{QDateTime(date, clock)};
+    return Moment{wallTime(date, clock, nullptr)};
 }
 
 // The key that ties an occurrence to its exception dates and overrides.
@@ -426,7 +444,18 @@ void expand(icalcomponent* master, const QList<icalcomponent*>& overrides, icalc
                                 .addSecs(-std::max<qint64>(0, length.seconds));
     const icaltimetype from = wallTimeLike(reach, first, tzid, root);
     for (icalproperty* rule : std::as_const(rules)) {
-        icalrecur_iterator* iterator = iteratorFrom(icalproperty_get_rrule(rule), first, from);
+        icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
+        // A UTC end is a moment: the iterator would compare it with the event's wall time, so
+        // the end is compared here instead, with each occurrence's moment.
+        std::optional<QDateTime> until;
+        if (tzid && !first.is_date && !icaltime_is_utc(first) &&
+            !icaltime_is_null_time(recurrence.until) && icaltime_is_utc(recurrence.until)) {
+            if (const auto moment = momentOf(recurrence.until, nullptr, root)) {
+                until = moment->dateTime;
+                recurrence.until = icaltime_null_time();
+            }
+        }
+        icalrecur_iterator* iterator = iteratorFrom(recurrence, first, from);
         if (!iterator)
             continue;
         for (int count = 0; count < maximumOccurrences; ++count) {
@@ -436,7 +465,7 @@ void expand(icalcomponent* master, const QList<icalcomponent*>& overrides, icalc
             const auto occurrence = momentOf(next, tzid, root);
             if (!occurrence)
                 continue;
-            if (occurrence->dateTime >= windowEnd)
+            if (occurrence->dateTime >= windowEnd || (until && occurrence->dateTime > *until))
                 break;
             add(*occurrence, length);
         }

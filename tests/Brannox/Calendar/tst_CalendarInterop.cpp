@@ -1,6 +1,7 @@
 #include "Brannox/Calendar/CalendarEventList.h"
 #include "Brannox/Calendar/IcalFolderStore.h"
 #include "tests/Support/TestMain.h"
+#include "tests/Support/ZoneScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@ using Brannox::EMEvent;
 using Brannox::EMReminder;
 using Brannox::IcalFolderStore;
 using Brannox::ReminderChange;
+using Tirvelle::Test::ZoneScope;
 
 namespace {
 
@@ -49,11 +51,12 @@ struct Run
     QString errors;
 };
 
-Run run(const QString& program, const QStringList& arguments)
+Run run(const QString& program, const QStringList& arguments,
+        const QString& zone = QStringLiteral("Europe/Berlin"))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    environment.insert(QStringLiteral("TZ"), zone);
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -107,6 +110,61 @@ const QByteArray weeklyWithException =
     "DTSTART;TZID=Europe/Berlin:20270407T090000\r\nDTEND;TZID=Europe/Berlin:20270407T100000\r\n"
     "DTSTAMP:20270101T000000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 
+void writeKhalConfig(const QString& zone)
+{
+    writeFile(configHome() + QStringLiteral("/khal/config"),
+              QStringLiteral("[calendars]\n"
+                             "[[work]]\npath = %1/work\ntype = calendar\n"
+                             "[[home]]\npath = %1/home\ntype = calendar\n"
+                             "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                             "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
+                             "longdatetimeformat = %Y-%m-%d %H:%M\n"
+                             "local_timezone = %2\ndefault_timezone = %2\n"
+                             "[default]\ndefault_calendar = work\n")
+                  .arg(calendarsRoot(), zone)
+                  .toUtf8());
+}
+
+// What khal lists, day by day: "start|end|title|all-day" under a "D date" line for each day.
+QStringList khalListing(const QDate& first, int days, const QString& zone)
+{
+    const Run listed = run(QStringLiteral("khal"),
+                           {QStringLiteral("list"), QStringLiteral("--format"),
+                            QStringLiteral("{start-long}|{end-long}|{title}|{all-day}"),
+                            QStringLiteral("--day-format"), QStringLiteral("D {date}"),
+                            first.toString(Qt::ISODate), QStringLiteral("%1d").arg(days)},
+                           zone);
+    if (listed.exitCode != 0)
+        return {QStringLiteral("khal failed: ") + listed.errors};
+    return listed.output.split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The same listing of what the store reads from every calendar, in the process's zone.
+QStringList ourListing(const QDate& first, int days)
+{
+    IcalFolderStore store(calendarsRoot(), tasksRoot());
+    QStringList ids;
+    for (const auto& calendar : store.calendars(CalendarEntityType::event))
+        ids.append(calendar.calendarIdentifier);
+    const QDateTime start = first.startOfDay();
+    const QList<EMEvent> events = store.events(ids, start, first.addDays(days).startOfDay());
+    QStringList ours;
+    for (const auto& [day, dayEvents] : CalendarEventList::eventsByDay(events, start)) {
+        ours.append(QStringLiteral("D ") + day.toString(Qt::ISODate));
+        for (const EMEvent& event : dayEvents) {
+            const QString format =
+                event.isAllDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm");
+            // khal names an all-day event's last day, not the day after it.
+            const QDateTime end = event.isAllDay ? event.endDate.addDays(-1) : event.endDate;
+            ours.append(event.startDate.toLocalTime().toString(format) + u'|' +
+                        end.toLocalTime().toString(format) + u'|' +
+                        event.titleString.value_or(QString()) + u'|' +
+                        (event.isAllDay ? QStringLiteral("True") : QStringLiteral("False")));
+        }
+    }
+    return ours;
+}
+
 // One event a file, as khal wants it.
 QByteArray calendarOf(const QByteArray& event)
 {
@@ -124,6 +182,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void weReadWhatKhalWrites();
+    void seriesEndsAndClockChangesAreKhals_data();
+    void seriesEndsAndClockChangesAreKhals();
     void weReadWhatTodomanWrites();
     void todomanReadsWhatWeWrite();
     void priorityMarksAreTodomans();
@@ -149,17 +209,7 @@ void TestCalendarInterop::init()
     QDir().mkpath(calendarsRoot() + QStringLiteral("/work"));
     QDir().mkpath(calendarsRoot() + QStringLiteral("/home"));
     QDir().mkpath(tasksRoot() + QStringLiteral("/chores"));
-    writeFile(configHome() + QStringLiteral("/khal/config"),
-              QStringLiteral("[calendars]\n"
-                             "[[work]]\npath = %1/work\ntype = calendar\n"
-                             "[[home]]\npath = %1/home\ntype = calendar\n"
-                             "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
-                             "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
-                             "longdatetimeformat = %Y-%m-%d %H:%M\n"
-                             "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n"
-                             "[default]\ndefault_calendar = work\n")
-                  .arg(calendarsRoot())
-                  .toUtf8());
+    writeKhalConfig(QStringLiteral("Europe/Berlin"));
     writeFile(configHome() + QStringLiteral("/todoman/config.py"),
               QStringLiteral("path = \"%1/*\"\ndate_format = \"%Y-%m-%d\"\n"
                              "time_format = \"%H:%M\"\ndefault_list = \"chores\"\n"
@@ -199,41 +249,159 @@ void TestCalendarInterop::weReadWhatKhalWrites()
                          "DTEND;TZID=Europe/Berlin:20270315T110000\r\n"
                          "RDATE;TZID=Europe/Berlin:20270320T120000,20270402T090000\r\n"));
 
-    // What khal lists, day by day: "start|end|title|all-day".
     const QDate first(2027, 3, 14);
-    const Run listed =
-        run(QStringLiteral("khal"), {QStringLiteral("list"), QStringLiteral("--format"),
-                                     QStringLiteral("{start-long}|{end-long}|{title}|{all-day}"),
-                                     QStringLiteral("--day-format"), QStringLiteral("D {date}"),
-                                     first.toString(Qt::ISODate), QStringLiteral("35d")});
-    QVERIFY2(listed.exitCode == 0, qPrintable(listed.errors));
-    QStringList theirs = listed.output.split(u'\n', Qt::SkipEmptyParts);
-
-    IcalFolderStore store(calendarsRoot(), tasksRoot());
-    QStringList ids;
-    for (const auto& calendar : store.calendars(CalendarEntityType::event))
-        ids.append(calendar.calendarIdentifier);
-    const QDateTime start = first.startOfDay();
-    const QList<EMEvent> events = store.events(ids, start, first.addDays(35).startOfDay());
-    QStringList ours;
-    for (const auto& [day, dayEvents] : CalendarEventList::eventsByDay(events, start)) {
-        ours.append(QStringLiteral("D ") + day.toString(Qt::ISODate));
-        for (const EMEvent& event : dayEvents) {
-            const QString format =
-                event.isAllDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm");
-            // khal names an all-day event's last day, not the day after it.
-            const QDateTime end = event.isAllDay ? event.endDate.addDays(-1) : event.endDate;
-            ours.append(event.startDate.toLocalTime().toString(format) + u'|' +
-                        end.toLocalTime().toString(format) + u'|' +
-                        event.titleString.value_or(QString()) + u'|' +
-                        (event.isAllDay ? QStringLiteral("True") : QStringLiteral("False")));
-        }
-    }
-    QCOMPARE(ours, theirs);
+    const QStringList ours = ourListing(first, 35);
+    QCOMPARE(ours, khalListing(first, 35, QStringLiteral("Europe/Berlin")));
     // The moved meeting and the left-out week are where khal has them.
     QVERIFY(
         ours.contains(QStringLiteral("2027-04-07 09:00|2027-04-07 10:00|Review (moved)|False")));
     QVERIFY(!ours.contains(QStringLiteral("2027-03-23 15:00|2027-03-23 16:00|Review|False")));
+}
+
+void TestCalendarInterop::seriesEndsAndClockChangesAreKhals_data()
+{
+    QTest::addColumn<QString>("zone"); // the user's, and khal's
+    QTest::addColumn<QByteArray>("event");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("line"); // what the case is about: listed or not
+    QTest::addColumn<bool>("listed");
+
+    const QString berlin = QStringLiteral("Europe/Berlin");
+    const QString newYork = QStringLiteral("America/New_York");
+    const QDate march(2027, 3, 10);
+    const QDate october(2027, 10, 20);
+
+    // A UTC end is a moment (10:00Z is 12:00 in Berlin's summer, 16:00 in New York's).
+    QTest::newRow("UTC end east of UTC, last one on the end")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270315T120000\r\n"
+                      "DTEND;TZID=Europe/Berlin:20270315T130000\r\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=20270412T100000Z\r\n")
+        << march << 45 << QStringLiteral("2027-04-12 12:00|2027-04-12 13:00|Item|False") << true;
+    QTest::newRow("UTC end east of UTC, monthly")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270301T090000\r\nDURATION:PT1H\r\n"
+                      "RRULE:FREQ=MONTHLY;BYMONTHDAY=1;UNTIL=20270501T070000Z\r\n")
+        << QDate(2027, 3, 1) << 70 << QStringLiteral("2027-05-01 09:00|2027-05-01 10:00|Item|False")
+        << true;
+    QTest::newRow("UTC end west of UTC, none past it")
+        << newYork
+        << QByteArray("DTSTART;TZID=America/New_York:20270315T200000\r\n"
+                      "DTEND;TZID=America/New_York:20270315T210000\r\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=20270405T200000Z\r\n")
+        << march << 45 << QStringLiteral("2027-04-05 20:00|2027-04-05 21:00|Item|False") << false;
+    QTest::newRow("UTC end of a Berlin series seen from New York")
+        << newYork
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270315T120000\r\n"
+                      "DTEND;TZID=Europe/Berlin:20270315T130000\r\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=20270412T100000Z\r\n")
+        << march << 45 << QStringLiteral("2027-04-12 06:00|2027-04-12 07:00|Item|False") << true;
+    QTest::newRow("UTC end of a UTC series")
+        << berlin
+        << QByteArray("DTSTART:20270315T110000Z\r\nDURATION:PT1H\r\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=20270412T100000Z\r\n")
+        << march << 45 << QStringLiteral("2027-04-05 13:00|2027-04-05 14:00|Item|False") << true;
+    QTest::newRow("date end of a zoned series")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270315T120000\r\n"
+                      "DTEND;TZID=Europe/Berlin:20270315T130000\r\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=20270412\r\n")
+        << march << 45 << QStringLiteral("2027-04-12 12:00|2027-04-12 13:00|Item|False") << false;
+    QTest::newRow("floating series, UTC end")
+        << berlin
+        << QByteArray("DTSTART:20270315T120000\r\nDTEND:20270315T130000\r\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=20270412T100000Z\r\n")
+        << march << 45 << QStringLiteral("2027-04-12 12:00|2027-04-12 13:00|Item|False") << false;
+    QTest::newRow("floating series, floating end")
+        << newYork
+        << QByteArray("DTSTART:20270315T120000\r\nDTEND:20270315T130000\r\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=20270412T120000\r\n")
+        << march << 45 << QStringLiteral("2027-04-12 12:00|2027-04-12 13:00|Item|False") << true;
+    QTest::newRow("all-day series, date end")
+        << berlin
+        << QByteArray("DTSTART;VALUE=DATE:20270315\r\nRRULE:FREQ=WEEKLY;UNTIL=20270412\r\n")
+        << march << 45 << QStringLiteral("2027-04-12|2027-04-12|Item|True") << true;
+
+    // A start the clock skips is read with the offset from before the change: an hour later.
+    QTest::newRow("daily in the gap, Berlin")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270321T023000\r\n"
+                      "DTEND;TZID=Europe/Berlin:20270321T033000\r\n"
+                      "RRULE:FREQ=DAILY;COUNT=10\r\n")
+        << march << 30 << QStringLiteral("2027-03-28 03:30|2027-03-28 04:30|Item|False") << true;
+    QTest::newRow("weekly in the gap, Berlin")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270314T023000\r\nDURATION:PT45M\r\n"
+                      "RRULE:FREQ=WEEKLY;COUNT=4\r\n")
+        << march << 30 << QStringLiteral("2027-03-28 03:30|2027-03-28 04:15|Item|False") << true;
+    QTest::newRow("single in the gap, Berlin")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270328T023000\r\n"
+                      "DTEND;TZID=Europe/Berlin:20270328T043000\r\n")
+        << march << 30 << QStringLiteral("2027-03-28 03:30|2027-03-28 04:30|Item|False") << true;
+    QTest::newRow("daily in the gap, that day left out")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270321T023000\r\nDURATION:PT1H\r\n"
+                      "RRULE:FREQ=DAILY;COUNT=10\r\n"
+                      "EXDATE;TZID=Europe/Berlin:20270328T023000\r\n")
+        << march << 30 << QStringLiteral("2027-03-29 02:30|2027-03-29 03:30|Item|False") << true;
+    QTest::newRow("daily in the gap, New York")
+        << newYork
+        << QByteArray("DTSTART;TZID=America/New_York:20270310T023000\r\nDURATION:PT1H\r\n"
+                      "RRULE:FREQ=DAILY;COUNT=7\r\n")
+        << march << 30 << QStringLiteral("2027-03-14 03:30|2027-03-14 04:30|Item|False") << true;
+    QTest::newRow("single in the gap, New York")
+        << newYork
+        << QByteArray("DTSTART;TZID=America/New_York:20270314T023000\r\nDURATION:PT1H\r\n") << march
+        << 30 << QStringLiteral("2027-03-14 03:30|2027-03-14 04:30|Item|False") << true;
+    QTest::newRow("weekly in the gap with a UTC end, New York")
+        << newYork
+        << QByteArray("DTSTART;TZID=America/New_York:20270228T023000\r\n"
+                      "DTEND;TZID=America/New_York:20270228T040000\r\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=20270321T073000Z\r\n")
+        << march << 30 << QStringLiteral("2027-03-14 03:30|2027-03-14 05:00|Item|False") << true;
+
+    // The hour the clock goes back, and ordinary series, stay as they were.
+    QTest::newRow("weekly in the overlap, Berlin")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20271024T023000\r\nDURATION:PT1H\r\n"
+                      "RRULE:FREQ=WEEKLY;COUNT=3\r\n")
+        << october << 20 << QStringLiteral("2027-10-31 02:30|2027-10-31 03:30|Item|False") << true;
+    QTest::newRow("single in the overlap, New York")
+        << newYork
+        << QByteArray("DTSTART;TZID=America/New_York:20271107T013000\r\nDURATION:PT1H\r\n")
+        << october << 20 << QStringLiteral("2027-11-07 01:30|2027-11-07 02:30|Item|False") << true;
+    QTest::newRow("weekly across the change, counted")
+        << berlin
+        << QByteArray("DTSTART;TZID=Europe/Berlin:20270314T100000\r\n"
+                      "DTEND;TZID=Europe/Berlin:20270314T110000\r\n"
+                      "RRULE:FREQ=WEEKLY;COUNT=5\r\n")
+        << march << 45 << QStringLiteral("2027-04-11 10:00|2027-04-11 11:00|Item|False") << true;
+    QTest::newRow("daily, a local end")
+        << newYork
+        << QByteArray("DTSTART;TZID=America/New_York:20270312T090000\r\nDURATION:PT30M\r\n"
+                      "RRULE:FREQ=DAILY;INTERVAL=2;UNTIL=20270320T090000\r\n")
+        << march << 30 << QStringLiteral("2027-03-20 09:00|2027-03-20 09:30|Item|False") << true;
+}
+
+// Real files read by the store, against khal reading the same ones in the same zone.
+void TestCalendarInterop::seriesEndsAndClockChangesAreKhals()
+{
+    QFETCH(QString, zone);
+    QFETCH(QByteArray, event);
+    QFETCH(QDate, first);
+    QFETCH(int, days);
+    QFETCH(QString, line);
+    QFETCH(bool, listed);
+    const ZoneScope local(zone.toUtf8());
+    writeKhalConfig(zone);
+    writeFile(calendarsRoot() + QStringLiteral("/work/item.ics"),
+              calendarOf("UID:item\r\nSUMMARY:Item\r\n" + event));
+
+    const QStringList ours = ourListing(first, days);
+    QCOMPARE(ours, khalListing(first, days, zone));
+    QCOMPARE(ours.contains(line), listed);
 }
 
 void TestCalendarInterop::weReadWhatTodomanWrites()

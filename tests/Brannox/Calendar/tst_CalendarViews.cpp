@@ -7,6 +7,7 @@
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/PythonOracle.h"
 #include "tests/Support/TestMain.h"
+#include "tests/Support/ZoneScope.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,30 +30,12 @@ using Tirvelle::Test::InstalledEventStore;
 using Tirvelle::Test::ManualClock;
 using Tirvelle::Test::SharedClockScope;
 using Tirvelle::Test::testCalendar;
+using Tirvelle::Test::ZoneScope;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(Brannox::ReminderDue)
 
 namespace {
-
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char* zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
 
 EMEvent makeEvent(const QString& title, const QDateTime& start, const QDateTime& end,
                   bool allDay = false)

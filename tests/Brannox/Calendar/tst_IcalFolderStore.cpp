@@ -5,6 +5,7 @@
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/FullFilesystem.h"
 #include "tests/Support/TestMain.h"
+#include "tests/Support/ZoneScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ using Brannox::EMEvent;
 using Brannox::EMReminder;
 using Brannox::IcalFolderStore;
 using Brannox::ReminderChange;
+using Tirvelle::Test::ZoneScope;
 namespace ReminderFile = Brannox::ReminderFile;
 
 namespace {
@@ -85,25 +87,6 @@ QString localText(const QDateTime& moment)
 {
     return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
-
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char* zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
 
 // Where the folders under one path are opened for a listing or a watch, through the C library's
 // calls that Qt makes: a stuck mount holds the thread that makes them.
@@ -357,7 +340,7 @@ void TestIcalFolderStore::occurrences_data()
                        "2027-03-20 12:00|2027-03-20 13:00|Extra|0",
                        "2027-03-22 08:00|2027-03-22 08:30|Twice|0",
                        "2027-04-01 10:00|2027-04-01 12:00|Extra|0"};
-    // Series begun long ago still reach the window.
+    // Series begun long ago still reach the window; the UTC end is 04:00 in Berlin.
     QTest::newRow("hourly since 2014, daily since 1700")
         << QByteArray("BEGIN:VEVENT\nUID:h\nSUMMARY:Hourly\n"
                       "DTSTART;TZID=Europe/Berlin:20140101T000000\nDURATION:PT15M\n"
@@ -368,7 +351,14 @@ void TestIcalFolderStore::occurrences_data()
         << QStringList{"2027-03-14 00:00|2027-03-15 00:00|Old|1",
                        "2027-03-14 00:00|2027-03-14 00:15|Hourly|0",
                        "2027-03-14 01:00|2027-03-14 01:15|Hourly|0",
-                       "2027-03-14 03:00|2027-03-14 03:15|Hourly|0"};
+                       "2027-03-14 03:00|2027-03-14 03:15|Hourly|0",
+                       "2027-03-14 04:00|2027-03-14 04:15|Hourly|0"};
+    // The user's clock skips 02:30 that day: read with the offset from before the change (as
+    // python's zoneinfo does for fold 0), it is 03:30 summer time.
+    QTest::newRow("floating in the gap")
+        << QByteArray("BEGIN:VEVENT\nUID:g\nSUMMARY:Gap\nDTSTART:20270328T023000\n"
+                      "DURATION:PT45M\nEND:VEVENT\n")
+        << QStringList{"2027-03-28 03:30|2027-03-28 04:15|Gap|0"};
 }
 
 void TestIcalFolderStore::occurrences()
