@@ -109,12 +109,9 @@ bool ApplicationScan::loads(const DesktopEntry& entry) const
         return false;
     if (!entry.tryExec.isEmpty() && !findProgram(entry.tryExec, entry.workingFolder))
         return false;
-    if (!entry.exec.isEmpty()) {
-        const auto words = DesktopEntry::splitWords(entry.exec);
-        if (!words || words->isEmpty() || !findProgram(words->first(), entry.workingFolder))
-            return false;
-    }
-    return true;
+    // Only what the launcher can start is listed.
+    const std::optional<QStringList> command = entry.commandLine();
+    return command && findProgram(command->first(), entry.workingFolder);
 }
 
 QList<DesktopEntry> ApplicationScan::run() const

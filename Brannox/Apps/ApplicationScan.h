@@ -29,9 +29,9 @@ struct ApplicationScan
     /// The "applications" folders, most important first.
     QStringList applicationFolders() const;
 
-    /// Every entry that loads: of `Type=Application`, not `Hidden`, its `TryExec` and the
-    /// program of its `Exec` found; one per desktop file ID, the first folder's. Folder order,
-    /// then file order.
+    /// Every entry that loads (`loads`): of `Type=Application`, not `Hidden`, its `TryExec`
+    /// found, its `Exec` read and its program found; one per desktop file ID, the first folder's.
+    /// Folder order, then file order.
     QList<DesktopEntry> run() const;
 
     /// The entry of one desktop file ID as it is on disk now, by the same rules as `run()`.
@@ -45,8 +45,9 @@ struct ApplicationScan
     /// absolute path when it is an executable file.
     std::optional<QString> findProgram(const QString& program, const QString& folder = {}) const;
 
-    /// Whether a parsed entry is one the desktop would load: its `TryExec` and the program of
-    /// its `Exec` exist.
+    /// Whether a parsed entry is one the desktop would load and the launcher can start: not
+    /// hidden, its `TryExec` found, its `Exec` read (`DesktopEntry::commandLine`) and its
+    /// program found.
     bool loads(const DesktopEntry& entry) const;
 };
 

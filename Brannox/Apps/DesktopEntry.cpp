@@ -13,8 +13,9 @@ namespace {
 
 const QString desktopGroup = QStringLiteral("Desktop Entry");
 
-// A key file value with its escapes undone (\s \n \t \r \\, and \; inside lists); none for
-// an unknown escape or a trailing backslash, which make the value unreadable.
+// A key file value with its escapes undone (\s \n \t \r \\, and \; inside lists). A list with
+// an unknown escape or a trailing backslash is none; a string keeps an unknown escape as it is
+// and drops a trailing backslash, as the desktop's own reader does.
 std::optional<QString> unescaped(const QString& value, bool isList)
 {
     QString result;
@@ -26,7 +27,7 @@ std::optional<QString> unescaped(const QString& value, bool isList)
             continue;
         }
         if (++i == value.size())
-            return std::nullopt;
+            return isList ? std::nullopt : std::optional(result);
         switch (value.at(i).unicode()) {
         case 's':
             result.append(u' ');
@@ -44,13 +45,15 @@ std::optional<QString> unescaped(const QString& value, bool isList)
             result.append(u'\\');
             break;
         case ';':
-            if (!isList)
-                return std::nullopt;
-            // Kept escaped so that the list split leaves it in its item.
+            // Kept escaped: the list split leaves it in its item, and a string keeps it.
             result.append(QStringLiteral("\\;"));
             break;
         default:
-            return std::nullopt;
+            if (isList)
+                return std::nullopt;
+            result.append(u'\\');
+            result.append(value.at(i));
+            break;
         }
     }
     return result;
@@ -94,6 +97,127 @@ std::optional<bool> booleanOf(const QString& value)
 bool isShellCharacter(QChar c)
 {
     return QStringView(u";|&`$<>()").contains(c);
+}
+
+// A command line with, for each character, whether it stands for a field code's value: such a
+// character is taken as it is, never read as quoting.
+struct CommandText
+{
+    QString text;
+    QList<bool> isValue;
+
+    void append(QStringView part, bool value)
+    {
+        text.append(part);
+        isValue.append(QList<bool>(part.size(), value));
+    }
+    bool valueAt(qsizetype i) const { return i < isValue.size() && isValue.at(i); }
+};
+
+// The command line split into words by the quoting rules of the desktop's launcher (those of a
+// POSIX shell's words: single quotes, double quotes with \" \\ \$ \` and backslash-newline,
+// backslashes, comments), and nothing else of a shell. With `refuseShellCharacters`, an
+// unquoted character a shell would act on makes the line unreadable. None for an open quote
+// or a trailing backslash.
+std::optional<QStringList> shellWords(const CommandText& line, bool refuseShellCharacters)
+{
+    enum class State
+    {
+        plain,
+        singleQuoted,
+        doubleQuoted,
+        comment
+    };
+    const QString& text = line.text;
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    State state = State::plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool value = line.valueAt(i);
+        if (state == State::comment) {
+            if (value || c != u'\n')
+                continue;
+            if (refuseShellCharacters)
+                return std::nullopt;
+            state = State::plain;
+            continue;
+        }
+        if (value) {
+            word.append(c);
+            inWord = true;
+            continue;
+        }
+        if (state == State::singleQuoted) {
+            if (c == u'\'')
+                state = State::plain;
+            else
+                word.append(c);
+            continue;
+        }
+        if (state == State::doubleQuoted) {
+            if (c == u'"') {
+                state = State::plain;
+            } else if (c == u'\\' && i + 1 < text.size() && !line.valueAt(i + 1) &&
+                       QStringView(u"\"\\$`\n").contains(text.at(i + 1))) {
+                word.append(text.at(++i));
+            } else {
+                // Before any other character the backslash is kept.
+                word.append(c);
+            }
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\\':
+            if (++i == text.size())
+                return std::nullopt;
+            // A backslash-newline joins the lines.
+            if (text.at(i) != u'\n' || line.valueAt(i)) {
+                word.append(text.at(i));
+                inWord = true;
+            }
+            continue;
+        case '\'':
+            state = State::singleQuoted;
+            inWord = true;
+            continue;
+        case '"':
+            state = State::doubleQuoted;
+            inWord = true;
+            continue;
+        case ' ':
+        case '\t':
+        case '\n':
+            if (c == u'\n' && refuseShellCharacters)
+                return std::nullopt;
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+            continue;
+        case '#':
+            // A comment starts at the line's start or after a space or a newline as written,
+            // escaped or not (not after a tab).
+            if (i == 0 ||
+                (!line.valueAt(i - 1) && (text.at(i - 1) == u' ' || text.at(i - 1) == u'\n'))) {
+                state = State::comment;
+                continue;
+            }
+            break;
+        default:
+            if (refuseShellCharacters && isShellCharacter(c))
+                return std::nullopt;
+            break;
+        }
+        word.append(c);
+        inWord = true;
+    }
+    if (state == State::singleQuoted || state == State::doubleQuoted)
+        return std::nullopt;
+    if (inWord)
+        words.append(word);
+    return words;
 }
 
 } // namespace
@@ -223,136 +347,48 @@ bool DesktopEntry::isShownIn(const QStringList& desktops) const
 
 std::optional<QStringList> DesktopEntry::splitWords(const QString& exec)
 {
-    QStringList words;
-    QString word;
-    bool inWord = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (c == u'"') {
-            inWord = true;
-            for (++i;; ++i) {
-                if (i >= exec.size())
-                    return std::nullopt;
-                const QChar q = exec.at(i);
-                if (q == u'"')
-                    break;
-                if (q == u'\\' && i + 1 < exec.size())
-                    word.append(exec.at(++i));
-                else
-                    word.append(q);
-            }
-        } else if (c == u' ' || c == u'\t' || c == u'\n') {
-            if (inWord)
-                words.append(word);
-            word.clear();
-            inWord = false;
-        } else if (c == u'\\' && i + 1 < exec.size()) {
-            word.append(exec.at(++i));
-            inWord = true;
-        } else {
-            word.append(c);
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words.append(word);
-    return words;
+    CommandText line;
+    line.append(exec, false);
+    return shellWords(line, false);
 }
 
 std::optional<QStringList> DesktopEntry::commandLine() const
 {
-    // Quoting first (marking which characters were quoted), then the field codes of each word.
-    struct Word
-    {
-        QString text;
-        QList<bool> quoted;
-    };
-    QList<Word> words;
-    Word word;
-    bool inWord = false;
+    // The field codes first, over the whole line as written (inside quotes too), then the
+    // split: what the desktop's launcher does, except that a value stays one piece of text
+    // where the launcher quotes it and reads it again.
+    CommandText line;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec.at(i);
-        if (c == u'"') {
-            inWord = true;
-            for (++i;; ++i) {
-                if (i >= exec.size())
-                    return std::nullopt;
-                QChar q = exec.at(i);
-                if (q == u'"')
-                    break;
-                if (q == u'\\' && i + 1 < exec.size())
-                    q = exec.at(++i);
-                word.text.append(q);
-                word.quoted.append(true);
-            }
-        } else if (c == u' ' || c == u'\t') {
-            if (inWord)
-                words.append(word);
-            word = {};
-            inWord = false;
-        } else if (isShellCharacter(c) || c == u'\n' || c == u'\'') {
-            return std::nullopt;
-        } else if (c == u'\\') {
-            if (i + 1 >= exec.size())
-                return std::nullopt;
-            word.text.append(exec.at(++i));
-            word.quoted.append(true);
-            inWord = true;
-        } else {
-            word.text.append(c);
-            word.quoted.append(false);
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words.append(word);
-
-    QStringList arguments;
-    for (const Word& w : words) {
-        if (w.text == QLatin1String("%i") && !w.quoted.first()) {
-            if (!icon.isEmpty())
-                arguments << QStringLiteral("--icon") << icon;
+        if (c != u'%' || i + 1 == exec.size()) {
+            line.append(QStringView(&c, 1), false);
             continue;
         }
-        QString expanded;
-        bool onlyCodes = true;
-        for (qsizetype i = 0; i < w.text.size(); ++i) {
-            const QChar c = w.text.at(i);
-            if (c != u'%' || i + 1 >= w.text.size()) {
-                expanded.append(c);
-                onlyCodes = false;
-                continue;
+        switch (exec.at(++i).unicode()) {
+        case '%':
+            line.append(u"%", false);
+            break;
+        case 'c':
+            line.append(name, true);
+            break;
+        case 'k':
+            line.append(file, true);
+            break;
+        case 'i':
+            if (!icon.isEmpty()) {
+                line.append(u"--icon ", false);
+                line.append(icon, true);
             }
-            switch (w.text.at(++i).unicode()) {
-            case '%':
-                expanded.append(u'%');
-                onlyCodes = false;
-                break;
-            case 'c':
-                expanded.append(name);
-                onlyCodes = false;
-                break;
-            case 'k':
-                expanded.append(file);
-                onlyCodes = false;
-                break;
-            case 'i':
-                expanded.append(icon);
-                onlyCodes = false;
-                break;
-            default:
-                // Files and addresses (none here), and the deprecated or unknown codes.
-                break;
-            }
+            break;
+        default:
+            // Files and addresses (none here), and the deprecated or unknown codes.
+            break;
         }
-        // A field code with nothing to stand for goes with its word; an empty quoted word
-        // ("") is an argument like any other.
-        if (!(onlyCodes && !w.text.isEmpty() && expanded.isEmpty()))
-            arguments.append(expanded);
     }
-    if (arguments.isEmpty() || arguments.first().isEmpty())
+    const std::optional<QStringList> words = shellWords(line, true);
+    if (!words || words->isEmpty() || words->first().isEmpty())
         return std::nullopt;
-    return arguments;
+    return words;
 }
 
 QStringList DesktopEntry::localeVariants(const QString& locale)

@@ -19,7 +19,8 @@ struct DesktopEntry
     /// `Name`, localised.
     QString name;
     QString icon;
-    /// `Exec` with the key file's escapes undone, the quoting of the command line kept.
+    /// `Exec` with the key file's escapes undone (an unknown one kept as it is), the quoting of
+    /// the command line kept.
     QString exec;
     QString tryExec;
     /// `Path`: the folder the program starts in.
@@ -56,13 +57,16 @@ struct DesktopEntry
     /// `NoDisplay`, and the first desktop named in `OnlyShowIn` or `NotShowIn` decides.
     bool isShownIn(const QStringList& desktops) const;
 
-    /// The program and its arguments, with the field codes expanded for a start without files:
-    /// none when `Exec` is missing, badly quoted, or holds an unquoted character a shell would
-    /// act on (the entry is malformed, and a shell's reading of it is never ours).
+    /// The program and its arguments, read as the desktop's launcher reads `Exec`: the field
+    /// codes expanded for a start without files, then split by the quoting rules of a POSIX
+    /// shell's words (single and double quotes, backslashes, comments). None when `Exec` is
+    /// missing, badly quoted, or holds an unquoted character a shell would act on (`;` `|` `&`
+    /// `` ` `` `$` `<` `>` `(` `)` or a newline: the entry is malformed, and a shell's reading of
+    /// it is never ours).
     std::optional<QStringList> commandLine() const;
 
-    /// `Exec` split into words the way the listing checks it: quotes and backslashes, nothing
-    /// else; none when a quote is left open.
+    /// `Exec` split into words by the same quoting rules, its field codes as they stand; none
+    /// when a quote is left open.
     static std::optional<QStringList> splitWords(const QString& exec);
 
     /// The locale names the environment asks for, most wanted first, each with its less

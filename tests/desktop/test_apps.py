@@ -1,5 +1,6 @@
 """The apps widget in real windows of widget-host's kind mode: a click starts a fixture
-application (its arguments as its entry quotes them), a hostile entry starts nothing, and a drag
+application (its arguments as its entry quotes them, single quotes and backslashes read as the
+desktop's own launcher reads them), a hostile entry starts nothing, and a drag
 made with xdotool reorders the grid; the grid's rows and padding at every size."""
 
 import json
@@ -115,6 +116,35 @@ class AppsDesktopTest(unittest.TestCase):
                             "Console needs a terminal, and none is installed", timeout=15)
         # Told where it was started only.
         self.assertFalse(self.host.text("dark-medium", "launchFailure"))
+
+    def test_quoted_commands_start(self):
+        # Quoting as the desktop's own launcher reads it: single quotes, and a backslash kept
+        # before an ordinary character inside double quotes (a program in a folder "a\b").
+        folder = self.work / "a\\b"
+        folder.mkdir()
+        say = folder / "say"
+        say.write_text("#!/bin/sh\necho \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\"\n")
+        say.chmod(0o755)
+        escaped = str(say).replace("\\", "\\\\")
+        cases = [("single-quoted.desktop",
+                  "sh -c 'echo hi > single.part && mv single.part single'", "single"),
+                 ("backslash.desktop", '"%s" hi backslash' % escaped, "backslash")]
+        apps = Path(self.sandbox.env["XDG_DATA_HOME"]) / "applications"
+        for entry, command, _ in cases:
+            (apps / entry).write_text(
+                "[Desktop Entry]\nType=Application\nName=%s\nPath=%s\nExec=%s\n"
+                % (entry, self.work, command))
+        self.ids = [entry for entry, _, _ in cases]
+        self.components = json.dumps({"apps": [{"path": path} for path in self.ids]})
+        self.show("medium")
+        for position, (entry, _, made) in enumerate(cases):
+            with self.subTest(entry):
+                self.host.click("medium", "cell%dButton" % position)
+                made = self.work / made
+                self.assertTrue(kit.wait_for(made.exists, timeout=15),
+                                "%s did not start: %r" % (
+                                    entry, self.host.text("medium", "launchFailure")))
+                self.assertEqual(made.read_text(), "hi\n")
 
     def drag(self, view, start, end):
         x0, y0 = self.host.buttons[(view, "cell%dButton" % start)]

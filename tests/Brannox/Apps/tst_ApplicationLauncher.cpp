@@ -121,6 +121,45 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(work() + "/rm"));
     }
 
+    // The listing and the launcher read Exec alike: what is listed starts, and an entry whose
+    // Exec cannot be read is not listed.
+    void whatIsListedStarts_data()
+    {
+        QTest::addColumn<QByteArray>("exec");
+        QTest::addColumn<QString>("made");
+        const QString none;
+        QTest::newRow("single quotes") << QByteArray("sh -c 'echo hi > marker'") << "marker";
+        QTest::newRow("backslash before a letter in double quotes")
+            << QByteArray("touch \"ma\\\\rker\"") << "ma\\rker";
+        QTest::newRow("unknown escape of the entry") << QByteArray("touch \\marker") << "marker";
+        QTest::newRow("unquoted semicolon") << QByteArray("touch marker; rm victim") << none;
+        QTest::newRow("open quote") << QByteArray("touch \"marker") << none;
+        QTest::newRow("only a field code") << QByteArray("%U") << none;
+        QTest::newRow("no Exec") << QByteArray() << none;
+    }
+    void whatIsListedStarts()
+    {
+        QFETCH(QByteArray, exec);
+        QFETCH(QString, made);
+        const QString id =
+            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u".desktop"_qs;
+        QVERIFY(write(applications() + u'/' + id,
+                      "[Desktop Entry]\nType=Application\nName=Listed\nPath=" + work().toUtf8() +
+                          "\n" + (exec.isNull() ? QByteArray() : "Exec=" + exec + "\n")));
+        ApplicationScan scan;
+        scan.dataFolders = {m_root.filePath("data")};
+        scan.localeNames = {u"C"_qs};
+        scan.searchPath = u"/usr/bin:/bin"_qs;
+        QStringList listed;
+        for (const Brannox::DesktopEntry& entry : scan.run())
+            listed.append(entry.id);
+        QCOMPARE(listed.contains(id), !made.isEmpty());
+        QCOMPARE(m_launcher->launch(id), !made.isEmpty());
+        if (!made.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(work() + u'/' + made), 10000);
+        QVERIFY(QFile::exists(work() + "/victim"));
+    }
+
     // An ID whose dashes hold ".." would reach an entry outside every applications folder.
     void dotsInAnIdStartNothing()
     {

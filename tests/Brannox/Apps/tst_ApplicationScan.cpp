@@ -61,6 +61,124 @@ class ApplicationScanTest : public QObject
     QString later() const { return m_root.filePath("later"); }
     QString bin() const { return m_root.filePath("bin"); }
 
+    QTemporaryDir m_oracle;
+    std::optional<QHash<QByteArray, QJsonValue>> m_glibStarts;
+
+    QString oracleBin() const { return m_oracle.filePath(u"bin"_qs); }
+
+    QByteArray oracleEntry(const QByteArray& line) const
+    {
+        QByteArray exec = line;
+        exec.replace("BIN", oracleBin().toUtf8());
+        return "[Desktop Entry]\nType=Application\nName=My Editor\nIcon=ed-icon\nExec=" + exec +
+               "\n";
+    }
+
+    static QList<std::pair<const char*, QByteArray>> launcherCases()
+    {
+        return {
+            {"single quotes around an argument", "sh -c 'echo hi'"},
+            {"backslash before a letter in double quotes",
+             "\"BIN/a\\\\b/record\" \"/opt/a\\\\b/prog\""},
+            {"single quotes keep everything", "record 'a \"b\" \\\\ $x `y` #z %%'"},
+            {"quotes inside words", "record a'b c'd x\"y z\"w \"a\"'b'c"},
+            {"quotes of one kind in the other", "record 'it''s' '\"x\"' \"'y'\""},
+            {"empty quoted arguments", "record \"\" '' x"},
+            {"empty arguments at the end", "record \"b c\" \"\" \"\""},
+            {"empty program", "\"\" x"},
+            {"empty quotes joined", "record \"\"\"\" y"},
+            {"backslash-newline in a word", "record a\\\\\\nb c"},
+            {"backslash-newline between words", "record a \\\\\\n b"},
+            {"backslash-newline in double quotes", "record \"a\\\\\\nb\""},
+            {"backslash-newline in single quotes", "record 'a\\\\\\nb'"},
+            {"escapes outside quotes", "record \\\\q a\\\\ b \\\\\"x\\\\\" \\\\'y\\\\' \\\\\\\\"},
+            {"escapes in double quotes",
+             "record \"\\\\\"a\\\\\"\" \"b\\\\\\\\c\" \"\\\\$d\" \"\\\\`e\\\\`\" \"f\\\\g\""},
+            {"escaped program", "rec\\\\ord x"},
+            {"unknown escapes of the entry kept", "record \\q \"\\$HOME\" a\\;b"},
+            {"escapes of the entry", "record a\\sb a\\tb"},
+            {"tabs between words", "record\t\"x\"\ty"},
+            {"comment", "record x #y z"},
+            {"hash inside words", "record x#y \"#z\" '#w'"},
+            {"hash after an escaped space", "record a\\\\ #b"},
+            {"hash after a tab", "record x\\t#y"},
+            {"file codes in double quotes", "record \"%f\" \"%u\" \"%F %U\" \"100%%\" \"a%%b\""},
+            {"codes in single quotes", "record '%f' '%%' '%u'"},
+            {"codes in words", "record --file=%f %u x%Uy 100%% 50%"},
+            {"percent before a space", "record 50% x"},
+            {"percent before a quote", "record \"50%\" b"},
+            {"name, file and icon", "record %c --name=%c %k %i a%i"},
+            {"open single quote", "record 'x"},
+            {"open double quote", "record \"x"},
+            {"backslash at the end", "record x\\\\"},
+            {"entry's backslash at the end", "record x\\"},
+            {"only a field code", "%U"},
+            {"empty", ""},
+        };
+    }
+
+    // Every case started by GLib once: the program's path and arguments it was given, or null
+    // when GLib did not load the entry or did not start it.
+    const QHash<QByteArray, QJsonValue>& glibStarts()
+    {
+        if (m_glibStarts)
+            return *m_glibStarts;
+        m_glibStarts.emplace();
+        const QByteArray recorder = "#!/usr/bin/python3\nimport json, os, sys\n"
+                                    "out = os.environ['RECORD_TO']\n"
+                                    "open(out + '.part', 'w').write(json.dumps(sys.argv))\n"
+                                    "os.rename(out + '.part', out)\n";
+        for (const QString& name : {u"record"_qs, u"sh"_qs, u"a\\b/record"_qs}) {
+            const QString path = oracleBin() + u'/' + name;
+            if (!write(path, recorder) ||
+                !QFile::setPermissions(path,
+                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                return *m_glibStarts;
+        }
+        QJsonArray entries;
+        for (const auto& [name, line] : launcherCases())
+            entries.append(QString::fromUtf8(oracleEntry(line)));
+        QProcess python;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", oracleBin() + u":/usr/bin:/bin"_qs);
+        python.setProcessEnvironment(environment);
+        python.start("/usr/bin/python3",
+                     {"-c",
+                      "import json, os, sys, time\n"
+                      "from gi.repository import Gio, GLib\n"
+                      "folder, entries = sys.argv[1], json.loads(sys.argv[2])\n"
+                      "answers = []\n"
+                      "for i, text in enumerate(entries):\n"
+                      "    path = os.path.join(folder, 'case.desktop')\n"
+                      "    with open(path, 'w') as f:\n"
+                      "        f.write(text)\n"
+                      "    out = os.path.join(folder, 'argv%d' % i)\n"
+                      "    os.environ['RECORD_TO'] = out\n"
+                      "    try:\n"
+                      "        Gio.DesktopAppInfo.new_from_filename(path).launch([], None)\n"
+                      "    except (TypeError, GLib.Error):\n"
+                      "        answers.append(None)\n"
+                      "        continue\n"
+                      "    deadline = time.monotonic() + 20\n"
+                      "    while not os.path.exists(out):\n"
+                      "        if time.monotonic() > deadline:\n"
+                      "            sys.exit('GLib started nothing for ' + text)\n"
+                      "        time.sleep(0.01)\n"
+                      "    with open(out) as f:\n"
+                      "        answers.append(json.load(f))\n"
+                      "print(json.dumps(answers))\n",
+                      m_oracle.path(), QString::fromUtf8(QJsonDocument(entries).toJson())});
+        if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+            qWarning() << python.readAllStandardError();
+            return *m_glibStarts;
+        }
+        const QJsonArray answers = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        qsizetype i = 0;
+        for (const auto& [name, line] : launcherCases())
+            m_glibStarts->insert(line, answers.at(i++));
+        return *m_glibStarts;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -104,6 +222,7 @@ private Q_SLOTS:
         QVERIFY(write(sa + "german.desktop",
                       entry("Name=German\nName[de]=Deutsch\nName[de_DE]=Deutsch (DE)\n")));
         QVERIFY(write(sa + "escaped.desktop", entry("Name=Tab\\sand\\\\slash\n")));
+        QVERIFY(write(sa + "unknown-escape.desktop", entry("Name=Odd\\q\\$Name\\\n")));
         QVERIFY(write(sa + "spaces.desktop", entry("Name   =   Spaced Out\n")));
         QVERIFY(write(sa + "comment.desktop", "# a comment\n\n" + entry("Name=Commented\n")));
         QVERIFY(write(sa + "broken.desktop", entry("Name=Broken\nthis line is no key\n")));
@@ -235,7 +354,10 @@ private Q_SLOTS:
         QTest::newRow("pipe") << "editor | sh" << none;
         QTest::newRow("and") << "editor && rm y" << none;
         QTest::newRow("redirection") << "editor > y" << none;
-        QTest::newRow("single quotes") << "sh -c 'rm y'" << none;
+        QTest::newRow("single quotes") << "sh -c 'rm y'" << QStringList{"sh", "-c", "rm y"};
+        // A value stays one piece of text: the desktop's launcher would put its own quotes in.
+        QTest::newRow("name in double quotes")
+            << "editor \"%c\" '%c'" << QStringList{"editor", "Editor", "Editor"};
         QTest::newRow("open quote") << "editor \"unfinished" << none;
         QTest::newRow("empty") << "" << none;
         // As GLib's g_shell_parse_argv() reads them.
@@ -257,36 +379,40 @@ private Q_SLOTS:
         QCOMPARE(e.commandLine().value_or(QStringList{u"<none>"_qs}), arguments);
     }
 
-    // GLib splits a command line the same way (python3-gi, GLib.shell_parse_argv), for the
-    // words without field codes.
-    void commandLinesAsGLibSplitsThem()
+    // The desktop's own launcher (GLib's GDesktopAppInfo, through python3-gi) starts the same
+    // program with the same arguments from the same entry: a program of ours records what it
+    // was given. Each line as written in the file after "Exec=", BIN standing for the folder of
+    // the recording programs ("record", "sh", and "record" in a folder named "a\b").
+    void commandLinesAsGLibStartsThem_data()
     {
-        const QStringList lines{"editor \"\" end", "\"\" x", "a \"b c\" \"\" \"\"",
-                                "editor \"say \\\"hi\\\"\" \"a\\\\b\"", "x \"\"\"\" y"};
-        QProcess python;
-        python.start(
-            "/usr/bin/python3",
-            {"-c",
-             "import json, sys\n"
-             "from gi.repository import GLib\n"
-             "print(json.dumps([GLib.shell_parse_argv(l)[1]\n"
-             "                  for l in json.loads(sys.argv[1])]))\n",
-             QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(lines)).toJson())});
-        QVERIFY(python.waitForFinished(30000));
-        QCOMPARE(python.exitCode(), 0);
-        const QJsonArray glib = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-        QCOMPARE(glib.size(), lines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            DesktopEntry e;
-            e.exec = lines.at(i);
-            QStringList expected;
-            for (const QJsonValue word : glib.at(i).toArray())
+        QTest::addColumn<QByteArray>("line");
+        for (const auto& [name, line] : launcherCases())
+            QTest::newRow(name) << line;
+    }
+    void commandLinesAsGLibStartsThem()
+    {
+        QFETCH(QByteArray, line);
+        const QHash<QByteArray, QJsonValue>& glib = glibStarts();
+        QVERIFY(glib.contains(line));
+        QStringList expected{u"<none>"_qs};
+        if (const QJsonArray argv = glib.value(line).toArray(); !argv.isEmpty()) {
+            expected.clear();
+            for (const QJsonValue word : argv)
                 expected.append(word.toString());
-            // An entry whose program is empty starts nothing.
-            if (expected.first().isEmpty())
-                expected = QStringList{u"<none>"_qs};
-            QCOMPARE(e.commandLine().value_or(QStringList{u"<none>"_qs}), expected);
         }
+        // What the launcher would start: the program found, with the entry's arguments.
+        const QString file = m_oracle.filePath(u"case.desktop"_qs);
+        const auto entry =
+            DesktopEntry::parse(oracleEntry(line), u"case.desktop"_qs, file, {u"C"_qs});
+        QVERIFY(entry);
+        QStringList ours{u"<none>"_qs};
+        ApplicationScan scan;
+        scan.searchPath = oracleBin() + u":/usr/bin:/bin"_qs;
+        if (const auto command = entry->commandLine()) {
+            if (const auto program = scan.findProgram(command->first()))
+                ours = QStringList{*program} + command->mid(1);
+        }
+        QCOMPARE(ours, expected);
     }
 
     // Larger than the cap: left out, and the log says so.
