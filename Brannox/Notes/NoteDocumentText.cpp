@@ -8,9 +8,12 @@ namespace Brannox::NoteDocumentText {
 
 namespace {
 
+// QTextCursor ends a block at each of these: U+FDD0 and U+FDD1 mark frames for Qt and do not
+// stay in the text. Each is kept as its block's separator, so the note's text stays as it is.
 bool isBreak(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\uFDD0' ||
+           c == u'\uFDD1';
 }
 
 // The format of a block's closing line break: the next block's character format.
