@@ -504,7 +504,7 @@ void RichTextView::keepTypingRules()
         int length;
         QTextCharFormat format;
     };
-    QList<Piece> unmarked;
+    QList<Piece> reformatted;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -513,6 +513,8 @@ void RichTextView::keepTypingRules()
             TextAttributes attributes = NoteTextFormat::attributes(format);
             if (!NoteTextFormat::hasAttachment(attributes)) {
                 const bool apart = format.hasProperty(NoteTextFormat::loneObjectProperty);
+                if (!apart && !characters.contains(object))
+                    continue;
                 QTextCharFormat changed = format;
                 if (apart)
                     changed.clearProperty(NoteTextFormat::loneObjectProperty);
@@ -520,7 +522,7 @@ void RichTextView::keepTypingRules()
                     changed.setProperty(NoteTextFormat::loneObjectProperty, true);
                 for (int i = 0; i < characters.size(); ++i) {
                     if ((characters[i] == object) != apart)
-                        unmarked.append({fragment.position() + i, 1, changed});
+                        reformatted.append({fragment.position() + i, 1, changed});
                 }
                 continue;
             }
@@ -528,16 +530,16 @@ void RichTextView::keepTypingRules()
             const QTextCharFormat text = NoteTextFormat::charFormat(attributes);
             for (int i = 0; i < characters.size(); ++i) {
                 if (characters[i] != object)
-                    unmarked.append({fragment.position() + i, 1, text});
+                    reformatted.append({fragment.position() + i, 1, text});
             }
         }
     }
-    if (unmarked.isEmpty() && !plain.contains(QChar(u'\0')))
+    if (reformatted.isEmpty() && !plain.contains(QChar(u'\0')))
         return;
     Internal internal(m_internal);
     QTextCursor edit(m_document);
     edit.joinPreviousEditBlock();
-    for (const Piece& piece : std::as_const(unmarked)) {
+    for (const Piece& piece : std::as_const(reformatted)) {
         edit.setPosition(piece.start);
         edit.setPosition(piece.start + piece.length, QTextCursor::KeepAnchor);
         edit.setCharFormat(piece.format);
