@@ -7,6 +7,7 @@
 #include "Brannox/Media/PictureFile.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -749,14 +750,51 @@ QString writeAtomically(const QString& path, const QByteArray& bytes, bool isNew
     const auto written = SafeFile::write(
         target, bytes,
         isNew ? std::optional(QFileDevice::ReadOwner | QFileDevice::WriteOwner) : std::nullopt);
-    // A tick that is not written comes back unticked at the next read: the user is told why.
-    const QString what = QCoreApplication::translate("IcalFolderStore", "Your reminders");
-    if (!written) {
-        StorageNotice::shared().saveFailed(what, written.error());
-        return written.error();
+    return written ? QString() : written.error();
+}
+
+// Nothing retries a write that failed: the next read shows the list as it was, and the user is
+// told which change that undid and that it can be made again.
+void tellNotStored(const QString& path, const QString& body)
+{
+    const QByteArray key = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1);
+    StorageNotice::shared().tell(
+        QStringLiteral("tirvelle.reminderNotSaved.") + QString::fromLatin1(key.toHex().left(12)),
+        QCoreApplication::translate("IcalFolderStore", "Reminder not saved"), body);
+}
+
+QString notStoredEdit(const QString& title, const ReminderFile::Edit& edit, const QString& why)
+{
+    const char* text = nullptr;
+    if (edit.title && edit.isCompleted) {
+        text = *edit.isCompleted
+                   ? QT_TRANSLATE_NOOP("IcalFolderStore",
+                                       "Renaming \"%1\" to \"%3\" and ticking it off was not "
+                                       "stored: %2. The list shows it as before; do both again "
+                                       "once there is room and the file can be written.")
+                   : QT_TRANSLATE_NOOP("IcalFolderStore",
+                                       "Renaming \"%1\" to \"%3\" and unticking it was not "
+                                       "stored: %2. The list shows it as before; do both again "
+                                       "once there is room and the file can be written.");
+    } else if (edit.title) {
+        text = QT_TRANSLATE_NOOP("IcalFolderStore",
+                                 "Renaming \"%1\" to \"%3\" was not stored: %2. The list shows "
+                                 "it as before; rename it again once there is room and the file "
+                                 "can be written.");
+    } else {
+        text = *edit.isCompleted
+                   ? QT_TRANSLATE_NOOP("IcalFolderStore",
+                                       "Ticking off \"%1\" was not stored: %2. The list shows it "
+                                       "as before; tick it again once there is room and the file "
+                                       "can be written.")
+                   : QT_TRANSLATE_NOOP("IcalFolderStore",
+                                       "Unticking \"%1\" was not stored: %2. The list shows it "
+                                       "as before; untick it again once there is room and the "
+                                       "file can be written.");
     }
-    StorageNotice::shared().saved(what);
-    return QString();
+    // In one pass: a title may hold "%1".
+    const QString body = QCoreApplication::translate("IcalFolderStore", text);
+    return edit.title ? body.arg(title, why, *edit.title) : body.arg(title, why);
 }
 
 } // namespace
@@ -769,8 +807,15 @@ QString IcalFolderStore::addReminder(const QString& title, const QString& calend
     const QString path = calendarIdentifier + u'/' + uid + QStringLiteral(".ics");
     const QString error =
         writeAtomically(path, ReminderFile::newTask(uid, title, Clock::shared().now()), true);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         Sherlog::error(QStringLiteral("A new task was not written: ") + error);
+        tellNotStored(path, QCoreApplication::translate(
+                                "IcalFolderStore",
+                                "The new reminder \"%1\" was not stored: %2. The list shows the "
+                                "reminders as before; add it again once there is room and the "
+                                "file can be written.")
+                                .arg(title, error));
+    }
     return error;
 }
 
@@ -811,8 +856,10 @@ QString IcalFolderStore::writeReminder(const ReminderChange& change)
         if (!readsBack)
             return QStringLiteral("The task could not be edited");
         const QString error = writeAtomically(path, *edited, false);
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
             Sherlog::error(QStringLiteral("A task was not written: ") + error);
+            tellNotStored(path, notStoredEdit(current->titleString, edit, error));
+        }
         return error;
     }
     return QStringLiteral("No such task");

@@ -8,9 +8,12 @@ namespace Brannox::NoteDocumentText {
 
 namespace {
 
+// QTextCursor ends a block at each of these: U+FDD0 and U+FDD1 mark frames for Qt and do not
+// stay in the text. Each is kept as its block's separator, so the note's text stays as it is.
 bool isBreak(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\uFDD0' ||
+           c == u'\uFDD1';
 }
 
 // The format of a block's closing line break: the next block's character format.
@@ -33,6 +36,27 @@ QTextCharFormat formatAt(const QTextDocument* document, int position)
             return fragment.charFormat();
     }
     return block.charFormat();
+}
+
+// Text in its format, with each U+FFFC that is no marker apart from the characters beside it.
+void insertPiece(QTextCursor& cursor, const QString& piece, const QTextCharFormat& format)
+{
+    const QChar object(QChar::ObjectReplacementCharacter);
+    if (format.objectType() != QTextFormat::NoObject || !piece.contains(object)) {
+        cursor.insertText(piece, format);
+        return;
+    }
+    QTextCharFormat apart = format;
+    apart.setProperty(NoteTextFormat::loneObjectProperty, true);
+    qsizetype start = 0;
+    for (qsizetype at = piece.indexOf(object); at >= 0; at = piece.indexOf(object, start)) {
+        if (at > start)
+            cursor.insertText(piece.mid(start, at - start), format);
+        cursor.insertText(QString(object), apart);
+        start = at + 1;
+    }
+    if (start < piece.size())
+        cursor.insertText(piece.mid(start), format);
 }
 
 } // namespace
@@ -98,7 +122,7 @@ void insert(QTextCursor& cursor, const AttributedText& inserted)
             if (!isBreak(piece[i]))
                 continue;
             if (i > start)
-                cursor.insertText(piece.mid(start, i - start), format);
+                insertPiece(cursor, piece.mid(start, i - start), format);
             // A carriage return and line feed end one line together, as other editors show
             // them; the pair closes one block and is kept as its separator.
             QString separator(piece[i]);
@@ -115,7 +139,7 @@ void insert(QTextCursor& cursor, const AttributedText& inserted)
             start = i + 1;
         }
         if (start < piece.size())
-            cursor.insertText(piece.mid(start), format);
+            insertPiece(cursor, piece.mid(start), format);
     }
     layParagraphs(cursor, from, cursor.position());
     cursor.endEditBlock();
@@ -177,8 +201,11 @@ void changeAttributes(QTextCursor& cursor, int from, int to,
     const int anchor = cursor.anchor();
     const int position = cursor.position();
     for (const Piece& piece : pieces) {
-        const QTextCharFormat format = NoteTextFormat::charFormat(
+        QTextCharFormat format = NoteTextFormat::charFormat(
             change(NoteTextFormat::attributes(piece.format)), piece.format);
+        if (format.objectType() == QTextFormat::NoObject &&
+            piece.format.hasProperty(NoteTextFormat::loneObjectProperty))
+            format.setProperty(NoteTextFormat::loneObjectProperty, true);
         if (format == piece.format)
             continue;
         cursor.setPosition(piece.start);

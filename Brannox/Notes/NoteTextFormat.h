@@ -34,6 +34,9 @@ enum Property : int
     todoStateProperty = QTextFormat::UserProperty + 2,
     /// On a block format: the paragraph's line break when it is not a line feed ("\r\n").
     separatorProperty = QTextFormat::UserProperty + 3,
+    /// On a U+FFFC that is no marker: keeps it in a fragment of its own. The Quick text view
+    /// draws a fragment that holds one as an object and none of its text.
+    loneObjectProperty = QTextFormat::UserProperty + 4,
 };
 
 inline constexpr QLatin1StringView underlineKey{"NSUnderline"};

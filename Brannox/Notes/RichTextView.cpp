@@ -493,36 +493,53 @@ void RichTextView::keepTypingRules()
 {
     // Text the TextEdit put in itself (an input method's commit) took the format before it: a
     // marker's, after a list item's marker. What is typed there is text, never another marker,
-    // as the controller's typing rule says; and a NUL never gets in.
+    // as the controller's typing rule says; and a NUL never gets in. Beside a U+FFFC that is no
+    // marker it took that character's format, which keeps the U+FFFC apart: the text loses it,
+    // and a U+FFFC put in that way gains it (`NoteDocumentText::insert`).
     const QString plain = NoteDocumentText::plainText(m_document);
+    const QChar object(AttributedText::attachmentCharacter);
     struct Piece
     {
         int start;
         int length;
         QTextCharFormat format;
     };
-    QList<Piece> unmarked;
+    QList<Piece> reformatted;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            TextAttributes attributes = NoteTextFormat::attributes(fragment.charFormat());
-            if (!NoteTextFormat::hasAttachment(attributes))
+            const QTextCharFormat format = fragment.charFormat();
+            const QString characters = fragment.text();
+            TextAttributes attributes = NoteTextFormat::attributes(format);
+            if (!NoteTextFormat::hasAttachment(attributes)) {
+                const bool apart = format.hasProperty(NoteTextFormat::loneObjectProperty);
+                if (!apart && !characters.contains(object))
+                    continue;
+                QTextCharFormat changed = format;
+                if (apart)
+                    changed.clearProperty(NoteTextFormat::loneObjectProperty);
+                else
+                    changed.setProperty(NoteTextFormat::loneObjectProperty, true);
+                for (int i = 0; i < characters.size(); ++i) {
+                    if ((characters[i] == object) != apart)
+                        reformatted.append({fragment.position() + i, 1, changed});
+                }
                 continue;
+            }
             attributes.remove(AttributedText::attachmentKey);
             const QTextCharFormat text = NoteTextFormat::charFormat(attributes);
-            const QString characters = fragment.text();
             for (int i = 0; i < characters.size(); ++i) {
-                if (characters[i] != QChar(AttributedText::attachmentCharacter))
-                    unmarked.append({fragment.position() + i, 1, text});
+                if (characters[i] != object)
+                    reformatted.append({fragment.position() + i, 1, text});
             }
         }
     }
-    if (unmarked.isEmpty() && !plain.contains(QChar(u'\0')))
+    if (reformatted.isEmpty() && !plain.contains(QChar(u'\0')))
         return;
     Internal internal(m_internal);
     QTextCursor edit(m_document);
     edit.joinPreviousEditBlock();
-    for (const Piece& piece : std::as_const(unmarked)) {
+    for (const Piece& piece : std::as_const(reformatted)) {
         edit.setPosition(piece.start);
         edit.setPosition(piece.start + piece.length, QTextCursor::KeepAnchor);
         edit.setCharFormat(piece.format);

@@ -227,20 +227,42 @@ QList<QJsonObject> WidgetListText::salvage(const QString& damaged)
     const QByteArray json = damaged.toUtf8();
     QList<QJsonObject> objects;
     qsizetype at = 0;
-    auto skipBlanks = [&] {
+    auto skipBlanks = [&json](qsizetype& at) {
         while (at < json.size() &&
                (json[at] == ' ' || json[at] == '\n' || json[at] == '\r' || json[at] == '\t'))
             ++at;
     };
-    skipBlanks();
+    // A closing brace ends an element only where the array goes on: at ',', ']' or where the
+    // kept text ends. A brace that damage put inside an element is followed by the rest of its
+    // members ("url":..., or ,"url":... after a cut number), which would be lost.
+    auto endsElement = [&](qsizetype at) {
+        skipBlanks(at);
+        if (at >= json.size() || json[at] == ']')
+            return true;
+        if (json[at] != ',')
+            return false;
+        ++at;
+        skipBlanks(at);
+        if (at >= json.size() || json[at] != '"')
+            return true;
+        for (++at; at < json.size() && json[at] != '"'; ++at) {
+            if (json[at] == '\\')
+                ++at;
+        }
+        ++at;
+        skipBlanks(at);
+        // Cut before the ':' it could be either; the elements of a list are objects.
+        return at < json.size() && json[at] != ':';
+    };
+    skipBlanks(at);
     if (at >= json.size() || json[at] != '[')
         return objects;
     ++at;
     for (;;) {
-        skipBlanks();
+        skipBlanks(at);
         if (at < json.size() && json[at] == ',' && !objects.isEmpty()) {
             ++at;
-            skipBlanks();
+            skipBlanks(at);
         }
         if (at >= json.size() || json[at] != '{')
             return objects;
@@ -267,6 +289,8 @@ QList<QJsonObject> WidgetListText::salvage(const QString& damaged)
         if (at >= json.size())
             return objects;
         ++at;
+        if (!endsElement(at))
+            return objects;
         const auto element = read(QString::fromUtf8('[' + json.mid(start, at - start) + ']'));
         if (!element || element->size() != 1)
             return objects;

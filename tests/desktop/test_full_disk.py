@@ -5,6 +5,7 @@ reminder that could not be saved. Mounting takes root, as CI has. And a settings
 inside or before the widget list: the whole widgets before the damage come back, and the user is
 told how many and where the damaged file is kept."""
 
+import html
 import json
 import os
 import signal
@@ -147,11 +148,13 @@ class FullDiskTest(unittest.TestCase):
 
         fill(str(self.disk))
         kit.run("xdotool", "mousemove", str(box[0] + 11), str(box[1] + 11), "click", "1")
-        # Written 3 s after the tick: the write fails and the user is told why.
-        told = kit.wait_for(lambda: "Your reminders could not be saved"
-                            in notify_calls()[len(calls_before):], timeout=20)
-        self.assertTrue(told, notify_calls()[len(calls_before):])
-        self.assertIn("No space left on device", notify_calls()[len(calls_before):])
+        # Written 3 s after the tick: the write fails and the user is told which tick was not
+        # stored and why, and that it can be made again; nothing retries it.
+        told = ('Ticking off "Buy milk" was not stored: No space left on device. The list shows '
+                'it as before; tick it again once there is room and the file can be written.')
+        self.assertTrue(kit.wait_for(
+            lambda: told in html.unescape(notify_calls()[len(calls_before):]), timeout=20),
+            notify_calls()[len(calls_before):])
         self.assertEqual(task.read_bytes(), TASK)
         self.assertEqual(sorted(p.name for p in tasks.iterdir()), ["task-1.ics"])
         app.send_signal(signal.SIGTERM)

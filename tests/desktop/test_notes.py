@@ -11,7 +11,8 @@ import time
 import unittest
 
 import desktopkit as kit
-from test_emoji import geometry, settled, store_one_widget, stored_list, widget_titles
+from test_emoji import (geometry, set_clipboard, settled, store_one_widget, stored_list,
+                        widget_titles)
 
 NOTE_ID = "3F2504E0-4F89-41D3-9A0C-0305E82C3301"
 # The app's widget window: the hover overlay's strip above the widget.
@@ -165,6 +166,50 @@ class NotesDesktopTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: self.note() == ("milk and eggs", "milk and eggs"),
                                      timeout=10), self.note())
         self.quit(app)
+
+    def test_a_pasted_object_character_keeps_its_paragraph_drawn_and_stored(self):
+        """U+FFFC is what a list item's marker is made of; pasted inside a paragraph, it once
+        left the whole paragraph blank, and what was typed after it too."""
+        app = self.start_and_click_into_the_note()
+        window = [line.split()[0] for line in widget_titles()
+                  if line.endswith("Sticky Notes — Tirvelle")][0]
+        x, y, w, h = settled(window)
+        for line in ("Title", "P1 ok"):
+            kit.run("xdotool", "type", "--delay", "40", line)
+            kit.run("xdotool", "key", "Return")
+        set_clipboard("P2 a\ufffcb tail")
+        kit.run("xdotool", "key", "ctrl+v")
+        kit.run("xdotool", "type", "--delay", "40", " more")
+        kit.run("xdotool", "key", "Return")
+        kit.run("xdotool", "type", "--delay", "40", "P3 ok")
+        # Off the widget: no hover drawing over the text.
+        kit.run("xdotool", "mousemove", "2500", "500")
+        expected = ("Title", "Title\nP1 ok\nP2 a\ufffcb tail more\nP3 ok")
+        self.assertTrue(kit.wait_for(lambda: self.note() == expected, timeout=10), self.note())
+
+        def lines():
+            """The rows under the strip with text's black in them (not the desktop's grey around
+            the widget), in bands: each band's rightmost black column."""
+            data = kit.screen_pixels(x, y + STRIP, w, h - STRIP)
+            bands, rightmost = [], None
+            for row in range(h - STRIP):
+                dark = [column for column in range(w)
+                        if max(data[3 * (row * w + column):3 * (row * w + column) + 3]) < 40]
+                if dark and rightmost is None:
+                    rightmost = 0
+                if dark:
+                    rightmost = max(rightmost, dark[-1])
+                elif rightmost is not None:
+                    bands.append(rightmost)
+                    rightmost = None
+            return bands + ([rightmost] if rightmost is not None else [])
+
+        drawn = kit.wait_still(lambda: len(lines()) == 4 and lines(), timeout=10)
+        self.assertTrue(drawn, lines())
+        # The pasted line, longer than the one above it, is drawn to its end.
+        self.assertGreater(drawn[2], drawn[1] + 20, drawn)
+        self.quit(app)
+        self.assertEqual(self.note(), expected)
 
 
 class NotesSampleTest(unittest.TestCase):

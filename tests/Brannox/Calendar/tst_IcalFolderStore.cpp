@@ -155,7 +155,8 @@ private Q_SLOTS:
     void remindersReadCompletionPriorityAndDue();
     void writesAreAtomicAndFollowLinks();
     void writesStayInsideTheLists();
-    void aFullDiskKeepsTheOldFile();
+    void aWriteThatFailsSaysWhatWasNotStored_data();
+    void aWriteThatFailsSaysWhatWasNotStored();
     void changesByOthersAreAnnounced();
     void specialFilesAreNotRead();
 };
@@ -459,10 +460,57 @@ void TestIcalFolderStore::writesAreAtomicAndFollowLinks()
     QVERIFY(files.contains(open.first().id + QStringLiteral(".ics")));
 }
 
-// A task ticked on a full file system (a real tmpfs): the write fails, says why, the user is
-// told once for the cause, and the task's file keeps its old bytes; nothing new appears either.
-void TestIcalFolderStore::aFullDiskKeepsTheOldFile()
+// A change written on a full or read-only file system (a real tmpfs): the write fails and says
+// why, the task's file keeps its old bytes and nothing new appears, the list reads as before, and
+// the user is told which change was not stored and that it can be made again; nothing promises a
+// retry, since none comes. Once there is room, the same change is written.
+void TestIcalFolderStore::aWriteThatFailsSaysWhatWasNotStored_data()
 {
+    QTest::addColumn<bool>("readOnly");
+    // A new reminder's title, or none for the change.
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<ReminderChange>("change");
+    QTest::addColumn<QString>("why");
+    // What the user is told, {why} standing for the error.
+    QTest::addColumn<QString>("told");
+    const ReminderChange tick{
+        QStringLiteral("task-1"), {}, QStringLiteral("Water the plants"), true};
+    const ReminderChange rename{
+        QStringLiteral("task-1"), {}, QStringLiteral("Water 50%1 more"), false};
+    const QString full = QStringLiteral("No space left on device");
+    const QString ticked = QStringLiteral(
+        "Ticking off \"Water the plants\" was not stored: {why}. The list shows it as before; "
+        "tick it again once there is room and the file can be written.");
+    const QString made = QStringLiteral(
+        "The new reminder \"Buy 2%2 milk\" was not stored: {why}. The list shows the reminders "
+        "as before; add it again once there is room and the file can be written.");
+    QTest::newRow("tick on a full disk") << false << QString() << tick << full << ticked;
+    QTest::newRow("rename on a full disk")
+        << false << QString() << rename << full
+        << QStringLiteral("Renaming \"Water the plants\" to \"Water 50%1 more\" was not stored: "
+                          "{why}. The list shows it as before; rename it again once there is "
+                          "room and the file can be written.");
+    QTest::newRow("tick and rename on a full disk")
+        << false << QString() << ReminderChange{tick.id, {}, rename.titleString, true} << full
+        << QStringLiteral("Renaming \"Water the plants\" to \"Water 50%1 more\" and ticking it "
+                          "off was not stored: {why}. The list shows it as before; do both "
+                          "again once there is room and the file can be written.");
+    QTest::newRow("add on a full disk")
+        << false << QStringLiteral("Buy 2%2 milk") << ReminderChange{} << full << made;
+    QTest::newRow("tick on a read-only file system")
+        << true << QString() << tick << QStringLiteral("not writable") << ticked;
+    QTest::newRow("add on a read-only file system")
+        << true << QStringLiteral("Buy 2%2 milk") << ReminderChange{}
+        << QStringLiteral("Read-only file system") << made;
+}
+
+void TestIcalFolderStore::aWriteThatFailsSaysWhatWasNotStored()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, added);
+    QFETCH(ReminderChange, change);
+    QFETCH(QString, why);
+    QFETCH(QString, told);
     Tirvelle::Test::FullFilesystem disk;
     if (!disk.error().isEmpty())
         QSKIP(qPrintable(disk.error()));
@@ -473,29 +521,32 @@ void TestIcalFolderStore::aFullDiskKeepsTheOldFile()
     writeFile(file, taskWithExtras);
     IcalFolderStore store(disk.path(), disk.path());
     const QString id = QDir::cleanPath(disk.filePath(QStringLiteral("list")));
-    disk.fill();
-    const QString error = store.writeReminder(
-        ReminderChange{QStringLiteral("task-1"), id, QStringLiteral("Water the plants"), true});
-    QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error));
+    change.calendarIdentifier = id;
+    auto write = [&] {
+        return added.isEmpty() ? store.writeReminder(change) : store.addReminder(added, id);
+    };
+    const QList<EMReminder> before = store.incompleteReminders(id);
+    if (readOnly)
+        QVERIFY(disk.makeReadOnly());
+    else
+        disk.fill();
+    const QString error = write();
+    QVERIFY2(error.contains(why), qPrintable(error));
     QCOMPARE(readFile(file), taskWithExtras);
-    QVERIFY(store.addReminder(QStringLiteral("New one"), id)
-                .contains(QStringLiteral("No space left on device")));
     QCOMPARE(QDir(id).entryList(QDir::Files | QDir::Hidden), QStringList{"task-1.ics"});
+    QCOMPARE(store.incompleteReminders(id), before);
     QCOMPARE(notices.added.size(), 1);
-    QVERIFY2(notices.added.first().content.body.startsWith("Your reminders could not be saved: "
-                                                           "No space left on device"),
-             qPrintable(notices.added.first().content.body));
-    disk.empty();
-    QCOMPARE(store.writeReminder(ReminderChange{QStringLiteral("task-1"), id,
-                                                QStringLiteral("Water the plants"), true}),
-             QString());
-    QVERIFY(readFile(file).contains("STATUS:COMPLETED"));
-    // Written again, a new failure is news.
-    disk.fill();
-    QVERIFY(!store.addReminder(QStringLiteral("Another"), id).isEmpty());
-    QCOMPARE(notices.added.size(), 2);
-    disk.empty();
+    QCOMPARE(notices.added.first().content.body, told.replace(u"{why}"_qs, error));
+    QCOMPARE(notices.added.first().content.title, QStringLiteral("Reminder not saved"));
     Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+    if (readOnly)
+        return;
+
+    // Made again once there is room, the change is stored.
+    disk.empty();
+    QCOMPARE(write(), QString());
+    QCOMPARE(store.incompleteReminders(id).size(),
+             before.size() + (added.isEmpty() ? (change.isCompleted ? -1 : 0) : 1));
 }
 
 void TestIcalFolderStore::writesStayInsideTheLists()

@@ -16,10 +16,12 @@
 #include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/ManualClock.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -703,6 +705,96 @@ private Q_SLOTS:
         m_clock.advance(500ms);
         QTRY_VERIFY(view.shows(u"noteNotSaved"_qs));
         QFile::remove(notes);
+    }
+
+    // A loaded note is drawn as stored: a paragraph holding a character Qt keeps for an object
+    // (U+FFFC, which also starts a list item as its marker) or a control is drawn with its text,
+    // and typing beside it keeps it drawn; the stored text stays as it was.
+    void aParagraphWithAnObjectCharacterIsDrawn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("U+FFFC inside") << u"Title\nP1 ok\nP2 a\uFFFCb tail\nP3 ok"_qs;
+        QTest::newRow("U+FFFC at the start") << u"Title\nP1 ok\n\uFFFCP2 tail\nP3 ok"_qs;
+        QTest::newRow("U+FFFC twice, at the end") << u"Title\nP1 ok\nP2 tail\uFFFC\uFFFC\nP3 ok"_qs;
+        QTest::newRow("U+FFFC in the title") << u"T\uFFFCitle\nP1 ok\nP2 tail\nP3 ok"_qs;
+        QTest::newRow("U+FDD0 and U+FDD1, Qt's frame marks")
+            << u"Title\nP1 ok\nP2 a\uFDD0b\uFDD1c tail\nP3 ok"_qs;
+        QTest::newRow("controls and U+FFFE")
+            << u"Title\nP1 ok\nP2 \u0001a\u001fb\uFFFE tail\nP3 ok"_qs;
+    }
+    void aParagraphWithAnObjectCharacterIsDrawn()
+    {
+        QFETCH(QString, text);
+        NotesWidget widget(false);
+        widget.editWindow([](WidgetWindow& window) {
+            window.setSizeType(WidgetSizeType::medium);
+            window.setColor(WidgetColor::raw(QColor(Qt::white)));
+        });
+        NotesWidget::saveNote(*widget.id(), AttributedText(text));
+        const AttributedText stored = *NotesWidget::loadNote(*widget.id());
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_qs);
+        Tirvelle::Test::HostedWidgetView view(engine, widget);
+        QVERIFY(view.isReady());
+        auto* edit = view.find(u"richTextEdit"_qs);
+        QVERIFY(edit);
+        auto* context =
+            view.find(u"notesWidgetView"_qs)->property("editorContext").value<RichTextContext*>();
+        QVERIFY(context);
+        QTRY_COMPARE(context->text(), stored);
+        QTextDocument* document = context->document();
+        // The letters and digits with no dark pixel where they are laid out, as drawn.
+        auto undrawn = [&] {
+            QTest::qWait(0);
+            const QImage drawn = view.window().grabWindow();
+            QString missing;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                const QPointF origin = block.layout()->position();
+                const QString characters = block.text();
+                for (int i = 0; i < characters.size(); ++i) {
+                    if (!characters[i].isLetterOrNumber())
+                        continue;
+                    const QTextLine line = block.layout()->lineForTextPosition(i);
+                    const QRectF place(origin.x() + line.cursorToX(i), origin.y() + line.y(),
+                                       line.cursorToX(i + 1) - line.cursorToX(i), line.height());
+                    const QRect box =
+                        QRectF(edit->mapToScene(place.topLeft()), place.size()).toRect() &
+                        drawn.rect();
+                    bool dark = false;
+                    for (int y = box.top(); y <= box.bottom() && !dark; ++y) {
+                        for (int x = box.left(); x <= box.right() && !dark; ++x)
+                            dark = qGray(drawn.pixel(x, y)) < 128;
+                    }
+                    if (!dark)
+                        missing.append(characters[i]);
+                }
+            }
+            return missing;
+        };
+        QTRY_VERIFY2(undrawn().isEmpty(), qPrintable(undrawn()));
+
+        // Put in by the TextEdit right after the object character (as an input method does),
+        // typed at the paragraph's end, and made bold, the text is drawn too.
+        const int object = int(text.indexOf(u'\uFFFC'));
+        const int place = object >= 0 ? object + 1 : int(text.indexOf(u" tail"_qs));
+        QVERIFY(
+            QMetaObject::invokeMethod(edit, "insert", Q_ARG(int, place), Q_ARG(QString, u"z"_qs)));
+        const int end = int(text.indexOf(u"\nP3"_qs)) + 1;
+        edit->setProperty("cursorPosition", end);
+        QVERIFY(context->keyPressed(Qt::Key_Y, Qt::NoModifier, u"y"_qs));
+        QTRY_VERIFY2(undrawn().isEmpty(), qPrintable(undrawn()));
+        // A style over it all.
+        QVERIFY(QMetaObject::invokeMethod(edit, "selectAll"));
+        context->setBold(true);
+        QTRY_VERIFY2(undrawn().isEmpty(), qPrintable(undrawn()));
+        QString typed = text;
+        typed.insert(end - 1, u'y').insert(place, u'z');
+        QCOMPARE(context->text().string(), typed);
+        auto* model = qobject_cast<NotesWidgetViewModel*>(
+            view.find(u"notesWidgetView"_qs)->property("viewModel").value<QObject*>());
+        QTRY_VERIFY(model->isSavePending());
+        m_clock.advance(500ms);
+        QCOMPARE(storedText(*widget.id()), typed);
     }
 
     void textIsWhiteOnlyOnABlackishWidget_data()

@@ -844,6 +844,10 @@ private Q_SLOTS:
         breaks.append(QStringLiteral("a\rb\u2029c\u2028d\r\ne\n\r"),
                       {{AttributedText::fontKey, NotesFonts::defaultFont()}});
         QTest::newRow("line breaks") << breaks;
+        AttributedText kept;
+        kept.append(QStringLiteral("a\uFDD0b\uFDD1c\uFFFCd\u2028e\u0001f\uFFFEg"),
+                    {{AttributedText::fontKey, NotesFonts::defaultFont()}});
+        QTest::newRow("characters Qt keeps for frames, objects and controls") << kept;
     }
 
     void archivedTextRoundTrips()

@@ -206,6 +206,10 @@ private Q_SLOTS:
         QString spoiled = two;
         spoiled[spoiled.indexOf(u"},{"_qs) + 10] = u';';
         QTest::newRow("a byte spoiled in the second entry") << spoiled << 1;
+        // The second entry's first key would come back alone, as an entry of no kind.
+        QString braced = two;
+        braced[braced.lastIndexOf(uR"(,"type")"_qs)] = u'}';
+        QTest::newRow("a comma in the second entry turned into a brace") << braced << 1;
         QTest::newRow("only an unknown kind before the damage")
             << uR"([{"type":"hologram"},{"type":"stopwatch",)"_qs << 0;
     }

@@ -6,6 +6,8 @@
 #include "tests/Support/TestMain.h"
 
 #include <QColor>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
 #include <limits>
@@ -25,6 +27,19 @@ QString pythonRoundTrip(const QString& text)
                                           "':'), sort_keys=True, ensure_ascii=False))\n"),
                            {}, text.toUtf8());
 }
+
+// A stored list as the app writes it.
+QString listText(const QList<QJsonObject>& entries)
+{
+    QJsonArray array;
+    for (const QJsonObject& entry : entries)
+        array.append(entry);
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+const QJsonObject kClock{{"type", "clock"}, {"size", "small"}};
+const QJsonObject kBrowser{
+    {"type", "browser"}, {"url", "https://example.org/mine"}, {"height", 240}, {"zoom", 1.25}};
 
 } // namespace
 
@@ -141,6 +156,82 @@ private Q_SLOTS:
             << "[{\"type\":\"clock\"},{\"size\":\"small\"},{\"type\":7},{\"type\":\"Clock\"}]"
             << QStringList{"clock", "Clock"} << true;
         QTest::newRow("trailing text") << "[] x" << QStringList{} << false;
+    }
+
+    void salvageGivesBackOnlyWholeEntries_data()
+    {
+        QTest::addColumn<QString>("damaged");
+        // How many of the stored entries come back, whole.
+        QTest::addColumn<int>("whole");
+        const QString list = listText({kClock, kBrowser, kClock, kClock});
+        auto replaced = [&list](const QString& what, const QString& by) {
+            QString damaged = list;
+            const qsizetype at = damaged.indexOf(what);
+            Q_ASSERT(at >= 0);
+            return damaged.replace(at, what.size(), by);
+        };
+        QTest::newRow("a comma before the address turned into a brace")
+            << replaced(uR"("browser","url")"_qs, uR"("browser"}"url")"_qs) << 1;
+        QTest::newRow("a number cut short by a brace before the next name")
+            << replaced(u"240,"_qs, u"24},"_qs) << 1;
+        QTest::newRow("a number cut short by a brace before the end")
+            << replaced(u"1.25}"_qs, u"1}25}"_qs) << 1;
+        QTest::newRow("cut after an entry") << list.left(list.indexOf(u"},{"_qs) + 1) << 1;
+        QTest::newRow("cut after a comma") << list.left(list.indexOf(u"},{"_qs) + 2) << 1;
+        const QStringList entries = list.mid(1, list.size() - 2).split(u"},{"_qs);
+        QTest::newRow("blanks around the commas")
+            << u"[ "_qs + entries[0] + u"} ,\n  {"_qs + entries[1] + u"}\t,{\"type\":"_qs << 2;
+        QTest::newRow("a text after an entry")
+            << uR"([{"size":"small","type":"clock"},"clock",{"size":"small","type":"clock"}])"_qs
+            << 1;
+    }
+
+    // A damaged list gives back entries only as they were stored: none cut short by the damage.
+    void salvageGivesBackOnlyWholeEntries()
+    {
+        QFETCH(QString, damaged);
+        QFETCH(int, whole);
+        QVERIFY(!WidgetListText::read(damaged));
+        const QList<QJsonObject> stored{kClock, kBrowser, kClock, kClock};
+        QCOMPARE(WidgetListText::salvage(damaged), stored.mid(0, whole));
+    }
+
+    // One byte spoiled anywhere in a list, or the list cut anywhere: every entry that comes back
+    // is the stored one in its place, whole.
+    void anyDamageGivesBackOnlyWholeEntries()
+    {
+        const QList<QJsonObject> stored{
+            kClock,
+            kBrowser,
+            {{"type", "music"}, {"volume", 35}, {"muted", false}},
+            {{"type", "weather"}, {"weather", QJsonObject{{"city", "Berlin"}, {"lat", 52.52}}}},
+            {{"type", "notes"}, {"id", "a\"b\\c"}},
+            {{"type", "calendar"},
+             {"displayingCalendars", QJsonArray{"home", "work"}},
+             {"tintAllEvents", true}},
+            {{"type", "video"}, {"volume", 0.5}, {"url", QJsonValue::Null}},
+            {{"type", "hologram"}},
+            {{"size", 12}, {"type", "clock"}},
+            kBrowser,
+        };
+        const QByteArray list = listText(stored).toUtf8();
+        QList<QByteArray> damaged;
+        for (qsizetype at = 0; at < list.size(); ++at) {
+            damaged.append(list.left(at));
+            for (char by : QByteArrayView("}],{[\":x0 \\")) {
+                if (list[at] == by)
+                    continue;
+                QByteArray spoiled = list;
+                spoiled[at] = by;
+                damaged.append(spoiled);
+            }
+        }
+        for (const QByteArray& text : std::as_const(damaged)) {
+            if (WidgetListText::read(QString::fromUtf8(text)))
+                continue;
+            const QList<QJsonObject> kept = WidgetListText::salvage(QString::fromUtf8(text));
+            QVERIFY2(kept == stored.mid(0, kept.size()), text.constData());
+        }
     }
 
     void readsOnlyAnArrayOfDictionaries()
