@@ -17,9 +17,11 @@
 #include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StorageNotice.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Notes/NotesReader.h"
 #include "Brannox/Platform/DesktopSettingsTool.h"
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
@@ -40,26 +42,71 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// A start that fails on its own folder is shown on the desktop, not only in the log: the
-// notification is handed to the server before the process ends.
-void tellBeforeExit(const QString& why)
+// What the process is about to end with is handed to the notification server before it ends.
+void deliverBeforeExit(Brannox::FreedesktopNotificationCenter& center,
+                       const Brannox::NotificationRequest& request)
 {
-    Brannox::UserDefaults memory;
-    Brannox::FreedesktopNotificationCenter center(QDBusConnection::sessionBus(), memory);
     QEventLoop loop;
     QObject::connect(&center, &Brannox::FreedesktopNotificationCenter::delivered, &loop,
                      &QEventLoop::quit);
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    center.deliver(request);
+    loop.exec();
+}
+
+// A start that fails on its own folder is shown on the desktop, not only in the log.
+void tellBeforeExit(const QString& why)
+{
+    Brannox::UserDefaults memory;
+    Brannox::FreedesktopNotificationCenter center(QDBusConnection::sessionBus(), memory);
     Brannox::NotificationRequest request;
     request.identifier = QStringLiteral("tirvelle.startFailed");
     request.content.title = QCoreApplication::translate("main", "Tirvelle could not start");
     request.content.body = why;
-    center.deliver(request);
-    loop.exec();
+    deliverBeforeExit(center, request);
+}
+
+// Saves that fail at quit are told while the notification centre can still show them, and
+// the process then ends with a failure.
+int tellUnsavedAtQuit(int status, Brannox::FreedesktopNotificationCenter& center)
+{
+    // The list written at quit is still in the settings store; the notes' saves are still on
+    // their reading thread: their outcome is known once both are written.
+    (void)Brannox::UserDefaults::standard().flush();
+    Brannox::NotesReader::finish();
+    const auto unsaved = Brannox::StorageNotice::shared().unsaved();
+    if (unsaved.isEmpty())
+        return status;
+    for (const auto& each : unsaved) {
+        const QString line = QStringLiteral("Not saved at quit: %1: %2").arg(each.what, each.why);
+        qCritical("%s", qPrintable(line));
+        Brannox::Sherlog::error(line);
+    }
+    if (const auto notice = Brannox::StorageNotice::shared().unsavedNotice())
+        deliverBeforeExit(center, *notice);
+    return status == 0 ? 1 : status;
+}
+
+std::atomic<bool> g_loopReturned{false};
+Tirvelle::AppDelegate* g_delegate = nullptr;
+
+// The display connection broke: Qt's xcb platform ends the process with exit(1) from inside
+// the event loop, so no quit comes. What waits is written here; nothing in it reaches the
+// display, QML or an event loop.
+void writeWhatWaitsAtExit()
+{
+    if (g_loopReturned || !g_delegate)
+        return;
+    Brannox::StorageNotice::shared().holdNotices();
+    Brannox::Sherlog::error(QStringLiteral("Ending without a quit (the display connection "
+                                           "broke?): writing what waits"));
+    g_delegate->writeWhatWaits();
 }
 
 } // namespace
@@ -72,6 +119,9 @@ int main(int argc, char* argv[])
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
     QGuiApplication app(argc, argv);
+    // First at quit: what fails from now on is told once, at the end (tellUnsavedAtQuit).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [] { Brannox::StorageNotice::shared().holdNotices(); });
     // The desktop entry hands over addresses of the application's scheme ("%u"); the app has no
     // options of its own (Qt's own are taken out above). Anything else is refused before it
     // could be stored or forwarded to a running copy as an address.
@@ -206,7 +256,14 @@ int main(int argc, char* argv[])
         if (!urls.isEmpty())
             delegate.openUrls(urls);
     });
-    const int status = QGuiApplication::exec();
+    // Made before the exit handler is installed, so that they outlive it.
+    (void)Brannox::StorageNotice::shared();
+    Brannox::NotesReader::waitForDone();
+    g_delegate = &delegate;
+    std::atexit(&writeWhatWaitsAtExit);
+    int status = QGuiApplication::exec();
+    g_loopReturned = true;
+    status = tellUnsavedAtQuit(status, notifications);
     Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
     return status;
 }
