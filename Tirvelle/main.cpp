@@ -39,12 +39,14 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -95,18 +97,35 @@ int tellUnsavedAtQuit(int status, Brannox::FreedesktopNotificationCenter& center
 
 std::atomic<bool> g_loopReturned{false};
 Tirvelle::AppDelegate* g_delegate = nullptr;
+QtMessageHandler g_nextMessageHandler = nullptr;
 
 // The display connection broke: Qt's xcb platform ends the process with exit(1) from inside
 // the event loop, so no quit comes. What waits is written here; nothing in it reaches the
 // display, QML or an event loop.
 void writeWhatWaitsAtExit()
 {
-    if (g_loopReturned || !g_delegate)
+    // Only the UI thread may touch the widgets and views (Xlib may exit from another one).
+    if (g_loopReturned || !g_delegate || QThread::currentThread() != qApp->thread())
         return;
     Brannox::StorageNotice::shared().holdNotices();
-    Brannox::Sherlog::error(QStringLiteral("Ending without a quit (the display connection "
-                                           "broke?): writing what waits"));
+    Brannox::Sherlog::error(QStringLiteral("The display connection broke: writing what waits "
+                                           "before the process ends"));
     g_delegate->writeWhatWaits();
+}
+
+// Qt says the X connection broke right before it calls exit(1) ("The X11 connection broke
+// (error %d). Did the X11 server die?", or "The X11 connection broke: %s (code %d)" through
+// Xlib). An exit handler installed now is the last one installed, so it runs first in exit(),
+// before any static object (ours or Qt's) is destroyed; one installed at start would run after
+// those made since.
+void watchForTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_nextMessageHandler)
+        g_nextMessageHandler(type, context, message);
+    if (type != QtWarningMsg || !message.startsWith(u"The X11 connection broke"))
+        return;
+    static std::once_flag installed;
+    std::call_once(installed, [] { std::atexit(&writeWhatWaitsAtExit); });
 }
 
 } // namespace
@@ -118,6 +137,7 @@ int main(int argc, char* argv[])
     // Every wait and tick of the framework and the application runs on this clock.
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
+    g_nextMessageHandler = qInstallMessageHandler(&watchForTheDisplay);
     QGuiApplication app(argc, argv);
     // First at quit: what fails from now on is told once, at the end (tellUnsavedAtQuit).
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
@@ -256,11 +276,7 @@ int main(int argc, char* argv[])
         if (!urls.isEmpty())
             delegate.openUrls(urls);
     });
-    // Made before the exit handler is installed, so that they outlive it.
-    (void)Brannox::StorageNotice::shared();
-    Brannox::NotesReader::waitForDone();
     g_delegate = &delegate;
-    std::atexit(&writeWhatWaitsAtExit);
     int status = QGuiApplication::exec();
     g_loopReturned = true;
     status = tellUnsavedAtQuit(status, notifications);

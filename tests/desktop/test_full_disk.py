@@ -105,15 +105,20 @@ class FullDiskTest(unittest.TestCase):
         self.assertEqual(next((self.disk / "data").glob("**/Notes/" + NOTE_ID)).read_bytes(),
                          note_bytes)
 
-        # A change of the settings while it runs (a notification at quit would go with the
-        # process): the widgets hidden with their global shortcut.
+        # A change of the settings while it runs: the widgets hidden with their global shortcut.
         kit.run("xdotool", "key", "alt+super+t")
         told = kit.wait_for(lambda: "could not be saved" in notify_calls()[len(calls_before):],
                             timeout=15)
         self.assertTrue(told, notify_calls())
         self.assertIn("No space left on device", notify_calls())
+        calls_before = len(notify_calls())
         app.send_signal(signal.SIGTERM)
-        self.assertEqual(app.wait(timeout=15), 0)
+        # Still full at the quit: what it could not write is told, and the exit fails.
+        output, _ = app.communicate(timeout=30)
+        self.assertEqual(app.returncode, 1, output[-2000:])
+        news = notify_calls()[calls_before:]
+        self.assertIn("Your widgets and settings could not be saved when Tirvelle quit", news)
+        self.assertIn("Your note “Shopping and milk” could not be saved when Tirvelle quit", news)
         # Whole and old: the settings as before the disk filled, byte for byte.
         self.assertEqual(self.settings_file().read_bytes(), settings)
         json.loads(settings)
@@ -215,8 +220,14 @@ class FullDiskTest(unittest.TestCase):
         self.assertIn("No space left on device", notify_calls()[len(calls_before):])
         self.assertEqual(task.read_bytes(), TASK)
         self.assertEqual(sorted(p.name for p in tasks.iterdir()), ["task-1.ics"])
+        calls_before = len(notify_calls())
         app.send_signal(signal.SIGTERM)
-        self.assertEqual(app.wait(timeout=15), 0)
+        # The settings it could not write while the disk was full are still unsaved at the
+        # quit: told, and the exit fails.
+        output, _ = app.communicate(timeout=30)
+        self.assertEqual(app.returncode, 1, output[-2000:])
+        self.assertIn("Your widgets and settings could not be saved when Tirvelle quit",
+                      notify_calls()[calls_before:])
         self.assertEqual(task.read_bytes(), TASK)
 
 

@@ -236,17 +236,17 @@ class NotesLostDisplayTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10), widget_titles())
         kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 40), "click", "1")
         self.assertTrue(kit.focused(window[0]), "the note did not take the keyboard")
-        # Steady typing, so that nothing waits for a pause, and the server killed 0.3 s after
-        # the last key (the note's own save would come 0.5 s after it).
-        kit.run("xdotool", "type", "--delay", "200", "last words")
+        # The server killed 0.3 s after the last key: the note's own save would come 0.5 s after
+        # it, the list's 5 s after the add.
+        kit.run("xdotool", "type", "--delay", "40", "last words")
         time.sleep(0.3)
         self.xvfb.kill()
         self.xvfb.wait(timeout=10)
         output, _ = app.communicate(timeout=30)
         self.assertIn("The X11 connection broke", output)
-        self.assertEqual(self.note(), "last words")
+        self.assertEqual(self.note(), "last words", output[-2000:])
         self.assertEqual([widget["type"] for widget in stored_list(self.path)],
-                         ["notes", "notes"])
+                         ["notes", "notes"], output[-2000:])
 
 
 class NotesSampleTest(unittest.TestCase):
