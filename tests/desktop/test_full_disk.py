@@ -74,6 +74,11 @@ class FullDiskTest(unittest.TestCase):
     def start_in_the_note(self):
         """Starts the app with one stored note widget and clicks into its text; the app and the
         widget's geometry."""
+        # One that a failed case left running would hold the settings.
+        for process in self.sandbox.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=10)
         # The widget list is written into the settings file in the sandbox's config folder,
         # which store_one_widget reads from the sandbox root: point it at the disk.
         self.sandbox.root, root = self.disk, self.sandbox.root

@@ -172,14 +172,15 @@ class NotesDesktopTest(unittest.TestCase):
 
     def test_steady_typing_is_written_at_least_every_2_s(self):
         app = self.start_and_click_into_the_note()
-        # A key every 0.2 s, never the pause after which a note is written, then the process
-        # is killed at once, as a power cut would end it.
+        # A key every 0.2 s (xdotool's delay is split between the press and the release), never
+        # the pause after which a note is written; then the process is killed at once, as a
+        # power cut would end it.
         text = "steady typing with never a pause in it, on and on"
-        kit.run("xdotool", "type", "--delay", "200", text)
+        kit.run("xdotool", "type", "--delay", "400", text)
         app.send_signal(signal.SIGKILL)
         app.wait(timeout=10)
         stored = self.note()
-        self.assertIsNotNone(stored, "nothing of %d s of typing was written" % (len(text) // 5))
+        self.assertIsNotNone(stored, "nothing of 10 s of typing was written")
         # All but the last 2 s (10 keys), and a few keys more on a loaded machine.
         self.assertTrue(text.startswith(stored[1]), stored)
         self.assertGreaterEqual(len(stored[1]), len(text) - 15, stored)
