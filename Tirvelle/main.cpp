@@ -17,9 +17,11 @@
 #include "Brannox/Controls/AppearancePalette.h"
 #include "Brannox/Controls/KeyWindowNotifier.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StorageNotice.h"
 #include "Brannox/Foundation/SystemPreferences.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
+#include "Brannox/Notes/NotesReader.h"
 #include "Brannox/Platform/DesktopSettingsTool.h"
 #include "Brannox/Platform/ForkingRelauncher.h"
 #include "Brannox/Platform/FreedesktopNotificationCenter.h"
@@ -37,29 +39,93 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace {
 
-// A start that fails on its own folder is shown on the desktop, not only in the log: the
-// notification is handed to the server before the process ends.
-void tellBeforeExit(const QString& why)
+// What the process is about to end with is handed to the notification server before it ends.
+void deliverBeforeExit(Brannox::FreedesktopNotificationCenter& center,
+                       const Brannox::NotificationRequest& request)
 {
-    Brannox::UserDefaults memory;
-    Brannox::FreedesktopNotificationCenter center(QDBusConnection::sessionBus(), memory);
     QEventLoop loop;
     QObject::connect(&center, &Brannox::FreedesktopNotificationCenter::delivered, &loop,
                      &QEventLoop::quit);
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    center.deliver(request);
+    loop.exec();
+}
+
+// A start that fails on its own folder is shown on the desktop, not only in the log.
+void tellBeforeExit(const QString& why)
+{
+    Brannox::UserDefaults memory;
+    Brannox::FreedesktopNotificationCenter center(QDBusConnection::sessionBus(), memory);
     Brannox::NotificationRequest request;
     request.identifier = QStringLiteral("tirvelle.startFailed");
     request.content.title = QCoreApplication::translate("main", "Tirvelle could not start");
     request.content.body = why;
-    center.deliver(request);
-    loop.exec();
+    deliverBeforeExit(center, request);
+}
+
+// Saves that fail at quit are told while the notification centre can still show them, and
+// the process then ends with a failure.
+int tellUnsavedAtQuit(int status, Brannox::FreedesktopNotificationCenter& center)
+{
+    // The list written at quit is still in the settings store; the notes' saves are still on
+    // their reading thread: their outcome is known once both are written.
+    (void)Brannox::UserDefaults::standard().flush();
+    Brannox::NotesReader::finish();
+    const auto unsaved = Brannox::StorageNotice::shared().unsaved();
+    if (unsaved.isEmpty())
+        return status;
+    for (const auto& each : unsaved) {
+        const QString line = QStringLiteral("Not saved at quit: %1: %2").arg(each.what, each.why);
+        qCritical("%s", qPrintable(line));
+        Brannox::Sherlog::error(line);
+    }
+    if (const auto notice = Brannox::StorageNotice::shared().unsavedNotice())
+        deliverBeforeExit(center, *notice);
+    return status == 0 ? 1 : status;
+}
+
+std::atomic<bool> g_loopReturned{false};
+Tirvelle::AppDelegate* g_delegate = nullptr;
+QtMessageHandler g_nextMessageHandler = nullptr;
+
+// The display connection broke: Qt's xcb platform ends the process with exit(1) from inside
+// the event loop, so no quit comes. What waits is written here; nothing in it reaches the
+// display, QML or an event loop.
+void writeWhatWaitsAtExit()
+{
+    // Only the UI thread may touch the widgets and views (Xlib may exit from another one).
+    if (g_loopReturned || !g_delegate || QThread::currentThread() != qApp->thread())
+        return;
+    Brannox::StorageNotice::shared().holdNotices();
+    Brannox::Sherlog::error(QStringLiteral("The display connection broke: writing what waits "
+                                           "before the process ends"));
+    g_delegate->writeWhatWaits();
+}
+
+// Qt says the X connection broke right before it calls exit(1) ("The X11 connection broke
+// (error %d). Did the X11 server die?", or "The X11 connection broke: %s (code %d)" through
+// Xlib). An exit handler installed now is the last one installed, so it runs first in exit(),
+// before any static object (ours or Qt's) is destroyed; one installed at start would run after
+// those made since.
+void watchForTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_nextMessageHandler)
+        g_nextMessageHandler(type, context, message);
+    if (type != QtWarningMsg || !message.startsWith(u"The X11 connection broke"))
+        return;
+    static std::once_flag installed;
+    std::call_once(installed, [] { std::atexit(&writeWhatWaitsAtExit); });
 }
 
 } // namespace
@@ -71,7 +137,11 @@ int main(int argc, char* argv[])
     // Every wait and tick of the framework and the application runs on this clock.
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
+    g_nextMessageHandler = qInstallMessageHandler(&watchForTheDisplay);
     QGuiApplication app(argc, argv);
+    // First at quit: what fails from now on is told once, at the end (tellUnsavedAtQuit).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [] { Brannox::StorageNotice::shared().holdNotices(); });
     // The desktop entry hands over addresses of the application's scheme ("%u"); the app has no
     // options of its own (Qt's own are taken out above). Anything else is refused before it
     // could be stored or forwarded to a running copy as an address.
@@ -206,7 +276,10 @@ int main(int argc, char* argv[])
         if (!urls.isEmpty())
             delegate.openUrls(urls);
     });
-    const int status = QGuiApplication::exec();
+    g_delegate = &delegate;
+    int status = QGuiApplication::exec();
+    g_loopReturned = true;
+    status = tellUnsavedAtQuit(status, notifications);
     Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
     return status;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Brannox/Foundation/NotificationRequest.h"
+
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
 #include <mutex>
+#include <optional>
 
 namespace Brannox {
 
@@ -12,6 +16,10 @@ namespace Brannox {
 /// until a save of the same thing works again, and what a damaged file gave back. Shown
 /// through the application's notification centre (`WidgetsContext`); the callers log what
 /// failed. May be called from any thread.
+///
+/// It also keeps what still waits to be written after a failed save (`stillUnsaved`), so the
+/// end of the process can tell what it could not write (`unsavedNotice`) while that can still
+/// be shown.
 class StorageNotice
 {
 public:
@@ -20,14 +28,33 @@ public:
     /// `what` (a phrase that starts a sentence: "Your widgets and settings") could not be
     /// saved because of `why`; the caller tries again later.
     void saveFailed(const QString& what, const QString& why);
-    /// A save of `what` worked: its next failure is news again.
+    /// A save of `what` (or of what was kept under that key by `stillUnsaved`) worked: its next
+    /// failure is news again, and it no longer waits.
     void saved(const QString& what);
     /// Shows a notice now, under `identifier` (a later one with it replaces it).
     void tell(const QString& identifier, const QString& title, const QString& body);
 
+    /// Until `saved(key)`, `what` waits to be written: its last save failed because of `why`.
+    /// Shows nothing by itself.
+    void stillUnsaved(const QString& key, const QString& what, const QString& why);
+    struct Unsaved
+    {
+        QString what;
+        QString why;
+    };
+    /// What still waits to be written, in the order it first failed.
+    QList<Unsaved> unsaved() const;
+    /// The notice for what still waits, for the end of the process; none when nothing does.
+    std::optional<NotificationRequest> unsavedNotice() const;
+    /// The process is ending: from now on a failure is only kept, not shown as it happens,
+    /// and the end tells everything still unsaved at once.
+    void holdNotices();
+
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     QHash<QString, QSet<QString>> m_told;
+    QList<std::pair<QString, Unsaved>> m_unsaved;
+    bool m_held = false;
 };
 
 } // namespace Brannox

@@ -427,6 +427,8 @@ bool UserDefaults::flush()
         }
         Q_EMIT saveFailed(why);
         StorageNotice::shared().saveFailed(whatIsSaved(), why);
+        // Still waiting: the end of the process tells it when no later save has written it.
+        StorageNotice::shared().stillUnsaved(whatIsSaved(), whatIsSaved(), why);
         return false;
     };
     const QFileInfo info(m_filePath);

@@ -52,4 +52,16 @@ void NotesReader::run(QObject* receiver, std::function<void()> work, std::functi
     }));
 }
 
+void NotesReader::waitForDone()
+{
+    readingThread().pool.waitForDone();
+}
+
+void NotesReader::finish()
+{
+    ReadingThread& thread = readingThread();
+    thread.pool.waitForDone();
+    QCoreApplication::sendPostedEvents(&thread.mailbox, QEvent::MetaCall);
+}
+
 } // namespace Brannox

@@ -22,6 +22,12 @@ public:
     /// the work is done, unless `receiver` has gone by then. Call it from the UI thread.
     static void run(QObject* receiver, std::function<void()> work, std::function<void()> then);
 
+    /// Waits until every request made so far is done; their answers stay queued.
+    static void waitForDone();
+    /// For the application's end, once its event loop has stopped: waits until every request
+    /// made so far is done, then hands their answers over, on the calling (UI) thread.
+    static void finish();
+
     /// `work`'s result handed to `done`, on the same terms.
     template<typename Result>
     static void read(QObject* receiver, std::function<Result()> work,

@@ -64,11 +64,12 @@ void NotesWidget::storeUnstored()
     m_retry.reset();
     const QPointer<NotesWidget> self(this);
     if (m_unstored->text) {
-        saveNoteLater(*m_id, *m_unstored->text, this, [self](std::optional<FileHeader> saved) {
-            if (self)
-                self->unstoredAnswer(saved ? std::nullopt
-                                           : std::optional(QStringLiteral("not written")));
-        });
+        saveNoteLater(*m_id, *m_unstored->text, this,
+                      [self](const std::expected<FileHeader, QString>& saved) {
+                          if (self)
+                              self->unstoredAnswer(saved ? std::nullopt
+                                                         : std::optional(saved.error()));
+                      });
         return;
     }
     DocumentsManager::adoptSpellingLater(
@@ -171,8 +172,7 @@ std::optional<FileHeader> NotesWidget::saveNote(const QString& id, const Attribu
     return store(id, content, nullptr);
 }
 
-void NotesWidget::saveLater(const AttributedText& content, QObject* receiver,
-                            std::function<void(std::optional<FileHeader>)> done)
+void NotesWidget::saveLater(const AttributedText& content, QObject* receiver, SaveDone done)
 {
     if (m_id)
         storeLater(*m_id, content, this, receiver, std::move(done));
@@ -181,7 +181,7 @@ void NotesWidget::saveLater(const AttributedText& content, QObject* receiver,
 }
 
 void NotesWidget::saveNoteLater(const QString& id, const AttributedText& content, QObject* receiver,
-                                std::function<void(std::optional<FileHeader>)> done)
+                                SaveDone done)
 {
     storeLater(id, content, nullptr, receiver, std::move(done));
 }
@@ -213,16 +213,29 @@ std::optional<FileHeader> NotesWidget::store(const QString& id, const Attributed
                       : std::unexpected(archive.error()));
 }
 
+std::expected<FileHeader, QString> NotesWidget::writeNote(const QString& id,
+                                                          const AttributedText& text)
+{
+    const AttributedText content = text.withoutNul();
+    const auto archive = NotesArchive::encode(content);
+    const std::expected<FileHeader, QString> written =
+        archive ? DocumentsManager::reading().write(*archive, id, content.firstLine())
+                : std::unexpected(archive.error());
+    logged(written);
+    return written;
+}
+
 void NotesWidget::storeLater(const QString& id, const AttributedText& text, const QObject* sender,
-                             QObject* receiver, std::function<void(std::optional<FileHeader>)> done)
+                             QObject* receiver, SaveDone done)
 {
     // A NUL cannot be archived: it would stop every later save of the note.
     const AttributedText content = text.withoutNul();
     const auto archive = NotesArchive::encode(content);
     if (!archive) {
-        const auto header = logged(std::unexpected(archive.error()));
+        const std::expected<FileHeader, QString> failed = std::unexpected(archive.error());
+        logged(failed);
         if (done)
-            done(header);
+            done(failed);
         return;
     }
     // The failure is logged even when the one who asked has gone (a view closing flushes).
@@ -231,9 +244,9 @@ void NotesWidget::storeLater(const QString& id, const AttributedText& text, cons
                                 &DocumentsManager::changes(),
                                 [receiver = QPointer<QObject>(receiver), done = std::move(done)](
                                     const std::expected<FileHeader, QString>& saved) {
-                                    const auto header = logged(saved);
+                                    logged(saved);
                                     if (receiver && done)
-                                        done(header);
+                                        done(saved);
                                 });
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,21 +77,26 @@ public:
     /// note could not be written (logged): the next save tries again. On the calling thread,
     /// which reads the stored note: not for the UI thread.
     std::optional<FileHeader> save(const AttributedText& content);
+    /// The header written, or why the note could not be written.
+    using SaveDone = std::function<void(const std::expected<FileHeader, QString>&)>;
     /// `save` for the UI thread: the note is read and written on the reading thread, after
     /// every request made before (`DocumentsManager::saveLater`); `done` gets the header
-    /// written, or none, on the UI thread unless `receiver` has gone. A failure is logged
+    /// written, or the error, on the UI thread unless `receiver` has gone. A failure is logged
     /// either way.
-    void saveLater(const AttributedText& content, QObject* receiver,
-                   std::function<void(std::optional<FileHeader>)> done);
+    void saveLater(const AttributedText& content, QObject* receiver, SaveDone done);
 
     /// A new random UUID in upper case.
     static QString freshIdentifier();
     /// Saves the text as the note `id`, the class being the change's sender; the header written,
     /// none (logged) when it could not be written.
     static std::optional<FileHeader> saveNote(const QString& id, const AttributedText& content);
+    /// Writes the note `id` on the calling thread and announces nothing: for the process's end,
+    /// when nothing else may run. The header written, or why not (logged).
+    static std::expected<FileHeader, QString> writeNote(const QString& id,
+                                                        const AttributedText& content);
     /// `saveNote` for the UI thread, on the terms of `saveLater`.
     static void saveNoteLater(const QString& id, const AttributedText& content, QObject* receiver,
-                              std::function<void(std::optional<FileHeader>)> done);
+                              SaveDone done);
     /// The stored note's text; none when there is no such note or its content does not decode.
     static std::optional<AttributedText> loadNote(const QString& id);
 
@@ -134,7 +140,7 @@ private:
     static std::optional<FileHeader> store(const QString& id, const AttributedText& content,
                                            const QObject* sender);
     static void storeLater(const QString& id, const AttributedText& content, const QObject* sender,
-                           QObject* receiver, std::function<void(std::optional<FileHeader>)> done);
+                           QObject* receiver, SaveDone done);
     static AttributedText legacyNote(const Components& components);
 
     std::optional<QString> m_id;

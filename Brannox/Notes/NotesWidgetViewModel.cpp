@@ -1,15 +1,20 @@
 #include "Brannox/Notes/NotesWidgetViewModel.h"
 
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StorageNotice.h"
 #include "Brannox/Foundation/WidgetColor.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesChangeStream.h"
+#include "Brannox/Notes/NotesReader.h"
 #include "Brannox/Notes/RichTextView.h"
 
 #include <QCoreApplication>
 #include <QQuickTextDocument>
 #include <QScopedValueRollback>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <vector>
 
 namespace Brannox {
 
@@ -92,6 +97,24 @@ constexpr QLatin1StringView strikethroughColorKey{"NSStrikethroughColor"};
 TextAttributes fontOnly(const QString& name, double size)
 {
     return {{AttributedText::fontKey, TextFont{name, size}}};
+}
+
+// Every live view, for a write at an end that skips the quit. Constant-initialised, so it is
+// still there when the process's exit handlers run.
+constinit std::vector<NotesWidgetViewModel*> g_views;
+
+// What the store's notice keeps a note's unsaved text under.
+QString noteKey(const QString& id)
+{
+    return QStringLiteral("note ") + id;
+}
+
+QString noteWhat(const AttributedText& text)
+{
+    const QString title = text.firstLine().trimmed();
+    if (title.isEmpty())
+        return QCoreApplication::translate("NotesWidgetViewModel", "An untitled note");
+    return QCoreApplication::translate("NotesWidgetViewModel", "Your note “%1”").arg(title);
 }
 
 } // namespace
@@ -188,12 +211,15 @@ NotesWidgetViewModel::NotesWidgetViewModel(QObject* parent)
             &NotesWidgetViewModel::storeChanged);
     // Quitting destroys the views too late, or not at all.
     if (auto* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &NotesWidgetViewModel::flush);
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                &NotesWidgetViewModel::saveEverything);
+    g_views.push_back(this);
 }
 
 NotesWidgetViewModel::~NotesWidgetViewModel()
 {
-    flush();
+    std::erase(g_views, this);
+    saveEverything();
     setEditor(nullptr);
 }
 
@@ -315,12 +341,10 @@ void NotesWidgetViewModel::unstoredChanged()
 {
     if (!m_widget)
         return;
-    if (m_widget->isNoteUnstored()) {
-        setSaveFailed(m_widget->noteStoreFailed());
+    updateSaveFailed();
+    if (m_widget->isNoteUnstored())
         return;
-    }
     // In the store at last: shown as it is there, and typed into.
-    setSaveFailed(false);
     if (m_shownNote && m_shownNote == widgetNote())
         loadShownNote(true);
 }
@@ -353,8 +377,13 @@ void NotesWidgetViewModel::edited(const AttributedText& text)
     }
     setShowHint(text.string().isEmpty());
     m_latest = text;
-    // A new edit restarts the wait.
-    m_pendingSave = Clock::shared().startSingleShot(saveDelay, [this] { flush(); });
+    // A new edit restarts the wait, within the bound that steady typing keeps.
+    const Clock::SteadyTime now = Clock::shared().steadyNow();
+    if (!m_typingSince)
+        m_typingSince = now;
+    const Clock::Duration left = *m_typingSince + saveMaxWait - now;
+    m_pendingSave = Clock::shared().startSingleShot(
+        std::clamp<Clock::Duration>(left, Clock::Duration::zero(), saveDelay), [this] { flush(); });
 }
 
 std::optional<QString> NotesWidgetViewModel::widgetNote() const
@@ -370,23 +399,115 @@ void NotesWidgetViewModel::flush()
     if (!m_pendingSave)
         return;
     m_pendingSave.reset();
+    m_typingSince.reset();
     if (!m_shownNote)
         return;
+    save(*m_shownNote, m_latest, m_widget && widgetNote() == m_shownNote);
+}
+
+void NotesWidgetViewModel::save(const QString& id, const AttributedText& text, bool ownNote)
+{
     // Mirrored views share one widget: only this view's own save is not news to it. The
     // store announces it now and writes it on the reading thread.
     const QScopedValueRollback saving(m_saving, true);
-    const bool ownNote = m_widget && widgetNote() == m_shownNote;
-    const auto written = [this, ownNote, id = *m_shownNote](std::optional<FileHeader> saved) {
-        if (saved && ownNote && m_shownNote == id)
-            m_shownCreated = saved->creationDate;
-        setSaveFailed(!saved);
-    };
     // A read asked for before this save answers with older text.
-    ++m_saves;
+    const quint64 request = ++m_saves;
+    Unwritten& unwritten = m_unwritten[id];
+    unwritten.text = text;
+    unwritten.request = request;
+    // The answer comes also once the view has gone: the store's notice keeps what failed.
+    const auto written = [self = QPointer(this), id, text, ownNote,
+                          request](const std::expected<FileHeader, QString>& saved) {
+        if (self && !self->isLatestSave(id, request))
+            return;
+        if (saved)
+            StorageNotice::shared().saved(noteKey(id));
+        else
+            StorageNotice::shared().stillUnsaved(noteKey(id), noteWhat(text), saved.error());
+        if (self)
+            self->saveAnswered(id, ownNote, saved);
+    };
     if (ownNote)
-        m_widget->saveLater(m_latest, this, written);
+        m_widget->saveLater(text, &DocumentsManager::changes(), written);
     else
-        NotesWidget::saveNoteLater(*m_shownNote, m_latest, this, written);
+        NotesWidget::saveNoteLater(id, text, &DocumentsManager::changes(), written);
+}
+
+bool NotesWidgetViewModel::isLatestSave(const QString& id, quint64 request) const
+{
+    const auto found = m_unwritten.constFind(id);
+    return found != m_unwritten.cend() && found->request == request;
+}
+
+void NotesWidgetViewModel::saveAnswered(const QString& id, bool ownNote,
+                                        const std::expected<FileHeader, QString>& saved)
+{
+    if (saved) {
+        if (ownNote && m_shownNote == id)
+            m_shownCreated = saved->creationDate;
+        m_unwritten.remove(id);
+    } else {
+        m_unwritten[id].failed = true;
+        if (!m_retry)
+            m_retry = Clock::shared().startSingleShot(retryDelay, [this] { retryFailed(); });
+    }
+    updateSaveFailed();
+}
+
+void NotesWidgetViewModel::retryFailed()
+{
+    m_retry.reset();
+    const auto unwritten = m_unwritten;
+    for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it) {
+        // The typing waiting for the shown note holds this text and more: it goes at its time.
+        if (it->failed && !(m_pendingSave && m_shownNote == it.key()))
+            save(it.key(), it->text, m_widget && widgetNote() == it.key());
+    }
+}
+
+void NotesWidgetViewModel::saveEverything()
+{
+    flush();
+    retryFailed();
+}
+
+void NotesWidgetViewModel::dropUnwritten(const QString& id)
+{
+    const auto found = m_unwritten.constFind(id);
+    if (found == m_unwritten.cend())
+        return;
+    if (found->failed)
+        StorageNotice::shared().saved(noteKey(id));
+    m_unwritten.erase(found);
+    updateSaveFailed();
+}
+
+void NotesWidgetViewModel::updateSaveFailed()
+{
+    const bool failed = std::ranges::any_of(m_unwritten, &Unwritten::failed);
+    if (!failed)
+        m_retry.reset();
+    // A migrated note that cannot be written yet shows the same.
+    setSaveFailed(failed || (m_widget && m_widget->noteStoreFailed()));
+}
+
+void NotesWidgetViewModel::writeAllNow()
+{
+    // What the reading thread still has is older: it lands first.
+    NotesReader::waitForDone();
+    for (NotesWidgetViewModel* view : g_views)
+        view->writeNow();
+}
+
+void NotesWidgetViewModel::writeNow()
+{
+    QMap<QString, AttributedText> texts;
+    for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it)
+        texts.insert(it.key(), it->text);
+    if (m_pendingSave && m_shownNote)
+        texts.insert(*m_shownNote, m_latest);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        (void)NotesWidget::writeNote(it.key(), *it);
 }
 
 void NotesWidgetViewModel::setSaveFailed(bool failed)
@@ -400,6 +521,7 @@ void NotesWidgetViewModel::setSaveFailed(bool failed)
 void NotesWidgetViewModel::cancelSave()
 {
     m_pendingSave.reset();
+    m_typingSince.reset();
 }
 
 void NotesWidgetViewModel::put(const AttributedText& text)
@@ -443,6 +565,9 @@ void NotesWidgetViewModel::noteChosen()
 
 void NotesWidgetViewModel::storeChanged(const NoteChange& change)
 {
+    // A retry of what this view could not write would bring back older text, or the note.
+    if (!m_saving)
+        dropUnwritten(change.id);
     if (!m_widget || !widgetNote() || change.id != *widgetNote())
         return;
     if (change.type == NoteChange::Type::remove) {

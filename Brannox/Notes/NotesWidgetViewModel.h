@@ -7,12 +7,14 @@
 #include "Brannox/Notes/RichTextContext.h"
 
 #include <QColor>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,12 +63,18 @@ private:
 };
 
 /// The notes widget view's wiring: it loads the widget's note (or the sample note of a preview)
-/// into the editor, saves 500 ms after the last edit, follows another note being chosen, the
-/// shown note being deleted or saved by someone else, and picks the text colour.
+/// into the editor, saves 500 ms after the last edit (and, while typing goes on, at least every
+/// 2 s), follows another note being chosen, the shown note being deleted or saved by someone
+/// else, and picks the text colour.
 ///
 /// A save still waiting is written before the text can be lost or land on another note: when
 /// the model goes away, when the application quits, and when the widget switches note (to the
 /// note it was typed into). A note that does not load on a switch clears the editor.
+///
+/// A save that cannot be written keeps its text and is tried again every 10 s, when the view
+/// goes and at quit, until it is written or someone else's save or deletion of the note
+/// replaces it; meanwhile `saveFailed` holds and the store's notice (`StorageNotice`) keeps it
+/// as unsaved.
 ///
 /// Notes are read and saved off the UI thread (`NotesWidget::loadNoteLater`, `saveLater`):
 /// until the note is in, `loading` holds, the view takes no input and an edit saves nothing.
@@ -82,7 +90,7 @@ class NotesWidgetViewModel : public QObject
         Brannox::RichTextContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(bool showHint READ showHint NOTIFY showHintChanged)
-    // The last save of what was typed could not be written (the text is still in the editor).
+    // A save of what was typed could not be written yet: its text is kept and tried again.
     Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY saveFailedChanged)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)
     // The editor does not hold the shown note yet: it is being read.
@@ -90,6 +98,10 @@ class NotesWidgetViewModel : public QObject
 
 public:
     static constexpr std::chrono::milliseconds saveDelay{500};
+    /// While typing goes on, what was typed is written at least this often.
+    static constexpr std::chrono::milliseconds saveMaxWait{2000};
+    /// A save that could not be written is tried again this long after, as a migrated note is.
+    static constexpr std::chrono::seconds retryDelay = NotesWidget::storeRetryDelay;
 
     /// The note a preview shows.
     static AttributedText sampleNote();
@@ -124,6 +136,12 @@ public:
     /// Writes a save still waiting, to the note it was typed into.
     Q_INVOKABLE void flush();
 
+    /// For an end of the process that skips the application's quit (the display connection
+    /// broke): every view's waiting save and every save not known to be written, written now on
+    /// the calling thread after what the notes' reading thread still has. Announces nothing and
+    /// touches neither the editor nor the display.
+    static void writeAllNow();
+
 Q_SIGNALS:
     void widgetChanged();
     void contextChanged();
@@ -144,6 +162,19 @@ private:
     void storeChanged(const NoteChange& change);
     void noteDeleted();
     void cancelSave();
+    /// Asks the reading thread to write `text` as the note `id`.
+    void save(const QString& id, const AttributedText& text, bool ownNote);
+    bool isLatestSave(const QString& id, quint64 request) const;
+    void saveAnswered(const QString& id, bool ownNote,
+                      const std::expected<FileHeader, QString>& saved);
+    /// Tries again every save that could not be written.
+    void retryFailed();
+    /// The waiting save and the failed ones, at the view's end and the application's quit.
+    void saveEverything();
+    /// Someone else's save or deletion of the note replaces what this view still had for it.
+    void dropUnwritten(const QString& id);
+    void updateSaveFailed();
+    void writeNow();
     void unstoredChanged();
     void setLoading(bool loading);
     /// Reads the shown note; with `replacing`, the editor holds none of it meanwhile.
@@ -173,6 +204,18 @@ private:
     std::optional<QString> m_deleting;
     AttributedText m_latest;
     std::unique_ptr<ClockTimer> m_pendingSave;
+    // The first edit the waiting save holds: steady typing is written at least every
+    // `saveMaxWait` from it.
+    std::optional<Clock::SteadyTime> m_typingSince;
+    /// The latest text this view asked to write as a note, until it is known to be written.
+    struct Unwritten
+    {
+        AttributedText text;
+        quint64 request = 0;
+        bool failed = false;
+    };
+    QMap<QString, Unwritten> m_unwritten;
+    std::unique_ptr<ClockTimer> m_retry;
     bool m_showHint = true;
     // This view's save is being written.
     bool m_saving = false;

@@ -3,6 +3,8 @@
 #include "Tirvelle/Shell/WindowManager.h"
 
 #include "Brannox/Foundation/Clock.h"
+#include "Brannox/Foundation/UserDefaults.h"
+#include "Brannox/Notes/NotesWidgetViewModel.h"
 
 #include <QFile>
 #include <QUrl>
@@ -141,6 +143,13 @@ void AppDelegate::applicationWillTerminate()
     // replace the stored widgets with an empty list.
     if (m_context && m_context->widgetsScreen())
         m_context->widgetsScreen()->saveWidgetsOnQuit();
+}
+
+void AppDelegate::writeWhatWaits()
+{
+    applicationWillTerminate();
+    (void)Brannox::UserDefaults::standard().flush();
+    Brannox::NotesWidgetViewModel::writeAllNow();
 }
 
 } // namespace Tirvelle

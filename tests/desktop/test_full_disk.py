@@ -10,6 +10,7 @@ import json
 import os
 import signal
 import subprocess
+import time
 import unittest
 
 import desktopkit as kit
@@ -71,7 +72,14 @@ class FullDiskTest(unittest.TestCase):
         found = records(path.read_bytes())
         return found[1].decode(), archived_string(found[2])
 
-    def test_typing_and_hiding_on_a_full_disk_keep_every_file_whole_and_tell(self):
+    def start_in_the_note(self):
+        """Starts the app with one stored note widget and clicks into its text; the app and the
+        widget's geometry."""
+        # One that a failed case left running would hold the settings.
+        for process in self.sandbox.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=10)
         # The widget list is written into the settings file in the sandbox's config folder,
         # which store_one_widget reads from the sandbox root: point it at the disk.
         self.sandbox.root, root = self.disk, self.sandbox.root
@@ -84,6 +92,10 @@ class FullDiskTest(unittest.TestCase):
         x, y, w, h = settled(window[0])
         kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
         self.assertTrue(kit.focused(window[0]), "the note did not take the keyboard")
+        return app, (x, y, w, h)
+
+    def test_typing_and_hiding_on_a_full_disk_keep_every_file_whole_and_tell(self):
+        app, (x, y, w, h) = self.start_in_the_note()
         kit.run("xdotool", "type", "--delay", "40", "Shopping")
         self.assertTrue(kit.wait_for(lambda: self.note() == ("Shopping", "Shopping"),
                                      timeout=10), self.note())
@@ -99,19 +111,78 @@ class FullDiskTest(unittest.TestCase):
         self.assertEqual(next((self.disk / "data").glob("**/Notes/" + NOTE_ID)).read_bytes(),
                          note_bytes)
 
-        # A change of the settings while it runs (a notification at quit would go with the
-        # process): the widgets hidden with their global shortcut.
+        # A change of the settings while it runs: the widgets hidden with their global shortcut.
         kit.run("xdotool", "key", "alt+super+t")
         told = kit.wait_for(lambda: "could not be saved" in notify_calls()[len(calls_before):],
                             timeout=15)
         self.assertTrue(told, notify_calls())
         self.assertIn("No space left on device", notify_calls())
+        calls_before = len(notify_calls())
         app.send_signal(signal.SIGTERM)
-        self.assertEqual(app.wait(timeout=15), 0)
+        # Still full at the quit: what it could not write is told, and the exit fails.
+        output, _ = app.communicate(timeout=30)
+        self.assertEqual(app.returncode, 1, output[-2000:])
+        news = notify_calls()[calls_before:]
+        self.assertIn("Your widgets and settings could not be saved when Tirvelle quit", news)
+        self.assertIn("Your note “Shopping and milk” could not be saved when Tirvelle quit", news)
         # Whole and old: the settings as before the disk filled, byte for byte.
         self.assertEqual(self.settings_file().read_bytes(), settings)
         json.loads(settings)
         self.assertEqual(self.note(), ("Shopping", "Shopping"))
+
+    def test_a_note_typed_on_a_full_disk_is_written_once_there_is_room(self):
+        # Room comes back; the failed save is tried again on its own, or at the quit.
+        for case in ("tried again while it runs", "tried again at the quit"):
+            with self.subTest(case):
+                app, (x, y, w, h) = self.start_in_the_note()
+                kit.run("xdotool", "type", "--delay", "40", "Shopping")
+                self.assertTrue(kit.wait_for(lambda: self.note() == ("Shopping", "Shopping"),
+                                             timeout=10), self.note())
+                fill(str(self.disk))
+                kit.run("xdotool", "type", "--delay", "40", " FULL-PERIOD-TEXT")
+                self.assertTrue(kit.wait_for(lambda: red_pixels(kit.screen_pixels(x, y, w, h))
+                                             > 20, timeout=10), "no \"Not saved\" on the note")
+                os.remove(self.disk / "junk")
+                typed = ("Shopping FULL-PERIOD-TEXT", "Shopping FULL-PERIOD-TEXT")
+                if case == "tried again while it runs":
+                    self.assertTrue(kit.wait_for(lambda: self.note() == typed, timeout=30),
+                                    self.note())
+                    gone = kit.wait_for(lambda: red_pixels(kit.screen_pixels(x, y, w, h)) == 0,
+                                        timeout=10)
+                    self.assertTrue(gone, "\"Not saved\" stayed once the note was written")
+                app.send_signal(signal.SIGTERM)
+                self.assertEqual(app.wait(timeout=15), 0)
+                self.assertEqual(self.note(), typed)
+                os.remove(next((self.disk / "data").glob("**/Notes/" + NOTE_ID)))
+
+    def test_a_save_that_fails_at_quit_is_told_and_the_exit_fails(self):
+        # What the quit itself writes: the widget list of a widget added a moment before (its
+        # own save would come 5 s later), or a note typed a moment before.
+        for case in ("a widget just added", "a note just typed"):
+            with self.subTest(case):
+                app, _ = self.start_in_the_note()
+                notes = lambda: [line for line in widget_titles()
+                                 if line.endswith("Sticky Notes — Tirvelle")]
+                calls_before = len(notify_calls())
+                fill(str(self.disk))
+                if case == "a widget just added":
+                    kit.run("xdotool", "key", "alt+super+n")
+                    self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10),
+                                    widget_titles())
+                else:
+                    kit.run("xdotool", "type", "--delay", "40", "milk")
+                    # The quit a moment after the last key, as a user's would.
+                    time.sleep(0.1)
+                app.send_signal(signal.SIGTERM)
+                output, _ = app.communicate(timeout=30)
+                status = app.returncode
+                news = notify_calls()[calls_before:]
+                self.assertIn("could not be saved when Tirvelle quit", news)
+                self.assertIn("No space left on device", news)
+                self.assertIn("Not saved at quit", output)
+                self.assertNotEqual(status, 0)
+                os.remove(self.disk / "junk")
+                kit.wait_for(lambda: not widget_titles(), timeout=10)
 
     def test_a_settings_folder_that_cannot_be_written_is_told_at_start(self):
         (self.disk / "config" / "tirvelle").mkdir()
@@ -157,8 +228,14 @@ class FullDiskTest(unittest.TestCase):
             notify_calls()[len(calls_before):])
         self.assertEqual(task.read_bytes(), TASK)
         self.assertEqual(sorted(p.name for p in tasks.iterdir()), ["task-1.ics"])
+        calls_before = len(notify_calls())
         app.send_signal(signal.SIGTERM)
-        self.assertEqual(app.wait(timeout=15), 0)
+        # The settings it could not write while the disk was full are still unsaved at the
+        # quit: told, and the exit fails.
+        output, _ = app.communicate(timeout=30)
+        self.assertEqual(app.returncode, 1, output[-2000:])
+        self.assertIn("Your widgets and settings could not be saved when Tirvelle quit",
+                      notify_calls()[calls_before:])
         self.assertEqual(task.read_bytes(), TASK)
 
 

@@ -4,11 +4,14 @@ sample note of a widget stored without a note becomes its note. The note file is
 with python3's own reading of the store's records and of the keyed archive in them."""
 
 import json
+import os
 import plistlib
 import signal
 import struct
+import subprocess
 import time
 import unittest
+from pathlib import Path
 
 import desktopkit as kit
 from test_emoji import (geometry, set_clipboard, settled, store_one_widget, stored_list,
@@ -210,6 +213,86 @@ class NotesDesktopTest(unittest.TestCase):
         self.assertGreater(drawn[2], drawn[1] + 20, drawn)
         self.quit(app)
         self.assertEqual(self.note(), expected)
+
+
+    def test_steady_typing_is_written_at_least_every_2_s(self):
+        app = self.start_and_click_into_the_note()
+        # A key every 0.2 s (xdotool's delay is split between the press and the release), never
+        # the pause after which a note is written; then the process is killed at once, as a
+        # power cut would end it.
+        text = "steady typing with never a pause in it, on and on"
+        kit.run("xdotool", "type", "--delay", "400", text)
+        app.send_signal(signal.SIGKILL)
+        app.wait(timeout=10)
+        stored = self.note()
+        self.assertIsNotNone(stored, "nothing of 10 s of typing was written")
+        # All but the last 2 s (10 keys), and a few keys more on a loaded machine.
+        self.assertTrue(text.startswith(stored[1]), stored)
+        self.assertGreaterEqual(len(stored[1]), len(text) - 15, stored)
+
+
+class NotesLostDisplayTest(unittest.TestCase):
+    """The X server goes away under the running app (as when it crashes): the app ends at once,
+    and what was typed a moment before and a widget added a moment before are stored."""
+
+    def setUp(self):
+        # A display of its own, with its own window manager, that the test can kill.
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                      "1920x1080x24", "-nolisten", "tcp"], pass_fds=(write,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as numbers:
+            number = numbers.readline().strip()
+        self.assertTrue(number, "Xvfb did not start")
+        self.display = os.environ["DISPLAY"]
+        os.environ["DISPLAY"] = ":" + number
+        rc = Path(__file__).resolve().parents[2] / "scripts" / "desktop" / "openbox-rc.xml"
+        self.wm = subprocess.Popen(["openbox", "--config-file", str(rc)],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertTrue(kit.wait_for(lambda: "window id" in kit.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout),
+            "no window manager on the test's display")
+        self.sandbox = kit.AppSandbox()
+        kit.run("xdotool", "mousemove", "1500", "500")
+        self.path = store_one_widget(self.sandbox,
+                                     {"type": "notes", "size": "medium", "id": NOTE_ID})
+
+    def tearDown(self):
+        self.sandbox.close()
+        for process in (self.wm, self.xvfb):
+            if process.poll() is None:
+                process.kill()
+            process.wait(timeout=10)
+        os.environ["DISPLAY"] = self.display
+
+    def note(self):
+        path = next((self.sandbox.root / "data").glob("**/Notes/" + NOTE_ID), None)
+        return archived_string(records(path.read_bytes())[2]) if path else None
+
+    def test_typing_and_a_new_widget_are_stored_when_the_display_goes(self):
+        app = self.sandbox.start()
+        notes = lambda: [line.split()[0] for line in widget_titles()
+                         if line.endswith("Sticky Notes — Tirvelle")]
+        window = kit.wait_for(notes, timeout=20)
+        self.assertTrue(window, widget_titles())
+        x, y, w, h = settled(window[0])
+        # A new widget: the list's own save would come 5 s later.
+        kit.run("xdotool", "key", "alt+super+n")
+        self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10), widget_titles())
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 40), "click", "1")
+        self.assertTrue(kit.focused(window[0]), "the note did not take the keyboard")
+        # The server killed 0.3 s after the last key: the note's own save would come 0.5 s after
+        # it, the list's 5 s after the add.
+        kit.run("xdotool", "type", "--delay", "40", "last words")
+        time.sleep(0.3)
+        self.xvfb.kill()
+        self.xvfb.wait(timeout=10)
+        output, _ = app.communicate(timeout=30)
+        self.assertIn("The X11 connection broke", output)
+        self.assertEqual(self.note(), "last words", output[-2000:])
+        self.assertEqual([widget["type"] for widget in stored_list(self.path)],
+                         ["notes", "notes"], output[-2000:])
 
 
 class NotesSampleTest(unittest.TestCase):

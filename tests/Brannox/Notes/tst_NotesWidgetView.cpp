@@ -1,6 +1,7 @@
 #include "tests/Support/TestMain.h"
 
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StorageNotice.h"
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Foundation/WidgetWindow.h"
 #include "Brannox/Notes/DocumentsManager.h"
@@ -84,6 +85,16 @@ std::optional<QString> storedText(const QString& id)
         return u"(the reading thread never finished)"_qs;
     const auto text = NotesWidget::loadNote(id);
     return text ? std::optional<QString>(text->string()) : std::nullopt;
+}
+
+/// What the store's notice still lists as unsaved under that name.
+std::optional<StorageNotice::Unsaved> unsavedNote(const QString& what)
+{
+    for (const StorageNotice::Unsaved& each : StorageNotice::shared().unsaved()) {
+        if (each.what == what)
+            return each;
+    }
+    return std::nullopt;
 }
 
 /// Notes saved one after another, oldest first.
@@ -202,8 +213,8 @@ private Q_SLOTS:
         QVERIFY(view.model->showHint());
         QSignalSpy changes(&DocumentsManager::changes(), &NotesChangeStream::changed);
 
-        // Two seconds of typing, a key every 100 ms.
-        for (int i = 0; i < 20; ++i) {
+        // A second and a half of typing, a key every 100 ms: shorter than the bound.
+        for (int i = 0; i < 15; ++i) {
             view.type(QStringLiteral("x"));
             QVERIFY(!view.model->showHint());
             m_clock.advance(100ms);
@@ -217,7 +228,7 @@ private Q_SLOTS:
         const auto change = changes.first().first().value<NoteChange>();
         QCOMPARE(change.id, *widget.id());
         QCOMPARE(change.object, &widget);
-        QCOMPARE(storedText(*widget.id()), QString(20, u'x'));
+        QCOMPARE(storedText(*widget.id()), QString(15, u'x'));
         m_clock.advance(10s);
         QCOMPARE(changes.size(), 1);
 
@@ -225,6 +236,43 @@ private Q_SLOTS:
         QTextCursor(&view.document).select(QTextCursor::Document);
         view.document.setPlainText(QString());
         QVERIFY(view.model->showHint());
+    }
+
+    // Typing that never pauses for the wait is written at least every 2 s all the same: at any
+    // moment the note holds everything typed more than 2 s before.
+    void steadyTypingIsWrittenAtLeastEvery2s_data()
+    {
+        QTest::addColumn<int>("keyEveryMs");
+        QTest::newRow("a key every 100 ms") << 100;
+        QTest::newRow("a key every 200 ms") << 200;
+        QTest::newRow("a key every 450 ms") << 450;
+    }
+    void steadyTypingIsWrittenAtLeastEvery2s()
+    {
+        QFETCH(int, keyEveryMs);
+        NotesWidget widget(false);
+        ShownNote view(&widget);
+        const std::chrono::milliseconds every(keyEveryMs);
+        const auto start = m_clock.elapsed();
+        QList<Clock::Duration> typedAt;
+        while (m_clock.elapsed() - start < 8s) {
+            view.type(QStringLiteral("k"));
+            typedAt.append(m_clock.elapsed());
+            m_clock.advance(every);
+            const auto due = m_clock.elapsed() - NotesWidgetViewModel::saveMaxWait;
+            const qsizetype written = std::count_if(
+                typedAt.cbegin(), typedAt.cend(), [due](Clock::Duration at) { return at <= due; });
+            QVERIFY2(storedText(*widget.id()).value_or(QString()).size() >= written,
+                     qPrintable(u"%1 of %2 keys written after %3 ms"_qs
+                                    .arg(storedText(*widget.id()).value_or(QString()).size())
+                                    .arg(typedAt.size())
+                                    .arg(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             m_clock.elapsed() - start)
+                                             .count())));
+        }
+        // The last keys once the typing stops, within the wait after them.
+        m_clock.advance(NotesWidgetViewModel::saveDelay);
+        QCOMPARE(storedText(*widget.id()), QString(typedAt.size(), u'k'));
     }
 
     // Quitting or closing the widget within the wait keeps what was typed.
@@ -600,6 +648,68 @@ private Q_SLOTS:
             QCOMPARE(file.readAll(), before);
             disk.empty();
         }
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
+    }
+
+    // A save that failed on a full disk keeps its text and "Not saved" until it is written: the
+    // store's notice lists it meanwhile, it is tried again every 10 s, at quit and when the view
+    // goes, to the note it was typed into.
+    void aFailedSaveIsKeptUntilItIsWritten_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("tried again after 10 s") << u"wait"_qs;
+        QTest::newRow("tried again at quit") << u"quit"_qs;
+        QTest::newRow("written when the view goes") << u"view goes"_qs;
+        QTest::newRow("written to its note after a switch") << u"switch"_qs;
+    }
+    void aFailedSaveIsKeptUntilItIsWritten()
+    {
+        QFETCH(QString, then);
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(disk.path());
+        NotesWidget widget(false);
+        const QString id = *widget.id();
+        {
+            ShownNote view(&widget);
+            view.type(u"Groceries"_qs);
+            m_clock.advance(500ms);
+            QCOMPARE(storedText(id), u"Groceries"_qs);
+            disk.fill();
+            view.type(u" and bread"_qs);
+            m_clock.advance(500ms);
+            QVERIFY(Tirvelle::Test::readingThreadDone());
+            QVERIFY(view.model->saveFailed());
+            const auto unsaved = unsavedNote(u"Your note “Groceries and bread”"_qs);
+            QVERIFY(unsaved);
+            QVERIFY2(unsaved->why.contains(u"No space left on device"_qs),
+                     qPrintable(unsaved->why));
+            // Still full at the first retry: still kept, and tried again later.
+            m_clock.advance(NotesWidgetViewModel::retryDelay);
+            QVERIFY(Tirvelle::Test::readingThreadDone());
+            QVERIFY(view.model->saveFailed());
+            QCOMPARE(storedText(id), u"Groceries"_qs);
+            if (then == u"switch"_qs)
+                widget.newNote();
+            disk.empty();
+            if (then == u"wait"_qs || then == u"switch"_qs) {
+                m_clock.advance(NotesWidgetViewModel::retryDelay);
+                QVERIFY(Tirvelle::Test::readingThreadDone());
+                QVERIFY(!view.model->saveFailed());
+            } else if (then == u"quit"_qs) {
+                QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+                QVERIFY(Tirvelle::Test::readingThreadDone());
+                QVERIFY(!view.model->saveFailed());
+            } else {
+                view.model.reset();
+            }
+            QCOMPARE(storedText(id), u"Groceries and bread"_qs);
+            if (then == u"switch"_qs)
+                QVERIFY(!storedText(*widget.id()));
+        }
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QVERIFY(!unsavedNote(u"Your note “Groceries and bread”"_qs));
         UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
     }
 
