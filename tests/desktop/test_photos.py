@@ -2,9 +2,10 @@
 stored on an album of videos only (what the gallery stored for a library whose first album was
 "Clips") shows the built-in pictures, also after a restart; one added from the side panel's
 gallery with the pointer takes the first album that holds a picture and shows it, or over albums
-of videos only the built-in pictures, also after a restart; and the album grid of its options
-popover, and the video widget's file grid, close on a choice, after which a click on the desktop
-closes the popover."""
+of videos only the built-in pictures, also after a restart; share shows over an album's own
+pictures, never over the built-in ones; and the album grid of its options popover, and the
+video widget's file grid, close on a choice, after which a click on the desktop closes the
+popover."""
 
 import subprocess
 import unittest
@@ -16,6 +17,8 @@ from test_side_panel import SONOMA, green_box, panel
 from test_widgets_desktop import stored_widgets, store_widgets, widget_windows
 
 PHOTOS = "Photos — Tirvelle"
+# A widget window's strip for its hover overlay, above the widget.
+STRIP = 20
 # The album picker of the photos page: the second row of its first card (the "Source" row, a
 # separator, then the album row), its button at the right end, 16 in; the page's body starts
 # after the arrow (10) and the page's margin (12).
@@ -183,6 +186,35 @@ class PhotosAppTest(unittest.TestCase):
         self.assertTrue(restored, "the added widget did not come back to its place")
         self.assertTrue(kit.wait_for(lambda: colours(restored[0]) > 50, timeout=20),
                         "after a restart the added photos widget is an empty card")
+
+    def test_share_is_offered_over_the_users_pictures_only(self):
+        make_pictures(self.pictures / "Trips", "one.png", "two.png")
+        make_clip(self.pictures / "Clips" / "clip.mp4")
+        # album: whether its widget offers share (an album of videos only shows built-in
+        # pictures in its place).
+        for album, offered in (("Trips", True), ("Clips", False)):
+            with self.subTest(album=album):
+                window, *_ = self.start_with_photos({"photoSource": "album", "album": album})
+                self.addCleanup(lambda process=self.process: process.poll() is None
+                                and process.terminate())
+                x, y, w, h = kit.drawn(window)
+                self.assertTrue(kit.wait_for(lambda: colours(window) > 50, timeout=20),
+                                "the photos widget is an empty card")
+                before = kit.settled_pixels(x, y, w, h)
+                # The pointer over the picture's middle brings the hover controls: back and
+                # forward at the bottom, share at the top left (8 in, 30 square, under the
+                # window's strip).
+                kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
+                bottom = (x, y + h - 40, w, 40)
+                self.assertTrue(kit.settled_pixels(*bottom, before=before[3 * w * (h - 40):],
+                                                   timeout=20), "no hover controls")
+                share = (x + 8, y + STRIP + 8, 30, 30)
+                corner = b"".join(before[3 * (row * w + 8):3 * (row * w + 38)]
+                                  for row in range(STRIP + 8, STRIP + 38))
+                self.assertEqual(kit.screen_pixels(*share) != corner, offered,
+                                 "share is offered" if not offered else "share is not offered")
+                kit.run("xdotool", "mousemove", "2500", "500")
+                self.quit()
 
     def test_a_choice_in_the_album_grid_closes_it_and_a_click_outside_the_popover(self):
         make_pictures(self.pictures / "Trips", "one.png")
