@@ -2,12 +2,12 @@
 
 #include "Brannox/Apps/Application.h"
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Platform/FolderOpener.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QProcess>
-#include <QUrl>
 
 namespace Brannox {
 
@@ -37,32 +37,10 @@ bool ApplicationLauncher::fail(const QString& id, const QString& message)
 
 bool ApplicationLauncher::openHomeFolder()
 {
+    // Our own address of our own folder: nothing of the stored text reaches the opener.
     const QString id = Application::homeFolderId;
-    const QString message = tr("No file manager could open the home folder");
-    // Our own address of our own folder: nothing of the stored text reaches the opener. The
-    // opener's answer is awaited, since it fails after starting when nothing opens folders.
-    auto* opener = new QProcess(this);
-    opener->setProgram(QStringLiteral("xdg-open"));
-    opener->setArguments({QUrl::fromLocalFile(QDir::homePath()).toString()});
-    opener->setStandardInputFile(QProcess::nullDevice());
-    connect(opener, &QProcess::finished, this,
-            [this, opener, id, message](int code, QProcess::ExitStatus status) {
-                opener->deleteLater();
-                if (status != QProcess::NormalExit || code != 0) {
-                    Sherlog::warning(
-                        QStringLiteral("xdg-open could not open the home folder (%1)").arg(code));
-                    fail(id, message);
-                }
-            });
-    connect(opener, &QProcess::errorOccurred, this,
-            [this, opener, id, message](QProcess::ProcessError error) {
-                if (error != QProcess::FailedToStart)
-                    return;
-                opener->deleteLater();
-                Sherlog::warning(QStringLiteral("xdg-open is missing"));
-                fail(id, message);
-            });
-    opener->start();
+    FolderOpener::open(QDir::homePath(), this,
+                       [this, id] { fail(id, tr("No file manager could open the home folder")); });
     return true;
 }
 

@@ -51,14 +51,8 @@ WidgetContentView {
         function onLaunchFailed(id, message) {
             if (id !== view.launchedEntry)
                 return
-            failureText.text = message
-            failureTimer.restart()
+            failureNotice.show(message)
         }
-    }
-    Timer {
-        id: failureTimer
-        interval: 4000
-        onTriggered: failureText.text = ""
     }
 
     // What the grid shows and keeps, and its rows and padding, as texts for tools and tests.
@@ -319,28 +313,8 @@ WidgetContentView {
     }
 
     // A start that failed, told for a few seconds over the grid.
-    Rectangle {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
-        width: Math.min(parent.width - 16, failureText.implicitWidth + 20)
-        height: failureText.implicitHeight + 10
-        radius: 8
-        color: Qt.rgba(0, 0, 0, 0.75)
-        visible: failureText.text !== ""
-        Text {
-            id: failureText
-            objectName: "launchFailure"
-            anchors.fill: parent
-            anchors.leftMargin: 10
-            anchors.rightMargin: 10
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            font.family: Fonts.system
-            font.pixelSize: 12
-            color: "white"
-        }
+    FailureNotice {
+        id: failureNotice
+        objectName: "launchFailure"
     }
 }

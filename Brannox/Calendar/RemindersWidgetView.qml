@@ -96,6 +96,16 @@ WidgetContentView {
             }
             model: list.reminders
 
+            // The new-reminder field stays in view while it has the keyboard: each add reloads
+            // the list (a new model) one row longer, which would leave the field below the
+            // card's edge.
+            function keepFieldInView() {
+                if (footerItem && (footerItem.field.activeFocus || fieldLostKeyboard))
+                    positionViewAtEnd()
+            }
+            onModelChanged: Qt.callLater(keepFieldInView)
+            onCountChanged: Qt.callLater(keepFieldInView)
+
             delegate: Item {
                 id: row
                 required property var modelData
@@ -183,6 +193,7 @@ WidgetContentView {
                 Behavior on height {
                     NumberAnimation { duration: 200 }
                 }
+                onHeightChanged: Qt.callLater(rows.keepFieldInView)
                 Row {
                     id: newRow
                     y: 4
@@ -205,6 +216,8 @@ WidgetContentView {
                         clip: true
                         onActiveFocusChanged: {
                             view.wasClickOutside = false
+                            if (activeFocus)
+                                Qt.callLater(rows.keepFieldInView)
                             // Taken by a row made current (the list has no other).
                             if (!activeFocus && rows.currentIndex !== -1)
                                 rows.fieldLostKeyboard = true

@@ -12,6 +12,10 @@ Item {
     default property alias details: detailsHolder.data
     readonly property bool hasDetails: detailsHolder.children.length > 0
     readonly property real maximumCardWidth: 223
+    // The width inside the card, which details that wrap take, and the card's height without
+    // them, which details that must fit a height leave out.
+    readonly property real detailsWidth: column.width
+    readonly property real heightBesideDetails: 2 * column.y + detailsHolder.y
 
     implicitWidth: maximumCardWidth + 2 * 8
     implicitHeight: card.height + 2 * 8

@@ -40,6 +40,7 @@ list(APPEND BRANNOX_QML_FILES
     Controls/DraggableImageView.qml
     Controls/DynamicBackground.qml
     Controls/EmptyStateView.qml
+    Controls/FailureNotice.qml
     Controls/GaugeView.qml
     Controls/HoverButton.qml
     Controls/HoverButtonStyle.qml

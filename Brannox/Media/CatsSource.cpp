@@ -63,7 +63,7 @@ PhotoFetch CatsSource::nextItem()
     if (image.isNull())
         return std::unexpected(
             QStringLiteral("The built-in picture %1 is missing").arg(resource.name));
-    return PhotoItem::data(image, bytes);
+    return PhotoItem::builtIn(image, bytes);
 }
 
 QFuture<PhotoFetch> CatsSource::fetchImage(bool, MediaOrientation, QSize) const

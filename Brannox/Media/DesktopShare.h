@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace Brannox {
 
 /// What the desktop offers for a file the user shares from a media widget. The share button
@@ -20,8 +22,9 @@ public:
     virtual void copy(const QString& path, const QImage& picture) = 0;
     /// Opens the file with the user's default program for its type.
     virtual void open(const QString& path) = 0;
-    /// Shows the file selected in the file manager.
-    virtual void showInFolder(const QString& path) = 0;
+    /// Shows the file selected in the file manager; `notShown` (when given) runs once nothing
+    /// on the desktop could show it.
+    virtual void showInFolder(const QString& path, std::function<void()> notShown) = 0;
     /// A new e-mail with the file attached, in the user's mail program.
     virtual void email(const QString& path) = 0;
 

@@ -1,8 +1,10 @@
 #include "Brannox/Media/FreedesktopShare.h"
 
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Platform/FolderOpener.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -34,7 +36,7 @@ void FreedesktopShare::open(const QString& path)
         Sherlog::error(QStringLiteral("No program opens %1").arg(path));
 }
 
-void FreedesktopShare::showInFolder(const QString& path)
+void FreedesktopShare::showInFolder(const QString& path, std::function<void()> notShown)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
@@ -42,13 +44,15 @@ void FreedesktopShare::showInFolder(const QString& path)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, path] {
-        watcher->deleteLater();
-        if (!watcher->isError())
-            return;
-        // No file manager on the bus: the folder at least.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, path, notShown = std::move(notShown)] {
+                         watcher->deleteLater();
+                         if (!watcher->isError())
+                             return;
+                         // No file manager on the bus: the folder at least.
+                         FolderOpener::open(QFileInfo(path).absolutePath(),
+                                            QCoreApplication::instance(), notShown);
+                     });
 }
 
 QStringList FreedesktopShare::emailCommand(const QString& path)

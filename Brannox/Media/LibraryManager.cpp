@@ -240,9 +240,9 @@ bool LibraryManager::isNotDetermined()
     return !QFileInfo::exists(root());
 }
 
-void LibraryManager::showFolder()
+void LibraryManager::showFolder(std::function<void()> notShown)
 {
-    DesktopShare::shared().showInFolder(root());
+    DesktopShare::shared().showInFolder(root(), std::move(notShown));
 }
 
 void LibraryManager::requestAuthorizationIfNeeded()

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -36,8 +37,9 @@ public:
     /// Makes the folder when it does not exist; the answer is read with `isAuthorized()`.
     static void requestAuthorizationIfNeeded();
     /// Shows the library's folder in the file manager: where a folder that cannot be read gets
-    /// its permissions back (the desktop has no privacy page of its own for it).
-    static void showFolder();
+    /// its permissions back (the desktop has no privacy page of its own for it). `notShown`
+    /// (when given) runs once nothing on the desktop could show it.
+    static void showFolder(std::function<void()> notShown = {});
 
     /// "Favorites" first, then the other subfolders by name; empty without access.
     static QList<LibraryAlbum> albums();

@@ -70,7 +70,7 @@ void MediaShare::hand(Action action, const std::optional<QString>& path, const Q
         desktop.open(*path);
         break;
     case Action::showInFolder:
-        desktop.showInFolder(*path);
+        desktop.showInFolder(*path, {});
         break;
     case Action::email:
         desktop.email(*path);

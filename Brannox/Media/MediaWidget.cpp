@@ -6,6 +6,8 @@
 #include "Brannox/Media/LocalURLSource.h"
 #include "Brannox/Media/RemoteURLSource.h"
 
+#include <QPointer>
+
 namespace Brannox {
 
 void MediaWidget::setRepeatMode(bool repeat)
@@ -82,9 +84,13 @@ QString MediaWidget::libraryFolder() const
     return LibraryManager::root();
 }
 
-void MediaWidget::showLibraryFolder() const
+void MediaWidget::showLibraryFolder()
 {
-    LibraryManager::showFolder();
+    LibraryManager::showFolder([widget = QPointer(this)] {
+        if (widget)
+            Q_EMIT widget->libraryFolderNotShown(
+                tr("No file manager could open the picture folder"));
+    });
 }
 
 } // namespace Brannox

@@ -61,9 +61,9 @@ public:
     /// A file row's choice (its stored keys); nothing when they do not decode.
     Q_INVOKABLE void useFiles(const QVariantMap& filesSource);
     /// The picture library's folder, and showing it in the file manager (the permission
-    /// prompt's "Enable").
+    /// prompt's "Enable"); `libraryFolderNotShown` tells the user when nothing could.
     Q_INVOKABLE QString libraryFolder() const;
-    Q_INVOKABLE void showLibraryFolder() const;
+    Q_INVOKABLE void showLibraryFolder();
 
 Q_SIGNALS:
     void repeatModeChanged();
@@ -71,6 +71,8 @@ Q_SIGNALS:
     void originalRatioChanged();
     void pickLayoutChanged();
     void mediaSourceChanged();
+    /// What to tell the user of a `showLibraryFolder` that showed nothing.
+    void libraryFolderNotShown(const QString& message);
 
 protected:
     using BaseWidget::BaseWidget;

@@ -21,18 +21,7 @@ PhotoItem coveringItem(const PhotoItem& item, QSize size)
     const QSize covering = image.size().scaled(size, Qt::KeepAspectRatioByExpanding);
     if (covering.width() >= image.width() || covering.height() >= image.height())
         return item;
-    const QImage scaled = image.scaled(covering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return std::visit(
-        [&](const auto& origin) {
-            using Origin = std::decay_t<decltype(origin)>;
-            if constexpr (std::is_same_v<Origin, QUrl>)
-                return PhotoItem::file(scaled, origin);
-            else if constexpr (std::is_same_v<Origin, MediaAsset>)
-                return PhotoItem::asset(scaled, origin);
-            else
-                return PhotoItem::data(scaled, origin);
-        },
-        item.origin());
+    return item.withImage(image.scaled(covering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace
@@ -85,6 +74,12 @@ ShareItem PhotoSequence::shareItem() const
 {
     const auto item = currentItem();
     return item ? ShareItem::of(*item) : ShareItem();
+}
+
+bool PhotoSequence::showsBuiltInPicture() const
+{
+    const auto item = currentItem();
+    return item && item->isBuiltIn();
 }
 
 MediaOrientation PhotoSequence::orientationFor(WidgetSizeType size, bool pickLayout)

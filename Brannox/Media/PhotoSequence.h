@@ -34,6 +34,7 @@ class PhotoSequence : public QObject
     Q_PROPERTY(QImage currentImage READ currentImage NOTIFY currentItemChanged)
     Q_PROPERTY(bool hasCurrentItem READ hasCurrentItem NOTIFY currentItemChanged)
     Q_PROPERTY(Brannox::ShareItem shareItem READ shareItem NOTIFY currentItemChanged)
+    Q_PROPERTY(bool showsBuiltInPicture READ showsBuiltInPicture NOTIFY currentItemChanged)
     Q_PROPERTY(int historyIndex READ historyIndex NOTIFY currentItemChanged)
     Q_PROPERTY(bool isPhotoReloading READ isPhotoReloading NOTIFY isPhotoReloadingChanged)
 
@@ -54,6 +55,9 @@ public:
     QImage currentImage() const;
     bool hasCurrentItem() const { return currentItem().has_value(); }
     ShareItem shareItem() const;
+    /// The picture shown is one of the built-in pictures, also one standing in for a source
+    /// that gave none.
+    bool showsBuiltInPicture() const;
     bool isPhotoReloading() const { return m_isPhotoReloading; }
     bool isTimerRunning() const { return m_timer != nullptr; }
     bool hasPreloadingTask() const { return m_preloading.has_value(); }

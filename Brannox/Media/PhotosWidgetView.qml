@@ -98,8 +98,10 @@ WidgetContentView {
                 ShareMediaButton {
                     id: share
                     objectName: "share"
-                    // The built-in pictures are ours, not the user's to hand on.
-                    visible: view.widget ? view.widget.sourceKind !== "cats" : false
+                    // The built-in pictures are ours, not the user's to hand on: also those
+                    // standing in for a source that gives no picture.
+                    visible: view.widget ? view.widget.sourceKind !== "cats"
+                                           && !sequence.showsBuiltInPicture : false
                     width: 30
                     height: 30
                     item: sequence.shareItem

@@ -22,6 +22,9 @@ list(APPEND BRANNOX_SOURCES
     Platform/DBusMethodCall.h Platform/DBusMethodCall.cpp
 )
 list(APPEND BRANNOX_SOURCES
+    Platform/FolderOpener.h Platform/FolderOpener.cpp
+)
+list(APPEND BRANNOX_SOURCES
     Platform/PaletteAppearance.h
     Platform/PortalAppearance.h Platform/PortalAppearance.cpp
 )

@@ -25,7 +25,10 @@ public:
         calls.append({"copy", path, picture});
     }
     void open(const QString& path) override { calls.append({"open", path, {}}); }
-    void showInFolder(const QString& path) override { calls.append({"showInFolder", path, {}}); }
+    void showInFolder(const QString& path, std::function<void()>) override
+    {
+        calls.append({"showInFolder", path, {}});
+    }
     void email(const QString& path) override { calls.append({"email", path, {}}); }
 
     /// The paths handed over with `action`, in order.

@@ -2,13 +2,17 @@
 stored on an album of videos only (what the gallery stored for a library whose first album was
 "Clips") shows the built-in pictures, also after a restart; one added from the side panel's
 gallery with the pointer takes the first album that holds a picture and shows it, or over albums
-of videos only the built-in pictures, also after a restart; and the album grid of its options
-popover, and the video widget's file grid, close on a choice, after which a click on the desktop
-closes the popover."""
+of videos only the built-in pictures, also after a restart; share shows over an album's own
+pictures, never over the built-in ones; and the album grid of its options popover, and the
+video widget's file grid, close on a choice, after which a click on the desktop closes the
+popover. In widget-host, the photos and video widgets' prompt for a picture folder they cannot
+read: its card lies inside the widget with its text inside it at every size, and "Enable" where
+nothing can show the folder tells the user."""
 
 import subprocess
 import unittest
 from pathlib import Path
+from types import SimpleNamespace
 
 import desktopkit as kit
 from test_options_popover import click, popovers
@@ -16,6 +20,8 @@ from test_side_panel import SONOMA, green_box, panel
 from test_widgets_desktop import stored_widgets, store_widgets, widget_windows
 
 PHOTOS = "Photos — Tirvelle"
+# A widget window's strip for its hover overlay, above the widget.
+STRIP = 20
 # The album picker of the photos page: the second row of its first card (the "Source" row, a
 # separator, then the album row), its button at the right end, 16 in; the page's body starts
 # after the arrow (10) and the page's margin (12).
@@ -184,6 +190,35 @@ class PhotosAppTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: colours(restored[0]) > 50, timeout=20),
                         "after a restart the added photos widget is an empty card")
 
+    def test_share_is_offered_over_the_users_pictures_only(self):
+        make_pictures(self.pictures / "Trips", "one.png", "two.png")
+        make_clip(self.pictures / "Clips" / "clip.mp4")
+        # album: whether its widget offers share (an album of videos only shows built-in
+        # pictures in its place).
+        for album, offered in (("Trips", True), ("Clips", False)):
+            with self.subTest(album=album):
+                window, *_ = self.start_with_photos({"photoSource": "album", "album": album})
+                self.addCleanup(lambda process=self.process: process.poll() is None
+                                and process.terminate())
+                x, y, w, h = kit.drawn(window)
+                self.assertTrue(kit.wait_for(lambda: colours(window) > 50, timeout=20),
+                                "the photos widget is an empty card")
+                before = kit.settled_pixels(x, y, w, h)
+                # The pointer over the picture's middle brings the hover controls: back and
+                # forward at the bottom, share at the top left (8 in, 30 square, under the
+                # window's strip).
+                kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
+                bottom = (x, y + h - 40, w, 40)
+                self.assertTrue(kit.settled_pixels(*bottom, before=before[3 * w * (h - 40):],
+                                                   timeout=20), "no hover controls")
+                share = (x + 8, y + STRIP + 8, 30, 30)
+                corner = b"".join(before[3 * (row * w + 8):3 * (row * w + 38)]
+                                  for row in range(STRIP + 8, STRIP + 38))
+                self.assertEqual(kit.screen_pixels(*share) != corner, offered,
+                                 "share is offered" if not offered else "share is not offered")
+                kit.run("xdotool", "mousemove", "2500", "500")
+                self.quit()
+
     def test_a_choice_in_the_album_grid_closes_it_and_a_click_outside_the_popover(self):
         make_pictures(self.pictures / "Trips", "one.png")
         window, *_ = self.start_with_photos({"photoSource": "album", "album": "Trips"})
@@ -242,6 +277,127 @@ class PhotosAppTest(unittest.TestCase):
         click(900, 700)  # the desktop of the other monitor
         self.assertTrue(kit.wait_for(lambda: not popovers(), timeout=5),
                         "a click on the desktop left the popover open")
+
+
+# The widgets' frames in widget-host's kind mode (KindSizes.qml), 155 points a cell and 20
+# between, and whether the prompt's card has room for its help line there.
+FRAMES = {"small": (155, 155, False), "medium": (330, 155, True), "large": (330, 330, True),
+          "xLarge": (330, 680, True), "xLandscapeLarge": (680, 330, True)}
+SCREEN_HEIGHT = 1080
+# The prompt's card is filled with the pane's window colour.
+CARD = {"": (0xEC, 0xEC, 0xEC), "dark-": (0x32, 0x32, 0x32)}
+
+
+def card_region(data, width, height, start, colour):
+    """The bounding box (left, top, right, bottom) of the pixels of `colour` reached from
+    `start` through pixels of that colour: the card's fill around what is drawn on it."""
+    def at(x, y):
+        i = 3 * (y * width + x)
+        return tuple(data[i:i + 3])
+    seen = {start}
+    todo = [start]
+    while todo:
+        x, y = todo.pop()
+        for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if 0 <= nx < width and 0 <= ny < height and (nx, ny) not in seen \
+                    and at(nx, ny) == colour:
+                seen.add((nx, ny))
+                todo.append((nx, ny))
+    xs = [x for x, _ in seen]
+    ys = [y for _, y in seen]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+class PermissionPromptTest(unittest.TestCase):
+    """The photos and video widgets over a picture library that cannot be read (the picture
+    folder is a file), in widget-host's kind mode: their prompt's card, at every size."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sandbox = kit.AppSandbox()
+        cls.sandbox.env.update(QT_MEDIA_BACKEND="gstreamer", PULSE_SERVER="unix:/nonexistent")
+        (Path(cls.sandbox.env["HOME"]) / "Pictures").write_text("not a folder")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sandbox.close()
+
+    def host(self, kind, size, env=None):
+        kit.run("xdotool", "mousemove", "1500", "900")
+        sandbox = SimpleNamespace(env=env) if env else self.sandbox
+        host = kit.KindHost(sandbox, kind, "--size", size, "--components",
+                            '{"photoSource": "album", "album": "Trips"}', debug_log=True)
+        self.addCleanup(host.close)
+        self.assertTrue(kit.wait_for(lambda: host.printed("ready"), timeout=60),
+                        "widget-host did not report the widget")
+        for pane in CARD:
+            self.assertTrue(kit.wait_for(
+                lambda: (pane + size, "enableButton") in host.buttons, timeout=20),
+                f"no prompt in the {pane or 'light-'}{size} widget")
+        self.assertTrue(host.placed(), "widget-host's window did not settle")
+        return host
+
+    def test_the_prompt_lies_inside_its_card_in_the_widget(self):
+        for kind in ("photos", "video"):
+            for size, (width, height, helps) in FRAMES.items():
+                with self.subTest(kind=kind, size=size):
+                    host = self.host(kind, size)
+                    window = kit.wait_for(lambda: next(iter(kit.app_windows(host.process.pid)),
+                                                       None))
+                    left, top, _, _ = kit.window_geometry(window)
+                    for pane, colour in CARD.items():
+                        # The frames stand in a column of panes, each 20 in and 20 apart.
+                        x = left + 40
+                        y = top + 40 + (height + 60 if pane else 0)
+                        if y + height > SCREEN_HEIGHT:
+                            continue  # the tall size's dark pane: below the screen's edge
+                        self.assertEqual("Give yourself read access to " in
+                                         (host.text(pane + size, "permissionHint") or ""), helps)
+                        data = kit.screen_pixels(x, y, width, height)
+                        ex, ey = host.buttons[(pane + size, "enableButton")]
+                        # Left of "Enable": the card's fill.
+                        start = next(((px, ey - y) for px in range(ex - x, 0, -1)
+                                      if data[3 * ((ey - y) * width + px):
+                                              3 * ((ey - y) * width + px) + 3]
+                                      == bytes(colour)), None)
+                        self.assertTrue(start, f"{pane}{size}: no card beside Enable")
+                        cl, ct, cr, cb = card_region(data, width, height, start, colour)
+                        self.assertTrue(0 < cl and 0 < ct and cr < width - 1
+                                        and cb < height - 1,
+                                        f"{pane}{size}: the card {(cl, ct, cr, cb)} does not fit "
+                                        f"the widget's {width}x{height}")
+                        # Nothing drawn on the card comes near its edges: a line wider than
+                        # the card crosses them. The rounded corners left aside.
+                        for row in range(ct + 10, cb - 10):
+                            for column in (*range(cl, cl + 6), *range(cr - 5, cr + 1)):
+                                i = 3 * (row * width + column)
+                                self.assertEqual(
+                                    tuple(data[i:i + 3]), colour,
+                                    f"{pane}{size}: something crosses the card's edge at "
+                                    f"{column - cl} of {cr - cl + 1}, row {row - ct}")
+                    host.close()
+
+    def test_enable_without_a_file_manager_tells_the_user(self):
+        # No file manager on the bus, and the desktop's opener has nothing to open a folder
+        # with: no handler in the (empty) XDG folders, no mailcap rules, no browser.
+        env = dict(self.sandbox.env)
+        empty = self.sandbox.root / "empty"
+        empty.mkdir(exist_ok=True)
+        (empty / "mailcap").write_text("")
+        env.update(XDG_DATA_DIRS=str(empty), XDG_CONFIG_DIRS=str(empty),
+                   MAILCAPS=str(empty / "mailcap"), BROWSER="no-browser-here")
+        env.pop("XDG_CURRENT_DESKTOP", None)
+        env.pop("DESKTOP_SESSION", None)
+        for kind in ("photos", "video"):
+            with self.subTest(kind=kind):
+                host = self.host(kind, "medium", env)
+                host.click("medium", "enableButton")
+                host.wait_text("medium", "folderNotShown",
+                               "No file manager could open the picture folder", timeout=30)
+                # Told where it was asked for only; the opener's complaints are not ours.
+                self.assertFalse(host.text("dark-medium", "folderNotShown"))
+                self.assertFalse([line for line in host.log if "no method available" in line])
+                host.close()
 
 
 if __name__ == "__main__":

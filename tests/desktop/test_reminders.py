@@ -1,5 +1,6 @@
 """The reminders widget in the real app: new reminders typed one after another, each ended with
-Return, with real keys. What is written is read back with todoman."""
+Return, with real keys. What is written is read back with todoman; in a large widget the
+new-reminder field stays in view as they are added."""
 
 import json
 import os
@@ -8,6 +9,10 @@ import unittest
 
 import desktopkit as kit
 from test_emoji import settled, store_one_widget, widget_titles
+
+
+# A widget window's strip for its hover overlay, above the card.
+STRIP = 20
 
 
 class RemindersDesktopTest(unittest.TestCase):
@@ -70,6 +75,67 @@ class RemindersDesktopTest(unittest.TestCase):
                         self.todos())
         app.terminate()
         self.assertEqual(app.wait(timeout=15), 0)
+
+    def test_the_new_reminder_field_stays_in_view_as_reminders_are_added(self):
+        # A large widget: room for about nine rows.
+        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
+        store = json.loads(path.read_text())
+        widgets = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+        widgets[0]["size"] = "large"
+        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps(widgets)
+        path.write_text(json.dumps(store))
+        app = self.sandbox.start()
+        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
+                                       if line.endswith("Reminders — Tirvelle")], timeout=20)
+        self.assertTrue(window, widget_titles())
+        window = window[0]
+        x, y, w, h = settled(window)
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
+        field = (x + 16 + 28 + 60, y + 20 + 16 + 26 + 6 + 4 + 11)
+        kit.redrawn(window, kit.window_pixels(window))
+        kit.run("xdotool", "mousemove", *map(str, field), "click", "1")
+        self.assertTrue(kit.focused(window), "the widget did not take the keyboard")
+
+        titles = ["Reminder %02d" % number for number in range(1, 13)]
+        for title in titles:
+            kit.run("xdotool", "type", "--delay", "30", title)
+            kit.run("xdotool", "key", "Return")
+            # Each one stored before the next, as a user who watches it land.
+            self.assertTrue(kit.wait_for(lambda: title in self.todos(), timeout=15),
+                            self.todos())
+        self.assertEqual(self.todos(), titles)
+
+        # What is typed now shows inside the card, under the window's strip: the field is in
+        # view. (The strip may stand above the screen's edge.)
+        hidden = max(0, -y)
+        shown = (x, y + hidden, w, h - hidden)
+        before = kit.settled_pixels(*shown)
+        self.assertTrue(before, "the widget did not settle")
+        kit.run("xdotool", "type", "--delay", "30", "WWWW")
+        changed = kit.wait_for(lambda: changed_box(before, kit.screen_pixels(*shown), w, 20),
+                               timeout=10)
+        self.assertTrue(changed, "the typed text does not show in the widget")
+        left, top, right, bottom = changed
+        top, bottom = top + hidden, bottom + hidden
+        self.assertTrue(16 <= left and right < w - 16 and STRIP + 16 <= top
+                        and bottom < h - 16,
+                        f"the field's text at {(left, top, right, bottom)} is not inside the "
+                        f"card of the {w}x{h} window")
+        app.terminate()
+        self.assertEqual(app.wait(timeout=15), 0)
+
+
+def changed_box(before, after, width, least):
+    """The box (left, top, right, bottom) of the pixels that differ, when it is at least
+    `least` pixels wide (typed text rather than a caret's blink); else None."""
+    changed = [i // 3 for i in range(0, min(len(before), len(after)), 3)
+               if before[i:i + 3] != after[i:i + 3]]
+    if not changed:
+        return None
+    xs = [i % width for i in changed]
+    ys = [i // width for i in changed]
+    box = (min(xs), min(ys), max(xs), max(ys))
+    return box if box[2] - box[0] + 1 >= least else None
 
 
 if __name__ == "__main__":

@@ -64,7 +64,7 @@ private Q_SLOTS:
         const QString path = m_dir.filePath("two words #1.png");
         QVERIFY(Tirvelle::Test::writePicture(path));
         FreedesktopShare share;
-        share.showInFolder(path);
+        share.showInFolder(path, {});
         QList<QVariant> arguments;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {

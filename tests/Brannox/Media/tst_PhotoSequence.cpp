@@ -384,7 +384,8 @@ private Q_SLOTS:
     }
 
     // A source that gives none (an album of videos only) shows the built-in pictures, from
-    // the start on, until it gives one of its own; then a none keeps what is shown.
+    // the start on, until it gives one of its own; then a none keeps what is shown. The view
+    // offers share over the user's own pictures only.
     void noneShowsTheBuiltInPictures()
     {
         m_sequence->start();
@@ -392,12 +393,14 @@ private Q_SLOTS:
         // The built-in pictures are 256 or 384 wide; the source's are numbered by width.
         QCOMPARE(m_sequence->history().size(), 1);
         QVERIFY(shown(*m_sequence) >= 256);
+        QVERIFY(m_sequence->showsBuiltInPicture());
         m_clock->advance(60s);
         QVERIFY(load(0));
         QCOMPARE(m_sequence->history().size(), 2);
         m_clock->advance(60s);
         QVERIFY(load(3));
         QCOMPARE(shown(*m_sequence), 3);
+        QVERIFY(!m_sequence->showsBuiltInPicture());
         m_clock->advance(60s);
         QVERIFY(load(0));
         QCOMPARE(shown(*m_sequence), 3);

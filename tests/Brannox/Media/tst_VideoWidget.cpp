@@ -323,7 +323,8 @@ private Q_SLOTS:
         QVERIFY(!widget.isAuthorized());
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        Tirvelle::Test::HostedWidgetView view(engine, widget);
+        // Large: room for the whole folder, which a smaller card shortens.
+        Tirvelle::Test::HostedWidgetView view(engine, widget, QSize(330, 330));
         QVERIFY(view.isReady());
         QTRY_VERIFY(view.shows(QStringLiteral("permissionPrompt")));
         QVERIFY(view.text(QStringLiteral("permissionHint")).contains(denied));
