@@ -301,6 +301,9 @@ void PopoverWindow::externalWindowGone()
             popover->updateGrab();
         }
     }
+    // The keyboard left with that window, to none of ours: it comes back where the user was.
+    if (m_presented && !m_externalWindows && !QGuiApplication::focusWindow())
+        requestActivate();
 }
 
 void PopoverWindow::dismissHanding(bool keyboardBack)

@@ -117,7 +117,8 @@ public:
     /// from it), or is gone again: each `externalWindowShown` is matched by one
     /// `externalWindowGone`. While one is up the focus going to it leaves the popover open and
     /// the pointer grab pauses, so that the window gets its own presses; a press on the
-    /// application's other windows still closes the popover.
+    /// application's other windows still closes the popover. Once the last is gone, with the
+    /// keyboard on none of the application's windows, the popover asks for the keyboard back.
     void externalWindowShown();
     void externalWindowGone();
 

@@ -10,8 +10,8 @@ settings and of the side panel's menu end the app cleanly with every widget stor
 app with a popover open prints nothing.
 The custom swatch of a stopwatch's, a clock's and a timer's options opens the colour panel (a
 program of its own) and the popover stays beside it: a colour picked there with the pointer is
-the widget's stored colour, and once the panel is closed a click on the desktop closes the
-popover; Escape in the popover closes the panel with it.
+the widget's stored colour; once the panel is closed the popover has the keyboard again, and a
+click on the desktop or Escape closes it. Escape in the popover closes the panel with it.
 Run with and without a compositor."""
 
 import subprocess
@@ -452,7 +452,9 @@ class CustomColourTest(StartedApp):
         return popover, geometry, panel
 
     def test_a_colour_picked_in_the_panel_is_the_widgets(self):
-        for kind in COLOR_ROW_TOP:
+        # Each kind's popover, once the panel is closed, is closed by a click on the desktop or
+        # by Escape.
+        for kind, closing in (("Stopwatch", "click"), ("Clock", "Escape"), ("Timer", "click")):
             with self.subTest(kind):
                 popover, _, panel = self.open_colour_panel(kind)
                 x, y, _, _ = window_geometry(panel)
@@ -467,16 +469,20 @@ class CustomColourTest(StartedApp):
                                 % (colour, kinds()))
                 self.assertEqual(popovers(), [popover], "the popover closed with the panel up")
 
-                # Closed by Escape: the popover stays; the panel's program ends once the app
-                # has taken its closing.
+                # Closed by Escape: the popover stays and has the keyboard back; the panel's
+                # program ends once the app has taken its closing.
                 pid = run("xdotool", "getwindowpid", panel).stdout.strip()
                 run("xdotool", "key", "Escape")
                 self.assertTrue(wait_for(lambda: ended(pid), timeout=10),
                                 "the colour panel did not end on Escape")
                 self.assertEqual(popovers(), [popover], "closing the panel closed the popover")
-                click(900, 700)
+                self.assertTrue(focused(popover), "the keyboard did not come back to the popover")
+                if closing == "click":
+                    click(900, 700)
+                else:
+                    run("xdotool", "key", "Escape")
                 self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
-                                "a click on the desktop after the panel left the popover open")
+                                "%s after the panel left the popover open" % closing)
 
     def test_escape_in_the_popover_closes_its_colour_panel(self):
         popover, (px, py, _, _), panel = self.open_colour_panel("Stopwatch")
