@@ -281,6 +281,31 @@ void PopoverWindow::dismiss()
     dismissHanding(false);
 }
 
+void PopoverWindow::externalWindowShown()
+{
+    // The popovers it was opened from lose the focus to that window as well.
+    for (QWindow* w = this; w; w = w->transientParent()) {
+        if (auto* popover = qobject_cast<PopoverWindow*>(w)) {
+            ++popover->m_externalWindows;
+            popover->updateGrab();
+        }
+    }
+}
+
+void PopoverWindow::externalWindowGone()
+{
+    for (QWindow* w = this; w; w = w->transientParent()) {
+        if (auto* popover = qobject_cast<PopoverWindow*>(w);
+            popover && popover->m_externalWindows) {
+            --popover->m_externalWindows;
+            popover->updateGrab();
+        }
+    }
+    // The keyboard left with that window, to none of ours: it comes back where the user was.
+    if (m_presented && !m_externalWindows && !QGuiApplication::focusWindow())
+        requestActivate();
+}
+
 void PopoverWindow::dismissHanding(bool keyboardBack)
 {
     if (!m_presented)
@@ -358,13 +383,14 @@ bool PopoverWindow::ownsWindow(const QWindow* window) const
 void PopoverWindow::updateGrab()
 {
     // The grab sends every press to this window, so it pauses while a window opened from
-    // inside this one (a nested popover, a file chooser) is up, or that window's presses would
-    // land here and close both.
+    // inside this one (a nested popover, a file chooser, another program's window) is up, or
+    // that window's presses would land here and close both.
     const QWindowList windows = QGuiApplication::topLevelWindows();
     const bool ownedWindowUp = std::any_of(windows.cbegin(), windows.cend(), [this](QWindow* w) {
         return w != this && w->isVisible() && ownsWindow(w);
     });
-    const bool wanted = m_grabsPointer && m_presented && isExposed() && !ownedWindowUp;
+    const bool wanted =
+        m_grabsPointer && m_presented && isExposed() && !ownedWindowUp && !m_externalWindows;
     if (wanted == m_grabbed)
         return;
     if (wanted) {
@@ -448,8 +474,8 @@ void PopoverWindow::focusWindowChanged(QWindow* window)
     // A press inside the application already closed it. Focus that moves to another window of
     // ours came without a press here: that window appeared by itself (the welcome window) or
     // came from a shortcut, and the user's popover stays. Focus gone to another program (or
-    // nowhere) after the popover had it closes it.
-    if (m_wasActive && !window)
+    // nowhere) after the popover had it closes it, unless it went to a window opened from here.
+    if (m_wasActive && !window && !m_externalWindows)
         dismissHanding(false);
 }
 

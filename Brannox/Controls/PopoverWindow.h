@@ -18,7 +18,8 @@ class KeyboardFocus;
 /// anchor's right edge, else its left. It closes itself on a press anywhere outside it - seen
 /// before the press reaches its target, so the popover is gone before a button under the press
 /// acts; with `grabsPointer`, presses on other programs' windows and the desktop too, through a
-/// pointer grab - on Escape, and when the application loses focus after the popover had it. Without
+/// pointer grab - on Escape, and when the application loses focus after the popover had it (but
+/// not to a window of another program opened from inside it, `externalWindowShown`). Without
 /// a compositing manager the window is cut to the bubble's outline instead of being transparent.
 /// Closed by its owner (a choice made in it) or by Escape while it holds the keyboard, it hands
 /// the keyboard back to the window it was opened from before it goes.
@@ -112,6 +113,14 @@ public:
     bool isTranslucent() const { return m_translucent; }
     /// Closes it as the user does from outside: hidden, then `dismissed`.
     Q_INVOKABLE void dismiss();
+    /// A window of another program was opened from inside this popover (or from a popover opened
+    /// from it), or is gone again: each `externalWindowShown` is matched by one
+    /// `externalWindowGone`. While one is up the focus going to it leaves the popover open and
+    /// the pointer grab pauses, so that the window gets its own presses; a press on the
+    /// application's other windows still closes the popover. Once the last is gone, with the
+    /// keyboard on none of the application's windows, the popover asks for the keyboard back.
+    void externalWindowShown();
+    void externalWindowGone();
 
 Q_SIGNALS:
     void anchorItemChanged();
@@ -150,6 +159,7 @@ private:
     bool m_translucent = false;
     bool m_grabbed = false;
     bool m_grabsPointer = false;
+    int m_externalWindows = 0;
     Placement m_placement = Placement::Below;
     QSizeF m_contentSize;
     Layout m_layout{{}, Edge::Top, 0};

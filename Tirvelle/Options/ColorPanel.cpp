@@ -2,11 +2,25 @@
 
 #include "Tirvelle/Options/ColorPanelHost.h"
 
+#include "Brannox/Controls/PopoverWindow.h"
+
+#include <QQuickItem>
+
 namespace Tirvelle {
 
 namespace {
 
 ColorPanel* holder = nullptr;
+
+// The window of the swatch: the panel object is declared inside its item.
+QQuickWindow* windowOf(const QObject* object)
+{
+    for (; object; object = object->parent()) {
+        if (const auto* item = qobject_cast<const QQuickItem*>(object))
+            return item->window();
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -33,8 +47,16 @@ void ColorPanel::open(const QColor& initial)
     disconnect(m_picked);
     disconnect(m_closed);
     m_picked = connect(&host, &ColorPanelHost::colorSet, this, &ColorPanel::colorPicked);
-    m_closed = connect(&host, &ColorPanelHost::closed, this, &ColorPanel::isOpenChanged);
+    m_closed = connect(&host, &ColorPanelHost::closed, this, [this] {
+        releasePopover();
+        Q_EMIT isOpenChanged();
+    });
+    // Before the panel takes the focus: the popover would take that for the user leaving.
+    holdPopover();
     host.show(initial);
+    // A program that could not start at all shows nothing to hold the popover for.
+    if (!host.isShown())
+        releasePopover();
     Q_EMIT isOpenChanged();
 }
 
@@ -46,7 +68,22 @@ void ColorPanel::close()
     disconnect(m_picked);
     disconnect(m_closed);
     ColorPanelHost::shared().hide();
+    releasePopover();
     Q_EMIT isOpenChanged();
+}
+
+void ColorPanel::holdPopover()
+{
+    releasePopover();
+    m_popover = qobject_cast<Brannox::PopoverWindow*>(windowOf(this));
+    if (m_popover)
+        m_popover->externalWindowShown();
+}
+
+void ColorPanel::releasePopover()
+{
+    if (Brannox::PopoverWindow* popover = std::exchange(m_popover, nullptr))
+        popover->externalWindowGone();
 }
 
 } // namespace Tirvelle

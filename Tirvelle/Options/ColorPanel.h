@@ -2,14 +2,20 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+namespace Brannox {
+class PopoverWindow;
+}
 
 namespace Tirvelle {
 
 /// The application's one colour panel, opacity included, lent to whichever swatch opened it
 /// last. A swatch gets `colorPicked` for every colour the user sets in the panel while it holds
 /// it; the panel closes when that swatch goes away (its popover closed) or calls `close()`.
-/// The panel itself is `ColorPanelHost::shared()`.
+/// The panel itself is `ColorPanelHost::shared()`. A popover the swatch is in stays open while
+/// the panel it opened is up, though the panel is another program's window.
 class ColorPanel : public QObject
 {
     Q_OBJECT
@@ -31,7 +37,11 @@ Q_SIGNALS:
     void isOpenChanged();
 
 private:
+    void holdPopover();
+    void releasePopover();
+
     QMetaObject::Connection m_picked;
+    QPointer<Brannox::PopoverWindow> m_popover;
     QMetaObject::Connection m_closed;
 };
 

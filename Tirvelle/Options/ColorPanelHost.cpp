@@ -56,12 +56,16 @@ ProcessColorPanelHost::~ProcessColorPanelHost()
 {
     if (sharedHost == this)
         sharedHost = nullptr;
-    if (m_process) {
-        // Its input ends with ours and it exits; a wedged one goes down with us.
-        m_process->disconnect(this);
-        m_process->closeWriteChannel();
-        if (!m_process->waitForFinished(500))
-            m_process->kill();
+    // Its input ends with ours and it exits, as does a panel closed just before, still ending;
+    // a wedged one goes down with us.
+    const QList<QProcess*> processes = findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
+    for (QProcess* process : processes) {
+        process->disconnect(this);
+        process->closeWriteChannel();
+        if (process->state() != QProcess::NotRunning && !process->waitForFinished(500)) {
+            process->kill();
+            process->waitForFinished(500);
+        }
     }
 }
 

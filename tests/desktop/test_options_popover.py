@@ -8,6 +8,10 @@ when the welcome window of a first start takes the focus. "General Settings" and
 close it, so that the first click in the settings or the side panel reaches them: "Quit" of the
 settings and of the side panel's menu end the app cleanly with every widget stored. Ending the
 app with a popover open prints nothing.
+The custom swatch of a stopwatch's, a clock's and a timer's options opens the colour panel (a
+program of its own) and the popover stays beside it: a colour picked there with the pointer is
+the widget's stored colour; once the panel is closed the popover has the keyboard again, and a
+click on the desktop or Escape closes it. Escape in the popover closes the panel with it.
 Run with and without a compositor."""
 
 import subprocess
@@ -51,6 +55,19 @@ MENU_QUIT = (50, 247)
 MUSIC_PICKER = (30, 20 + 18)
 DELETE = (BODY_X + 150,
           SIZE_ROW_TOP + ROW + SEPARATOR + ROW + GAP + SHORTCUTS_HEIGHT + GAP + ROW // 2)
+# The colour row's top in each kind's page: the kind's own cards come first (the clock's: the
+# place, then four rows). The custom swatch ends the swatch line, after the global swatch and
+# the six palette swatches (18 wide, 8 apart); the name of the choice ("Global") is at the right.
+COLOR_ROW_TOP = {
+    "Stopwatch": MARGIN + ROW + GAP,
+    "Clock": MARGIN + ROW + GAP + 4 * ROW + 3 * SEPARATOR + GAP,
+    "Timer": MARGIN + 4 * ROW + 3 * SEPARATOR + GAP,
+}
+CUSTOM_SWATCH_X = BODY_X + 16 + 7 * (18 + 8) + 18 // 2
+COLOR_NAME_X = BODY_X + 300 - 16 - 20
+# A well of the colour panel's basic colours (third row, fourth column), from the top-left corner
+# of the panel's window.
+PANEL_WELL = (25 + 3 * 28, 43 + 2 * 24)
 
 
 # What only the background row's file chooser and the video kinds need.
@@ -62,9 +79,19 @@ def mapped(pid):
     return [library for library in LAZY_LIBRARIES if library in maps]
 
 
+def visible_named(pattern, attempts=5):
+    """The mapped windows whose name matches. xdotool stops on an X error when a window goes
+    away while it looks at it (a program ending), so such a failure is retried before it
+    counts."""
+    for _ in range(attempts):
+        result = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False)
+        if not result.stderr:
+            break
+    return result.stdout.split()
+
+
 def popovers():
-    out = run("xdotool", "search", "--onlyvisible", "--name", "^Options", check=False).stdout
-    return out.split()
+    return visible_named("^Options")
 
 
 def pixels(x, y, w, h):
@@ -80,6 +107,18 @@ def depth(window):
 
 def click(x, y, button=1):
     run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+
+def colour_panels():
+    return visible_named("^Colors")
+
+
+def ended(pid):
+    """Whether the process has exited (reaped, or a zombie)."""
+    try:
+        return Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0] == "Z"
+    except (FileNotFoundError, ProcessLookupError):
+        return True
 
 
 def welcome_windows():
@@ -372,3 +411,86 @@ class OptionsPopoverTest(StartedApp):
         self.quit()
         stored = stored_stopwatch(self.sandbox)
         self.assertIs(stored["showMilliseconds"], False)
+
+
+class CustomColourTest(StartedApp):
+    """A stopwatch, three clocks and a timer (in place of the calculator), restarted after the
+    first start."""
+
+    def setUp(self):
+        super().setUp()
+        self.assertTrue(wait_for(lambda: "Welcome — Tirvelle" in run("wmctrl", "-l").stdout,
+                                 timeout=20), "no welcome window on a first start")
+        self.quit()
+        widgets = stored_widgets(self.sandbox)
+        calculator, = [i for i, w in enumerate(widgets) if w["type"] == "calculator"]
+        widgets[calculator] = {"type": "timer", "size": widgets[calculator]["size"],
+                               "positions": widgets[calculator]["positions"]}
+        store_widgets(self.sandbox, widgets)
+        self.process = self.sandbox.start()
+        self.assertTrue(wait_for(lambda: len(restored_widgets() or ()) == len(widgets),
+                                 timeout=30), "not every widget came back")
+
+    def open_colour_panel(self, kind):
+        """Opens the kind's options and its colour panel from the custom swatch; returns the
+        popover, its geometry and the panel, once the panel is drawn and has the keyboard."""
+        (window, x, y, w, h), *_ = restored_widgets(kind + " — Tirvelle")
+        self.assertTrue(slid_in(window), "the widget did not settle in its cell")
+        click(x + w // 2, y + h // 2, button=3)
+        popover = wait_for(popovers, timeout=10)
+        self.assertTrue(popover, "no options popover was shown")
+        popover, = popover
+        geometry = drawn(popover)
+        self.assertTrue(geometry, "the options popover was not drawn")
+        px, py, _, _ = geometry
+        click(px + CUSTOM_SWATCH_X, py + COLOR_ROW_TOP[kind] + ROW // 2)
+        panel = wait_for(colour_panels, timeout=10, interval=0.02)
+        self.assertTrue(panel, "the custom swatch opened no colour panel")
+        panel, = panel
+        self.assertTrue(drawn(panel) and focused(panel),
+                        "the colour panel went away as it showed")
+        return popover, geometry, panel
+
+    def test_a_colour_picked_in_the_panel_is_the_widgets(self):
+        # Each kind's popover, once the panel is closed, is closed by a click on the desktop or
+        # by Escape.
+        for kind, closing in (("Stopwatch", "click"), ("Clock", "Escape"), ("Timer", "click")):
+            with self.subTest(kind):
+                popover, _, panel = self.open_colour_panel(kind)
+                x, y, _, _ = window_geometry(panel)
+                well = pixels(x + PANEL_WELL[0], y + PANEL_WELL[1], 1, 1)[0]
+                colour = "%02X%02X%02X" % well
+                kinds = lambda: [w.get("color") for w in stored_widgets(self.sandbox)
+                                 if w["type"] == kind.lower()]
+                self.assertNotIn(colour, kinds(), "the widget had that colour already")
+                click(x + PANEL_WELL[0], y + PANEL_WELL[1])
+                self.assertTrue(wait_for(lambda: colour in kinds(), timeout=10),
+                                "the colour %s picked in the panel was not stored: %r"
+                                % (colour, kinds()))
+                self.assertEqual(popovers(), [popover], "the popover closed with the panel up")
+
+                # Closed by Escape: the popover stays and has the keyboard back; the panel's
+                # program ends once the app has taken its closing.
+                pid = run("xdotool", "getwindowpid", panel).stdout.strip()
+                run("xdotool", "key", "Escape")
+                self.assertTrue(wait_for(lambda: ended(pid), timeout=10),
+                                "the colour panel did not end on Escape")
+                self.assertEqual(popovers(), [popover], "closing the panel closed the popover")
+                self.assertTrue(focused(popover), "the keyboard did not come back to the popover")
+                if closing == "click":
+                    click(900, 700)
+                else:
+                    run("xdotool", "key", "Escape")
+                self.assertTrue(wait_for(lambda: not popovers(), timeout=5),
+                                "%s after the panel left the popover open" % closing)
+
+    def test_escape_in_the_popover_closes_its_colour_panel(self):
+        popover, (px, py, _, _), panel = self.open_colour_panel("Stopwatch")
+        pid = run("xdotool", "getwindowpid", panel).stdout.strip()
+        # Back to the popover (the name of the colour takes no click), then Escape there.
+        click(px + COLOR_NAME_X, py + COLOR_ROW_TOP["Stopwatch"] + ROW // 2)
+        self.assertTrue(focused(popover), "the popover did not take the keyboard back")
+        run("xdotool", "key", "Escape")
+        self.assertTrue(wait_for(lambda: not popovers() and ended(pid), timeout=10),
+                        "Escape in the popover left the popover or the panel up")
+        self.assertEqual(colour_panels(), [])

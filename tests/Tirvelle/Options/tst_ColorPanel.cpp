@@ -183,6 +183,20 @@ private Q_SLOTS:
         QTRY_COMPARE(runningPanels(), 1);
     }
 
+    // The application ending right after a panel was closed waits for the program, still
+    // ending, rather than killing it with a warning.
+    void hostGoingWaitsForAClosedPanel()
+    {
+        QTest::failOnWarning(QRegularExpression(u"Destroyed while process"_qs));
+        {
+            ProcessColorPanelHost host(kPanelProgram);
+            host.show(Qt::red);
+            QTRY_COMPARE(runningPanels(), 1);
+            host.hide();
+        }
+        QCOMPARE(runningPanels(), 0);
+    }
+
     void hostReadsColoursAndClosingFromTheProgram()
     {
         QTemporaryDir folder;
