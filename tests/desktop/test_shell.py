@@ -23,21 +23,21 @@ APP_ID = "org.tirvelle.Tirvelle"
 
 def visible_windows(name):
     """Ids of the viewable windows with exactly this name."""
-    result = kit.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
-    return result.stdout.split()
+    return kit.walk("xdotool", "search", "--onlyvisible", "--name", f"^{name}$",
+                    none_found=1).split()
 
 
 def side_panel_open():
     """The side panel's id once it has slid in: a toggle during the slide is dropped."""
     for window in visible_windows("Side Panel"):
-        info = kit.run("xwininfo", "-id", window, check=False).stdout
+        info = kit.ask("xwininfo", "-id", window) or ""
         if any(f"Width: {width}\n" in info for width in (410, 426)):
             return window
     return None
 
 
 def widget_windows():
-    return [line.split()[0] for line in kit.run("wmctrl", "-l").stdout.splitlines()
+    return [line.split()[0] for line in kit.walk("wmctrl", "-l").splitlines()
             if line.endswith("Stopwatch — Tirvelle")]
 
 
@@ -51,10 +51,11 @@ def stored_list(sandbox):
 
 
 def click_tray_icon(button):
-    icon = tray_icon_windows()[0]
-    info = kit.run("xwininfo", "-id", icon).stdout
-    x = int(info.split("Absolute upper-left X:")[1].split()[0])
-    y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+    icons = tray_icon_windows()
+    place = icons and kit.window_geometry(icons[0])
+    if not place:
+        raise AssertionError("no tray icon to click")
+    x, y = place[:2]
     # Alternate points further apart than the double-click distance: two quick clicks on one
     # point would make a double click, which carries no context click.
     click_tray_icon.offset = 14 if getattr(click_tray_icon, "offset", 4) == 4 else 4
@@ -71,10 +72,10 @@ def override_redirect_windows(tool_tips):
     for window in kit.windows_of_class("tirvelle"):
         if window in icons:
             continue
-        info = kit.run("xwininfo", "-id", window, check=False).stdout
+        info = kit.ask("xwininfo", "-id", window) or ""
         if "IsViewable" in info and "Override Redirect State: yes" in info:
-            kind = kit.run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check=False).stdout
-            if ("_NET_WM_WINDOW_TYPE_TOOLTIP" in kind) == tool_tips:
+            kind = kit.ask("xprop", "-id", window, "_NET_WM_WINDOW_TYPE")
+            if kind is not None and ("_NET_WM_WINDOW_TYPE_TOOLTIP" in kind) == tool_tips:
                 found.append(window)
     return found
 
@@ -183,12 +184,9 @@ class ShellTest(unittest.TestCase):
         tips = kit.wait_for(lambda: override_redirect_windows(tool_tips=True))
         self.assertTrue(tips, "resting on the tray icon showed no tool tip")
         # The tray sits at the bottom: the tip stands above the pointer, on the screen.
-        info = kit.run("xwininfo", "-id", tips[0]).stdout
-        y = int(info.split("Absolute upper-left Y:")[1].split()[0])
-        height = int(info.split("Height:")[1].split()[0])
-        icon_info = kit.run("xwininfo", "-id", icon).stdout
-        icon_y = int(icon_info.split("Absolute upper-left Y:")[1].split()[0])
-        self.assertLessEqual(y + height, icon_y + 6)
+        tip, place = kit.window_geometry(tips[0]), kit.window_geometry(icon)
+        self.assertTrue(tip and place, "the tool tip or the icon went away")
+        self.assertLessEqual(tip[1] + tip[3], place[1] + 6)
         kit.run("xdotool", "mousemove", "0", "0")
         self.assertTrue(kit.wait_for(lambda: not override_redirect_windows(tool_tips=True)),
                         "the tool tip stayed after the pointer left")
@@ -223,7 +221,7 @@ class ShellTest(unittest.TestCase):
 
         # A new note comes, and the hidden widgets come back with it.
         kit.run("xdotool", "key", "alt+super+n")
-        self.assertTrue(kit.wait_for(lambda: [line for line in kit.run("wmctrl", "-l").stdout
+        self.assertTrue(kit.wait_for(lambda: [line for line in kit.walk("wmctrl", "-l")
                                               .splitlines()
                                               if line.endswith("Sticky Notes — Tirvelle")]),
                         "no notes widget")
