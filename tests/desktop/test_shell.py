@@ -2,6 +2,7 @@
 menu, the global shortcuts, a second launch, the deferred start after a fresh boot, and the
 installed application with its desktop entry and its address scheme."""
 
+import ctypes
 import json
 import os
 import re
@@ -9,6 +10,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -111,6 +113,65 @@ def registered_item(mock):
     calls = [args for _, method, args in mock.GetCalls()
              if method == "RegisterStatusNotifierItem"]
     return str(calls[-1][0]) if calls else None
+
+
+class KeyGrabber:
+    """Another X client that tries to grab a key combination on the root, as another program
+    taking that shortcut would: the server refuses (BadAccess) while the app holds the grab."""
+
+    SHIFT, ALT, SUPER = 0x1, 0x8, 0x40
+
+    def __init__(self):
+        xcb = self.xcb = ctypes.CDLL("libxcb.so.1")
+        xcb.xcb_connect.restype = ctypes.c_void_p
+        xcb.xcb_get_setup.argtypes = [ctypes.c_void_p]
+        xcb.xcb_get_setup.restype = ctypes.c_void_p
+
+        class ScreenIterator(ctypes.Structure):
+            _fields_ = [("data", ctypes.POINTER(ctypes.c_uint32)), ("rem", ctypes.c_int),
+                        ("index", ctypes.c_int)]
+        xcb.xcb_setup_roots_iterator.argtypes = [ctypes.c_void_p]
+        xcb.xcb_setup_roots_iterator.restype = ScreenIterator
+        xcb.xcb_grab_key_checked.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32,
+                                             ctypes.c_uint16, ctypes.c_uint8, ctypes.c_uint8,
+                                             ctypes.c_uint8]
+        xcb.xcb_grab_key_checked.restype = ctypes.c_uint
+        xcb.xcb_ungrab_key.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32,
+                                       ctypes.c_uint16]
+        xcb.xcb_request_check.argtypes = [ctypes.c_void_p, ctypes.c_uint]
+        xcb.xcb_request_check.restype = ctypes.POINTER(ctypes.c_uint8)
+        for name in ("xcb_flush", "xcb_disconnect", "xcb_connection_has_error"):
+            getattr(xcb, name).argtypes = [ctypes.c_void_p]
+        self.connection = xcb.xcb_connect(None, None)
+        if xcb.xcb_connection_has_error(self.connection):
+            raise AssertionError("no X connection")
+        # The root window is the first field of the first screen.
+        self.root = xcb.xcb_setup_roots_iterator(xcb.xcb_get_setup(self.connection)).data[0]
+        self.free_ = ctypes.CDLL(None).free
+
+    def held_by_another(self, keycode, modifiers):
+        """Whether another client holds that grab; a grab this one got is let go at once."""
+        cookie = self.xcb.xcb_grab_key_checked(self.connection, 0, self.root, modifiers, keycode,
+                                               1, 1)
+        error = self.xcb.xcb_request_check(self.connection, cookie)
+        if not error:
+            self.xcb.xcb_ungrab_key(self.connection, keycode, self.root, modifiers)
+            self.xcb.xcb_flush(self.connection)
+            return False
+        code = error[1]
+        self.free_(error)
+        if code != 10:  # BadAccess
+            raise AssertionError("the grab failed with X error %d" % code)
+        return True
+
+    def close(self):
+        self.xcb.xcb_disconnect(self.connection)
+
+
+def keycode_of(keysym):
+    match = re.search(r"^keycode\s+(\d+) = %s\b" % keysym, kit.run("xmodmap", "-pke").stdout,
+                      re.M)
+    return int(match.group(1))
 
 
 def end(process):
@@ -229,6 +290,35 @@ class ShellTest(unittest.TestCase):
         status, output = end(self.app)
         self.assertEqual(status, 0)
         self.assertNotIn("Cannot add a notes widget", output)
+
+    def test_shortcuts_stay_grabbed_while_the_keyboard_mapping_changes(self):
+        # The server tells every client of a changed mapping, and of a new keyboard on the first
+        # key typed on another keyboard, which may be the shortcut's own first modifier: the
+        # app grabs its keys again then, and a key pressed while they were let go would reach
+        # the window in front instead.
+        grabber = KeyGrabber()
+        self.addCleanup(grabber.close)
+        side_panel = (keycode_of("w"), KeyGrabber.SHIFT | KeyGrabber.ALT | KeyGrabber.SUPER)
+        self.assertTrue(grabber.held_by_another(*side_panel), "the app holds no grab")
+        spare = next(int(line.split()[1]) for line in kit.run("xmodmap", "-pke").stdout
+                     .splitlines() if line.rstrip().endswith("="))
+        self.addCleanup(kit.run, "xmodmap", "-e", f"keycode {spare} =")
+        changes = []
+
+        def change_the_mapping():
+            for keysym in ("F33", "F34") * 40:
+                kit.run("xmodmap", "-e", f"keycode {spare} = {keysym}")
+                changes.append(keysym)
+        changer = threading.Thread(target=change_the_mapping)
+        changer.start()
+        freed = 0
+        while changer.is_alive():
+            freed += not grabber.held_by_another(*side_panel)
+        changer.join()
+        self.assertEqual(len(changes), 80)
+        self.assertEqual(freed, 0, "the shortcut was let go while the mapping changed")
+        kit.run("xdotool", "key", "shift+alt+super+w")
+        self.assertTrue(kit.wait_for(side_panel_open), "no side panel")
 
     def test_second_launch_toggles_the_side_panel(self):
         second = self.sandbox.start()
