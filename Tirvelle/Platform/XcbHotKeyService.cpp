@@ -163,6 +163,19 @@ struct XcbHotKeyService::State
         }
         xcb_flush(connection);
     }
+
+    /// Every key code and modifiers the grabs hold on the server.
+    QList<std::pair<xcb_keycode_t, std::uint16_t>> grabbedKeys() const
+    {
+        QList<std::pair<xcb_keycode_t, std::uint16_t>> keys;
+        for (const Grab& grab : grabs) {
+            for (xcb_keycode_t keycode : grab.keycodes) {
+                for (std::uint16_t modifiers : variants(grab.mask))
+                    keys.append({keycode, modifiers});
+            }
+        }
+        return keys;
+    }
 };
 
 std::expected<std::unique_ptr<XcbHotKeyService>, Brannox::Error>
@@ -309,14 +322,21 @@ bool XcbHotKeyService::nativeEventFilter(const QByteArray& eventType, void* mess
 
 void XcbHotKeyService::keyboardMappingChanged()
 {
-    // Keep the old key codes until they are ungrabbed, then read the new mapping.
-    const auto grabs = m_state->grabs;
-    for (const State::Grab& grab : grabs)
-        m_state->ungrabKeys(grab.keycodes, grab.mask);
+    // The server tells of a new keyboard on the first key typed on another keyboard, which
+    // may be a shortcut's modifier: its key comes a moment later. So the new key codes are
+    // grabbed before the old ones are let go, never leaving the shortcut ungrabbed in
+    // between; a grab of a key this client holds replaces its own grab.
+    const auto before = m_state->grabbedKeys();
     m_state->grabs.clear();
     m_state->pressed.reset();
     m_state->readKeyboard();
     grabAllAgain();
+    const auto after = m_state->grabbedKeys();
+    for (const auto& [keycode, modifiers] : before) {
+        if (!after.contains(std::pair(keycode, modifiers)))
+            xcb_ungrab_key(m_state->connection, keycode, m_state->root, modifiers);
+    }
+    xcb_flush(m_state->connection);
 }
 
 } // namespace Tirvelle

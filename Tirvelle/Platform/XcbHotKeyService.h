@@ -16,7 +16,9 @@ namespace Tirvelle {
 /// the combination with and without Caps Lock and Num Lock. A grab another client holds
 /// (BadAccess) is reported as taken. The handler runs on the key's release, matched by key
 /// code (the modifiers may be let go first); XKB's detectable auto-repeat keeps a held key
-/// from releasing over and over. A changed keyboard mapping grabs everything again.
+/// from releasing over and over. A changed keyboard mapping (also the server's new-keyboard
+/// notice on the first key of another keyboard) grabs everything again, the new key codes
+/// before the old ones are let go.
 class XcbHotKeyService : public HotKeyService, private QAbstractNativeEventFilter
 {
     Q_OBJECT

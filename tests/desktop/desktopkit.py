@@ -29,6 +29,52 @@ def run(*args, check=True, **kwargs):
     return subprocess.run(list(args), check=check, capture_output=True, text=True, **kwargs)
 
 
+# What the X tools print when a window they asked about no longer exists.
+GONE = ("BadWindow", "Bad Window", "BadDrawable", "Bad Drawable", "No such window",
+        "no window with specified ID exists")
+
+
+class WindowGone(Exception):
+    """A window a wait looks at went away: it will never show what the wait waits for."""
+
+
+def is_gone(result):
+    """Whether a tool failed because a window it asked about no longer exists."""
+    return result.returncode != 0 and any(sign in (result.stderr or "") for sign in GONE)
+
+
+def failure(result):
+    return subprocess.CalledProcessError(result.returncode, result.args, result.stdout,
+                                         result.stderr)
+
+
+def ask(*args):
+    """The output of a tool asked about one window (xwininfo -id, xprop -id, xdotool
+    getwindow*), or None once that window is gone: windows come and go on a live desktop.
+    Any other failure (a missing tool, a wrong argument) raises."""
+    result = run(*args, check=False)
+    if result.returncode == 0:
+        return result.stdout
+    if is_gone(result):
+        return None
+    raise failure(result)
+
+
+def walk(*args, none_found=None, timeout=60):
+    """The output of a tool that walks the windows (xwininfo -root -tree, xdotool search,
+    wmctrl -l). A window that goes away during the walk makes the tool fail halfway, with a
+    part of the list printed: the walk is taken again until one runs through. `none_found`: the
+    exit status that means that nothing matched (xdotool search's 1)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = run(*args, check=False)
+        if result.returncode == 0 or (result.returncode == none_found
+                                      and not result.stderr.strip()):
+            return result.stdout
+        if not is_gone(result) or time.monotonic() >= deadline:
+            raise failure(result)
+
+
 def settle(read, accept, what, timeout=10):
     """Waits until read() gives a value accept() takes (or equal to accept, when it is not
     callable) and returns it. For a change another client asked of the window manager or the
@@ -59,34 +105,51 @@ def switch_desktop(index):
     settle(current_desktop, index, "the current desktop")
 
 
-def window_geometry(window):
-    """(x, y, width, height) of a window on the root, from xwininfo."""
-    out = run("xwininfo", "-id", window).stdout
-    value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
+def geometry_in(xwininfo):
+    """(x, y, width, height) on the root from xwininfo's output."""
+    value = lambda name: int(re.search(name + r":\s+(-?\d+)", xwininfo).group(1))
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
             value("Height"))
 
 
+def window_geometry(window):
+    """(x, y, width, height) of a window on the root, from xwininfo; None once it is gone."""
+    out = ask("xwininfo", "-id", window)
+    return out and geometry_in(out)
+
+
 def app_windows(pid):
     """The process's mapped windows (xdotool ids), as a set."""
-    out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False).stdout
-    return set(out.split())
+    return set(walk("xdotool", "search", "--onlyvisible", "--pid", str(pid), none_found=1).split())
 
 
 def focused(window, timeout=10):
     """Waits until the window has the keyboard (the window manager gives it on a click, after the
     click itself): keys typed before go elsewhere."""
     def has():
-        out = run("xdotool", "getwindowfocus", check=False).stdout.strip()
+        out = (ask("xdotool", "getwindowfocus") or "").strip()
         return out.isdigit() and int(out) == int(window, 0)
     return wait_for(has, timeout=timeout)
 
 
+def until_gone(wait):
+    """Runs a wait whose reads raise WindowGone; None once the window is gone."""
+    try:
+        return wait()
+    except WindowGone:
+        return None
+
+
 def slid_in(window, timeout=20):
     """Waits until a new (unpinned) widget window has slid into its cell: the app keeps it
-    above other windows while it slides and puts it below them once it is there."""
-    return wait_for(lambda: "_NET_WM_STATE_BELOW" in run("xprop", "-id", window, "_NET_WM_STATE",
-                                                         check=False).stdout, timeout=timeout)
+    above other windows while it slides and puts it below them once it is there. None at once
+    when the window is gone."""
+    def below():
+        state = ask("xprop", "-id", window, "_NET_WM_STATE")
+        if state is None:
+            raise WindowGone(window)
+        return "_NET_WM_STATE_BELOW" in state
+    return until_gone(lambda: wait_for(below, timeout=timeout))
 
 
 def screen_pixels(x, y, w, h):
@@ -125,31 +188,54 @@ def settled_pixels(x, y, w, h, before=None, timeout=60, polls=2, interval=0.2):
 
 
 def window_pixels(window):
-    """The screen's pixels where the window is."""
-    return screen_pixels(*window_geometry(window))
+    """The screen's pixels where the window is; None once it is gone."""
+    geometry = window_geometry(window)
+    return geometry and screen_pixels(*geometry)
 
 
 def redrawn(window, before, timeout=60):
     """Waits until the window shows something else than the pixels `before` and stands still
-    again; returns its new pixels, or None."""
-    return settled_pixels(*window_geometry(window), before=before, timeout=timeout)
+    again; returns its new pixels, or None (also when it is gone)."""
+    geometry = window_geometry(window)
+    return geometry and settled_pixels(*geometry, before=before, timeout=timeout)
 
 
 def drawn(window, timeout=20):
     """Waits until a window is on the screen, drawn (more than a few colours) and still (the same
-    geometry and pixels at two polls in a row); returns its geometry, or None."""
+    geometry and pixels at two polls in a row); returns its geometry, or None (at once when the
+    window is gone)."""
     def look():
-        try:
-            geometry = window_geometry(window)
-            if "IsViewable" not in run("xwininfo", "-id", window).stdout:
-                return None
-            data = screen_pixels(*geometry)
-        except subprocess.CalledProcessError:
+        info = ask("xwininfo", "-id", window)
+        if info is None:
+            raise WindowGone(window)
+        if "IsViewable" not in info:
             return None
+        geometry = geometry_in(info)
+        data = screen_pixels(*geometry)
         colours = {data[i:i + 3] for i in range(0, len(data) - 2, 3 * 7)}
         return len(colours) > 5 and (geometry, data)
-    found = wait_still(look, timeout=timeout)
+    found = until_gone(lambda: wait_still(look, timeout=timeout))
     return found and found[0]
+
+
+def window_image(window, *options):
+    """What `import -window` writes for the window with those options (the last names the
+    format, e.g. "rgb:-"), as bytes; None when the window is gone. For a window it cannot find,
+    import asks for a click on another one and waits for it: it is stopped there."""
+    with tempfile.TemporaryFile() as out, subprocess.Popen(
+            ["import", "-window", window, *options], stdout=out, stderr=subprocess.PIPE,
+            text=True) as process:
+        errors = []
+        for line in process.stderr:
+            errors.append(line)
+            if any(sign in line for sign in GONE):
+                process.kill()
+                return None
+        if process.wait() != 0:
+            raise subprocess.CalledProcessError(process.returncode, process.args,
+                                                stderr="".join(errors))
+        out.seek(0)
+        return out.read()
 
 
 class AppSandbox:
@@ -183,14 +269,9 @@ class AppSandbox:
         self._dir.cleanup()
 
 
-def window_tree(attempts=5):
-    """The whole window tree. xwininfo fails when a window goes away while it walks the tree,
-    so a failure is retried before it counts."""
-    for attempt in range(attempts):
-        result = run("xwininfo", "-root", "-tree", check=attempt == attempts - 1)
-        if result.returncode == 0:
-            return result.stdout
-        time.sleep(0.05)
+def window_tree():
+    """The whole window tree."""
+    return walk("xwininfo", "-root", "-tree")
 
 
 def windows_of_class(wm_class):
@@ -199,17 +280,26 @@ def windows_of_class(wm_class):
     return [m.group(1) for m in pattern.finditer(window_tree()) if wm_class in (m.group(2), m.group(3))]
 
 
-def parent_chain(window_id):
-    """The window ids from window_id's parent up to the root."""
-    chain = []
-    current = window_id
-    while True:
-        out = run("xwininfo", "-children", "-id", current).stdout
-        match = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
-        if not match or "(the root window)" in out.split("Parent window id:")[1].splitlines()[0]:
-            return chain
-        current = match.group(1)
-        chain.append(current)
+def parent_chain(window_id, timeout=60):
+    """The window ids from window_id's parent up to the root; [] once window_id is gone. A
+    parent that goes away on the way up (the window was reparented meanwhile) starts the walk
+    again."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        chain = []
+        current = window_id
+        while True:
+            out = ask("xwininfo", "-children", "-id", current)
+            if out is None:
+                break
+            match = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
+            if not match or "(the root window)" in out.split("Parent window id:")[1].splitlines()[0]:
+                return chain
+            current = match.group(1)
+            chain.append(current)
+        if current == window_id:
+            return []
+    raise AssertionError("the parents of %s kept going away" % window_id)
 
 
 class KindHost:
@@ -261,8 +351,10 @@ class KindHost:
     def placed(self, timeout=20):
         """Waits until the host's windows stand still on the screen (the window manager may move
         a window after its first frame, the frame the buttons' centres come from)."""
-        return wait_still(lambda: {w: window_geometry(w) for w in app_windows(self.process.pid)},
-                          timeout=timeout)
+        def geometries():
+            found = {w: window_geometry(w) for w in app_windows(self.process.pid)}
+            return {w: geometry for w, geometry in found.items() if geometry}
+        return wait_still(geometries, timeout=timeout)
 
     def click(self, view, button):
         x, y = self.buttons[(view, button)]

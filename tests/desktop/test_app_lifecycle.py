@@ -14,7 +14,7 @@ import desktopkit as kit
 
 def widget_windows():
     """Ids of the mapped widget windows, from wmctrl."""
-    return [line.split()[0] for line in kit.run("wmctrl", "-l").stdout.splitlines()
+    return [line.split()[0] for line in kit.walk("wmctrl", "-l").splitlines()
             if line.endswith("Stopwatch — Tirvelle")]
 
 
@@ -25,13 +25,13 @@ def stored_widget_types(sandbox):
 
 
 def tray_icon_windows():
-    """Our windows that sit inside the tray host's window."""
+    """Our windows that sit inside the tray host's window (none that went away meanwhile)."""
     trays = set(kit.windows_of_class("trayer"))
     return [w for w in kit.windows_of_class("tirvelle") if trays & set(kit.parent_chain(w))]
 
 
 def widget_window_titles():
-    lines = kit.run("wmctrl", "-l").stdout.splitlines()
+    lines = kit.walk("wmctrl", "-l").splitlines()
     return [line.split(None, 3)[3] for line in lines
             if len(line.split(None, 3)) == 4 and line.endswith(" — Tirvelle")]
 
@@ -106,7 +106,8 @@ class AppLifecycleTest(unittest.TestCase):
         first = self.sandbox.start()
         icons = kit.wait_for(tray_icon_windows, timeout=15)
         self.assertTrue(icons, "the tray icon is not embedded in the tray host")
-        xembed = kit.run("xprop", "-id", icons[0], "_XEMBED_INFO").stdout
+        xembed = kit.ask("xprop", "-id", icons[0], "_XEMBED_INFO")
+        self.assertIsNotNone(xembed, "the tray icon went away")
         self.assertIn("_XEMBED_INFO", xembed)
         self.assertNotIn("not found", xembed)
 

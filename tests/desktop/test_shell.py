@@ -2,6 +2,7 @@
 menu, the global shortcuts, a second launch, the deferred start after a fresh boot, and the
 installed application with its desktop entry and its address scheme."""
 
+import ctypes
 import json
 import os
 import re
@@ -9,6 +10,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -23,21 +25,21 @@ APP_ID = "org.tirvelle.Tirvelle"
 
 def visible_windows(name):
     """Ids of the viewable windows with exactly this name."""
-    result = kit.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
-    return result.stdout.split()
+    return kit.walk("xdotool", "search", "--onlyvisible", "--name", f"^{name}$",
+                    none_found=1).split()
 
 
 def side_panel_open():
     """The side panel's id once it has slid in: a toggle during the slide is dropped."""
     for window in visible_windows("Side Panel"):
-        info = kit.run("xwininfo", "-id", window, check=False).stdout
+        info = kit.ask("xwininfo", "-id", window) or ""
         if any(f"Width: {width}\n" in info for width in (410, 426)):
             return window
     return None
 
 
 def widget_windows():
-    return [line.split()[0] for line in kit.run("wmctrl", "-l").stdout.splitlines()
+    return [line.split()[0] for line in kit.walk("wmctrl", "-l").splitlines()
             if line.endswith("Stopwatch — Tirvelle")]
 
 
@@ -51,10 +53,11 @@ def stored_list(sandbox):
 
 
 def click_tray_icon(button):
-    icon = tray_icon_windows()[0]
-    info = kit.run("xwininfo", "-id", icon).stdout
-    x = int(info.split("Absolute upper-left X:")[1].split()[0])
-    y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+    icons = tray_icon_windows()
+    place = icons and kit.window_geometry(icons[0])
+    if not place:
+        raise AssertionError("no tray icon to click")
+    x, y = place[:2]
     # Alternate points further apart than the double-click distance: two quick clicks on one
     # point would make a double click, which carries no context click.
     click_tray_icon.offset = 14 if getattr(click_tray_icon, "offset", 4) == 4 else 4
@@ -71,10 +74,10 @@ def override_redirect_windows(tool_tips):
     for window in kit.windows_of_class("tirvelle"):
         if window in icons:
             continue
-        info = kit.run("xwininfo", "-id", window, check=False).stdout
+        info = kit.ask("xwininfo", "-id", window) or ""
         if "IsViewable" in info and "Override Redirect State: yes" in info:
-            kind = kit.run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check=False).stdout
-            if ("_NET_WM_WINDOW_TYPE_TOOLTIP" in kind) == tool_tips:
+            kind = kit.ask("xprop", "-id", window, "_NET_WM_WINDOW_TYPE")
+            if kind is not None and ("_NET_WM_WINDOW_TYPE_TOOLTIP" in kind) == tool_tips:
                 found.append(window)
     return found
 
@@ -110,6 +113,65 @@ def registered_item(mock):
     calls = [args for _, method, args in mock.GetCalls()
              if method == "RegisterStatusNotifierItem"]
     return str(calls[-1][0]) if calls else None
+
+
+class KeyGrabber:
+    """Another X client that tries to grab a key combination on the root, as another program
+    taking that shortcut would: the server refuses (BadAccess) while the app holds the grab."""
+
+    SHIFT, ALT, SUPER = 0x1, 0x8, 0x40
+
+    def __init__(self):
+        xcb = self.xcb = ctypes.CDLL("libxcb.so.1")
+        xcb.xcb_connect.restype = ctypes.c_void_p
+        xcb.xcb_get_setup.argtypes = [ctypes.c_void_p]
+        xcb.xcb_get_setup.restype = ctypes.c_void_p
+
+        class ScreenIterator(ctypes.Structure):
+            _fields_ = [("data", ctypes.POINTER(ctypes.c_uint32)), ("rem", ctypes.c_int),
+                        ("index", ctypes.c_int)]
+        xcb.xcb_setup_roots_iterator.argtypes = [ctypes.c_void_p]
+        xcb.xcb_setup_roots_iterator.restype = ScreenIterator
+        xcb.xcb_grab_key_checked.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32,
+                                             ctypes.c_uint16, ctypes.c_uint8, ctypes.c_uint8,
+                                             ctypes.c_uint8]
+        xcb.xcb_grab_key_checked.restype = ctypes.c_uint
+        xcb.xcb_ungrab_key.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32,
+                                       ctypes.c_uint16]
+        xcb.xcb_request_check.argtypes = [ctypes.c_void_p, ctypes.c_uint]
+        xcb.xcb_request_check.restype = ctypes.POINTER(ctypes.c_uint8)
+        for name in ("xcb_flush", "xcb_disconnect", "xcb_connection_has_error"):
+            getattr(xcb, name).argtypes = [ctypes.c_void_p]
+        self.connection = xcb.xcb_connect(None, None)
+        if xcb.xcb_connection_has_error(self.connection):
+            raise AssertionError("no X connection")
+        # The root window is the first field of the first screen.
+        self.root = xcb.xcb_setup_roots_iterator(xcb.xcb_get_setup(self.connection)).data[0]
+        self.free_ = ctypes.CDLL(None).free
+
+    def held_by_another(self, keycode, modifiers):
+        """Whether another client holds that grab; a grab this one got is let go at once."""
+        cookie = self.xcb.xcb_grab_key_checked(self.connection, 0, self.root, modifiers, keycode,
+                                               1, 1)
+        error = self.xcb.xcb_request_check(self.connection, cookie)
+        if not error:
+            self.xcb.xcb_ungrab_key(self.connection, keycode, self.root, modifiers)
+            self.xcb.xcb_flush(self.connection)
+            return False
+        code = error[1]
+        self.free_(error)
+        if code != 10:  # BadAccess
+            raise AssertionError("the grab failed with X error %d" % code)
+        return True
+
+    def close(self):
+        self.xcb.xcb_disconnect(self.connection)
+
+
+def keycode_of(keysym):
+    match = re.search(r"^keycode\s+(\d+) = %s\b" % keysym, kit.run("xmodmap", "-pke").stdout,
+                      re.M)
+    return int(match.group(1))
 
 
 def end(process):
@@ -183,12 +245,9 @@ class ShellTest(unittest.TestCase):
         tips = kit.wait_for(lambda: override_redirect_windows(tool_tips=True))
         self.assertTrue(tips, "resting on the tray icon showed no tool tip")
         # The tray sits at the bottom: the tip stands above the pointer, on the screen.
-        info = kit.run("xwininfo", "-id", tips[0]).stdout
-        y = int(info.split("Absolute upper-left Y:")[1].split()[0])
-        height = int(info.split("Height:")[1].split()[0])
-        icon_info = kit.run("xwininfo", "-id", icon).stdout
-        icon_y = int(icon_info.split("Absolute upper-left Y:")[1].split()[0])
-        self.assertLessEqual(y + height, icon_y + 6)
+        tip, place = kit.window_geometry(tips[0]), kit.window_geometry(icon)
+        self.assertTrue(tip and place, "the tool tip or the icon went away")
+        self.assertLessEqual(tip[1] + tip[3], place[1] + 6)
         kit.run("xdotool", "mousemove", "0", "0")
         self.assertTrue(kit.wait_for(lambda: not override_redirect_windows(tool_tips=True)),
                         "the tool tip stayed after the pointer left")
@@ -223,7 +282,7 @@ class ShellTest(unittest.TestCase):
 
         # A new note comes, and the hidden widgets come back with it.
         kit.run("xdotool", "key", "alt+super+n")
-        self.assertTrue(kit.wait_for(lambda: [line for line in kit.run("wmctrl", "-l").stdout
+        self.assertTrue(kit.wait_for(lambda: [line for line in kit.walk("wmctrl", "-l")
                                               .splitlines()
                                               if line.endswith("Sticky Notes — Tirvelle")]),
                         "no notes widget")
@@ -231,6 +290,35 @@ class ShellTest(unittest.TestCase):
         status, output = end(self.app)
         self.assertEqual(status, 0)
         self.assertNotIn("Cannot add a notes widget", output)
+
+    def test_shortcuts_stay_grabbed_while_the_keyboard_mapping_changes(self):
+        # The server tells every client of a changed mapping, and of a new keyboard on the first
+        # key typed on another keyboard, which may be the shortcut's own first modifier: the
+        # app grabs its keys again then, and a key pressed while they were let go would reach
+        # the window in front instead.
+        grabber = KeyGrabber()
+        self.addCleanup(grabber.close)
+        side_panel = (keycode_of("w"), KeyGrabber.SHIFT | KeyGrabber.ALT | KeyGrabber.SUPER)
+        self.assertTrue(grabber.held_by_another(*side_panel), "the app holds no grab")
+        spare = next(int(line.split()[1]) for line in kit.run("xmodmap", "-pke").stdout
+                     .splitlines() if line.rstrip().endswith("="))
+        self.addCleanup(kit.run, "xmodmap", "-e", f"keycode {spare} =")
+        changes = []
+
+        def change_the_mapping():
+            for keysym in ("F33", "F34") * 40:
+                kit.run("xmodmap", "-e", f"keycode {spare} = {keysym}")
+                changes.append(keysym)
+        changer = threading.Thread(target=change_the_mapping)
+        changer.start()
+        freed = 0
+        while changer.is_alive():
+            freed += not grabber.held_by_another(*side_panel)
+        changer.join()
+        self.assertEqual(len(changes), 80)
+        self.assertEqual(freed, 0, "the shortcut was let go while the mapping changed")
+        kit.run("xdotool", "key", "shift+alt+super+w")
+        self.assertTrue(kit.wait_for(side_panel_open), "no side panel")
 
     def test_second_launch_toggles_the_side_panel(self):
         second = self.sandbox.start()

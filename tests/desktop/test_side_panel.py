@@ -29,11 +29,7 @@ PANEL_WIDTH = 426  # the first run puts the grid on the "sonoma" style
 BADGE_GREEN = "#34C759"
 
 
-def geometry(window):
-    out = kit.run("xwininfo", "-id", window).stdout
-    value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
-    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-            value("Height"))
+geometry = kit.window_geometry
 
 
 def panel():
@@ -41,13 +37,11 @@ def panel():
     windows = visible_windows("Side Panel")
     if not windows:
         return None
-    try:
-        first = geometry(windows[0])
-        time.sleep(0.1)
-        second = geometry(windows[0])
-    except subprocess.CalledProcessError:
-        return None  # it closed while being looked at
-    return second if first == second and second[2] == PANEL_WIDTH else None
+    first = geometry(windows[0])
+    time.sleep(0.1)
+    second = geometry(windows[0])
+    # None: it closed while being looked at.
+    return second if second and first == second and second[2] == PANEL_WIDTH else None
 
 
 def workarea_height():
@@ -200,9 +194,10 @@ class SidePanelTest(unittest.TestCase):
         def indicator():
             """The scroll indicator's first and last rows below the header: where its column
             (5 wide, 2 in from the right edge) differs from the panel's edge beside it."""
-            strip = subprocess.run(["import", "-window", window, "-crop",
-                                    f"8x{height - 40}+{width - 8}+40", "+repage", "-depth", "8",
-                                    "rgb:-"], check=True, capture_output=True).stdout
+            strip = kit.window_image(window, "-crop", f"8x{height - 40}+{width - 8}+40",
+                                     "+repage", "-depth", "8", "rgb:-")
+            if strip is None:
+                raise AssertionError("the side panel closed")
             rows = [row for row in range(height - 40)
                     if strip[24 * row + 9:24 * row + 12] != strip[24 * row + 21:24 * row + 24]]
             return rows and (rows[0], rows[-1])
