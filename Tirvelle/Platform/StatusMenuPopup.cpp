@@ -180,13 +180,20 @@ bool StatusMenuPopup::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress && watched != this && watched->isWindowType())
         close();
     // A window of ours that shows by itself (the welcome window) takes the focus, and Qt hands
-    // every key to its focus window, grab or not: the open menu takes the focus back.
+    // every key to its focus window, grab or not: the open menu takes the focus back. The
+    // server may refuse that (the window manager's focus change can be the later one), so a
+    // key for another of our windows is the open menu's too.
     if (event->type() == QEvent::FocusIn && watched != this && watched->isWindowType() &&
         isVisible())
         QTimer::singleShot(0, this, [this] {
             if (isVisible())
                 requestActivate();
         });
+    if (event->type() == QEvent::KeyPress && watched != this && watched->isWindowType() &&
+        isVisible()) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     return false;
 }
 

@@ -86,6 +86,35 @@ private Q_SLOTS:
         QCOMPARE(closed.size(), open ? 0 : 1);
     }
 
+    void keysForAnotherOfOurWindows_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("ran");
+        QTest::newRow("escape") << QList<int>{Qt::Key_Escape} << QStringList{};
+        QTest::newRow("down and return")
+            << QList<int>{Qt::Key_Down, Qt::Key_Return} << QStringList{"Add Widgets"};
+    }
+
+    void keysForAnotherOfOurWindows()
+    {
+        // A window of ours that showed by itself (the welcome window of a first start) took the
+        // focus while the menu was open: the keys the server hands it are the menu's.
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, ran);
+        QStringList actions;
+        StatusMenuPopup popup(sampleMenu(actions), Brannox::ColorScheme::light);
+        popup.popUp(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QWindow welcome;
+        welcome.setGeometry(300, 300, 100, 100);
+        welcome.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&welcome));
+        for (const int key : keys)
+            QTest::keyClick(&welcome, Qt::Key(key));
+        QCOMPARE(actions, ran);
+        QVERIFY(!popup.isVisible());
+    }
+
     void pointer()
     {
         QStringList actions;
