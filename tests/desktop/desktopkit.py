@@ -30,8 +30,10 @@ def run(*args, check=True, **kwargs):
 
 
 # What the X tools print when a window they asked about no longer exists.
+# xwininfo's "Can't get translated coordinates" is a window that went between its geometry and
+# its position: it asks nothing else that can fail so.
 GONE = ("BadWindow", "Bad Window", "BadDrawable", "Bad Drawable", "No such window",
-        "no window with specified ID exists")
+        "no window with specified ID exists", "Can't get translated coordinates")
 
 
 class WindowGone(Exception):
