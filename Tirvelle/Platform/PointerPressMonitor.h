@@ -21,9 +21,10 @@ public:
     virtual void setWatching(bool watching) = 0;
 
 Q_SIGNALS:
-    /// A left or right button went down. `windows`: the windows under the pointer at that
-    /// moment, from the top-level one down to the deepest (empty over the bare desktop).
-    void pressed(const QList<WId>& windows);
+    /// A left or right button went down. `windows`: the windows under the pointer when the
+    /// press was read, from the top-level one down to the deepest (empty over the bare
+    /// desktop); `time`: the window system's time of the press (0 when unknown).
+    void pressed(const QList<WId>& windows, quint64 time);
 };
 
 } // namespace Tirvelle

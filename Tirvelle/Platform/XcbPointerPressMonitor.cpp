@@ -88,20 +88,23 @@ void XcbPointerPressMonitor::setWatching(bool watching)
 void XcbPointerPressMonitor::readEvents()
 {
     bool press = false;
+    quint64 time = 0;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
             if (generic->extension == m_opcode &&
                 generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS &&
                 isClickButton(
-                    reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->detail))
+                    reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->detail)) {
                 press = true;
+                time = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->time;
+            }
         }
         std::free(event);
     }
     // Presses queued together are one decision: where the pointer is now.
     if (press && m_watching)
-        Q_EMIT pressed(windowsUnderPointer());
+        Q_EMIT pressed(windowsUnderPointer(), time);
 }
 
 QList<WId> XcbPointerPressMonitor::windowsUnderPointer() const

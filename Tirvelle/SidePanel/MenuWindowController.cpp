@@ -11,10 +11,12 @@
 #include "Brannox/Foundation/Sherlog.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -81,6 +83,7 @@ MenuWindowController::MenuWindowController(Environment environment, QObject* par
                                 component.errorString());
     }
 
+    m_window->installEventFilter(this);
     if (m_env.pointerPresses)
         connect(m_env.pointerPresses, &PointerPressMonitor::pressed, this,
                 &MenuWindowController::pointerPressed);
@@ -221,11 +224,26 @@ void MenuWindowController::setFrame(const QRectF& frame)
         m_window->setGeometry(roundedNative(server->coordinates().toNative(frame)));
 }
 
-void MenuWindowController::pointerPressed(const QList<WId>& windows)
+void MenuWindowController::pointerPressed(const QList<WId>& windows, quint64 time)
 {
     if (std::ranges::any_of(windows, isOwnWindow))
         return;
-    closeMenu();
+    // The windows are those under the pointer when the press was read: on a busy machine a
+    // drag out of the panel can already be outside by then. The panel's own copy of the press,
+    // which may still wait in the toolkit's queue, tells where it went down.
+    QTimer::singleShot(0, this, [this, time] {
+        QGuiApplication::sync();
+        if (time != 0 && time == m_ownPressTime)
+            return;
+        closeMenu();
+    });
+}
+
+bool MenuWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::MouseButtonPress)
+        m_ownPressTime = static_cast<QMouseEvent*>(event)->timestamp();
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuWindowController::gridStyleChanged()

@@ -87,7 +87,8 @@ private:
     void slideIn();
     void animateFrame(const QRectF& frame, int durationMs, std::function<void()> completion);
     void setFrame(const QRectF& frame);
-    void pointerPressed(const QList<WId>& windows);
+    void pointerPressed(const QList<WId>& windows, quint64 time);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void gridStyleChanged();
 
     Environment m_env;
@@ -99,6 +100,8 @@ private:
     std::unique_ptr<Brannox::ClockTimer> m_openTimer;
     bool m_isOpen = false;
     bool m_isAnimating = false;
+    /// The window system's time of the last press the panel's window got.
+    quint64 m_ownPressTime = 0;
 };
 
 } // namespace Tirvelle

@@ -12,10 +12,10 @@ public:
 
     void setWatching(bool watching) override { m_watching = watching; }
     bool isWatching() const { return m_watching; }
-    void press(const QList<WId>& windows)
+    void press(const QList<WId>& windows, quint64 time = 0)
     {
         if (m_watching)
-            Q_EMIT pressed(windows);
+            Q_EMIT pressed(windows, time);
     }
 
 private:

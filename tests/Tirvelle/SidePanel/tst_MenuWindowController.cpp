@@ -308,13 +308,42 @@ private Q_SLOTS:
         QVERIFY(panel.controller->isOpen());
 
         panel.presses.press({0x5000001, 0x5000002});
-        QVERIFY(panel.controller->context().menuVisibility()->willBeHidden());
+        QTRY_VERIFY(panel.controller->context().menuVisibility()->willBeHidden());
         QTRY_VERIFY(!panel.controller->isOpen());
         const MenuVisibility& visibility = *panel.controller->context().menuVisibility();
         QVERIFY(visibility.isHidden());
         QVERIFY(!panel.controller->window()->isVisible());
         QVERIFY(!panel.presses.isWatching());
         QTRY_COMPARE(panel.controller->contentItem()->width(), 0.0);
+    }
+
+    void aPressOnThePanelReadAfterThePointerLeftKeepsItOpen()
+    {
+        Panel panel;
+        panel.open();
+        QQuickWindow* window = panel.controller->window();
+        const QPointF inside(4, window->height() - 4);
+        const quint64 time = 7110745;
+        QMouseEvent down(QEvent::MouseButtonPress, inside, window->mapToGlobal(inside),
+                         Qt::LeftButton, Qt::LeftButton, {});
+        down.setTimestamp(time);
+        QCoreApplication::sendEvent(window, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, inside, window->mapToGlobal(inside),
+                       Qt::LeftButton, Qt::NoButton, {});
+        up.setTimestamp(time + 40);
+        QCoreApplication::sendEvent(window, &up);
+
+        // Read while the pointer is over another program's window: the press was the panel's.
+        panel.presses.press({0x5000001, 0x5000002}, time);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!panel.controller->context().menuVisibility()->willBeHidden());
+        QVERIFY(panel.controller->isOpen());
+
+        // A later press out there closes it.
+        panel.presses.press({0x5000001, 0x5000002}, time + 900);
+        QTRY_VERIFY(panel.controller->context().menuVisibility()->willBeHidden());
+        QTRY_VERIFY(!panel.controller->isOpen());
     }
 
     void theUpdateCardsSkipFlagIsReadAtTheFirstShowing()
