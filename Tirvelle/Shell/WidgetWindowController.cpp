@@ -454,12 +454,25 @@ void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers)
         saveWidgetPosition();
         return;
     }
-    Brannox::Clock::shared().singleShot(std::chrono::milliseconds(snapDelayMs), this,
-                                        [this] { snapToNearestCell(); });
+    m_snapPending = true;
+    Brannox::Clock::shared().singleShot(std::chrono::milliseconds(snapDelayMs), this, [this] {
+        if (m_snapPending)
+            snapToNearestCell();
+    });
+}
+
+void WidgetWindowController::finishMoving()
+{
+    if (m_snapPending)
+        snapToNearestCell();
+    // Ending at the last value emits finished, whose handlers place and store the window.
+    if (m_animation && m_animation->state() == QAbstractAnimation::Running)
+        m_animation->setCurrentTime(m_animation->totalDuration());
 }
 
 void WidgetWindowController::snapToNearestCell()
 {
+    m_snapPending = false;
     syncFrameFromWindow();
     const Screens& screens = m_env.monitor.screenDirectory();
     const auto underMouse = screens.screenUnderMouse();

@@ -78,6 +78,9 @@ public:
                            bool animation = true);
     /// Stores where the window stands now.
     void saveWidgetPosition();
+    /// Puts a window that is still to snap or sliding where it is going at once, which stores
+    /// that place: a quit right after a drop keeps the drop.
+    void finishMoving();
     void toggleOptionsPopover();
     bool isOptionsPopoverOpen() const { return m_popover != nullptr; }
     /// Whether some widget's options popover is open.
@@ -143,6 +146,7 @@ private:
     QRectF m_frame;
     Brannox::WidgetWindow m_lastWindow;
     bool m_raised = false;
+    bool m_snapPending = false;
     bool m_onAllDesktops = false;
 };
 

@@ -434,6 +434,8 @@ void WidgetsScreen::requestSave()
 
 void WidgetsScreen::saveWidgetsOnQuit()
 {
+    for (WidgetWindowController* container : std::as_const(m_containers))
+        container->finishMoving();
     m_list->saveNow();
 }
 

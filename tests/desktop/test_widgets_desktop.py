@@ -160,7 +160,8 @@ class RealAppTest(unittest.TestCase):
             time.sleep(0.03)
         run("xdotool", "mouseup", "1")
         target = native_top_left(nearest(screen, [to_x, PRIMARY_BOTTOM - to_y - h]), h)
-        wait_for(lambda: widget_windows()[0][1:3] == target)
+        self.assertTrue(wait_for(lambda: widget_windows()[0][1:3] == target),
+                        f"the widget did not snap into its cell at {target}")
         return target
 
     def test_a_drag_snaps_to_the_nearest_cell_and_is_saved(self):

@@ -10,6 +10,7 @@
 #include "Tirvelle/Shell/DesktopMonitor.h"
 #include "Tirvelle/Shell/Preferences.h"
 #include "Tirvelle/Shell/WidgetList.h"
+#include "Tirvelle/Shell/WidgetQuickWindow.h"
 #include "Tirvelle/Shell/WidgetWindowController.h"
 #include "Tirvelle/Shell/WidgetsScreen.h"
 #include "Tirvelle/Shell/WidgetsStorage.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineF>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -519,6 +521,57 @@ private Q_SLOTS:
             QCOMPARE(main->screenID, kLeft);
             QVERIFY(near(main->origin, last));
         }
+    }
+
+    void aQuitRightAfterADropKeepsTheDrop_data()
+    {
+        QTest::addColumn<bool>("sliding");
+        QTest::newRow("before the snap starts") << false;
+        QTest::newRow("while the snap slides") << true;
+    }
+
+    // Dropped on the left screen away from a cell, the widget is stored in the cell it snaps to
+    // there, also when the quit comes before the snap has ended.
+    void aQuitRightAfterADropKeepsTheDrop()
+    {
+        QFETCH(bool, sliding);
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+        QVERIFY(load(screen));
+        QCOMPARE(screen.containers().size(), 1);
+        WidgetWindowController* container = screen.containers().first();
+        QCOMPARE(container->screenID(), kRight);
+        QTRY_VERIFY(!container->isRaisedAbove()); // slid into its first-run cell
+
+        const QPoint dropped(600, 300);
+        container->window()->setPosition(dropped);
+        QTRY_COMPARE(container->window()->position(), dropped);
+        const double height = container->frame().height();
+        const QPointF origin(dropped.x(), 1080 - dropped.y() - height);
+        desk.server.setMouseLocation(origin + QPointF(80, height - 28));
+        QString error;
+        const auto cells = pythonOrigins(Desk::screens()[0], &error);
+        QVERIFY2(!cells.isEmpty(), qPrintable(error));
+        const QPointF cell =
+            *std::min_element(cells.begin(), cells.end(), [&](QPointF a, QPointF b) {
+                return QLineF(a, origin).length() < QLineF(b, origin).length();
+            });
+        QVERIFY(QLineF(cell, origin).length() > 5);
+
+        Q_EMIT container->window()->leftMouseUp(Qt::NoModifier);
+        if (sliding)
+            QTRY_VERIFY(container->frame().topLeft() != origin);
+        screen.saveWidgetsOnQuit();
+        const auto main = screen.widgets().first()->window().mainPosition();
+        QVERIFY(main);
+        QCOMPARE(main->screenID, kLeft);
+        QVERIFY2(near(main->origin, cell),
+                 qPrintable(QStringLiteral("%1, %2 stored, %3, %4 the cell")
+                                .arg(main->origin.x())
+                                .arg(main->origin.y())
+                                .arg(cell.x())
+                                .arg(cell.y())));
     }
 
     // A list that is stored but does not read, with no whole widget before the damage, makes
