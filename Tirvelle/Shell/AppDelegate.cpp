@@ -147,9 +147,10 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::writeWhatWaits()
 {
+    // The notes first: finishing a drop's snap still moves a window on the broken display.
+    Brannox::NotesWidgetViewModel::writeAllNow();
     applicationWillTerminate();
     (void)Brannox::UserDefaults::standard().flush();
-    Brannox::NotesWidgetViewModel::writeAllNow();
 }
 
 } // namespace Tirvelle
