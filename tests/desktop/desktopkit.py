@@ -358,9 +358,18 @@ class KindHost:
             return {w: geometry for w, geometry in found.items() if geometry}
         return wait_still(geometries, timeout=timeout)
 
+    def button(self, view, button):
+        with self._lock:
+            return self.buttons.get((view, button))
+
     def click(self, view, button):
-        x, y = self.buttons[(view, button)]
-        run("xdotool", "mousemove", str(x), str(y), "click", "1")
+        """Clicks the button once its centre holds still: a row laid out again after its first
+        frame (controls fading in, a slider shown) moves the button after it was first reported."""
+        centre = wait_still(lambda: self.button(view, button))
+        if not centre:
+            raise AssertionError("%s %s: no centre that holds still (last %r)"
+                                 % (view, button, self.button(view, button)))
+        run("xdotool", "mousemove", str(centre[0]), str(centre[1]), "click", "1")
 
     def close(self):
         if self.process.poll() is None:

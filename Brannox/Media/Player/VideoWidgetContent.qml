@@ -158,6 +158,10 @@ Item {
         objectName: "position"
         property string text: view.hasPlayerItem ? context.time.current.toFixed(1) : ""
     }
+    Item {
+        objectName: "duration"
+        property string text: view.hasPlayerItem ? (context.player.duration / 1000).toFixed(1) : ""
+    }
 
     Item {
         id: controls
