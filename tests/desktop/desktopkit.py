@@ -240,6 +240,14 @@ def window_image(window, *options):
         return out.read()
 
 
+def save_window_png(window, path):
+    """The window's picture written to path as PNG; AssertionError when it went away first."""
+    image = window_image(window, "png:-")
+    if image is None:
+        raise AssertionError("window %s went away before its picture was taken" % window)
+    Path(path).write_bytes(image)
+
+
 class AppSandbox:
     """A private HOME and XDG folders for one test's launches of the app."""
 

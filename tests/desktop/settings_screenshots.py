@@ -31,7 +31,7 @@ if welcome:
     window = welcome[0]
     shown = kit.settled_pixels(*kit.window_geometry(window))
     for page in range(3):
-        kit.run("import", "-window", window, str(out / f"intro-{page + 1}.png"))
+        kit.save_window_png(window, out / f"intro-{page + 1}.png")
         geometry = kit.run("xdotool", "getwindowgeometry", window).stdout
         width, height = map(int, geometry.split("Geometry:")[1].split()[0].split("x"))
         if page < 2:
@@ -65,7 +65,7 @@ for scheme in ["light", "dark"]:
     for index, page in enumerate(TITLES):
         shown = show(index, page, None if page == current else shown)
         current = page
-        kit.run("import", "-window", settings, str(out / f"settings-{page}-{scheme}.png"))
+        kit.save_window_png(settings, out / f"settings-{page}-{scheme}.png")
     if scheme == "light":
         shown = show(1, "appearance", shown)
         current = "appearance"
@@ -94,6 +94,6 @@ if notice:
     kit.drawn(notice[0])
 kit.run("import", "-window", "root", str(out / "feature-notice-desktop.png"))
 if notice:
-    kit.run("import", "-window", notice[0], str(out / "feature-notice.png"))
+    kit.save_window_png(notice[0], out / "feature-notice.png")
 sandbox.close()
 print("screenshots in", out, "" if notice else "(no feature notice appeared)")

@@ -50,7 +50,7 @@ class Probe:
 
 
 def window_id(title):
-    ids = kit.run("xdotool", "search", "--name", f"^{title}$", check=False).stdout.split()
+    ids = kit.walk("xdotool", "search", "--name", f"^{title}$", none_found=1).split()
     return ids[0] if ids else None
 
 

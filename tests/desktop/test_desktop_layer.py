@@ -11,7 +11,7 @@ import time
 import unittest
 import uuid
 
-from desktopkit import BUILD_DIR, run, switch_desktop, wait_for
+from desktopkit import BUILD_DIR, ask, run, switch_desktop, walk, wait_for
 
 PROBE = BUILD_DIR / "tests" / "desktop-probe"
 # The name-based UUID namespaces of displays and Spaces (Tirvelle/Platform/DisplayIdentity.cpp).
@@ -85,18 +85,18 @@ def monitor_events(events):
 
 
 def net_wm_state(window):
-    out = run("xprop", "-id", window, "_NET_WM_STATE").stdout
+    out = ask("xprop", "-id", window, "_NET_WM_STATE") or ""
     return set(re.findall(r"_NET_WM_STATE_\w+", out))
 
 
 def net_wm_desktop(window):
-    out = run("xprop", "-id", window, "_NET_WM_DESKTOP").stdout
+    out = ask("xprop", "-id", window, "_NET_WM_DESKTOP") or ""
     match = re.search(r"= (\d+)", out)
     return int(match.group(1)) if match else None
 
 
 def wmctrl_desktop(window):
-    for line in run("wmctrl", "-l").stdout.splitlines():
+    for line in walk("wmctrl", "-l").splitlines():
         fields = line.split()
         if int(fields[0], 16) == int(window, 16):
             return int(fields[1])
@@ -220,7 +220,7 @@ class DesktopLayerTest(unittest.TestCase):
         # root when asked: the switch has to be done first.
         switch_desktop(2)
         probe.ask("window W all-desktops 0")
-        self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == 2), run("wmctrl", "-l").stdout)
+        self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == 2), walk("wmctrl", "-l"))
         probe.ask("window W skip-taskbar 0")
         self.assertTrue(wait_for(lambda: not net_wm_state(window) & {
             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}), net_wm_state(window))
@@ -246,7 +246,7 @@ class DesktopLayerTest(unittest.TestCase):
         # ...and the layer writes it again when the window is shown.
         switch_desktop(3)
         probe.ask("window W show")
-        self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == -1), run("wmctrl", "-l").stdout)
+        self.assertTrue(wait_for(lambda: wmctrl_desktop(window) == -1), walk("wmctrl", "-l"))
         self.assertTrue(wait_for(lambda: {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
                                           "_NET_WM_STATE_SKIP_PAGER"} <= net_wm_state(window)),
                         net_wm_state(window))

@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from desktopkit import run, settle, wait_for, window_geometry
+from desktopkit import run, settle, wait_for, walk, window_geometry
 
 LEFT, RIGHT = (0x2E, 0x34, 0x40), (0x3B, 0x42, 0x52)
 
@@ -24,8 +24,8 @@ class DesktopSessionTest(unittest.TestCase):
         window = subprocess.Popen(["xmessage", "-geometry", "300x200+300+300", "trail"],
                                   stderr=subprocess.DEVNULL)
         try:
-            found = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name",
-                                         "^xmessage$", check=False).stdout.split(), timeout=10)
+            found = wait_for(lambda: walk("xdotool", "search", "--onlyvisible", "--name",
+                                          "^xmessage$", none_found=1).split(), timeout=10)
             self.assertTrue(found, "no xmessage window")
             self.assertTrue(wait_for(lambda: pixel(320, 320) != LEFT, timeout=5),
                             "the window was not drawn")

@@ -35,8 +35,11 @@ def double_click(x, y):
 
 
 def geometry(window):
-    """The window's inside on the screen (a decorated window's frame left out)."""
-    out = kit.run("xwininfo", "-id", window).stdout
+    """The window's inside on the screen (a decorated window's frame left out); None once the
+    window is gone."""
+    out = kit.ask("xwininfo", "-id", window)
+    if out is None:
+        return None
     values = {}
     for key, label in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
                        ("w", "Width"), ("h", "Height")):
@@ -49,17 +52,17 @@ def settled(window):
     def still():
         first = geometry(window)
         time.sleep(0.3)
-        return first == geometry(window) and first[:2] != (0, 0) and first
+        return first and first == geometry(window) and first[:2] != (0, 0) and first
     return kit.wait_for(still, timeout=10)
 
 
 def options_popovers():
-    return kit.run("xdotool", "search", "--onlyvisible", "--name", "^Options",
-                   check=False).stdout.split()
+    return kit.walk("xdotool", "search", "--onlyvisible", "--name", "^Options",
+                    none_found=1).split()
 
 
 def widget_titles():
-    return [line for line in kit.run("wmctrl", "-l").stdout.splitlines()
+    return [line for line in kit.walk("wmctrl", "-l").splitlines()
             if line.endswith(" — Tirvelle")]
 
 
@@ -101,9 +104,7 @@ class EmojiDesktopTest(unittest.TestCase):
             self.assertTrue(kit.wait_for(lambda: ("large", FACE_CELL) in host.buttons, timeout=20),
                             "widget-host did not report the grinning face")
             self.assertTrue(host.placed(), "widget-host's windows did not settle")
-            window = kit.wait_for(lambda: kit.run("xdotool", "search", "--onlyvisible", "--pid",
-                                                  str(host.process.pid), check=False).stdout.split(),
-                                  timeout=10)
+            window = kit.wait_for(lambda: sorted(kit.app_windows(host.process.pid)), timeout=10)
             wx, wy, _, _ = geometry(window[0])
             origin = (wx + PANE_ORIGIN[0], wy + PANE_ORIGIN[1])
             set_clipboard("before")

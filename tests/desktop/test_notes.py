@@ -403,10 +403,8 @@ class NotesStylePanelTest(unittest.TestCase):
 
     def panel(self, app):
         """The style panel's geometry while it is shown."""
-        ours = kit.run("xdotool", "search", "--onlyvisible", "--pid", str(app.pid),
-                       check=False).stdout.split()
-        found = [kit.run("xdotool", "getwindowname", wid, check=False).stdout.strip()
-                 == "Tirvelle" and geometry(hex(int(wid))) for wid in ours]
+        found = [(kit.ask("xdotool", "getwindowname", wid) or "").strip() == "Tirvelle"
+                 and geometry(hex(int(wid))) for wid in kit.app_windows(app.pid)]
         found = [g for g in found if g and g[2] == 150]
         return found[0] if found else None
 

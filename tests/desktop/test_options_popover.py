@@ -14,11 +14,11 @@ the widget's stored colour; once the panel is closed the popover has the keyboar
 click on the desktop or Escape closes it. Escape in the popover closes the panel with it.
 Run with and without a compositor."""
 
-import subprocess
 import unittest
 from pathlib import Path
 
-from desktopkit import AppSandbox, app_windows, drawn, focused, run, screen_pixels, slid_in, wait_for, window_geometry
+from desktopkit import (AppSandbox, app_windows, ask, drawn, focused, run, screen_pixels, slid_in,
+                        wait_for, walk, window_geometry)
 from test_shell import side_panel_open, visible_windows
 from test_widgets_desktop import stored_stopwatch, stored_widgets, store_widgets, widget_windows
 
@@ -79,15 +79,9 @@ def mapped(pid):
     return [library for library in LAZY_LIBRARIES if library in maps]
 
 
-def visible_named(pattern, attempts=5):
-    """The mapped windows whose name matches. xdotool stops on an X error when a window goes
-    away while it looks at it (a program ending), so such a failure is retried before it
-    counts."""
-    for _ in range(attempts):
-        result = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False)
-        if not result.stderr:
-            break
-    return result.stdout.split()
+def visible_named(pattern):
+    """The mapped windows whose name matches."""
+    return walk("xdotool", "search", "--onlyvisible", "--name", pattern, none_found=1).split()
 
 
 def popovers():
@@ -101,8 +95,8 @@ def pixels(x, y, w, h):
 
 
 def depth(window):
-    out = run("xwininfo", "-id", window).stdout
-    return int(out.split("Depth:")[1].split()[0])
+    out = ask("xwininfo", "-id", window)
+    return out and int(out.split("Depth:")[1].split()[0])
 
 
 def click(x, y, button=1):
@@ -122,7 +116,7 @@ def ended(pid):
 
 
 def welcome_windows():
-    return run("xdotool", "search", "--onlyvisible", "--name", "^Welcome", check=False).stdout.split()
+    return visible_named("^Welcome")
 
 
 def active_window():
@@ -136,10 +130,7 @@ OTHER_WINDOWS = ("Welcome", "Settings", "Side Panel", "Options")
 
 def restored_widgets(title=None):
     """(id, x, y, w, h) of the mapped widget windows (of one title, if given)."""
-    try:
-        lines = run("wmctrl", "-l", "-G").stdout.splitlines()
-    except subprocess.CalledProcessError:
-        return None  # the window list changed while being read
+    lines = walk("wmctrl", "-l", "-G").splitlines()
     found = []
     for line in lines:
         fields = line.split(None, 7)
@@ -189,7 +180,7 @@ class OptionsPopoverTest(StartedApp):
         self.assertTrue(slid_in(self.window), "the widget did not slide into its cell")
         # A first start shows the welcome window a second in: these tests begin once it is
         # there, so that its arrival is not in the middle of them.
-        self.assertTrue(wait_for(lambda: "Welcome — Tirvelle" in run("wmctrl", "-l").stdout,
+        self.assertTrue(wait_for(lambda: "Welcome — Tirvelle" in walk("wmctrl", "-l"),
                                  timeout=20), "no welcome window on a first start")
 
     def open_popover(self):
@@ -268,8 +259,8 @@ class OptionsPopoverTest(StartedApp):
             click(x + MUSIC_PICKER[0], y + MUSIC_PICKER[1])
             # New windows other than the widgets still being restored.
             menu = wait_for(lambda: [m for m in app_windows(self.process.pid) - before
-                                     if not run("xdotool", "getwindowname", m, check=False)
-                                     .stdout.strip().endswith(" — Tirvelle")],
+                                     if not (ask("xdotool", "getwindowname", m) or "")
+                                     .strip().endswith(" — Tirvelle")],
                             timeout=10, interval=0.02)
             self.assertTrue(menu, "the player picker opened no menu")
 
@@ -393,8 +384,7 @@ class OptionsPopoverTest(StartedApp):
         menu = self.click_opening(px + BROWSE[0], py + BROWSE[1], "Browse opened no menu")
         self.assertTrue(drawn(menu), "the menu was not drawn")
         click(px + FILE_ITEM[0], py + FILE_ITEM[1])
-        chooser = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^Import",
-                                       check=False).stdout.split(), timeout=30)
+        chooser = wait_for(lambda: visible_named("^Import"), timeout=30)
         self.assertTrue(chooser, "no file chooser was shown")
         self.assertEqual(popovers(), [popover], "the options popover closed")
         self.assertIn("libQt6QuickDialogs2", mapped(self.process.pid))
@@ -419,7 +409,7 @@ class CustomColourTest(StartedApp):
 
     def setUp(self):
         super().setUp()
-        self.assertTrue(wait_for(lambda: "Welcome — Tirvelle" in run("wmctrl", "-l").stdout,
+        self.assertTrue(wait_for(lambda: "Welcome — Tirvelle" in walk("wmctrl", "-l"),
                                  timeout=20), "no welcome window on a first start")
         self.quit()
         widgets = stored_widgets(self.sandbox)

@@ -47,12 +47,11 @@ class RunningAppsTest(unittest.TestCase):
                                        stderr=subprocess.DEVNULL)
             try:
                 self.assertTrue(kit.wait_for(
-                    lambda: kit.run("xdotool", "search", "--onlyvisible", "--pid", str(note.pid),
-                                    check=False).stdout.split(), timeout=15),
+                    lambda: kit.app_windows(note.pid), timeout=15),
                     "the window did not map")
                 shown = kit.wait_for(
-                    lambda: kit.run("xdotool", "search", "--onlyvisible", "--name", title,
-                                    check=False).stdout.split(), timeout=15)
+                    lambda: kit.walk("xdotool", "search", "--onlyvisible", "--name", title,
+                                     none_found=1).split(), timeout=15)
                 self.assertTrue(shown, "the xmessage window did not map")
                 self.assertNotIn("_NET_WM_PID(CARDINAL)",
                                  kit.run("xprop", "-id", shown[0], "_NET_WM_PID").stdout)

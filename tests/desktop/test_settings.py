@@ -45,7 +45,7 @@ def mean_brightness(window):
     """The mean brightness (0 to 1) of the window's pixels."""
     with tempfile.TemporaryDirectory() as folder:
         shot = Path(folder) / "shot.png"
-        kit.run("import", "-window", window, str(shot))
+        kit.save_window_png(window, shot)
         return float(kit.run("convert", str(shot), "-colorspace", "Gray", "-resize", "1x1!",
                              "-format", "%[fx:mean]", "info:").stdout)
 
@@ -57,7 +57,9 @@ def screen_brightness(x, y):
 
 
 def window_frame(window):
-    info = kit.run("xwininfo", "-id", window).stdout
+    info = kit.ask("xwininfo", "-id", window)
+    if info is None:
+        return None
     value = lambda name: int(info.split(name + ":")[1].split()[0])
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
             value("Height"))

@@ -32,7 +32,7 @@ def notify_calls():
 
 
 def widget_titles():
-    return [line for line in kit.run("wmctrl", "-l").stdout.splitlines()
+    return [line for line in kit.walk("wmctrl", "-l").splitlines()
             if line.endswith(" — Tirvelle")]
 
 
@@ -176,8 +176,8 @@ class TimerOptionsTest(unittest.TestCase):
         x, y, w, h = geometry(timer[0])
         before = app_windows(app.pid)
         click(x + w // 2, y + h // 2, button=3)
-        popover = kit.wait_for(lambda: kit.run("xdotool", "search", "--onlyvisible", "--name",
-                                               "^Options$", check=False).stdout.split(),
+        popover = kit.wait_for(lambda: kit.walk("xdotool", "search", "--onlyvisible", "--name",
+                                                "^Options$", none_found=1).split(),
                                timeout=10)
         self.assertTrue(popover, "no options popover was shown")
         self.assertTrue(kit.drawn(popover[0]), "the options popover was not drawn")

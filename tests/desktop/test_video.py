@@ -40,7 +40,7 @@ def folder_components(folder):
 
 
 def window_id(title):
-    ids = kit.run("xdotool", "search", "--name", f"^{title}$", check=False).stdout.split()
+    ids = kit.walk("xdotool", "search", "--name", f"^{title}$", none_found=1).split()
     return ids[0] if ids else None
 
 
@@ -158,7 +158,7 @@ class VideoDesktopTest(unittest.TestCase):
             lambda: abs(self.position() - SECONDS / 2) < 2.5, timeout=10),
             "the slider did not seek: at %s; clicked at %r, window at %r, windows %r"
             % (self.position(), self.host.buttons[("medium", "progressSliderButton")],
-               window_origin(self.window), kit.run("wmctrl", "-l", "-G").stdout))
+               window_origin(self.window), kit.walk("wmctrl", "-l", "-G")))
         # It plays on from there; the other widget was not moved.
         reached = self.position()
         self.assertTrue(kit.wait_for(lambda: self.position() > reached + 0.5, timeout=10))

@@ -52,8 +52,9 @@ class FixtureSite:
 
 def inside(title):
     """The inside of the window with this title on the screen: x, y, width, height."""
-    window = kit.wait_for(lambda: kit.run("xdotool", "search", "--name", "^" + re.escape(title) + "$",
-                                          check=False).stdout.split(), timeout=30)
+    window = kit.wait_for(lambda: kit.walk("xdotool", "search", "--name",
+                                           "^" + re.escape(title) + "$", none_found=1).split(),
+                          timeout=30)
     if not window:
         raise AssertionError("no window " + title)
     out = kit.run("xwininfo", "-id", window[0]).stdout

@@ -11,8 +11,8 @@ import time
 import unittest
 from pathlib import Path
 
-from desktopkit import (AppSandbox, BUILD_DIR, run, screen_pixels as pixels, slid_in,
-                        switch_desktop, wait_for, wait_still, window_geometry)
+from desktopkit import (AppSandbox, BUILD_DIR, ask, run, screen_pixels as pixels, slid_in,
+                        switch_desktop, wait_for, wait_still, walk, window_geometry)
 from test_desktop_layer import Probe, net_wm_state, stacking, wmctrl_desktop
 from test_stopwatch import seconds
 
@@ -62,7 +62,7 @@ def native_top_left(origin, height):
 def widget_windows(title="Stopwatch — Tirvelle"):
     """(id, x, y, w, h) of the mapped windows with that title, from wmctrl -l -G."""
     found = []
-    for line in run("wmctrl", "-l", "-G").stdout.splitlines():
+    for line in walk("wmctrl", "-l", "-G").splitlines():
         fields = line.split(None, 7)
         if len(fields) == 8 and fields[7] == title:
             found.append((fields[0], *map(int, fields[2:6])))
@@ -322,7 +322,7 @@ class WidgetsProbe:
 
 
 def viewable(window):
-    return "IsViewable" in run("xwininfo", "-id", window).stdout
+    return "IsViewable" in (ask("xwininfo", "-id", window) or "")
 
 
 class WidgetsScreenOnTheDesktopTest(unittest.TestCase):

@@ -72,7 +72,7 @@ def search_screenshot(path):
         found = kit.settled_pixels(*kit.window_geometry(window), before=shown, polls=4,
                                    timeout=120)
         assert found, "the search did not show"
-        kit.run("import", "-window", window, str(path))
+        kit.save_window_png(window, path)
         print(path)
     finally:
         host.terminate()
