@@ -32,8 +32,7 @@ if welcome:
     shown = kit.settled_pixels(*kit.window_geometry(window))
     for page in range(3):
         kit.save_window_png(window, out / f"intro-{page + 1}.png")
-        geometry = kit.run("xdotool", "getwindowgeometry", window).stdout
-        width, height = map(int, geometry.split("Geometry:")[1].split()[0].split("x"))
+        width, height = kit.window_geometry(window)[2:]
         if page < 2:
             kit.run("xdotool", "mousemove", "--window", window, str(width - 42), str(height - 42),
                     "click", "1")
@@ -70,7 +69,7 @@ for scheme in ["light", "dark"]:
         shown = show(1, "appearance", shown)
         current = "appearance"
         widgets = {line.split()[0]: kit.window_pixels(line.split()[0])
-                   for line in kit.run("wmctrl", "-l").stdout.splitlines()
+                   for line in kit.walk("wmctrl", "-l").splitlines()
                    if line.endswith(" — Tirvelle")}
         click(settings, DARK_SEGMENT_X, FIRST_ROW_Y)
         shown = kit.redrawn(settings, shown)

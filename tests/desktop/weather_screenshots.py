@@ -57,8 +57,8 @@ def search_screenshot(path):
     """The options page, its "Location" row clicked and a place typed into the search."""
     host = subprocess.Popen([str(HOST), "options", "weather"], stdout=subprocess.DEVNULL)
     try:
-        window = kit.wait_for(lambda: kit.run("xdotool", "search", "--onlyvisible", "--name",
-                                              "widget-host", check=False).stdout.split())
+        window = kit.wait_for(lambda: kit.walk("xdotool", "search", "--onlyvisible", "--name",
+                                               "widget-host", none_found=1).split())
         assert window, "no options window"
         window = window[0]
         shown = kit.settled_pixels(*kit.window_geometry(window))
