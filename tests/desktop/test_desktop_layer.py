@@ -11,7 +11,7 @@ import time
 import unittest
 import uuid
 
-from desktopkit import BUILD_DIR, ask, run, switch_desktop, walk, wait_for
+from desktopkit import BUILD_DIR, run, switch_desktop, walk, wait_for
 
 PROBE = BUILD_DIR / "tests" / "desktop-probe"
 # The name-based UUID namespaces of displays and Spaces (Tirvelle/Platform/DisplayIdentity.cpp).
@@ -85,12 +85,13 @@ def monitor_events(events):
 
 
 def net_wm_state(window):
-    out = ask("xprop", "-id", window, "_NET_WM_STATE") or ""
+    # The window is the test's own: one that went away fails here, never reads as a bare state.
+    out = run("xprop", "-id", window, "_NET_WM_STATE").stdout
     return set(re.findall(r"_NET_WM_STATE_\w+", out))
 
 
 def net_wm_desktop(window):
-    out = ask("xprop", "-id", window, "_NET_WM_DESKTOP") or ""
+    out = run("xprop", "-id", window, "_NET_WM_DESKTOP").stdout
     match = re.search(r"= (\d+)", out)
     return int(match.group(1)) if match else None
 
