@@ -148,8 +148,8 @@ class VideoDesktopTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(
             lambda: ("medium", "progressSliderButton") in self.host.buttons, timeout=10))
         self.assertLess(self.position(), 10)
-        # A move before the player knows the clip's length does nothing (its range is 0 to 1
-        # then), as it does for a user: the slider seeks once the length is known.
+        # A move before the player knows the clip's length does nothing (the range is 0 to 1
+        # then), for a user too: the click waits for the length.
         self.assertTrue(kit.wait_for(lambda: float(self.host.text("medium", "duration") or 0) > 0,
                                      timeout=20), "the player never knew the clip's length")
         # The slider's middle is the clip's middle.
