@@ -16,7 +16,7 @@ from types import SimpleNamespace
 
 import desktopkit as kit
 from test_options_popover import click, popovers
-from test_side_panel import SONOMA, green_box, panel
+from test_side_panel import SONOMA, green_box, panel, panel_now
 from test_widgets_desktop import stored_widgets, store_widgets, widget_windows
 
 PHOTOS = "Photos — Tirvelle"
@@ -137,7 +137,7 @@ class PhotosAppTest(unittest.TestCase):
         # The side panel by its hot key on the right monitor, and the gallery turned down with
         # the wheel (beside the cells, where it is the gallery's alone) to the photos cell.
         kit.run("xdotool", "mousemove", "2500", "500", "key", "shift+alt+super+w")
-        geometry = kit.wait_for(panel, timeout=10)
+        geometry = panel()
         self.assertTrue(geometry, "no side panel")
         x, y, width, height = geometry
         middle = round(SONOMA[0] / 2)
@@ -166,7 +166,7 @@ class PhotosAppTest(unittest.TestCase):
         self.assertTrue(kit.slid_in(window), "the added widget did not slide into its cell")
         # The panel closes on a press on the other monitor's desktop, uncovering the widget.
         kit.run("xdotool", "mousemove", "900", "700", "click", "1")
-        self.assertTrue(kit.wait_for(lambda: not panel()), "the side panel stayed open")
+        self.assertTrue(kit.wait_for(lambda: not panel_now()), "the side panel stayed open")
 
         def source():
             photos = [w for w in stored_widgets(self.sandbox) if w["type"] == "photos"]

@@ -32,16 +32,19 @@ BADGE_GREEN = "#34C759"
 geometry = kit.window_geometry
 
 
-def panel():
-    """The side panel's geometry once it stands still at its full width, else None."""
+def panel_now():
+    """The side panel's geometry while it is mapped at its full width, else None (also when it
+    closed while being looked at)."""
     windows = visible_windows("Side Panel")
     if not windows:
         return None
-    first = geometry(windows[0])
-    time.sleep(0.1)
-    second = geometry(windows[0])
-    # None: it closed while being looked at.
-    return second if second and first == second and second[2] == PANEL_WIDTH else None
+    found = geometry(windows[0])
+    return found if found and found[2] == PANEL_WIDTH else None
+
+
+def panel(timeout=10):
+    """The side panel's geometry once it stands still at its full width; None on timeout."""
+    return kit.wait_still(panel_now, timeout=timeout)
 
 
 def workarea_height():
@@ -135,7 +138,7 @@ class SidePanelTest(unittest.TestCase):
     def open_with_the_hot_key(self, x, y):
         kit.run("xdotool", "mousemove", str(x), str(y))
         kit.run("xdotool", "key", "shift+alt+super+w")
-        found = kit.wait_for(panel, timeout=10)
+        found = panel()
         self.assertTrue(found, "no side panel")
         return found
 
@@ -157,7 +160,7 @@ class SidePanelTest(unittest.TestCase):
 
         # The tray on the left monitor: above the dock, as high as the visible frame.
         click_tray_icon(1)
-        found = kit.wait_for(panel, timeout=10)
+        found = panel()
         self.assertEqual(found, (1920 - PANEL_WIDTH, 0, PANEL_WIDTH, 1040))
         click_tray_icon(1)
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel")),
@@ -175,7 +178,7 @@ class SidePanelTest(unittest.TestCase):
         tray_top = geometry_of_top_level(icon)[1]
         unseen = screen_region(icon_x, icon_y, icon_width, icon_height)
         click_tray_icon(1)
-        found = kit.wait_for(panel, timeout=10)
+        found = panel()
         self.assertTrue(found, "no side panel from the tray without a dock")
         self.assertEqual(found, (1920 - PANEL_WIDTH, 0, PANEL_WIDTH, tray_top))
         self.assertEqual(screen_region(icon_x, icon_y, icon_width, icon_height), unseen,
@@ -275,7 +278,7 @@ class SidePanelTest(unittest.TestCase):
 
         # A drag that first runs up inside the panel (where the gallery could scroll) and
         # only then turns out of it still carries a widget.
-        self.assertTrue(kit.wait_for(panel), "the panel closed after the drop")
+        self.assertTrue(panel(), "the panel closed after the drop")
         second = grid(self.left)["candidates"]["1"][12]
         drop = (round(second[0] + size[0] / 2), round(PRIMARY_BOTTOM - (second[1] + size[1] / 2)))
         turn = (cx - 6, cy - 48)
@@ -299,7 +302,7 @@ class SidePanelTest(unittest.TestCase):
         self.assertGreaterEqual(len(cells), len(slopes), "no room on the left monitor")
         for (dx, dy), cell in zip(slopes, cells):
             with self.subTest(slope=(dx, dy)):
-                self.assertTrue(kit.wait_for(panel), "the panel closed")
+                self.assertTrue(panel(), "the panel closed")
                 before = {window[0] for window in calculators()}
                 drop = (round(cell[0] + size[0] / 2),
                         round(PRIMARY_BOTTOM - (cell[1] + size[1] / 2)))

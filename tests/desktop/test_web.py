@@ -102,7 +102,7 @@ class FirstBrowserTest(unittest.TestCase):
     def add_browser_from_the_side_panel(self):
         kit.run("xdotool", "mousemove", "2500", "500")
         kit.run("xdotool", "key", "shift+alt+super+w")
-        found = kit.wait_for(panel, timeout=10)
+        found = panel()
         self.assertTrue(found, "no side panel")
         x, y, width, height = found
         center = x + width // 2
@@ -175,7 +175,7 @@ class FirstBrowserTest(unittest.TestCase):
         self.assertLess(first_frame, engine_loaded[0],
                         "the browser's window was drawn only after the engine had loaded")
         # The side panel is still there, usable.
-        self.assertTrue(kit.wait_for(panel, timeout=3), "the side panel went away")
+        self.assertTrue(panel(timeout=3), "the side panel went away")
         click(1500, 900)  # the left monitor's desktop closes it
         self.assertTrue(kit.wait_for(lambda: not visible_windows("Side Panel"), timeout=5),
                         "the side panel stayed")
