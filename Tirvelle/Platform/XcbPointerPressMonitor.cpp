@@ -92,12 +92,11 @@ void XcbPointerPressMonitor::readEvents()
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
             if (generic->extension == m_opcode &&
-                generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS &&
-                isClickButton(
-                    reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->detail)) {
+                generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS && isClickButton(raw->detail)) {
                 press = true;
-                time = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->time;
+                time = raw->time;
             }
         }
         std::free(event);
