@@ -45,9 +45,22 @@ def is_gone(result):
     return result.returncode != 0 and any(sign in (result.stderr or "") for sign in GONE)
 
 
-def failure(result):
-    return subprocess.CalledProcessError(result.returncode, result.args, result.stdout,
-                                         result.stderr)
+class ToolFailed(subprocess.CalledProcessError):
+    """A tool that failed: says what it printed on stderr, and how often it was tried."""
+
+    def __init__(self, result, attempts=1, seconds=0.0):
+        super().__init__(result.returncode, result.args, result.stdout, result.stderr)
+        self.attempts = attempts
+        self.seconds = seconds
+
+    def __str__(self):
+        return "%s (%d attempt(s) in %.1f s); its last stderr: %s" % (
+            super().__str__(), self.attempts, self.seconds,
+            (self.stderr or "").strip()[-600:] or "(empty)")
+
+
+def failure(result, attempts=1, seconds=0.0):
+    return ToolFailed(result, attempts, seconds)
 
 
 def ask(*args):
@@ -66,15 +79,18 @@ def walk(*args, none_found=None, timeout=60):
     """The output of a tool that walks the windows (xwininfo -root -tree, xdotool search,
     wmctrl -l). A window that goes away during the walk makes the tool fail halfway, with a
     part of the list printed: the walk is taken again until one runs through. `none_found`: the
-    exit status that means that nothing matched (xdotool search's 1)."""
-    deadline = time.monotonic() + timeout
+    exit status that means that nothing matched (xdotool search's 1). Gives up on any other
+    failure, or when windows kept going away for `timeout` seconds."""
+    start = time.monotonic()
+    attempts = 0
     while True:
+        attempts += 1
         result = run(*args, check=False)
         if result.returncode == 0 or (result.returncode == none_found
                                       and not result.stderr.strip()):
             return result.stdout
-        if not is_gone(result) or time.monotonic() >= deadline:
-            raise failure(result)
+        if not is_gone(result) or time.monotonic() - start >= timeout:
+            raise failure(result, attempts, time.monotonic() - start)
 
 
 def settle(read, accept, what, timeout=10):

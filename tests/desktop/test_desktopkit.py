@@ -3,9 +3,10 @@ between a listing and the question about one of its windows, or while a tool wal
 A window that went away reads as gone; only other failures raise."""
 
 import subprocess
-import threading
 import unittest
 import uuid
+from pathlib import Path
+from unittest import mock
 
 import desktopkit as kit
 from test_app_lifecycle import tray_icon_windows, widget_windows
@@ -29,31 +30,35 @@ def message_window(title, *options):
     return process, hex(int(found[0]))
 
 
-class Churn:
-    """Windows of our class that come and go: override-redirect ones, as menus and tool tips
-    are, and ones the window manager frames, as the side panel is."""
+class Storm:
+    """Windows of our class that come and go as fast as the X server takes them (window-storm):
+    from one process, so that how fast it churns does not hang on how fast programs start on a
+    busy machine. Each command returns once the storm has done it."""
 
     def __init__(self):
-        self.stopped = threading.Event()
-        self.thread = threading.Thread(target=self._run, daemon=True)
-        self.thread.start()
+        self.process = subprocess.Popen([str(Path(__file__).with_name("window-storm"))],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
-    def _run(self):
-        while not self.stopped.is_set():
-            windows = [subprocess.Popen(["xmessage", "-name", "tirvelle", "-xrm",
-                                         "*overrideRedirect: %s" % ("true" if i % 2 else "false"),
-                                         "-geometry", "40x20+%d+300" % (50 * i), "x"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                       for i in range(6)]
-            self.stopped.wait(0.1)
-            for window in windows:
-                window.kill()
-            for window in windows:
-                window.wait()
+    def _say(self, word):
+        self.process.stdin.write(word + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if answer != word:
+            raise AssertionError("window-storm answered %r to %r" % (answer, word))
 
-    def stop(self):
-        self.stopped.set()
-        self.thread.join()
+    def start(self):
+        self._say("storm")
+
+    def calm(self):
+        """Every storm window destroyed on the server."""
+        self._say("calm")
+
+    def close(self):
+        if self.process.poll() is None:
+            self._say("quit")
+        self.process.wait()
+        self.process.stdin.close()
+        self.process.stdout.close()
 
 
 class GoneWindowTest(unittest.TestCase):
@@ -87,8 +92,12 @@ class GoneWindowTest(unittest.TestCase):
             with self.subTest(tool=tool[0]):
                 with self.assertRaises(subprocess.CalledProcessError):
                     kit.ask(*tool)
-                with self.assertRaises(subprocess.CalledProcessError):
+                with self.assertRaises(subprocess.CalledProcessError) as raised:
                     kit.walk(*tool, none_found=1)
+                # Says why, in the tool's own words, and how often it was tried.
+                said = raised.exception.stderr.strip().splitlines()[-1]
+                self.assertIn(said, str(raised.exception))
+                self.assertIn("1 attempt", str(raised.exception))
         with self.assertRaises(FileNotFoundError):
             kit.ask("no-such-tool-here", "-id", "0x1")
         self.assertEqual(kit.walk("xdotool", "search", "--name", "^no window is named so$",
@@ -99,31 +108,63 @@ class GoneWindowTest(unittest.TestCase):
         process, keeper = message_window(title)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
-        churn = Churn()
-        self.addCleanup(churn.stop)
-        raw_failures = []
+        storm = Storm()
+        self.addCleanup(storm.close)
 
-        def round_through():
-            """Once through every helper; True once the raw tools have failed a few times
-            meanwhile, so the helpers met the same race."""
-            for listing in LISTINGS:
-                result = kit.run(*listing, check=False)
-                if result.returncode != 0:
-                    self.assertTrue(kit.is_gone(result), result.stderr)
-                    raw_failures.append(listing[0])
-            self.assertIn(int(keeper, 16), [int(w, 0) for w in kit.windows_of_class("tirvelle")])
-            self.assertEqual(visible_windows(title), [str(int(keeper, 16))])
-            managed = [line.split(None, 3) for line in kit.walk("wmctrl", "-l").splitlines()]
-            self.assertIn([int(keeper, 16), title],
-                          [[int(fields[0], 16), fields[3]] for fields in managed if len(fields) == 4])
-            self.assertEqual(tray_icon_windows(), [])
-            self.assertEqual(widget_windows(), [])
-            self.assertIsNone(side_panel_open())
-            for window in override_redirect_windows(tool_tips=False):
-                self.assertNotEqual(int(window, 0), int(keeper, 16))
-            return len(raw_failures) >= 3
-        self.assertTrue(kit.wait_for(round_through, timeout=300, interval=0),
-                        "the coming and going never made a listing fail: %r" % raw_failures)
+        # The raw listings fail halfway when a window goes away under them, with a message that
+        # says so.
+        storm.start()
+        for listing in LISTINGS:
+            with self.subTest(listing=listing[0]):
+                failed = kit.wait_for(
+                    lambda: (lambda result: result.returncode != 0 and result)(
+                        kit.run(*listing, check=False)), timeout=120, interval=0)
+                self.assertTrue(failed, "windows going away never made it fail")
+                self.assertTrue(kit.is_gone(failed), failed.stderr)
+        storm.calm()
+
+        # Each helper meets the same failure and walks again. The storm is calmed at the first
+        # failure it meets, as windows on a desktop stop coming and going: a helper must then
+        # run through, whatever the machine's load made of the storm.
+        met = []
+        raw_run = kit.run
+
+        def run_calming(*args, **options):
+            result = raw_run(*args, **options)
+            if kit.is_gone(result):
+                met.append(args[0])
+                storm.calm()
+            return result
+
+        keeper_id = int(keeper, 16)
+
+        def managed():
+            return [[int(fields[0], 16), fields[3]] for fields in
+                    (line.split(None, 3) for line in kit.walk("wmctrl", "-l").splitlines())
+                    if len(fields) == 4]
+        checks = (
+            ("windows_of_class", lambda: self.assertIn(
+                keeper_id, [int(w, 0) for w in kit.windows_of_class("tirvelle")])),
+            ("visible_windows", lambda: self.assertEqual(visible_windows(title), [str(keeper_id)])),
+            ("wmctrl", lambda: self.assertIn([keeper_id, title], managed())),
+            ("tray_icon_windows", lambda: self.assertEqual(tray_icon_windows(), [])),
+            ("widget_windows", lambda: self.assertEqual(widget_windows(), [])),
+            ("side_panel_open", lambda: self.assertIsNone(side_panel_open())),
+            ("override_redirect_windows", lambda: self.assertNotIn(
+                keeper_id, [int(w, 0) for w in override_redirect_windows(tool_tips=False)])),
+        )
+        with mock.patch.object(kit, "run", run_calming):
+            for name, check in checks:
+                with self.subTest(helper=name):
+                    for _ in range(100):
+                        before = len(met)
+                        storm.start()
+                        check()
+                        storm.calm()
+                        if len(met) > before:
+                            break
+                    else:
+                        self.fail("100 storms never made a walk of %s fail" % name)
 
 
 if __name__ == "__main__":
