@@ -72,7 +72,7 @@ bool WidgetQuickWindow::event(QEvent* event)
         m_dragging = false;
         m_clickArea.clear();
         const bool handled = QQuickWindow::event(event);
-        Q_EMIT leftMouseUp(mouse.modifiers());
+        Q_EMIT leftMouseUp(mouse.modifiers(), mouse.globalPosition());
         return handled;
     }
     default:

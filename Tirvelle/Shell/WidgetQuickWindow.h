@@ -34,7 +34,9 @@ Q_SIGNALS:
     /// The window moved with the pointer.
     void dragged();
     /// Every left release that reached the view: the end of a click or of a drag.
-    void leftMouseUp(Qt::KeyboardModifiers modifiers);
+    /// `globalPosition`: where the pointer was at the release, in the window system's
+    /// coordinates.
+    void leftMouseUp(Qt::KeyboardModifiers modifiers, QPointF globalPosition);
     /// A right release, or a left release with only Control held.
     void optionsRequested();
 
