@@ -13,6 +13,13 @@ namespace {
 
 const QString desktopGroup = QStringLiteral("Desktop Entry");
 
+// The white space the desktop's key-file reader skips before a line, around the equals sign
+// and before a value: ASCII's, less the vertical tab. A no-break space or any other is text.
+bool isKeyFileSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
 // A key file value with its escapes undone (\s \n \t \r \\, and \; inside lists). A list with
 // an unknown escape or a trailing backslash is none; a string keeps an unknown escape as it is
 // and drops a trailing backslash, as the desktop's own reader does.
@@ -234,13 +241,16 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& text, const QS
             raw.chop(1);
         const QString line = QString::fromUtf8(raw);
         qsizetype start = 0;
-        while (start < line.size() && line.at(start).isSpace())
+        while (start < line.size() && isKeyFileSpace(line.at(start)))
             ++start;
         const QStringView content = QStringView(line).mid(start);
         if (content.isEmpty() || content.startsWith(u'#'))
             continue;
         if (content.startsWith(u'[')) {
-            const QStringView trimmed = content.trimmed();
+            // Spaces and tabs may follow the group's name, nothing else.
+            QStringView trimmed = content;
+            while (trimmed.endsWith(u' ') || trimmed.endsWith(u'\t'))
+                trimmed.chop(1);
             if (!trimmed.endsWith(u']'))
                 return std::nullopt;
             group = trimmed.mid(1, trimmed.size() - 2).toString();
@@ -252,11 +262,14 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& text, const QS
         const qsizetype equals = content.indexOf(u'=');
         if (equals < 0 || !group)
             return std::nullopt;
-        const QString key = content.left(equals).trimmed().toString();
+        QStringView keyText = content.left(equals);
+        while (!keyText.isEmpty() && isKeyFileSpace(keyText.back()))
+            keyText.chop(1);
+        const QString key = keyText.toString();
         if (key.isEmpty())
             return std::nullopt;
         qsizetype valueStart = equals + 1;
-        while (valueStart < content.size() && content.at(valueStart).isSpace())
+        while (valueStart < content.size() && isKeyFileSpace(content.at(valueStart)))
             ++valueStart;
         if (*group == desktopGroup)
             values.insert(key, content.mid(valueStart).toString());

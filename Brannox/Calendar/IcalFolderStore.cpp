@@ -120,7 +120,8 @@ QStringList itemFiles(const QString& folder)
     return files;
 }
 
-// A moment of an iCalendar date or date-time: all-day dates are local midnights.
+// A moment of an iCalendar date or date-time: all-day dates are the starts of local days (the
+// midnight, or the first moment after it where the clock skips midnight).
 struct Moment
 {
     QDateTime dateTime;
@@ -159,7 +160,7 @@ std::optional<Moment> momentOf(icaltimetype time, const char* tzid, icalcomponen
     if (!date.isValid())
         return std::nullopt;
     if (time.is_date)
-        return Moment{QDateTime(date, QTime(0, 0)), true};
+        return Moment{date.startOfDay(), true};
     const QTime clock(time.hour, time.minute, std::min(time.second, 59));
     if (!clock.isValid())
         return std::nullopt;
@@ -195,6 +196,9 @@ struct Length
 
     QDateTime endOf(const Moment& start) const
     {
+        // Whole days of dates end at the start of a local day, which need not be its midnight.
+        if (start.isDate && seconds == 0)
+            return start.dateTime.toLocalTime().date().addDays(days).startOfDay();
         return start.dateTime.addDays(days).addSecs(seconds);
     }
 };

@@ -24,18 +24,18 @@ EMEvent sampleEvent(const QString& title, int day, int month, const QDateTime& n
 {
     const QDateTime local = now.toLocalTime();
     QDateTime start;
-    // The next such midnight after now: this year's unless it has begun, else the next one that
-    // has the day.
+    // The next such day's start after now: this year's unless it has begun, else the next one
+    // that has the day. A day starts at its midnight, or later where the clock skips midnight.
     for (int year = local.date().year(); year <= local.date().year() + 8 && !start.isValid();
          ++year) {
         const QDate date(year, month, day);
-        if (date.isValid() && QDateTime(date, QTime(0, 0)) > local)
-            start = QDateTime(date, QTime(0, 0));
+        if (date.isValid() && date.startOfDay() > local)
+            start = date.startOfDay();
     }
     EMEvent event;
     event.titleString = title;
     event.startDate = start;
-    event.endDate = start.isValid() ? start.addDays(1) : QDateTime();
+    event.endDate = start.isValid() ? start.date().addDays(1).startOfDay() : QDateTime();
     event.isAllDay = true;
     event.calendar = sampleCalendar();
     event.id = newIdentity() + (start.isValid() ? start.toUTC().toString(Qt::ISODate) : QString());

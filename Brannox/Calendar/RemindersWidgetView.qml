@@ -27,7 +27,7 @@ WidgetContentView {
     // A press that no control takes ends the editing without adding the typed text (ending it
     // adds nothing here; the flag lasts only until the edit ends or starts again, so no later
     // Return is lost).
-    MouseArea {
+    BackgroundClickArea {
         anchors.fill: parent
         onClicked: {
             view.wasClickOutside = true

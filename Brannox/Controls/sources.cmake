@@ -28,6 +28,7 @@ list(APPEND BRANNOX_SOURCES
 )
 list(APPEND BRANNOX_QML_FILES
     Controls/AutoDarkMode.qml
+    Controls/BackgroundClickArea.qml
     Controls/CachedAsyncImage.qml
     Controls/CancellableSearchField.qml
     Controls/ColoredBorderedButton.qml

@@ -59,7 +59,7 @@ WidgetContentView {
     }
 
     // Under the controls: a click that no button takes.
-    MouseArea {
+    BackgroundClickArea {
         objectName: "tapArea"
         anchors.fill: parent
         onClicked: {

@@ -9,7 +9,8 @@ namespace Brannox::NoteDocumentText {
 namespace {
 
 // QTextCursor ends a block at each of these: U+FDD0 and U+FDD1 mark frames for Qt and do not
-// stay in the text. Each is kept as its block's separator, so the note's text stays as it is.
+// stay in the text. Each is kept on the character that closes its block, so the note's text
+// stays as it is.
 bool isBreak(QChar c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\uFDD0' ||
@@ -21,6 +22,13 @@ QTextCharFormat separatorFormat(const QTextBlock& block)
 {
     const QTextBlock next = block.next();
     return next.isValid() ? next.charFormat() : block.charFormat();
+}
+
+// The line break a block's closing character stands for.
+QString separatorOf(const QTextBlock& block)
+{
+    const QVariant stored = separatorFormat(block).property(NoteTextFormat::separatorProperty);
+    return stored.isValid() ? stored.toString() : QStringLiteral("\n");
 }
 
 QTextCharFormat formatAt(const QTextDocument* document, int position)
@@ -46,8 +54,7 @@ void insertPiece(QTextCursor& cursor, const QString& piece, const QTextCharForma
         cursor.insertText(piece, format);
         return;
     }
-    QTextCharFormat apart = format;
-    apart.setProperty(NoteTextFormat::loneObjectProperty, true);
+    const QTextCharFormat apart = NoteTextFormat::loneObjectFormat(format);
     qsizetype start = 0;
     for (qsizetype at = piece.indexOf(object); at >= 0; at = piece.indexOf(object, start)) {
         if (at > start)
@@ -128,14 +135,10 @@ void insert(QTextCursor& cursor, const AttributedText& inserted)
             QString separator(piece[i]);
             if (piece[i] == u'\r' && i + 1 < piece.size() && piece[i + 1] == u'\n')
                 separator.append(piece[++i]);
-            QTextBlockFormat closed = cursor.blockFormat();
+            QTextCharFormat closing = format;
             if (separator != u"\n")
-                closed.setProperty(NoteTextFormat::separatorProperty, separator);
-            else
-                closed.clearProperty(NoteTextFormat::separatorProperty);
-            cursor.setBlockFormat(closed);
-            QTextBlockFormat next;
-            cursor.insertBlock(next, format);
+                closing.setProperty(NoteTextFormat::separatorProperty, separator);
+            cursor.insertBlock(QTextBlockFormat(), closing);
             start = i + 1;
         }
         if (start < piece.size())
@@ -161,11 +164,8 @@ AttributedText text(const QTextDocument* document, int from, int to)
                           NoteTextFormat::attributes(fragment.charFormat()));
         }
         const int separator = block.position() + block.length() - 1;
-        if (separator >= from && separator < end) {
-            const QVariant stored = block.blockFormat().property(NoteTextFormat::separatorProperty);
-            result.append(stored.isValid() ? stored.toString() : QStringLiteral("\n"),
-                          NoteTextFormat::attributes(separatorFormat(block)));
-        }
+        if (separator >= from && separator < end)
+            result.append(separatorOf(block), NoteTextFormat::attributes(separatorFormat(block)));
     }
     return result;
 }
@@ -205,7 +205,10 @@ void changeAttributes(QTextCursor& cursor, int from, int to,
             change(NoteTextFormat::attributes(piece.format)), piece.format);
         if (format.objectType() == QTextFormat::NoObject &&
             piece.format.hasProperty(NoteTextFormat::loneObjectProperty))
-            format.setProperty(NoteTextFormat::loneObjectProperty, true);
+            format = NoteTextFormat::loneObjectFormat(format);
+        if (piece.format.hasProperty(NoteTextFormat::separatorProperty))
+            format.setProperty(NoteTextFormat::separatorProperty,
+                               piece.format.property(NoteTextFormat::separatorProperty));
         if (format == piece.format)
             continue;
         cursor.setPosition(piece.start);

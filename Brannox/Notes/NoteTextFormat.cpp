@@ -81,6 +81,20 @@ QTextCharFormat charFormat(const TextAttributes& attributes, const QTextFormat& 
     return format;
 }
 
+QTextCharFormat loneObjectFormat(QTextCharFormat format)
+{
+    format.setProperty(loneObjectProperty, true);
+    format.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    return format;
+}
+
+QTextCharFormat withoutLoneObject(QTextCharFormat format)
+{
+    format.clearProperty(loneObjectProperty);
+    format.clearProperty(QTextFormat::TextVerticalAlignment);
+    return format;
+}
+
 std::optional<TextFont> font(const TextAttributes& attributes)
 {
     if (const TextFont* font = value<TextFont>(attributes, AttributedText::fontKey))

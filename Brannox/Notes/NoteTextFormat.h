@@ -32,12 +32,21 @@ enum Property : int
     /// A to-do marker's check state (`TodoStatePointer`), shared by the format's copies so a
     /// toggle changes what is shown without an edit (and so without an undo step).
     todoStateProperty = QTextFormat::UserProperty + 2,
-    /// On a block format: the paragraph's line break when it is not a line feed ("\r\n").
+    /// On the format of the character that closes a block (Qt's block separator, whose format
+    /// is the next block's character format): the line break it stands for when that is not a
+    /// line feed ("\r\n", U+FDD0). It rides with that character, so an edit beside it, a
+    /// deletion that joins two paragraphs and an undo keep each line break where it stands.
     separatorProperty = QTextFormat::UserProperty + 3,
     /// On a U+FFFC that is no marker: keeps it in a fragment of its own. The Quick text view
     /// draws a fragment that holds one as an object and none of its text.
     loneObjectProperty = QTextFormat::UserProperty + 4,
 };
+
+/// The format of a U+FFFC that is no marker: apart from the characters beside it, and aligned
+/// to the line's bottom, where it stands as high as its font's line without raising the line.
+QTextCharFormat loneObjectFormat(QTextCharFormat format);
+/// The same format for a character that is not such a U+FFFC.
+QTextCharFormat withoutLoneObject(QTextCharFormat format);
 
 inline constexpr QLatin1StringView underlineKey{"NSUnderline"};
 inline constexpr QLatin1StringView strikethroughKey{"NSStrikethrough"};

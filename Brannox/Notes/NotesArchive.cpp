@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <plist/plist.h>
@@ -415,7 +416,10 @@ QString plistString(plist_t node)
 {
     char* text = nullptr;
     plist_get_string_val(node, &text);
-    QString result = QString::fromUtf8(text);
+    // `QString::fromUtf8` would drop a leading U+FEFF, which is the text's own character here.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString result = decoder(QByteArrayView(text));
     free(text);
     return result;
 }

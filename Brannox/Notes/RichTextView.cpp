@@ -497,7 +497,6 @@ void RichTextView::keepTypingRules()
     // marker it took that character's format, which keeps the U+FFFC apart: the text loses it,
     // and a U+FFFC put in that way gains it (`NoteDocumentText::insert`).
     const QString plain = NoteDocumentText::plainText(m_document);
-    const QChar object(AttributedText::attachmentCharacter);
     struct Piece
     {
         int start;
@@ -508,29 +507,32 @@ void RichTextView::keepTypingRules()
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat format = fragment.charFormat();
+            // Typed at the start of a line, it took the format of the line break before it,
+            // which names that line break: characters keep none of that.
+            const bool named = format.hasProperty(NoteTextFormat::separatorProperty);
+            format.clearProperty(NoteTextFormat::separatorProperty);
             const QString characters = fragment.text();
             TextAttributes attributes = NoteTextFormat::attributes(format);
-            if (!NoteTextFormat::hasAttachment(attributes)) {
-                const bool apart = format.hasProperty(NoteTextFormat::loneObjectProperty);
-                if (!apart && !characters.contains(object))
-                    continue;
-                QTextCharFormat changed = format;
-                if (apart)
-                    changed.clearProperty(NoteTextFormat::loneObjectProperty);
-                else
-                    changed.setProperty(NoteTextFormat::loneObjectProperty, true);
-                for (int i = 0; i < characters.size(); ++i) {
-                    if ((characters[i] == object) != apart)
-                        reformatted.append({fragment.position() + i, 1, changed});
-                }
+            const bool marker = NoteTextFormat::hasAttachment(attributes);
+            const bool apart = !marker && format.hasProperty(NoteTextFormat::loneObjectProperty);
+            if (!marker && !apart && !named &&
+                !characters.contains(AttributedText::attachmentCharacter))
                 continue;
+            QTextCharFormat changed;
+            if (marker) {
+                attributes.remove(AttributedText::attachmentKey);
+                changed = NoteTextFormat::charFormat(attributes);
+            } else {
+                changed = apart ? NoteTextFormat::withoutLoneObject(format)
+                                : NoteTextFormat::loneObjectFormat(format);
             }
-            attributes.remove(AttributedText::attachmentKey);
-            const QTextCharFormat text = NoteTextFormat::charFormat(attributes);
             for (int i = 0; i < characters.size(); ++i) {
-                if (characters[i] != object)
-                    reformatted.append({fragment.position() + i, 1, text});
+                const bool object = characters[i] == AttributedText::attachmentCharacter;
+                if (marker ? !object : object != apart)
+                    reformatted.append({fragment.position() + i, 1, changed});
+                else if (named)
+                    reformatted.append({fragment.position() + i, 1, format});
             }
         }
     }

@@ -58,13 +58,21 @@ void TextMarkers::install(QTextDocument* document)
     QAbstractTextDocumentLayout* layout = document->documentLayout();
     layout->registerHandler(NoteTextFormat::textMarkerObject, handler);
     layout->registerHandler(NoteTextFormat::todoMarkerObject, handler);
+    // A U+FFFC that is no marker: without a handler it has no size, and a paragraph holding
+    // only such characters would have no height at all.
+    layout->registerHandler(QTextFormat::NoObject, handler);
 }
 
 QSizeF TextMarkerHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
 {
     const TextAttributes attributes = NoteTextFormat::attributes(format);
-    const TextAttachment* marker = NoteTextFormat::attachment(attributes);
-    return marker ? TextMarkers::size(*marker) : QSizeF();
+    if (const TextAttachment* marker = NoteTextFormat::attachment(attributes))
+        return TextMarkers::size(*marker);
+    // As high as a line of its font (its format aligns it to the line's bottom, so beside text
+    // it raises nothing), and one pixel wide: the Quick text view draws every object into an
+    // image of its size and fails on an empty one.
+    const QFontMetricsF metrics(format.toCharFormat().font());
+    return {1, metrics.ascent() + metrics.descent()};
 }
 
 void TextMarkerHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,

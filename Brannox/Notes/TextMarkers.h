@@ -22,8 +22,9 @@ QSizeF size(const TextAttachment& marker);
 /// The width a list item's wrapped lines are indented by.
 double width(const TextAttachment& marker);
 
-/// Registers the two marker handlers on the document's current layout (again after the
-/// layout is replaced).
+/// Registers the handler of the two markers and of a U+FFFC that is no marker (drawn as
+/// nothing, one pixel wide and as high as its font's line) on the document's current layout
+/// (again after the layout is replaced).
 void install(QTextDocument* document);
 
 } // namespace TextMarkers

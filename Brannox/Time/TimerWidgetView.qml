@@ -53,7 +53,7 @@ WidgetContentView {
     }
 
     // A click that no control takes clears the focus.
-    MouseArea {
+    BackgroundClickArea {
         objectName: "background"
         anchors.fill: parent
         onClicked: timerEntry.clearFocus()

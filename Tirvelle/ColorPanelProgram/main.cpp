@@ -3,12 +3,18 @@
 // input and output:
 //   in:  "open #AARRGGBB" shows the panel at that colour and raises it; "close" hides it;
 //        "quit" ends the program, as does the end of the input (the application went away).
+//        "open #AARRGGBB X Y W H [X Y W H]" also places it clear of those rectangles (global:
+//        the window it was opened from, then that window's opener) as far as the screen has
+//        room beside the first.
 //   out: "color #AARRGGBB" for every colour the user sets; "closed" when the user closes it.
 // Anything else is ignored. With --test-commands it also takes "set #AARRGGBB", which sets a
 // colour as the user would: tests have no other way into the dialog.
 
+#include "ColorPanelPlacement.h"
+
 #include <QApplication>
 #include <QColorDialog>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <cctype>
@@ -19,8 +25,8 @@
 
 namespace {
 
-// The longest command is "open #AARRGGBB"; a longer line is no command at all.
-constexpr qsizetype kMaximumLineBytes = 64;
+// The longest command is "open #AARRGGBB" with two rectangles; a longer line is no command.
+constexpr qsizetype kMaximumLineBytes = 128;
 
 std::optional<QColor> parseColor(QByteArrayView text)
 {
@@ -37,6 +43,27 @@ std::optional<QColor> parseColor(QByteArrayView text)
     return QColor::fromRgba(argb);
 }
 
+// "X Y W H" a rectangle; none is a place left to the window manager.
+std::optional<QList<QRect>> parseRectangles(QList<QByteArray> fields)
+{
+    if (fields.size() % 4 != 0 || fields.size() > 8)
+        return std::nullopt;
+    QList<int> numbers;
+    for (const QByteArray& field : fields) {
+        bool isNumber = false;
+        numbers.append(field.toInt(&isNumber));
+        if (!isNumber || field.startsWith('+'))
+            return std::nullopt;
+    }
+    QList<QRect> rectangles;
+    for (qsizetype i = 0; i < numbers.size(); i += 4) {
+        if (numbers[i + 2] <= 0 || numbers[i + 3] <= 0)
+            return std::nullopt;
+        rectangles.append(QRect(numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3]));
+    }
+    return rectangles;
+}
+
 void say(const QByteArray& line)
 {
     std::fwrite(line.constData(), 1, line.size(), stdout);
@@ -44,12 +71,16 @@ void say(const QByteArray& line)
     std::fflush(stdout);
 }
 
-class Panel
+class Panel : public QObject
 {
 public:
     explicit Panel(bool takesTestCommands)
         : m_takesTestCommands(takesTestCommands)
     {
+        // Above the popover it was opened from (itself above other windows) where the screen
+        // leaves no room beside it.
+        m_dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+        m_dialog.installEventFilter(this);
         m_dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         m_dialog.setOption(QColorDialog::ShowAlphaChannel);
         m_dialog.setOption(QColorDialog::NoButtons);
@@ -64,20 +95,25 @@ public:
     {
         if (m_ending)
             return;
-        const qsizetype space = line.indexOf(' ');
-        const QByteArrayView command = space < 0 ? line : line.first(space);
+        QList<QByteArray> words = line.toByteArray().split(' ');
+        const QByteArray command = words.takeFirst();
         const std::optional<QColor> color =
-            space < 0 ? std::nullopt : parseColor(line.sliced(space + 1));
-        if (command == "open" && color) {
+            words.isEmpty() ? std::nullopt : parseColor(words.takeFirst());
+        const std::optional<QList<QRect>> keepClear =
+            command == "open" ? parseRectangles(words) : std::nullopt;
+        if (color && keepClear) {
             {
                 // Placing the panel at the seed is no choice of the user's.
                 const QSignalBlocker quiet(m_dialog);
                 m_dialog.setCurrentColor(*color);
             }
+            m_keepClear = *keepClear;
+            m_placedInFrame = m_keepClear.isEmpty();
+            place();
             m_dialog.show();
             m_dialog.raise();
             m_dialog.activateWindow();
-        } else if (command == "set" && color && m_takesTestCommands) {
+        } else if (command == "set" && color && words.isEmpty() && m_takesTestCommands) {
             m_dialog.setCurrentColor(*color);
         } else if (line == "close") {
             m_dialog.hide();
@@ -95,7 +131,39 @@ public:
     }
 
 private:
+    // Beside the window it was opened from, by its frame's size: known only once the window
+    // manager has framed the shown window, when it is placed again (once: the user's own moves
+    // stand).
+    void place()
+    {
+        if (m_keepClear.isEmpty())
+            return;
+        QScreen* screen = QGuiApplication::screenAt(m_keepClear.first().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        m_dialog.ensurePolished();
+        m_dialog.adjustSize();
+        const QSize frame = m_dialog.frameGeometry().size();
+        // A top-level widget's position is its frame's.
+        m_dialog.move(Tirvelle::colorPanelPlace(m_keepClear, frame, screen->availableGeometry()));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_dialog && !m_placedInFrame &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            m_dialog.isVisible() && m_dialog.frameGeometry().size() != m_dialog.size()) {
+            m_placedInFrame = true;
+            place();
+        }
+        return false;
+    }
+
     QColorDialog m_dialog;
+    QList<QRect> m_keepClear;
+    bool m_placedInFrame = true;
     bool m_takesTestCommands;
     bool m_ending = false;
 };

@@ -53,7 +53,14 @@ void ColorPanel::open(const QColor& initial)
     });
     // Before the panel takes the focus: the popover would take that for the user leaving.
     holdPopover();
-    host.show(initial);
+    // Beside the swatch's window, and off the widget a popover is for (the colour shows there).
+    QList<QRect> keepClear;
+    if (const QWindow* window = windowOf(this)) {
+        keepClear.append(window->frameGeometry());
+        if (const QWindow* opener = window->transientParent(); opener && opener->isVisible())
+            keepClear.append(opener->frameGeometry());
+    }
+    host.show(initial, keepClear);
     // A program that could not start at all shows nothing to hold the popover for.
     if (!host.isShown())
         releasePopover();

@@ -74,7 +74,7 @@ bool ProcessColorPanelHost::isShown() const
     return m_shown;
 }
 
-void ProcessColorPanelHost::show(const QColor& initial)
+void ProcessColorPanelHost::show(const QColor& initial, const QList<QRect>& keepClear)
 {
     if (!QDir::isAbsolutePath(m_program)) {
         qCWarning(lcColorPanel) << "the colour panel's path is not absolute:" << m_program;
@@ -100,7 +100,17 @@ void ProcessColorPanelHost::show(const QColor& initial)
         if (!m_process)
             return;
     }
-    m_process->write("open " + initial.name(QColor::HexArgb).toLatin1() + '\n');
+    QByteArray line = "open " + initial.name(QColor::HexArgb).toLatin1();
+    for (const QRect& rectangle : keepClear.first(std::min<qsizetype>(2, keepClear.size()))) {
+        if (rectangle.isValid())
+            line += QStringLiteral(" %1 %2 %3 %4")
+                        .arg(rectangle.x())
+                        .arg(rectangle.y())
+                        .arg(rectangle.width())
+                        .arg(rectangle.height())
+                        .toLatin1();
+    }
+    m_process->write(line + '\n');
     m_shown = true;
 }
 

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QProcess;
 
@@ -26,7 +28,10 @@ public:
     static void setShared(ColorPanelHost* host);
 
     virtual bool isShown() const = 0;
-    virtual void show(const QColor& initial) = 0;
+    /// Shows it at `initial`, beside the first of `keepClear` (global: the window it is opened
+    /// from, then that window's opener) and clear of them where the screen has room; none leaves
+    /// the place to the window manager.
+    virtual void show(const QColor& initial, const QList<QRect>& keepClear) = 0;
     virtual void hide() = 0;
 
 Q_SIGNALS:
@@ -48,7 +53,7 @@ public:
     ~ProcessColorPanelHost() override;
 
     bool isShown() const override;
-    void show(const QColor& initial) override;
+    void show(const QColor& initial, const QList<QRect>& keepClear) override;
     void hide() override;
 
 private:

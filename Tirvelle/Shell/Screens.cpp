@@ -106,9 +106,13 @@ bool Screens::contains(const QRectF& frame, const QPointF& point)
 
 std::optional<Screen> Screens::screenUnderMouse() const
 {
-    const QPointF mouse = m_server.mouseLocation();
+    return screenAt(m_server.mouseLocation());
+}
+
+std::optional<Screen> Screens::screenAt(const QPointF& point) const
+{
     for (const Screen& screen : m_server.screens()) {
-        if (contains(screen.frame, mouse))
+        if (contains(screen.frame, point))
             return screen;
     }
     return std::nullopt;

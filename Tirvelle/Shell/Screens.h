@@ -46,6 +46,8 @@ public:
 
     /// The first screen whose frame holds the mouse pointer.
     std::optional<Screen> screenUnderMouse() const;
+    /// The first screen whose frame holds the point (desktop coordinates).
+    std::optional<Screen> screenAt(const QPointF& point) const;
     /// The first screen of `among` whose identifier is `screenID`.
     std::optional<Screen> screen(const QString& screenID, const QList<Screen>& among) const;
 

@@ -16,12 +16,26 @@ bool asksForOptions(const QMouseEvent& event)
            (event.button() == Qt::LeftButton && isOnlyControlPressed(event.modifiers()));
 }
 
-// A mouse area that lets its press be taken (a click target over a picture or a card) gives
-// way to a drag; text, buttons and lists keep theirs.
-bool isClickArea(const QObject* grabber)
+// Only a click target behind the view's controls that says so (Brannox's
+// BackgroundClickArea, over a picture or a card) gives way to a drag. Buttons, the apps grid's
+// reordering, sliders, scroll bars, text and lists keep their presses.
+bool givesWayToDrag(const QObject* grabber)
 {
-    return grabber && grabber->inherits("QQuickMouseArea") &&
-           !grabber->property("preventStealing").toBool();
+    return grabber && grabber->property("givesWayToWindowDrag").toBool();
+}
+
+// A press that only a handler inside a list watches (an emoji's tap) is the list's: the list
+// takes it over once it moves, to scroll.
+bool isListsPress(const QPointerEvent& event, const QEventPoint& point)
+{
+    for (const QPointer<QObject>& handler : event.passiveGrabbers(point)) {
+        auto* item = handler ? handler->property("parent").value<QQuickItem*>() : nullptr;
+        for (; item; item = item->parentItem()) {
+            if (item->inherits("QQuickFlickable") && item->property("interactive").toBool())
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -72,7 +86,7 @@ bool WidgetQuickWindow::event(QEvent* event)
         m_dragging = false;
         m_clickArea.clear();
         const bool handled = QQuickWindow::event(event);
-        Q_EMIT leftMouseUp(mouse.modifiers());
+        Q_EMIT leftMouseUp(mouse.modifiers(), mouse.globalPosition());
         return handled;
     }
     default:
@@ -85,9 +99,9 @@ bool WidgetQuickWindow::pressStarted(QMouseEvent& event)
 {
     const bool handled = QQuickWindow::event(&event);
     // Decided after delivery: only then is it known whether an item took the press.
-    QObject* grabber =
-        event.points().isEmpty() ? nullptr : event.exclusiveGrabber(event.points().first());
-    m_pressed = !grabber || isClickArea(grabber);
+    const QEventPoint* point = event.points().isEmpty() ? nullptr : &event.points().first();
+    QObject* grabber = point ? event.exclusiveGrabber(*point) : nullptr;
+    m_pressed = grabber ? givesWayToDrag(grabber) : !(point && isListsPress(event, *point));
     m_clickArea = grabber;
     m_dragging = false;
     // The window's corner from the event itself: Qt's own copy of the position can be one the

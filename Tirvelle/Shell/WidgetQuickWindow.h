@@ -12,10 +12,10 @@ class QMouseEvent;
 namespace Tirvelle {
 
 /// The frameless window of one widget. A left press that no item of the view takes, or that
-/// only a plain click area takes, moves the window with the pointer once it has moved past the
-/// drag distance, from the application: handing the move to the window manager would swallow
-/// the release that ends it. Right-clicks and Control-clicks never reach the view; they ask
-/// for the options.
+/// only a background click area takes, moves the window with the pointer once it has moved past
+/// the drag distance, from the application: handing the move to the window manager would
+/// swallow the release that ends it. Right-clicks and Control-clicks never reach the view; they
+/// ask for the options.
 class WidgetQuickWindow : public QQuickWindow
 {
     Q_OBJECT
@@ -34,7 +34,9 @@ Q_SIGNALS:
     /// The window moved with the pointer.
     void dragged();
     /// Every left release that reached the view: the end of a click or of a drag.
-    void leftMouseUp(Qt::KeyboardModifiers modifiers);
+    /// `globalPosition`: where the pointer was at the release, in the window system's
+    /// coordinates.
+    void leftMouseUp(Qt::KeyboardModifiers modifiers, QPointF globalPosition);
     /// A right release, or a left release with only Control held.
     void optionsRequested();
 
@@ -50,7 +52,8 @@ private:
     QPointF m_pressGlobal;
     QPoint m_pressPosition;
     std::optional<QPoint> m_draggedPosition;
-    // The click area that took the press, cancelled when the press turns into a drag.
+    // The background click area that took the press, cancelled when the press turns into a
+    // drag.
     QPointer<QObject> m_clickArea;
 
     bool pressStarted(QMouseEvent& event);

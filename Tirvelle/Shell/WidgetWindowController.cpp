@@ -327,15 +327,12 @@ std::optional<Screen> WidgetWindowController::windowScreen() const
     return best;
 }
 
-std::optional<QPointF> WidgetWindowController::nearestGridOrigin(bool onScreenUnderMouse,
+std::optional<QPointF> WidgetWindowController::nearestGridOrigin(const Screen& screen,
                                                                  const QPointF& origin) const
 {
-    const Screens& screens = m_env.monitor.screenDirectory();
-    const auto screen = onScreenUnderMouse ? screens.screenUnderMouse()
-                                           : screens.screen(m_screenID, screens.screens());
-    if (!screen || !m_widget)
+    if (!m_widget)
         return std::nullopt;
-    const ScreenGrid grid(*screen, windowMetricsOf(m_env.preferences));
+    const ScreenGrid grid(screen, windowMetricsOf(m_env.preferences));
     return ScreenGrid::nearest(grid.candidateOrigins(m_widget->window().gridSize().rows), origin);
 }
 
@@ -359,7 +356,7 @@ void WidgetWindowController::updateWindowFrame(const Brannox::WidgetWindow& widg
     m_gridScreenID = m_screenID;
     QPointF origin = position->origin + screen->frame.topLeft();
     if (snapToGrid) {
-        if (auto snapped = nearestGridOrigin(false, origin))
+        if (auto snapped = nearestGridOrigin(*screen, origin))
             origin = *snapped;
     }
     const QSizeF size = widgetFrameSize(widgetWindow, m_env.preferences);
@@ -446,9 +443,10 @@ void WidgetWindowController::saveWidgetPosition()
     });
 }
 
-void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers)
+void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers, QPointF releasePosition)
 {
     m_gridScreenID.reset();
+    m_dropPoint = m_env.server.coordinates().fromNative(releasePosition);
     syncFrameFromWindow();
     if (!m_env.preferences.snapGrid() && !isOnlyOptionPressed(modifiers)) {
         saveWidgetPosition();
@@ -475,10 +473,15 @@ void WidgetWindowController::snapToNearestCell()
     m_snapPending = false;
     syncFrameFromWindow();
     const Screens& screens = m_env.monitor.screenDirectory();
-    const auto underMouse = screens.screenUnderMouse();
-    const auto origin = nearestGridOrigin(true, m_frame.topLeft());
-    if (origin && underMouse)
-        m_gridScreenID = screens.screenIdentifier(*underMouse);
+    // The screen the window was dropped on: by now the pointer may be far from the drop, on
+    // another monitor's tray whose Quit finishes this snap.
+    auto screen = m_dropPoint ? screens.screenAt(*m_dropPoint) : std::nullopt;
+    m_dropPoint.reset();
+    if (!screen)
+        screen = screens.screenUnderMouse();
+    const auto origin = screen ? nearestGridOrigin(*screen, m_frame.topLeft()) : std::nullopt;
+    if (origin)
+        m_gridScreenID = screens.screenIdentifier(*screen);
     if (!origin) {
         saveWidgetPosition();
         Q_EMIT frameSettled();

@@ -121,14 +121,14 @@ private:
     /// The frame in the window system's pixels, where this controller puts the window.
     QRect nativeFrame() const;
     void applyMask();
-    void dragEnded(Qt::KeyboardModifiers modifiers);
+    void dragEnded(Qt::KeyboardModifiers modifiers, QPointF releasePosition);
     void snapToNearestCell();
     void animateTo(const QRectF& target, std::function<void()> done);
     void focusWindowIfNeeded();
     void repositionOptionsPopover();
     void popoverDidClose();
     void widgetWindowChanged();
-    std::optional<QPointF> nearestGridOrigin(bool onScreenUnderMouse, const QPointF& origin) const;
+    std::optional<QPointF> nearestGridOrigin(const Screen& screen, const QPointF& origin) const;
 
     QPointer<Brannox::BaseWidget> m_widget;
     QString m_screenID;
@@ -147,6 +147,8 @@ private:
     Brannox::WidgetWindow m_lastWindow;
     bool m_raised = false;
     bool m_snapPending = false;
+    /// Where the pointer released the window, until the snap it starts has run.
+    std::optional<QPointF> m_dropPoint;
     bool m_onAllDesktops = false;
 };
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tirvelle {
@@ -33,6 +34,10 @@ QRect roundedNative(const QRectF& native)
     return {qRound(native.x()), qRound(native.y()), std::max(1, int(std::lround(native.width()))),
             std::max(1, int(std::lround(native.height())))};
 }
+
+// The window system stamps a press's raw copy and the copy a window gets apart, by a few
+// milliseconds on a busy machine: within this much they are one press.
+constexpr quint64 kPressStampSlackMs = 250;
 
 bool isOwnWindow(WId id)
 {
@@ -83,7 +88,8 @@ MenuWindowController::MenuWindowController(Environment environment, QObject* par
                                 component.errorString());
     }
 
-    m_window->installEventFilter(this);
+    // Every window's presses: a popover's, a widget's, the panel's own.
+    qGuiApp->installEventFilter(this);
     if (m_env.pointerPresses)
         connect(m_env.pointerPresses, &PointerPressMonitor::pressed, this,
                 &MenuWindowController::pointerPressed);
@@ -93,6 +99,7 @@ MenuWindowController::MenuWindowController(Environment environment, QObject* par
 
 MenuWindowController::~MenuWindowController()
 {
+    qGuiApp->removeEventFilter(this);
     if (m_animation)
         m_animation->stop();
     if (m_env.pointerPresses)
@@ -228,12 +235,14 @@ void MenuWindowController::pointerPressed(const QList<WId>& windows, quint64 tim
 {
     if (std::ranges::any_of(windows, isOwnWindow))
         return;
-    // The windows are those under the pointer when the press was read: on a busy machine a
-    // drag out of the panel can already be outside by then. The panel's own copy of the press,
+    // The windows are those under the pointer when the press was read: on a busy machine the
+    // window it went down on can be gone by then (a popover's "Delete" took the popover and the
+    // widget with it) or left (a drag out of the panel). The window's own copy of the press,
     // which may still wait in the toolkit's queue, tells where it went down.
     QTimer::singleShot(0, this, [this, time] {
         QGuiApplication::sync();
-        if (time != 0 && time == m_ownPressTime)
+        const quint64 skew = std::max(time, m_ownPressTime) - std::min(time, m_ownPressTime);
+        if (time != 0 && m_ownPressTime != 0 && skew <= kPressStampSlackMs)
             return;
         closeMenu();
     });
@@ -241,8 +250,14 @@ void MenuWindowController::pointerPressed(const QList<WId>& windows, quint64 tim
 
 bool MenuWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window.get() && event->type() == QEvent::MouseButtonPress)
-        m_ownPressTime = static_cast<QMouseEvent*>(event)->timestamp();
+    // A press inside one of our windows; one that a pointer grab brings to a popover from
+    // elsewhere on the desktop is no press on it.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* window = qobject_cast<QWindow*>(watched);
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (window && QRectF(QPointF(), window->size()).contains(press->position()))
+            m_ownPressTime = press->timestamp();
+    }
     return QObject::eventFilter(watched, event);
 }
 

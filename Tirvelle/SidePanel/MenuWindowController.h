@@ -100,7 +100,7 @@ private:
     std::unique_ptr<Brannox::ClockTimer> m_openTimer;
     bool m_isOpen = false;
     bool m_isAnimating = false;
-    /// The window system's time of the last press the panel's window got.
+    /// The window system's time of the last press inside one of the application's windows.
     quint64 m_ownPressTime = 0;
 };
 

@@ -10,13 +10,15 @@ class FakeColorPanelHost : public Tirvelle::ColorPanelHost
 public:
     bool shown = false;
     QColor shownAt;
+    QList<QRect> keptClear;
     int shows = 0;
 
     bool isShown() const override { return shown; }
-    void show(const QColor& initial) override
+    void show(const QColor& initial, const QList<QRect>& keepClear) override
     {
         shown = true;
         shownAt = initial;
+        keptClear = keepClear;
         ++shows;
     }
     void hide() override { shown = false; }

@@ -9,8 +9,9 @@ close it, so that the first click in the settings or the side panel reaches them
 settings and of the side panel's menu end the app cleanly with every widget stored. Ending the
 app with a popover open prints nothing.
 The custom swatch of a stopwatch's, a clock's and a timer's options opens the colour panel (a
-program of its own) and the popover stays beside it: a colour picked there with the pointer is
-the widget's stored colour; once the panel is closed the popover has the keyboard again, and a
+program of its own) and the popover stays beside it: the panel lies whole on the widget's
+monitor, clear of the popover, also for a widget whose popover lies at the monitor's middle; a
+colour picked there with the pointer is the widget's stored colour; once the panel is closed the popover has the keyboard again, and a
 click on the desktop or Escape closes it. Escape in the popover closes the panel with it.
 Run with and without a compositor."""
 
@@ -65,9 +66,11 @@ COLOR_ROW_TOP = {
 }
 CUSTOM_SWATCH_X = BODY_X + 16 + 7 * (18 + 8) + 18 // 2
 COLOR_NAME_X = BODY_X + 300 - 16 - 20
-# A well of the colour panel's basic colours (third row, fourth column), from the top-left corner
-# of the panel's window.
-PANEL_WELL = (25 + 3 * 28, 43 + 2 * 24)
+# A well of the colour panel's basic colours (last row, fourth column), from the top-left corner
+# of the panel's window: where the popover lay over a panel centred on the monitor.
+PANEL_WELL = (25 + 3 * 28, 43 + 5 * 24)
+# The timer's column: its popover lies over the middle of the monitor.
+MIDDLE_COLUMN = 3
 
 
 # What only the background row's file chooser and the video kinds need.
@@ -105,6 +108,19 @@ def click(x, y, button=1):
 
 def colour_panels():
     return visible_named("^Colors")
+
+
+def framed_geometry(window):
+    """(x, y, width, height) of a window with the window manager's frame around it."""
+    x, y, w, h = window_geometry(window)
+    out = ask("xprop", "-id", window, "_NET_FRAME_EXTENTS") or ""
+    left, right, top, bottom = (map(int, out.split("=")[1].split(",")) if "=" in out
+                                else (0, 0, 0, 0))
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 def ended(pid):
@@ -404,8 +420,8 @@ class OptionsPopoverTest(StartedApp):
 
 
 class CustomColourTest(StartedApp):
-    """A stopwatch, three clocks and a timer (in place of the calculator), restarted after the
-    first start."""
+    """A stopwatch, three clocks and a timer (in place of the calculator, in a column whose
+    popover lies at the monitor's middle), restarted after the first start."""
 
     def setUp(self):
         super().setUp()
@@ -414,8 +430,10 @@ class CustomColourTest(StartedApp):
         self.quit()
         widgets = stored_widgets(self.sandbox)
         calculator, = [i for i, w in enumerate(widgets) if w["type"] == "calculator"]
+        positions = widgets[calculator]["positions"]
+        positions[0]["origin"]["x"] = 15 + MIDDLE_COLUMN * (165.2 + 15)
         widgets[calculator] = {"type": "timer", "size": widgets[calculator]["size"],
-                               "positions": widgets[calculator]["positions"]}
+                               "positions": positions}
         store_widgets(self.sandbox, widgets)
         self.process = self.sandbox.start()
         self.assertTrue(wait_for(lambda: len(restored_widgets() or ()) == len(widgets),
@@ -439,6 +457,15 @@ class CustomColourTest(StartedApp):
         panel, = panel
         self.assertTrue(drawn(panel) and focused(panel),
                         "the colour panel went away as it showed")
+        # Whole on the widget's monitor, and clear of the popover, which would take its clicks.
+        frame = framed_geometry(panel)
+        left = 0 if x < 1920 else 1920
+        self.assertTrue(left <= frame[0] and frame[0] + frame[2] <= left + 1920
+                        and 0 <= frame[1] and frame[1] + frame[3] <= 1080,
+                        "the colour panel at %r is not whole on the monitor" % (frame,))
+        self.assertFalse(overlap(frame, window_geometry(popover)),
+                         "the colour panel at %r lies under the popover at %r"
+                         % (frame, window_geometry(popover)))
         return popover, geometry, panel
 
     def test_a_colour_picked_in_the_panel_is_the_widgets(self):

@@ -4,8 +4,9 @@ a press outside and on a second tray click, leaving the tray free once the dock 
 tray itself reserves no room), adding a widget with a double click on the
 calculator's cell at the first free cell, and a drag from the cell to the other monitor that
 puts the widget on the nearest cell there, also when it first runs up or aslant the gallery;
-the wheel over any preview scrolls the gallery, never a list inside the preview. Expected cells
-come from tests/Tirvelle/Shell/grid_oracle.py."""
+the wheel over any preview scrolls the gallery, never a list inside the preview; widgets deleted
+one after another from their options leave it open. Expected cells come from
+tests/Tirvelle/Shell/grid_oracle.py."""
 
 import re
 import subprocess
@@ -17,8 +18,9 @@ from pathlib import Path
 import desktopkit as kit
 from test_desktop_layer import Probe
 from test_app_lifecycle import tray_icon_windows
+from test_options_popover import DELETE, click, popovers
 from test_shell import click_tray_icon, visible_windows
-from test_widgets_desktop import stored_widgets, widget_windows
+from test_widgets_desktop import stored_widgets, store_widgets, widget_windows
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "Tirvelle" / "Shell"))
 import grid_oracle  # noqa: E402
@@ -336,6 +338,40 @@ class SidePanelTest(unittest.TestCase):
         frame = self.left["frame"]
         for got, want in zip(origin(dropped, self.left), [target[0] - frame[0], target[1] - frame[1]]):
             self.assertAlmostEqual(got, want, places=3)
+
+    def test_deleting_widgets_from_their_options_leaves_it_open(self):
+        # A press on "Delete" takes its popover and the widget away with the release: on a busy
+        # machine the press is read after both have gone, over whatever lay under them.
+        self.quit()
+        stopwatch, = [w for w in stored_widgets(self.sandbox) if w["type"] == "stopwatch"]
+        columns, rows = 4, 5
+        store_widgets(self.sandbox, [
+            dict(stopwatch, size="small", positions=[{
+                "origin": {"x": 15 + column * sum(SONOMA), "y": 55 + row * sum(SONOMA)},
+                "screen": self.left["id"], "space": ""}])
+            for column in range(columns) for row in range(rows)])
+        self.process = self.sandbox.start()
+        self.assertTrue(kit.wait_for(lambda: len(widget_windows()) == columns * rows, timeout=30),
+                        "the stopwatches did not come back")
+        self.assertTrue(all(kit.slid_in(window) for window, *_ in widget_windows()))
+        self.open_with_the_hot_key(500, 500)
+        for _ in range(columns * rows - 1):
+            (window, x, y, w, h), *_ = widget_windows()
+            click(x + w // 2, y + h // 2, button=3)
+            popover = kit.wait_for(popovers, timeout=10)
+            self.assertTrue(popover, "no options popover was shown")
+            px, py, _, _ = kit.drawn(popover[0])
+            click(px + DELETE[0], py + DELETE[1])
+            self.assertTrue(kit.wait_for(lambda: window not in
+                                         [each for each, *_ in widget_windows()], timeout=10),
+                            "Delete left the widget")
+        # The app has taken every delete once the last widget's options show: a panel closed
+        # on the way would be gone or sliding out by then.
+        (window, x, y, w, h), = widget_windows()
+        click(x + w // 2, y + h // 2, button=3)
+        self.assertTrue(kit.wait_for(popovers, timeout=10), "no options popover was shown")
+        self.assertEqual(panel_now(), (1920 - PANEL_WIDTH, 0, PANEL_WIDTH, 1040),
+                         "a delete closed the side panel")
 
 if __name__ == "__main__":
     unittest.main()

@@ -13,7 +13,9 @@ from pathlib import Path
 
 from desktopkit import (AppSandbox, BUILD_DIR, ask, run, screen_pixels as pixels, slid_in,
                         switch_desktop, wait_for, wait_still, walk, window_geometry)
+from test_app_lifecycle import tray_icon_windows
 from test_desktop_layer import Probe, net_wm_state, stacking, wmctrl_desktop
+from test_shell import popup_menus
 from test_stopwatch import seconds
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "Tirvelle" / "Shell"))
@@ -193,6 +195,43 @@ class RealAppTest(unittest.TestCase):
         self.assertEqual(widget_windows()[0][1:3], moved)
         self.quit(process)
 
+
+    def test_a_drop_right_before_a_quit_from_the_other_monitors_tray_keeps_its_screen(self):
+        run("xdotool", "mousemove", "2500", "500")
+        process = self.launch()
+        icons = wait_for(tray_icon_windows, timeout=15)
+        self.assertTrue(icons, "no tray icon")
+        tray = window_geometry(icons[0])
+        self.assertLess(tray[0], 1920, "the tray is on the left monitor")
+        (window, x, y, w, h), = widget_windows()
+        to_x, to_y = 3200, 400
+        start = (x + 80, y + 28)
+        run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for step in range(1, 11):
+            run("xdotool", "mousemove", str(start[0] + (to_x - x) * step // 10),
+                str(start[1] + (to_y - y) * step // 10))
+            time.sleep(0.03)
+        # At once from the drop to the tray on the other monitor, within the snap's 0.1 s.
+        run("xdotool", "mouseup", "1", "mousemove", str(tray[0] + 4), str(tray[1] + 4),
+            "click", "3")
+        self.assertTrue(wait_for(popup_menus), "the context click showed no menu")
+
+        # The menu grabs the keyboard a moment after it is mapped: Ctrl+Q until the app ends.
+        def control_q():
+            if process.poll() is None and popup_menus():
+                run("xdotool", "key", "ctrl+q")
+            return process.poll() is not None or not popup_menus()
+        self.assertTrue(wait_for(control_q, timeout=15), "the menu stayed open")
+        self.assertEqual(process.wait(timeout=20), 0)
+
+        cell = nearest(self.right, [to_x, PRIMARY_BOTTOM - to_y - h])
+        position = stored_stopwatch(self.sandbox)["positions"][0]
+        self.assertEqual(position["screen"], self.right["id"])
+        self.assertAlmostEqual(position["origin"]["x"], cell[0] - self.right["frame"][0], places=3)
+        self.assertAlmostEqual(position["origin"]["y"], cell[1] - self.right["frame"][1], places=3)
+        process = self.launch()
+        self.assertEqual(widget_windows()[0][1:3], native_top_left(cell, h))
+        self.quit(process)
 
     def test_a_widget_snapped_into_the_last_column_keeps_its_screen(self):
         left = self.screens[0]

@@ -114,6 +114,13 @@ class ApplicationScanTest : public QObject
             {"entry's backslash at the end", "record x\\"},
             {"only a field code", "%U"},
             {"empty", ""},
+            // Only ASCII's white space (less the vertical tab) is skipped before a value.
+            {"spaces, tabs and a form feed before the program", " \t\f record x"},
+            {"no-break space before the program", "\xc2\xa0record x"},
+            {"vertical tab before the program", "\vrecord x"},
+            {"ideographic space before the program", "\xe3\x80\x80record x"},
+            {"next line before the program", "\xc2\x85record x"},
+            {"no-break space after the program", "record\xc2\xa0 x"},
         };
     }
 
@@ -230,6 +237,23 @@ private Q_SLOTS:
             write(sa + "other-group-first.desktop", "[Other]\nx=y\n" + entry("Name=Late Group\n")));
         QVERIFY(write(sa + "actions.desktop",
                       entry("Name=Actions\n") + "[Desktop Action New]\nName=Other Name\n"));
+        // White space other than ASCII's (less the vertical tab) is part of the line.
+        QVERIFY(write(sa + "exec-nbsp.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Spaced Program\n"
+                      "Exec=\xc2\xa0"
+                      "fixture-program\n"));
+        QVERIFY(write(sa + "name-nbsp.desktop", entry("Name=\xc2\xa0Padded\xc2\xa0\n")));
+        QVERIFY(write(sa + "key-nbsp.desktop", entry("Name=Not Hidden\nHidden\xc2\xa0=true\n")));
+        QVERIFY(write(sa + "line-nbsp.desktop", entry("Name=Not Quiet\n\xc2\xa0NoDisplay=true\n")));
+        QVERIFY(write(sa + "line-vt.desktop", entry("Name=Not Quiet Either\n\vNoDisplay=true\n")));
+        QVERIFY(write(sa + "ascii-spaces.desktop",
+                      "\f [Desktop Entry] \t\n\t Type \f= \tApplication\n"
+                      "\rName\t=\f Spaced Keys \nExec=true\n"));
+        QVERIFY(write(sa + "group-nbsp.desktop",
+                      "[Desktop Entry]\xc2\xa0\nType=Application\nName=Group Space\nExec=true\n"));
+        QVERIFY(write(sa + "group-ff.desktop",
+                      "[Desktop Entry]\f\nType=Application\nName=Group Feed\nExec=true\n"));
+        QVERIFY(write(sa + "blank-nbsp.desktop", entry("Name=Blank Line\n\xc2\xa0\n")));
         QVERIFY(write(sa + "accent-composed.desktop", entry("Name=\xc3\x89mile\n")));
         QVERIFY(write(sa + "accent-decomposed.desktop", entry("Name=E\xcc\x81mile\n")));
         QVERIFY(write(la + "later-only.desktop", entry("Name=Later Only\n")));

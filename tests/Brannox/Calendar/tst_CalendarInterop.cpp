@@ -154,16 +154,32 @@ QStringList ourListing(const QDate& first, int days)
         for (const EMEvent& event : dayEvents) {
             const QString format =
                 event.isAllDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm");
-            // khal names an all-day event's last day, not the day after it.
-            const QDateTime end = event.isAllDay ? event.endDate.addDays(-1) : event.endDate;
-            ours.append(event.startDate.toLocalTime().toString(format) + u'|' +
-                        end.toLocalTime().toString(format) + u'|' +
+            // khal names an all-day event's last day, not the day after it (whose start is
+            // the end; a day need not start at midnight).
+            const QString end =
+                event.isAllDay
+                    ? event.endDate.toLocalTime().date().addDays(-1).toString(Qt::ISODate)
+                    : event.endDate.toLocalTime().toString(format);
+            ours.append(event.startDate.toLocalTime().toString(format) + u'|' + end + u'|' +
                         event.titleString.value_or(QString()) + u'|' +
                         (event.isAllDay ? QStringLiteral("True") : QStringLiteral("False")));
         }
     }
     return ours;
 }
+
+// Days whose clock goes from 23:59:59 to 01:00 (tzdata's rules; python3's zoneinfo checks
+// each): the day starts at 01:00.
+struct DayWithoutMidnight
+{
+    const char* zone;
+    QDate day;
+};
+const DayWithoutMidnight daysWithoutMidnight[] = {
+    {"America/Havana", QDate(2027, 3, 14)},  {"Africa/Cairo", QDate(2027, 4, 30)},
+    {"America/Santiago", QDate(2027, 9, 5)}, {"America/Asuncion", QDate(2024, 10, 6)},
+    {"Asia/Beirut", QDate(2027, 3, 28)},     {"Atlantic/Azores", QDate(2027, 3, 28)},
+};
 
 // One event a file, as khal wants it.
 QByteArray calendarOf(const QByteArray& event)
@@ -184,6 +200,7 @@ private Q_SLOTS:
     void weReadWhatKhalWrites();
     void seriesEndsAndClockChangesAreKhals_data();
     void seriesEndsAndClockChangesAreKhals();
+    void daysWithoutMidnightAreTzdatas();
     void weReadWhatTodomanWrites();
     void todomanReadsWhatWeWrite();
     void priorityMarksAreTodomans();
@@ -383,6 +400,39 @@ void TestCalendarInterop::seriesEndsAndClockChangesAreKhals_data()
         << QByteArray("DTSTART;TZID=America/New_York:20270312T090000\r\nDURATION:PT30M\r\n"
                       "RRULE:FREQ=DAILY;INTERVAL=2;UNTIL=20270320T090000\r\n")
         << march << 30 << QStringLiteral("2027-03-20 09:00|2027-03-20 09:30|Item|False") << true;
+
+    // All-day events of a day that has no midnight: it starts at 01:00 and is listed.
+    for (const auto& [zone, day] : daysWithoutMidnight) {
+        const auto date = [](const QDate& d) { return d.toString(u"yyyyMMdd").toLatin1(); };
+        const QString line = day.toString(Qt::ISODate) + u'|' + day.toString(Qt::ISODate) +
+                             QStringLiteral("|Item|True");
+        const QDate first = day.addDays(-3);
+        QTest::addRow("one day, %s", zone)
+            << QString::fromLatin1(zone)
+            << QByteArray("DTSTART;VALUE=DATE:" + date(day) +
+                          "\r\nDTEND;VALUE=DATE:" + date(day.addDays(1)) + "\r\n")
+            << first << 7 << line << true;
+        QTest::addRow("daily through it, another day left out, %s", zone)
+            << QString::fromLatin1(zone)
+            << QByteArray("DTSTART;VALUE=DATE:" + date(day.addDays(-2)) +
+                          "\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEXDATE;VALUE=DATE:" +
+                          date(day.addDays(-1)) + "\r\n")
+            << first << 7 << line << true;
+    }
+    const DayWithoutMidnight havana = daysWithoutMidnight[0];
+    QTest::newRow("weekly through it, America/Havana")
+        << QString::fromLatin1(havana.zone)
+        << QByteArray("DTSTART;VALUE=DATE:20270307\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n")
+        << QDate(2027, 3, 1) << 28 << QStringLiteral("2027-03-14|2027-03-14|Item|True") << true;
+    QTest::newRow("two days from it, America/Havana")
+        << QString::fromLatin1(havana.zone)
+        << QByteArray("DTSTART;VALUE=DATE:20270314\r\nDURATION:P2D\r\n") << QDate(2027, 3, 10) << 7
+        << QStringLiteral("2027-03-14|2027-03-15|Item|True") << true;
+    QTest::newRow("daily, that day left out, America/Havana")
+        << QString::fromLatin1(havana.zone)
+        << QByteArray("DTSTART;VALUE=DATE:20270312\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+                      "EXDATE;VALUE=DATE:20270314\r\n")
+        << QDate(2027, 3, 10) << 7 << QStringLiteral("2027-03-14|2027-03-14|Item|True") << false;
 }
 
 // Real files read by the store, against khal reading the same ones in the same zone.
@@ -402,6 +452,37 @@ void TestCalendarInterop::seriesEndsAndClockChangesAreKhals()
     const QStringList ours = ourListing(first, days);
     QCOMPARE(ours, khalListing(first, days, zone));
     QCOMPARE(ours.contains(line), listed);
+}
+
+// The days of the table above have no midnight in tzdata, as python3's zoneinfo reads it.
+void TestCalendarInterop::daysWithoutMidnightAreTzdatas()
+{
+    QStringList pairs;
+    for (const auto& [zone, day] : daysWithoutMidnight)
+        pairs.append(QString::fromLatin1(zone) + u' ' + day.toString(Qt::ISODate));
+    QProcess python;
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("import sys\n"
+                                   "from datetime import date, datetime, timezone\n"
+                                   "from zoneinfo import ZoneInfo\n"
+                                   "for pair in sys.argv[1:]:\n"
+                                   "    name, day = pair.split()\n"
+                                   "    zone = ZoneInfo(name)\n"
+                                   "    midnight = datetime.combine(date.fromisoformat(day),\n"
+                                   "                                datetime.min.time(), zone)\n"
+                                   "    back = midnight.astimezone(timezone.utc).astimezone(zone)\n"
+                                   "    print(pair, back.replace(tzinfo=None) != "
+                                   "midnight.replace(tzinfo=None), back.time())\n")} +
+            pairs);
+    QVERIFY(python.waitForFinished(30000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    QStringList expected;
+    for (const QString& pair : std::as_const(pairs))
+        expected.append(pair + QStringLiteral(" True 01:00:00"));
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+             expected);
 }
 
 void TestCalendarInterop::weReadWhatTodomanWrites()

@@ -6,11 +6,13 @@
 #include "Brannox/Foundation/WidgetRegistry.h"
 #include "tests/Brannox/Calendar/FakeEventStore.h"
 #include "tests/Support/TestMain.h"
+#include "tests/Support/ZoneScope.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -24,6 +26,7 @@ using Brannox::RemindersWidget;
 using Tirvelle::Test::FakeEventStore;
 using Tirvelle::Test::InstalledEventStore;
 using Tirvelle::Test::testCalendar;
+using Tirvelle::Test::ZoneScope;
 namespace Preview = Brannox::PreviewCalendarData;
 
 namespace {
@@ -136,22 +139,40 @@ void TestCalendarModels::sampleData()
 
 void TestCalendarModels::sampleDayIsTheNextOne_data()
 {
+    QTest::addColumn<QByteArray>("zone"); // empty: the process's own
     QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("month");
     QTest::addColumn<QDate>("expected");
     QTest::newRow("on the day, after midnight")
-        << QDateTime(QDate(2027, 1, 21), QTime(9, 0)) << QDate(2028, 1, 21);
-    QTest::newRow("the day before")
-        << QDateTime(QDate(2027, 1, 20), QTime(9, 0)) << QDate(2027, 1, 21);
+        << QByteArray() << QDateTime(QDate(2027, 1, 21), QTime(9, 0)) << 21 << 1
+        << QDate(2028, 1, 21);
+    QTest::newRow("the day before") << QByteArray() << QDateTime(QDate(2027, 1, 20), QTime(9, 0))
+                                    << 21 << 1 << QDate(2027, 1, 21);
     QTest::newRow("later in the year")
-        << QDateTime(QDate(2027, 12, 31), QTime(23, 59)) << QDate(2028, 1, 21);
+        << QByteArray() << QDateTime(QDate(2027, 12, 31), QTime(23, 59)) << 21 << 1
+        << QDate(2028, 1, 21);
+    // Havana's clock goes from midnight to 01:00 that day: the day starts then.
+    QTest::newRow("a day without midnight")
+        << QByteArray("America/Havana")
+        << QDateTime(QDate(2027, 3, 1), QTime(14, 0), QTimeZone::utc()) << 14 << 3
+        << QDate(2027, 3, 14);
 }
 
 void TestCalendarModels::sampleDayIsTheNextOne()
 {
+    QFETCH(QByteArray, zone);
     QFETCH(QDateTime, now);
+    QFETCH(int, day);
+    QFETCH(int, month);
     QFETCH(QDate, expected);
-    const EMEvent event = Preview::sampleEvent(QStringLiteral("National Hugging Day"), 21, 1, now);
-    QCOMPARE(event.startDate, QDateTime(expected, QTime(0, 0)));
+    std::optional<ZoneScope> local;
+    if (!zone.isEmpty())
+        local.emplace(zone);
+    const EMEvent event = Preview::sampleEvent(QStringLiteral("Sample Day"), day, month, now);
+    QCOMPARE(event.startDate, expected.startOfDay());
+    QCOMPARE(event.endDate, expected.addDays(1).startOfDay());
+    QCOMPARE(event.startDate.toLocalTime().date(), expected);
 }
 
 void TestCalendarModels::consentIsAskedOnceAndKept()

@@ -2,6 +2,7 @@
 
 #include "Brannox/Notes/BinaryPlistBounds.h"
 #include "Brannox/Notes/NotesArchive.h"
+#include "tests/Brannox/Notes/ArchiveGraph.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
 #include "tests/Brannox/Notes/PlistBytes.h"
 #include "tests/Support/Python.h"
@@ -13,21 +14,9 @@
 using namespace Brannox;
 using Tirvelle::Test::KeyedArchiveBytes;
 using Tirvelle::Test::PlistBytes;
+using Tirvelle::Test::pythonGraph;
 
 namespace {
-
-QJsonObject pythonGraph(const QByteArray& archive)
-{
-    QFile script(Tirvelle::Test::testSourceDir("tests/Brannox/Notes/archive_graph.py"));
-    if (!script.open(QIODevice::ReadOnly))
-        qFatal("archive_graph.py is missing");
-    const QString output =
-        Tirvelle::Test::runPython(QString::fromUtf8(script.readAll()), {}, archive);
-    const QJsonDocument document = QJsonDocument::fromJson(output.toUtf8());
-    if (!document.isObject())
-        qWarning().noquote() << output;
-    return document.object();
-}
 
 /// An archive whose root is an attributed string "x" with the given attributes object.
 QByteArray archiveWithAttributes(KeyedArchiveBytes& archive, int attributesUid)
@@ -84,6 +73,29 @@ private Q_SLOTS:
         QCOMPARE(decoded->value().runs().size(), text.runs().size());
         QVERIFY(decoded->value() == text);
         QCOMPARE(NotesArchive::encode(decoded->value()), archive);
+    }
+
+    // A U+FEFF at the start is the note's own character (a zero-width no-break space), not a
+    // mark of the encoding: read and written as python3's plistlib has it.
+    void keepsALeadingZeroWidthNoBreakSpace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before the text") << QStringLiteral(u"\uFEFFnote");
+        QTest::newRow("alone") << QStringLiteral(u"\uFEFF");
+        QTest::newRow("two") << QStringLiteral(u"\uFEFF\uFEFFnote");
+        QTest::newRow("inside the text") << QStringLiteral(u"no\uFEFFte");
+    }
+    void keepsALeadingZeroWidthNoBreakSpace()
+    {
+        QFETCH(QString, text);
+        const auto read = NotesArchive::decode(Tirvelle::Test::pythonArchive(text));
+        QVERIFY2(read, read ? "" : qPrintable(read.error()));
+        QVERIFY(read->has_value());
+        QCOMPARE(read->value().string(), text);
+        const auto written = NotesArchive::encode(read->value());
+        QVERIFY(written);
+        QCOMPARE(pythonGraph(*written)["string"].toString(), text);
+        QCOMPARE(NotesArchive::decode(*written)->value(), read->value());
     }
 
     void pythonFindsTheObjectGraph()

@@ -826,6 +826,7 @@ private Q_SLOTS:
         QTest::newRow("U+FFFC inside") << u"Title\nP1 ok\nP2 a\uFFFCb tail\nP3 ok"_qs;
         QTest::newRow("U+FFFC at the start") << u"Title\nP1 ok\n\uFFFCP2 tail\nP3 ok"_qs;
         QTest::newRow("U+FFFC twice, at the end") << u"Title\nP1 ok\nP2 tail\uFFFC\uFFFC\nP3 ok"_qs;
+        QTest::newRow("U+FFFC alone in a paragraph") << u"Title\nP1 ok\n\uFFFC\nP3 ok"_qs;
         QTest::newRow("U+FFFC in the title") << u"T\uFFFCitle\nP1 ok\nP2 tail\nP3 ok"_qs;
         QTest::newRow("U+FDD0 and U+FDD1, Qt's frame marks")
             << u"Title\nP1 ok\nP2 a\uFDD0b\uFDD1c tail\nP3 ok"_qs;

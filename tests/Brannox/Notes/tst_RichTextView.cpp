@@ -11,6 +11,7 @@
 #include "Brannox/Notes/RichTextContext.h"
 #include "Brannox/Notes/RichTextView.h"
 #include "Brannox/Notes/TextMarkers.h"
+#include "tests/Brannox/Notes/ArchiveGraph.h"
 #include "tests/Brannox/Notes/EditorText.h"
 #include "tests/Brannox/Notes/NoteSamples.h"
 #include "tests/Support/FakeAppearance.h"
@@ -43,6 +44,38 @@ const QString bullet = QStringLiteral("\u2022 ");
 const QString dash = QStringLiteral("\u2013 ");
 
 // A view with the text typed into an empty note's body.
+// The editor's QML item in a shown window: the Quick text view that draws the note.
+struct QuickEditor
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow window;
+    RichTextContext* context = nullptr;
+    QQuickItem* edit = nullptr;
+    QString error;
+
+    QuickEditor()
+    {
+        engine.addImportPath(u"qrc:/qt/qml"_qs);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brannox\nRichTextEditor {\n"
+                          "    width: 300; height: 200; context: RichTextContext {}\n}\n",
+                          QUrl());
+        root.reset(component.create());
+        if (!root) {
+            error = component.errorString();
+            return;
+        }
+        qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            error = u"the window was not shown"_qs;
+        context = root->property("context").value<RichTextContext*>();
+        edit = root->property("textEdit").value<QQuickItem*>();
+    }
+    bool isReady() const { return error.isEmpty() && context && edit; }
+};
+
 struct Editor
 {
     QTextDocument document;
@@ -924,21 +957,10 @@ private Q_SLOTS:
     // never stored with the marker's attachment.
     void anInputMethodsTextAfterAMarkerIsText()
     {
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_qs);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Brannox\nRichTextEditor {\n"
-                          "    width: 300; height: 200; context: RichTextContext {}\n}\n",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        QQuickWindow window;
-        qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* context = root->property("context").value<RichTextContext*>();
-        auto* edit = root->property("textEdit").value<QQuickItem*>();
-        QVERIFY(context && edit);
+        QuickEditor editor;
+        QVERIFY2(editor.isReady(), qPrintable(editor.error));
+        RichTextContext* context = editor.context;
+        QQuickItem* edit = editor.edit;
         edit->forceActiveFocus();
         for (const QString& key : {u"1"_qs, u"."_qs, u" "_qs}) {
             QVERIFY(context->keyPressed(key.front().unicode(), Qt::NoModifier, key));
@@ -962,6 +984,117 @@ private Q_SLOTS:
         const auto archive = NotesArchive::encode(text);
         QVERIFY(archive);
         QCOMPARE(shown(**NotesArchive::decode(*archive)), u"[1. ]\u00e9"_qs);
+    }
+
+    // Line breaks other than a line feed (U+FDD0 and U+FDD1, which Qt keeps for frames, and a
+    // carriage return with its line feed) stay where they stand when the user edits beside
+    // them: only what the edit touches changes. The note comes from another writer (python3's
+    // plistlib), is edited as the user does it (Return and typing through the view, Backspace,
+    // Delete and undo by the TextEdit on the document), and plistlib reads what is stored.
+    void anEditBesideALineBreakChangesOnlyWhatItEdits_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Return before a U+FDD0 ending the line")
+            << u"ab\uFDD0c"_qs << u"return"_qs << 1 << u"a\nb\uFDD0c"_qs;
+        QTest::newRow("Backspace of a U+FDD0 before a line feed")
+            << u"a\uFDD0b\nc"_qs << u"backspace"_qs << 2 << u"ab\nc"_qs;
+        QTest::newRow("Delete of a U+FDD1 before a line feed")
+            << u"a\uFDD1b\nc"_qs << u"delete"_qs << 1 << u"ab\nc"_qs;
+        QTest::newRow("Delete of a U+FDD0 before a U+FDD1")
+            << u"a\uFDD0b\uFDD1c"_qs << u"delete"_qs << 1 << u"ab\uFDD1c"_qs;
+        QTest::newRow("Backspace of a U+FDD0 before an empty line's U+FDD1")
+            << u"a\uFDD0\uFDD1b"_qs << u"backspace"_qs << 2 << u"a\uFDD1b"_qs;
+        QTest::newRow("Backspace of a carriage return and line feed")
+            << u"a\r\nb\nc"_qs << u"backspace"_qs << 2 << u"ab\nc"_qs;
+        QTest::newRow("Backspace of a line feed before a carriage return and line feed")
+            << u"a\nb\r\nc"_qs << u"backspace"_qs << 2 << u"ab\r\nc"_qs;
+        QTest::newRow("Return before a carriage return and line feed")
+            << u"ab\r\nc"_qs << u"return"_qs << 1 << u"a\nb\r\nc"_qs;
+        QTest::newRow("Return at the end after a U+FDD0")
+            << u"a\uFDD0"_qs << u"return"_qs << 2 << u"a\uFDD0\n"_qs;
+        QTest::newRow("typing after a U+FDD0")
+            << u"a\uFDD0b"_qs << u"type"_qs << 2 << u"a\uFDD0xb"_qs;
+        QTest::newRow("an input method's text after a U+FDD0")
+            << u"a\uFDD0b"_qs << u"input method"_qs << 2 << u"a\uFDD0xb"_qs;
+        QTest::newRow("Backspace of a U+FDD0, undone")
+            << u"a\uFDD0b\nc"_qs << u"backspace, undone"_qs << 2 << u"a\uFDD0b\nc"_qs;
+        QTest::newRow("Delete of a line feed before a U+FDD0, undone")
+            << u"a\nb\uFDD0c"_qs << u"delete, undone"_qs << 1 << u"a\nb\uFDD0c"_qs;
+        // A U+FEFF the note begins with is its own character.
+        QTest::newRow("typing after a leading U+FEFF")
+            << u"\uFEFFab"_qs << u"type"_qs << 3 << u"\uFEFFabx"_qs;
+        QTest::newRow("Backspace of a U+FDD0 after a leading U+FEFF")
+            << u"\uFEFF\uFDD0a"_qs << u"backspace"_qs << 2 << u"\uFEFFa"_qs;
+    }
+    void anEditBesideALineBreakChangesOnlyWhatItEdits()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, edit);
+        QFETCH(int, position);
+        QFETCH(QString, expected);
+        const auto loaded = NotesArchive::decode(Tirvelle::Test::pythonArchive(stored));
+        QVERIFY2(loaded, loaded ? "" : qPrintable(loaded.error()));
+        QVERIFY(loaded->has_value());
+        QTextDocument document;
+        RichTextView view(&document);
+        view.setText(loaded->value());
+        QCOMPARE(view.text().string(), stored);
+        QTextCursor textEdit(&document);
+        textEdit.setPosition(position);
+        view.select(position, position);
+        if (edit == u"return") {
+            view.insertNewline();
+        } else if (edit == u"type") {
+            view.insertText(u"x"_qs);
+        } else if (edit == u"input method") {
+            textEdit.insertText(u"x"_qs);
+        } else if (edit.startsWith(u"backspace")) {
+            textEdit.deletePreviousChar();
+        } else if (edit.startsWith(u"delete")) {
+            textEdit.deleteChar();
+        }
+        view.flushPendingWork();
+        if (edit.endsWith(u"undone")) {
+            document.undo();
+            view.flushPendingWork();
+        }
+        QCOMPARE(view.text().string(), expected);
+        const auto archive = NotesArchive::encode(view.text());
+        QVERIFY(archive);
+        QCOMPARE(Tirvelle::Test::pythonGraph(*archive)["string"].toString(), expected);
+    }
+
+    // A paragraph of a U+FFFC that is no marker (kept as text) is a line as high as its font's,
+    // in the Quick text view that draws the note; beside text it makes the line no higher.
+    void aLoneObjectCharacterTakesALine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sameHeight");
+        QTest::newRow("a paragraph of it") << u"a\n\uFFFC\nb"_qs << u"a\nc\nb"_qs;
+        QTest::newRow("the last paragraph") << u"a\n\uFFFC"_qs << u"a\nc"_qs;
+        QTest::newRow("two of them") << u"\uFFFC\uFFFC"_qs << u"c"_qs;
+        QTest::newRow("beside text") << u"x\uFFFCy\nb"_qs << u"xy\nb"_qs;
+    }
+    void aLoneObjectCharacterTakesALine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, sameHeight);
+        QuickEditor editor;
+        QVERIFY2(editor.isReady(), qPrintable(editor.error));
+        const auto heightOf = [&](const QString& shown) {
+            editor.context->setText(AttributedText(shown));
+            QCoreApplication::processEvents();
+            return editor.edit->property("contentHeight").toReal();
+        };
+        const qreal expected = heightOf(sameHeight);
+        QVERIFY(expected > 0);
+        QCOMPARE(heightOf(text), expected);
+        QCOMPARE(editor.context->text().string(), text);
+        // And the view draws it.
+        QCOMPARE(editor.window.grabWindow().size(), editor.window.size());
     }
 
     // A carriage return with its line feed ends one line, as other editors show it, and is

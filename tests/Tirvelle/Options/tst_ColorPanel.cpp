@@ -1,10 +1,15 @@
+#include "Tirvelle/ColorPanelProgram/ColorPanelPlacement.h"
 #include "Tirvelle/Options/ColorPanel.h"
 #include "Tirvelle/Options/ColorPanelHost.h"
 #include "tests/Support/ChildProcesses.h"
 #include "tests/Support/FakeColorPanelHost.h"
 #include "tests/Support/TestMain.h"
 
+#include "Brannox/Controls/PopoverWindow.h"
+
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -110,6 +115,106 @@ private Q_SLOTS:
         QCOMPARE(picks.size(), 1);
     }
 
+    // The panel opens beside the window of its swatch, and off the widget that window is the
+    // options popover of: the colour shows on the widget.
+    void isPlacedClearOfItsSwatchsWindows_data()
+    {
+        QTest::addColumn<bool>("inPopover");
+        QTest::newRow("in a widget's popover") << true;
+        QTest::newRow("in a window of its own") << false;
+    }
+    void isPlacedClearOfItsSwatchsWindows()
+    {
+        QFETCH(bool, inPopover);
+        QQuickWindow widget;
+        widget.setGeometry(556, 534, 165, 185);
+        widget.show();
+        Brannox::PopoverWindow popover;
+        QQuickWindow settings;
+        QQuickWindow& window = inPopover ? static_cast<QQuickWindow&>(popover) : settings;
+        window.setTransientParent(inPopover ? &widget : nullptr);
+        window.setGeometry(721, 435, 334, 384);
+        window.show();
+        QQuickItem swatch(window.contentItem());
+        ColorPanel panel(&swatch);
+        panel.open(Qt::red);
+        const QList<QRect> expected =
+            inPopover ? QList<QRect>{popover.frameGeometry(), widget.frameGeometry()}
+                      : QList<QRect>{settings.frameGeometry()};
+        QCOMPARE(m_host.keptClear, expected);
+        panel.close();
+    }
+
+    // Where the program puts its frame: beside the popover, away from its widget; before it,
+    // above or below it where the screen leaves no room; over the widget only where nothing
+    // else is clear of the popover; over the popover only where nothing else fits at all.
+    void placementKeepsItsOpenersInSight_data()
+    {
+        QTest::addColumn<QList<QRect>>("keepClear");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("at a monitor's middle: after the popover")
+            << QList<QRect>{{721, 435, 334, 384}, {556, 534, 165, 185}} << QRect(0, 0, 1920, 1080)
+            << QPoint(1063, 435);
+        QTest::newRow("on the second monitor")
+            << QList<QRect>{{2641, 435, 334, 384}, {2476, 534, 165, 185}}
+            << QRect(1920, 0, 1920, 1080) << QPoint(2983, 435);
+        QTest::newRow("popover before its widget at the right edge: before the popover")
+            << QList<QRect>{{1396, 250, 334, 384}, {1740, 350, 165, 185}} << QRect(0, 0, 1920, 1080)
+            << QPoint(857, 250);
+        QTest::newRow("no room on either side: above")
+            << QList<QRect>{{345, 500, 334, 384}, {180, 550, 165, 185}} << QRect(0, 0, 1024, 1080)
+            << QPoint(345, 67);
+        QTest::newRow("no room on either side nor above: below")
+            << QList<QRect>{{345, 100, 334, 384}, {180, 150, 165, 185}} << QRect(0, 0, 1024, 1080)
+            << QPoint(345, 492);
+        QTest::newRow("near the screen's bottom: beside, pushed up")
+            << QList<QRect>{{721, 900, 334, 170}, {556, 890, 165, 185}} << QRect(0, 0, 1920, 1080)
+            << QPoint(1063, 655);
+        QTest::newRow("only over the widget is clear of the popover")
+            << QList<QRect>{{200, 100, 334, 500}, {542, 200, 165, 185}} << QRect(0, 0, 1300, 1000)
+            << QPoint(542, 100);
+        QTest::newRow("nothing clear: inside the screen, over the popover")
+            << QList<QRect>{{400, 100, 334, 700}, {735, 300, 165, 185}} << QRect(0, 0, 1100, 900)
+            << QPoint(569, 100);
+        QTest::newRow("a screen smaller than the panel: its top left")
+            << QList<QRect>{{10, 10, 100, 100}} << QRect(0, 0, 400, 300) << QPoint(0, 0);
+        QTest::newRow("nothing to keep clear")
+            << QList<QRect>() << QRect(1920, 0, 1920, 1080) << QPoint(1920, 0);
+    }
+    void placementKeepsItsOpenersInSight()
+    {
+        QFETCH(QList<QRect>, keepClear);
+        QFETCH(QRect, room);
+        QFETCH(QPoint, place);
+        const QSize size(531, 425);
+        QCOMPARE(Tirvelle::colorPanelPlace(keepClear, size, room), place);
+    }
+
+    // What the application writes: the colour, then where the panel is to stay clear of.
+    void hostTellsTheProgramWhereItsOpenersAre()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"panel"_qs);
+        const QString heard = folder.filePath(u"heard"_qs);
+        QFile script(path);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec cat >'" + heard.toUtf8() + "'\n");
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        script.close();
+        {
+            ProcessColorPanelHost host(path);
+            host.show(QColor(255, 0, 0, 128),
+                      {QRect(721, -35, 334, 384), QRect(556, 534, 165, 185)});
+            host.show(Qt::blue, {});
+            host.hide();
+        }
+        QFile file(heard);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("open #80ff0000 721 -35 334 384 556 534 165 185\n"
+                                            "open #ff0000ff\n"));
+    }
+
     // The real program: the output for what the application (or a test) writes to it.
     void programAnswersWellFormedLinesOnly_data()
     {
@@ -118,7 +223,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("output");
         const QStringList testing{u"--test-commands"_qs};
         QTest::newRow("opening reports nothing")
-            << testing << QByteArray("open #80ff0000\nclose\nopen #ff00ff00\n") << QByteArray();
+            << testing
+            << QByteArray("open #80ff0000\nclose\nopen #ff00ff00 721 435 334 384 556 534 165 185\n"
+                          "open #ff00ff00 721 435 334 384\n")
+            << QByteArray();
         // The dialog reports a new colour and then its new opacity.
         QTest::newRow("a set colour, opacity included")
             << testing << QByteArray("open #80ff0000\nset #4010a0ff\n")
@@ -172,14 +280,14 @@ private Q_SLOTS:
     {
         ProcessColorPanelHost host(kPanelProgram);
         QCOMPARE(runningPanels(), 0);
-        host.show(Qt::red);
+        host.show(Qt::red, {});
         QVERIFY(host.isShown());
         QTRY_COMPARE(runningPanels(), 1);
-        host.show(Qt::blue);
+        host.show(Qt::blue, {});
         host.hide();
         QVERIFY(!host.isShown());
         QTRY_COMPARE(runningPanels(), 0);
-        host.show(Qt::red);
+        host.show(Qt::red, {});
         QTRY_COMPARE(runningPanels(), 1);
     }
 
@@ -190,7 +298,7 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(u"Destroyed while process"_qs));
         {
             ProcessColorPanelHost host(kPanelProgram);
-            host.show(Qt::red);
+            host.show(Qt::red, {});
             QTRY_COMPARE(runningPanels(), 1);
             host.hide();
         }
@@ -207,7 +315,7 @@ private Q_SLOTS:
         ProcessColorPanelHost host(program);
         QSignalSpy colors(&host, &ColorPanelHost::colorSet);
         QSignalSpy closings(&host, &ColorPanelHost::closed);
-        host.show(Qt::red);
+        host.show(Qt::red, {});
         QVERIFY(closings.wait());
         QCOMPARE(colors.size(), 1);
         QCOMPARE(colors[0][0].value<QColor>(), QColor(0x10, 0xa0, 0xff, 0x80));
@@ -226,7 +334,7 @@ private Q_SLOTS:
         QFETCH(QString, program);
         ProcessColorPanelHost host(program);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"colour panel"_qs));
-        host.show(Qt::red);
+        host.show(Qt::red, {});
         QTRY_VERIFY(!host.isShown());
         QCOMPARE(childProcesses(), QStringList());
     }

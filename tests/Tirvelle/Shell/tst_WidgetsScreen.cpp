@@ -525,16 +525,25 @@ private Q_SLOTS:
 
     void aQuitRightAfterADropKeepsTheDrop_data()
     {
-        QTest::addColumn<bool>("sliding");
-        QTest::newRow("before the snap starts") << false;
-        QTest::newRow("while the snap slides") << true;
+        QTest::addColumn<QString>("quit");
+        QTest::addColumn<bool>("pointerAway");
+        QTest::newRow("before the snap starts") << u"before the snap"_qs << false;
+        QTest::newRow("while the snap slides") << u"while it slides"_qs << false;
+        // Right-clicking the tray on the other monitor for its Quit: the pointer leaves the
+        // drop's screen before the snap.
+        QTest::newRow("before the snap starts, the pointer on the other screen")
+            << u"before the snap"_qs << true;
+        QTest::newRow("after the snap's own time, the pointer on the other screen")
+            << u"after the snap"_qs << true;
     }
 
     // Dropped on the left screen away from a cell, the widget is stored in the cell it snaps to
-    // there, also when the quit comes before the snap has ended.
+    // there, also when the quit comes before the snap has ended and wherever the pointer went
+    // after the release.
     void aQuitRightAfterADropKeepsTheDrop()
     {
-        QFETCH(bool, sliding);
+        QFETCH(QString, quit);
+        QFETCH(bool, pointerAway);
         Desk desk;
         WidgetsScreen& screen = desk.make();
         desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
@@ -549,7 +558,8 @@ private Q_SLOTS:
         QTRY_COMPARE(container->window()->position(), dropped);
         const double height = container->frame().height();
         const QPointF origin(dropped.x(), 1080 - dropped.y() - height);
-        desk.server.setMouseLocation(origin + QPointF(80, height - 28));
+        const QPointF pointer = origin + QPointF(80, height - 28);
+        desk.server.setMouseLocation(pointer);
         QString error;
         const auto cells = pythonOrigins(Desk::screens()[0], &error);
         QVERIFY2(!cells.isEmpty(), qPrintable(error));
@@ -559,9 +569,14 @@ private Q_SLOTS:
             });
         QVERIFY(QLineF(cell, origin).length() > 5);
 
-        Q_EMIT container->window()->leftMouseUp(Qt::NoModifier);
-        if (sliding)
+        Q_EMIT container->window()->leftMouseUp(Qt::NoModifier,
+                                                DesktopCoordinates(1080).toNative(pointer));
+        if (pointerAway)
+            desk.server.setMouseLocation({3800, 1060});
+        if (quit == u"while it slides"_qs)
             QTRY_VERIFY(container->frame().topLeft() != origin);
+        else if (quit == u"after the snap"_qs)
+            QTRY_VERIFY(near(container->frame().topLeft(), cell));
         screen.saveWidgetsOnQuit();
         const auto main = screen.widgets().first()->window().mainPosition();
         QVERIFY(main);
@@ -572,6 +587,7 @@ private Q_SLOTS:
                                 .arg(main->origin.y())
                                 .arg(cell.x())
                                 .arg(cell.y())));
+        QCOMPARE(container->screenID(), kLeft);
     }
 
     // A list that is stored but does not read, with no whole widget before the damage, makes

@@ -317,31 +317,58 @@ private Q_SLOTS:
         QTRY_COMPARE(panel.controller->contentItem()->width(), 0.0);
     }
 
-    void aPressOnThePanelReadAfterThePointerLeftKeepsItOpen()
+    // A press read when the pointer is no longer over the window it went down on (a drag out
+    // of the panel; a popover's "Delete" that took the popover and its widget away): the
+    // window's own copy of the press, stamped by the window system a little apart, tells.
+    void aPressReadAfterItsWindowLeftTheMarkIsJudgedByTheWindowsCopy_data()
     {
+        QTest::addColumn<bool>("onThePanel");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<qint64>("copyLater");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("on the panel") << true << QPointF(4, 4) << qint64(0) << true;
+        QTest::newRow("on the panel, its copy stamped later")
+            << true << QPointF(4, 4) << qint64(6) << true;
+        QTest::newRow("on a popover gone since") << false << QPointF(20, 30) << qint64(0) << true;
+        QTest::newRow("on a popover gone since, its copy stamped later")
+            << false << QPointF(20, 30) << qint64(6) << true;
+        // A popover's pointer grab brings it a press on the desktop, outside its own rectangle.
+        QTest::newRow("on the desktop, brought to a popover by its grab")
+            << false << QPointF(-300, 40) << qint64(0) << false;
+        QTest::newRow("long after a press on the panel")
+            << true << QPointF(4, 4) << qint64(-900) << false;
+    }
+    void aPressReadAfterItsWindowLeftTheMarkIsJudgedByTheWindowsCopy()
+    {
+        QFETCH(bool, onThePanel);
+        QFETCH(QPointF, at);
+        QFETCH(qint64, copyLater);
+        QFETCH(bool, staysOpen);
         Panel panel;
         panel.open();
-        QQuickWindow* window = panel.controller->window();
-        const QPointF inside(4, window->height() - 4);
+        QWindow popover;
+        popover.resize(300, 400);
+        QWindow* window = onThePanel ? static_cast<QWindow*>(panel.controller->window()) : &popover;
         const quint64 time = 7110745;
-        QMouseEvent down(QEvent::MouseButtonPress, inside, window->mapToGlobal(inside),
-                         Qt::LeftButton, Qt::LeftButton, {});
-        down.setTimestamp(time);
+        QMouseEvent down(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, {});
+        down.setTimestamp(time + copyLater);
         QCoreApplication::sendEvent(window, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, inside, window->mapToGlobal(inside),
-                       Qt::LeftButton, Qt::NoButton, {});
-        up.setTimestamp(time + 40);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, {});
+        up.setTimestamp(time + copyLater + 40);
         QCoreApplication::sendEvent(window, &up);
 
-        // Read while the pointer is over another program's window: the press was the panel's.
+        // Read while the pointer is over another program's window.
         panel.presses.press({0x5000001, 0x5000002}, time);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QVERIFY(!panel.controller->context().menuVisibility()->willBeHidden());
-        QVERIFY(panel.controller->isOpen());
-
-        // A later press out there closes it.
-        panel.presses.press({0x5000001, 0x5000002}, time + 900);
+        if (staysOpen) {
+            QVERIFY(!panel.controller->context().menuVisibility()->willBeHidden());
+            QVERIFY(panel.controller->isOpen());
+            // A later press out there closes it.
+            panel.presses.press({0x5000001, 0x5000002}, time + 900);
+        }
         QTRY_VERIFY(panel.controller->context().menuVisibility()->willBeHidden());
         QTRY_VERIFY(!panel.controller->isOpen());
     }
