@@ -3,6 +3,7 @@ between a listing and the question about one of its windows, or while a tool wal
 A window that went away reads as gone; only other failures raise."""
 
 import subprocess
+import time
 import unittest
 import uuid
 from pathlib import Path
@@ -153,18 +154,20 @@ class GoneWindowTest(unittest.TestCase):
             ("override_redirect_windows", lambda: self.assertNotIn(
                 keeper_id, [int(w, 0) for w in override_redirect_windows(tool_tips=False)])),
         )
+        # The helper is asked again and again in one storm until it meets a window going away:
+        # a storm needs a while before the window manager lists its windows, and a fast machine
+        # answers a single question before that.
         with mock.patch.object(kit, "run", run_calming):
             for name, check in checks:
                 with self.subTest(helper=name):
-                    for _ in range(100):
-                        before = len(met)
-                        storm.start()
+                    before = len(met)
+                    storm.start()
+                    deadline = time.monotonic() + 120
+                    while len(met) == before and time.monotonic() < deadline:
                         check()
-                        storm.calm()
-                        if len(met) > before:
-                            break
-                    else:
-                        self.fail("100 storms never made a walk of %s fail" % name)
+                    storm.calm()
+                    self.assertGreater(len(met), before,
+                                       "120 s of storm never made a walk of %s fail" % name)
 
 
 if __name__ == "__main__":
