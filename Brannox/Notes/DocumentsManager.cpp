@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -57,6 +58,13 @@ std::expected<void, QString> writeNoteFile(const QString& path, const QByteArray
     // Written beside and renamed over: a crash or a full disk never leaves a cut note.
     return SafeFile::write(path, bytes);
 }
+
+// The deletions: their count, and for each note deleted the count at its latest deletion. Held
+// while a note is written, so that a deletion lands either before a write (which then writes
+// nothing) or after it (and removes what it wrote).
+std::mutex g_writing;
+quint64 g_removals = 0;
+QHash<QString, quint64> g_removedAt;
 
 // Once a run, before any save of this run can have one under way; on the thread that reads
 // first, which is not the UI thread when the views ask.
@@ -139,10 +147,11 @@ void DocumentsManager::saveLater(const QByteArray& content, const QString& id, c
         changes().send(NoteChange{id, NoteChange::Type::update, object, objectClass});
     readLater<std::expected<FileHeader, QString>>(
         receiver,
-        [valid, content, id, title](const Reading& reading) -> std::expected<FileHeader, QString> {
+        [valid, content, id, title,
+         asked = removals()](const Reading& reading) -> std::expected<FileHeader, QString> {
             if (!valid)
                 return std::unexpected(QStringLiteral("Not a note identifier"));
-            return reading.write(content, id, title);
+            return reading.write(content, id, title, asked);
         },
         std::move(done));
 }
@@ -169,10 +178,15 @@ void DocumentsManager::adoptSpellingLater(const QString& spelling, const QString
 
 std::expected<FileHeader, QString> DocumentsManager::Reading::write(const QByteArray& content,
                                                                     const QString& id,
-                                                                    const QString& title) const
+                                                                    const QString& title,
+                                                                    quint64 removalsBefore) const
 {
     if (!isNoteIdentifier(id))
         return std::unexpected(QStringLiteral("Not a note identifier"));
+    const std::lock_guard writing(g_writing);
+    // Deleted since it was asked for: written now, the note would come back.
+    if (g_removedAt.value(id, 0) > removalsBefore)
+        return FileHeader{id, title, now};
     tidyOnce(folders);
     if (!QDir().mkpath(saveFolder))
         return std::unexpected(QStringLiteral("Cannot create ") + saveFolder);
@@ -295,17 +309,31 @@ QList<FileHeader> DocumentsManager::Reading::headers() const
     return headers;
 }
 
+quint64 DocumentsManager::removals()
+{
+    const std::lock_guard writing(g_writing);
+    return g_removals;
+}
+
 void DocumentsManager::remove(const QString& id)
 {
     if (!isNoteIdentifier(id))
         return;
+    QStringList paths;
     for (const QString& folder : searchFolders()) {
         const QString path = folder + u'/' + id;
         const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
-            continue;
-        if (info.isDir())
-            continue;
+        if ((info.exists() || info.isSymLink()) && !info.isDir())
+            paths.append(path);
+    }
+    if (paths.isEmpty())
+        return;
+    {
+        // Saves still queued on the reading thread must not write the note back.
+        const std::lock_guard writing(g_writing);
+        g_removedAt.insert(id, ++g_removals);
+    }
+    for (const QString& path : std::as_const(paths)) {
         changes().send(NoteChange{id, NoteChange::Type::remove, nullptr, nullptr});
         QFile::remove(path);
     }

@@ -50,6 +50,8 @@ public:
     /// `save` for the UI thread: announced now, read and written on the reading thread after
     /// every request made before it (so saves land in the order made, and a read asked for
     /// after it sees it); `done` gets the outcome on the UI thread unless `receiver` has gone.
+    /// A deletion of the note made after the request wins: the save then writes nothing and
+    /// answers as written.
     static void saveLater(const QByteArray& content, const QString& id, const QString& title,
                           const QObject* object, const QMetaObject* objectClass, QObject* receiver,
                           std::function<void(std::expected<FileHeader, QString>)> done);
@@ -75,9 +77,11 @@ public:
 
         std::optional<NoteDocument> load(const QString& id) const;
         QList<FileHeader> headers() const;
-        /// `save` after its announcement.
+        /// `save` after its announcement; nothing is written when the note was deleted after
+        /// `removalsBefore` (`removals()` when the save was asked for).
         std::expected<FileHeader, QString> write(const QByteArray& content, const QString& id,
-                                                 const QString& title) const;
+                                                 const QString& title,
+                                                 quint64 removalsBefore = removals()) const;
         /// True when the note was copied.
         std::expected<bool, QString> adoptSpelling(const QString& spelling,
                                                    const QString& id) const;
@@ -94,8 +98,12 @@ public:
             std::move(done));
     }
 
-    /// Announces and removes the note's file in each folder that holds one.
+    /// Announces and removes the note's file in each folder that holds one; a save asked for
+    /// before it and still to be written then writes nothing.
     static void remove(const QString& id);
+    /// How many deletions have been made so far: what a save asked for now keeps to know which
+    /// deletions came after it.
+    static quint64 removals();
 
     static NotesChangeStream& changes();
 

@@ -117,7 +117,148 @@ QString noteWhat(const AttributedText& text)
     return QCoreApplication::translate("NotesWidgetViewModel", "Your note “%1”").arg(title);
 }
 
+// Every edit of every view counts here: the higher, the newer the text.
+constinit quint64 g_edits = 0;
+
 } // namespace
+
+/// The texts views asked to write, one per note (the newest), until each is known to be
+/// written. It outlives the views: what failed is tried again after they have gone, and a
+/// deletion of the note drops it, and its place among the unsaved, wherever it was typed.
+class KeptNotes
+{
+public:
+    struct Kept
+    {
+        AttributedText text;
+        // The edit it was typed at (`g_edits`).
+        quint64 edit = 0;
+        quint64 request = 0;
+        bool failed = false;
+    };
+
+    static KeptNotes& shared()
+    {
+        // Never destroyed: the write at an end that skips the quit may come from an exit
+        // handler, after the statics made later have gone.
+        static KeptNotes* const kept = new KeptNotes;
+        return *kept;
+    }
+
+    /// Asks the reading thread to write `text`, typed at `edit`, as the note `id`, with
+    /// `widget` as the sender (the class without one); nothing when a newer text is kept.
+    /// `written` gets the header once this is written, unless `receiver` has gone.
+    void save(const QString& id, const AttributedText& text, quint64 edit, NotesWidget* widget,
+              QObject* receiver = nullptr, std::function<void(const FileHeader&)> written = {})
+    {
+        const auto found = m_kept.constFind(id);
+        if (found != m_kept.cend() && found->edit > edit)
+            return;
+        Kept& kept = m_kept[id];
+        kept.text = text;
+        kept.edit = edit;
+        kept.request = ++m_requests;
+        const QScopedValueRollback saving(m_saving, true);
+        auto done = [this, id, request = kept.request, receiver = QPointer(receiver),
+                     hasReceiver = receiver != nullptr,
+                     written = std::move(written)](const std::expected<FileHeader, QString>& saved) {
+            if (!answered(id, request, saved) || !saved || !written || (hasReceiver && !receiver))
+                return;
+            written(*saved);
+        };
+        if (widget)
+            widget->saveLater(text, &m_context, std::move(done));
+        else
+            NotesWidget::saveNoteLater(id, text, &m_context, std::move(done));
+    }
+
+    const Kept* find(const QString& id) const
+    {
+        const auto found = m_kept.constFind(id);
+        return found == m_kept.cend() ? nullptr : &*found;
+    }
+    bool failed(const QString& id) const
+    {
+        const Kept* kept = find(id);
+        return kept && kept->failed;
+    }
+    const QMap<QString, Kept>& all() const { return m_kept; }
+    /// A retry is being announced: the views that show the note show its text already.
+    bool isRetrying() const { return m_retrying; }
+
+    /// Tries again every text that could not be written.
+    void retryFailed()
+    {
+        m_retry.reset();
+        const QScopedValueRollback retrying(m_retrying, true);
+        const auto kept = m_kept;
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            if (it->failed)
+                save(it.key(), it->text, it->edit, nullptr);
+        }
+    }
+
+private:
+    KeptNotes()
+    {
+        QObject::connect(&DocumentsManager::changes(), &NotesChangeStream::changed, &m_context,
+                         [this](const NoteChange& change) { storeChanged(change); });
+        if (auto* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, &m_context,
+                             [this] { retryFailed(); });
+    }
+
+    /// True when the answer is for the text kept.
+    bool answered(const QString& id, quint64 request, const std::expected<FileHeader, QString>& saved)
+    {
+        const auto found = m_kept.find(id);
+        if (found == m_kept.end() || found->request != request)
+            return false;
+        if (saved) {
+            StorageNotice::shared().saved(noteKey(id));
+            m_kept.erase(found);
+        } else {
+            found->failed = true;
+            StorageNotice::shared().stillUnsaved(noteKey(id), noteWhat(found->text),
+                                                 saved.error());
+            if (!m_retry)
+                m_retry = Clock::shared().startSingleShot(NotesWidgetViewModel::retryDelay,
+                                                          [this] { retryFailed(); });
+        }
+        changed();
+        return true;
+    }
+
+    // Someone else's save or a deletion of the note replaces what is kept for it.
+    void storeChanged(const NoteChange& change)
+    {
+        if (m_saving)
+            return;
+        const auto found = m_kept.constFind(change.id);
+        if (found == m_kept.cend())
+            return;
+        if (found->failed)
+            StorageNotice::shared().saved(noteKey(change.id));
+        m_kept.erase(found);
+        changed();
+    }
+
+    void changed()
+    {
+        if (std::ranges::none_of(m_kept, &Kept::failed))
+            m_retry.reset();
+        for (NotesWidgetViewModel* view : g_views)
+            view->updateSaveFailed();
+    }
+
+    // Answers come on the UI thread as long as the application lives.
+    QObject m_context;
+    QMap<QString, Kept> m_kept;
+    quint64 m_requests = 0;
+    std::unique_ptr<ClockTimer> m_retry;
+    bool m_saving = false;
+    bool m_retrying = false;
+};
 
 AttributedText NotesWidgetViewModel::sampleNote()
 {
@@ -207,19 +348,21 @@ QColor NotesWidgetViewModel::textColorFor(const QColor& widgetColor)
 NotesWidgetViewModel::NotesWidgetViewModel(QObject* parent)
     : QObject(parent)
 {
+    // Made first: what it drops on a change is gone before a view reads the note again.
+    (void)KeptNotes::shared();
     connect(&DocumentsManager::changes(), &NotesChangeStream::changed, this,
             &NotesWidgetViewModel::storeChanged);
     // Quitting destroys the views too late, or not at all.
     if (auto* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this,
-                &NotesWidgetViewModel::saveEverything);
+        connect(application, &QCoreApplication::aboutToQuit, this, &NotesWidgetViewModel::flush);
     g_views.push_back(this);
 }
 
 NotesWidgetViewModel::~NotesWidgetViewModel()
 {
     std::erase(g_views, this);
-    saveEverything();
+    flush();
+    KeptNotes::shared().retryFailed();
     setEditor(nullptr);
 }
 
@@ -287,6 +430,7 @@ void NotesWidgetViewModel::appear()
     updateTextColor();
     m_shownNote = widgetNote();
     m_shownCreated.reset();
+    updateSaveFailed();
     if (m_shownNote) {
         loadShownNote(true);
         return;
@@ -327,14 +471,24 @@ void NotesWidgetViewModel::shownNoteRead(const QString& id, bool replacing, quin
     setLoading(false);
     if (note.header)
         m_shownCreated = note.header->creationDate;
+    const std::optional<AttributedText> shown = shownText(id, note.text);
     // A reload read before this view's own save would bring back older text.
-    if (!replacing && (savesBefore != m_saves || !note.text))
+    if (!replacing && (savesBefore != m_saves || !shown))
         return;
     // A reload replaces the text shown: typing not yet saved must not overwrite it later.
     cancelSave();
-    const AttributedText text = note.text.value_or(AttributedText());
+    const AttributedText text = shown.value_or(AttributedText());
     put(text);
     setShowHint(text.string().isEmpty());
+}
+
+std::optional<AttributedText> NotesWidgetViewModel::shownText(
+    const QString& id, const std::optional<AttributedText>& stored)
+{
+    // What is kept is newer than the file: it did not reach it yet, or could not.
+    if (const KeptNotes::Kept* kept = KeptNotes::shared().find(id))
+        return kept->text;
+    return stored;
 }
 
 void NotesWidgetViewModel::unstoredChanged()
@@ -377,6 +531,7 @@ void NotesWidgetViewModel::edited(const AttributedText& text)
     }
     setShowHint(text.string().isEmpty());
     m_latest = text;
+    m_latestEdit = ++g_edits;
     // A new edit restarts the wait, within the bound that steady typing keeps.
     const Clock::SteadyTime now = Clock::shared().steadyNow();
     if (!m_typingSince)
@@ -402,91 +557,33 @@ void NotesWidgetViewModel::flush()
     m_typingSince.reset();
     if (!m_shownNote)
         return;
-    save(*m_shownNote, m_latest, m_widget && widgetNote() == m_shownNote);
+    save(*m_shownNote, m_widget && widgetNote() == m_shownNote);
 }
 
-void NotesWidgetViewModel::save(const QString& id, const AttributedText& text, bool ownNote)
+void NotesWidgetViewModel::save(const QString& id, bool ownNote)
 {
     // Mirrored views share one widget: only this view's own save is not news to it. The
     // store announces it now and writes it on the reading thread.
     const QScopedValueRollback saving(m_saving, true);
     // A read asked for before this save answers with older text.
-    const quint64 request = ++m_saves;
-    Unwritten& unwritten = m_unwritten[id];
-    unwritten.text = text;
-    unwritten.request = request;
-    // The answer comes also once the view has gone: the store's notice keeps what failed.
-    const auto written = [self = QPointer(this), id, text, ownNote,
-                          request](const std::expected<FileHeader, QString>& saved) {
-        if (self && !self->isLatestSave(id, request))
-            return;
-        if (saved)
-            StorageNotice::shared().saved(noteKey(id));
-        else
-            StorageNotice::shared().stillUnsaved(noteKey(id), noteWhat(text), saved.error());
-        if (self)
-            self->saveAnswered(id, ownNote, saved);
-    };
-    if (ownNote)
-        m_widget->saveLater(text, &DocumentsManager::changes(), written);
-    else
-        NotesWidget::saveNoteLater(id, text, &DocumentsManager::changes(), written);
-}
-
-bool NotesWidgetViewModel::isLatestSave(const QString& id, quint64 request) const
-{
-    const auto found = m_unwritten.constFind(id);
-    return found != m_unwritten.cend() && found->request == request;
-}
-
-void NotesWidgetViewModel::saveAnswered(const QString& id, bool ownNote,
-                                        const std::expected<FileHeader, QString>& saved)
-{
-    if (saved) {
-        if (ownNote && m_shownNote == id)
-            m_shownCreated = saved->creationDate;
-        m_unwritten.remove(id);
-    } else {
-        m_unwritten[id].failed = true;
-        if (!m_retry)
-            m_retry = Clock::shared().startSingleShot(retryDelay, [this] { retryFailed(); });
-    }
-    updateSaveFailed();
-}
-
-void NotesWidgetViewModel::retryFailed()
-{
-    m_retry.reset();
-    const auto unwritten = m_unwritten;
-    for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it) {
-        // The typing waiting for the shown note holds this text and more: it goes at its time.
-        if (it->failed && !(m_pendingSave && m_shownNote == it.key()))
-            save(it.key(), it->text, m_widget && widgetNote() == it.key());
-    }
-}
-
-void NotesWidgetViewModel::saveEverything()
-{
-    flush();
-    retryFailed();
-}
-
-void NotesWidgetViewModel::dropUnwritten(const QString& id)
-{
-    const auto found = m_unwritten.constFind(id);
-    if (found == m_unwritten.cend())
-        return;
-    if (found->failed)
-        StorageNotice::shared().saved(noteKey(id));
-    m_unwritten.erase(found);
+    ++m_saves;
+    m_asked.insert(id);
+    KeptNotes::shared().save(id, m_latest, m_latestEdit, ownNote ? m_widget.data() : nullptr,
+                             this, [this, id, ownNote](const FileHeader& written) {
+                                 if (ownNote && m_shownNote == id)
+                                     m_shownCreated = written.creationDate;
+                             });
     updateSaveFailed();
 }
 
 void NotesWidgetViewModel::updateSaveFailed()
 {
-    const bool failed = std::ranges::any_of(m_unwritten, &Unwritten::failed);
-    if (!failed)
-        m_retry.reset();
+    const KeptNotes& kept = KeptNotes::shared();
+    m_asked.removeIf([&kept](const QString& id) { return !kept.find(id); });
+    const bool failed = (m_shownNote && kept.failed(*m_shownNote)) ||
+                        std::ranges::any_of(m_asked, [&kept](const QString& id) {
+                            return kept.failed(id);
+                        });
     // A migrated note that cannot be written yet shows the same.
     setSaveFailed(failed || (m_widget && m_widget->noteStoreFailed()));
 }
@@ -495,19 +592,22 @@ void NotesWidgetViewModel::writeAllNow()
 {
     // What the reading thread still has is older: it lands first.
     NotesReader::waitForDone();
-    for (NotesWidgetViewModel* view : g_views)
-        view->writeNow();
-}
-
-void NotesWidgetViewModel::writeNow()
-{
-    QMap<QString, AttributedText> texts;
-    for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it)
-        texts.insert(it.key(), it->text);
-    if (m_pendingSave && m_shownNote)
-        texts.insert(*m_shownNote, m_latest);
+    // Of the texts for one note, the one typed last.
+    QMap<QString, std::pair<quint64, AttributedText>> texts;
+    const auto take = [&texts](const QString& id, quint64 edit, const AttributedText& text) {
+        const auto found = texts.constFind(id);
+        if (found == texts.cend() || found->first < edit)
+            texts.insert(id, {edit, text});
+    };
+    const auto& kept = KeptNotes::shared().all();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        take(it.key(), it->edit, it->text);
+    for (const NotesWidgetViewModel* view : g_views) {
+        if (view->m_pendingSave && view->m_shownNote)
+            take(*view->m_shownNote, view->m_latestEdit, view->m_latest);
+    }
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        (void)NotesWidget::writeNote(it.key(), *it);
+        (void)NotesWidget::writeNote(it.key(), it->second);
 }
 
 void NotesWidgetViewModel::setSaveFailed(bool failed)
@@ -555,6 +655,7 @@ void NotesWidgetViewModel::noteChosen()
     flush();
     m_shownNote = widgetNote();
     m_shownCreated.reset();
+    updateSaveFailed();
     if (!m_shownNote) {
         ++m_read;
         setLoading(false);
@@ -565,17 +666,15 @@ void NotesWidgetViewModel::noteChosen()
 
 void NotesWidgetViewModel::storeChanged(const NoteChange& change)
 {
-    // A retry of what this view could not write would bring back older text, or the note.
-    if (!m_saving)
-        dropUnwritten(change.id);
     if (!m_widget || !widgetNote() || change.id != *widgetNote())
         return;
     if (change.type == NoteChange::Type::remove) {
         noteDeleted();
         return;
     }
-    // The store announces inside the save, so this view's own save is the one under way.
-    if (m_saving || m_shownNote != change.id)
+    // The store announces inside the save, so this view's own save is the one under way. A
+    // retry writes what every view of the note shows already.
+    if (m_saving || KeptNotes::shared().isRetrying() || m_shownNote != change.id)
         return;
     // Read once the save that announces it has written, after the current call has returned.
     QMetaObject::invokeMethod(
@@ -656,9 +755,11 @@ void NotesWidgetViewModel::neighbourRead(const QString& next, const NotesWidget:
     }
     m_shownNote = next;
     m_shownCreated = note.header->creationDate;
-    put(*note.text);
-    setShowHint(note.text->string().isEmpty());
+    const AttributedText text = *shownText(next, note.text);
+    put(text);
+    setShowHint(text.string().isEmpty());
     m_widget->setId(next);
+    updateSaveFailed();
 }
 
 } // namespace Brannox

@@ -7,7 +7,7 @@
 #include "Brannox/Notes/RichTextContext.h"
 
 #include <QColor>
-#include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
@@ -22,6 +22,8 @@
 class QTextDocument;
 
 namespace Brannox {
+
+class KeptNotes;
 
 /// What the notes view needs of its editor: the whole text put in without it counting as an
 /// edit, and the whole text after each edit the user makes.
@@ -71,10 +73,13 @@ private:
 /// the model goes away, when the application quits, and when the widget switches note (to the
 /// note it was typed into). A note that does not load on a switch clears the editor.
 ///
-/// A save that cannot be written keeps its text and is tried again every 10 s, when the view
-/// goes and at quit, until it is written or someone else's save or deletion of the note
-/// replaces it; meanwhile `saveFailed` holds and the store's notice (`StorageNotice`) keeps it
-/// as unsaved.
+/// What a view asked to write is kept for its note, shared by every view, until it is written,
+/// a newer text of the note is kept, someone else saves the note or it is deleted. A view that
+/// shows a note shows the text kept for it, not the older one on disk, and a save of older
+/// typing never replaces a newer text kept. A kept text that cannot be written is tried again
+/// every 10 s (also once its views have gone), when a view goes and at quit; meanwhile the views
+/// that show or wrote the note hold `saveFailed` and the store's notice (`StorageNotice`) keeps
+/// it as unsaved.
 ///
 /// Notes are read and saved off the UI thread (`NotesWidget::loadNoteLater`, `saveLater`):
 /// until the note is in, `loading` holds, the view takes no input and an edit saves nothing.
@@ -138,8 +143,9 @@ public:
 
     /// For an end of the process that skips the application's quit (the display connection
     /// broke): every view's waiting save and every save not known to be written, written now on
-    /// the calling thread after what the notes' reading thread still has. Announces nothing and
-    /// touches neither the editor nor the display.
+    /// the calling thread after what the notes' reading thread still has; of the texts for one
+    /// note, the one typed last. Announces nothing and touches neither the editor nor the
+    /// display.
     static void writeAllNow();
 
 Q_SIGNALS:
@@ -152,6 +158,8 @@ Q_SIGNALS:
     void loadingChanged();
 
 private:
+    friend class KeptNotes;
+
     std::optional<QString> widgetNote() const;
     void edited(const AttributedText& text);
     void put(const AttributedText& text);
@@ -162,19 +170,12 @@ private:
     void storeChanged(const NoteChange& change);
     void noteDeleted();
     void cancelSave();
-    /// Asks the reading thread to write `text` as the note `id`.
-    void save(const QString& id, const AttributedText& text, bool ownNote);
-    bool isLatestSave(const QString& id, quint64 request) const;
-    void saveAnswered(const QString& id, bool ownNote,
-                      const std::expected<FileHeader, QString>& saved);
-    /// Tries again every save that could not be written.
-    void retryFailed();
-    /// The waiting save and the failed ones, at the view's end and the application's quit.
-    void saveEverything();
-    /// Someone else's save or deletion of the note replaces what this view still had for it.
-    void dropUnwritten(const QString& id);
+    /// Asks the reading thread to write the waiting typing as the note shown.
+    void save(const QString& id, bool ownNote);
     void updateSaveFailed();
-    void writeNow();
+    /// The text the editor gets for a note read from the store: the one kept for it, if any.
+    static std::optional<AttributedText> shownText(const QString& id,
+                                                   const std::optional<AttributedText>& stored);
     void unstoredChanged();
     void setLoading(bool loading);
     /// Reads the shown note; with `replacing`, the editor holds none of it meanwhile.
@@ -203,19 +204,14 @@ private:
     // The deleted note whose neighbour is being found.
     std::optional<QString> m_deleting;
     AttributedText m_latest;
+    // When `m_latest` was typed, among the edits of every view.
+    quint64 m_latestEdit = 0;
     std::unique_ptr<ClockTimer> m_pendingSave;
     // The first edit the waiting save holds: steady typing is written at least every
     // `saveMaxWait` from it.
     std::optional<Clock::SteadyTime> m_typingSince;
-    /// The latest text this view asked to write as a note, until it is known to be written.
-    struct Unwritten
-    {
-        AttributedText text;
-        quint64 request = 0;
-        bool failed = false;
-    };
-    QMap<QString, Unwritten> m_unwritten;
-    std::unique_ptr<ClockTimer> m_retry;
+    // The notes this view asked to write whose text is still kept.
+    QSet<QString> m_asked;
     bool m_showHint = true;
     // This view's save is being written.
     bool m_saving = false;

@@ -4,6 +4,7 @@
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesChangeStream.h"
+#include "tests/Brannox/Notes/ReadingThreadHold.h"
 #include "tests/Brannox/Notes/SpecialNoteFiles.h"
 #include "tests/Support/FullFilesystem.h"
 
@@ -262,6 +263,44 @@ private Q_SLOTS:
         writeFile(syncedNotes(), "a file where the folder should be");
         QVERIFY(!DocumentsManager::save("new", first, "T"));
         QCOMPARE(DocumentsManager::load(first)->content, "old");
+    }
+
+    // A save waits on the reading thread (held, as a long folder listing holds it) while the
+    // note is deleted: it must not write the note back. One asked for after the deletion does.
+    void aSaveAskedBeforeADeletionWritesNothing_data()
+    {
+        QTest::addColumn<bool>("askedBefore");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("asked before the deletion") << true << false;
+        QTest::newRow("asked after the deletion") << false << true;
+    }
+    void aSaveAskedBeforeADeletionWritesNothing()
+    {
+        QFETCH(bool, askedBefore);
+        QFETCH(bool, stored);
+        QVERIFY(DocumentsManager::save("old", first, "Trip"));
+        std::optional<std::expected<FileHeader, QString>> answer;
+        const auto ask = [&answer, this] {
+            DocumentsManager::saveLater(
+                "new", first, "Trip plans", this, nullptr, this,
+                [&answer](std::expected<FileHeader, QString> saved) { answer = saved; });
+        };
+        {
+            Tirvelle::Test::ReadingThreadHold hold;
+            if (askedBefore)
+                ask();
+            DocumentsManager::remove(first);
+            if (!askedBefore)
+                ask();
+        }
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QVERIFY(answer);
+        // Nothing failed: the deletion is the newer word on the note.
+        QVERIFY(*answer);
+        QCOMPARE(QFile::exists(localNotes() + u'/' + first), stored);
+        if (stored)
+            QCOMPARE(DocumentsManager::load(first)->content, "new");
+        DocumentsManager::remove(first);
     }
 
     // On a full file system (a real tmpfs as the synced folder) a save fails, says why, and

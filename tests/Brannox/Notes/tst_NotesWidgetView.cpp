@@ -97,6 +97,20 @@ std::optional<StorageNotice::Unsaved> unsavedNote(const QString& what)
     return std::nullopt;
 }
 
+/// A small tmpfs of its own as the synced notes folder, where saves go, while it lives.
+struct SyncedDisk : Tirvelle::Test::FullFilesystem
+{
+    SyncedDisk()
+    {
+        if (error().isEmpty())
+            UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(path());
+    }
+    ~SyncedDisk()
+    {
+        UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
+    }
+};
+
 /// Notes saved one after another, oldest first.
 QStringList storeNotes(ManualClock& clock, const QStringList& texts)
 {
@@ -119,6 +133,16 @@ class NotesWidgetViewTest : public QObject
 
     ManualClock m_clock;
     std::unique_ptr<SharedClockScope> m_clockScope;
+
+    /// Fills the disk and types: the save of it fails.
+    void typeOnAFullDisk(ShownNote& view, Tirvelle::Test::FullFilesystem& disk, const QString& text)
+    {
+        disk.fill();
+        view.type(text);
+        m_clock.advance(NotesWidgetViewModel::saveDelay);
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QTRY_VERIFY(view.model->saveFailed());
+    }
 
 private Q_SLOTS:
     void initTestCase() { m_clockScope = std::make_unique<SharedClockScope>(m_clock); }
@@ -711,6 +735,161 @@ private Q_SLOTS:
         QVERIFY(Tirvelle::Test::readingThreadDone());
         QVERIFY(!unsavedNote(u"Your note “Groceries and bread”"_qs));
         UserDefault<QString>(DocumentsManager::syncedFolderKey, QString()).setValue(QString());
+    }
+
+    // The text kept for a note that could not be written is what the note shows when it comes
+    // back: in the view that typed it, after another note, or in another view of the note. What
+    // is typed there goes on from it, and the file ends as what was seen and typed.
+    void aKeptTextIsWhatItsNoteShowsAgain_data()
+    {
+        QTest::addColumn<QString>("shownIn");
+        QTest::newRow("the same view, after another note") << u"same view"_qs;
+        QTest::newRow("another widget on the note") << u"another widget"_qs;
+        QTest::newRow("a mirrored view of the widget") << u"mirrored view"_qs;
+    }
+    void aKeptTextIsWhatItsNoteShowsAgain()
+    {
+        QFETCH(QString, shownIn);
+        SyncedDisk disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        const QStringList ids = storeNotes(m_clock, {u"Groceries"_qs, u"Other"_qs});
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+        NotesWidget other(Components{{QString(NotesWidget::idKey), ids[0]}});
+        {
+            ShownNote view(&widget);
+            QCOMPARE(view.text(), u"Groceries"_qs);
+            typeOnAFullDisk(view, disk, u" and bread"_qs);
+            if (QTest::currentTestFailed())
+                return;
+
+            std::unique_ptr<ShownNote> second;
+            ShownNote* shown = &view;
+            if (shownIn == u"same view"_qs) {
+                widget.setId(ids[1]);
+                QTRY_COMPARE(view.text(), u"Other"_qs);
+                widget.setId(ids[0]);
+                QTRY_VERIFY(!view.model->isLoading());
+            } else {
+                second = std::make_unique<ShownNote>(shownIn == u"mirrored view"_qs ? &widget
+                                                                                   : &other);
+                shown = second.get();
+            }
+            QCOMPARE(shown->text(), u"Groceries and bread"_qs);
+            QVERIFY(shown->model->saveFailed());
+
+            shown->type(u"!"_qs);
+            m_clock.advance(500ms);
+            QVERIFY(Tirvelle::Test::readingThreadDone());
+            QTRY_COMPARE(view.text(), u"Groceries and bread!"_qs);
+            disk.empty();
+            m_clock.advance(NotesWidgetViewModel::retryDelay);
+            QCOMPARE(storedText(ids[0]), u"Groceries and bread!"_qs);
+            QTRY_VERIFY(!shown->model->saveFailed());
+            QVERIFY(!view.model->saveFailed());
+        }
+        QCOMPARE(storedText(ids[0]), u"Groceries and bread!"_qs);
+    }
+
+    // A save of the note, or a retry of one that failed, still waits on the reading thread (held,
+    // as a long folder listing holds it) when the note is deleted: the note stays deleted and
+    // nothing of it stays unsaved.
+    void aNoteDeletedWhileItsSaveWaitsStaysDeleted_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("the typing's save") << false;
+        QTest::newRow("a retry of a failed save") << true;
+    }
+    void aNoteDeletedWhileItsSaveWaitsStaysDeleted()
+    {
+        QFETCH(bool, retry);
+        SyncedDisk disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        const QStringList ids = storeNotes(m_clock, {u"Trip"_qs, u"Other"_qs});
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+        {
+            ShownNote view(&widget);
+            if (retry) {
+                typeOnAFullDisk(view, disk, u" plans"_qs);
+                if (QTest::currentTestFailed())
+                    return;
+                disk.empty();
+            }
+            {
+                Tirvelle::Test::ReadingThreadHold hold;
+                if (retry) {
+                    m_clock.advance(NotesWidgetViewModel::retryDelay);
+                } else {
+                    view.type(u" plans"_qs);
+                    m_clock.advance(500ms);
+                }
+                QVERIFY(!view.model->isSavePending());
+                NotesWidget::deleteNote(ids[0]);
+            }
+            QTRY_COMPARE(view.text(), u"Other"_qs);
+            QCOMPARE(*widget.id(), ids[1]);
+            m_clock.advance(NotesWidgetViewModel::retryDelay);
+            QVERIFY(!storedText(ids[0]));
+            QVERIFY(!view.model->saveFailed());
+        }
+        QVERIFY(!storedText(ids[0]));
+        QVERIFY(!unsavedNote(u"Your note “Trip plans”"_qs));
+    }
+
+    // A note whose text could not be written, deleted once its widget has gone: it is no longer
+    // unsaved (the quit would tell it lost), and no later try writes it back.
+    void aNoteDeletedAfterItsViewHasGoneIsNoLongerUnsaved()
+    {
+        SyncedDisk disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        const QStringList ids = storeNotes(m_clock, {u"Trip"_qs});
+        {
+            NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+            ShownNote view(&widget);
+            typeOnAFullDisk(view, disk, u" plans"_qs);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QVERIFY(unsavedNote(u"Your note “Trip plans”"_qs));
+        NotesWidget::deleteNote(ids[0]);
+        QVERIFY(!unsavedNote(u"Your note “Trip plans”"_qs));
+        disk.empty();
+        m_clock.advance(NotesWidgetViewModel::retryDelay);
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        QVERIFY(!storedText(ids[0]));
+        QVERIFY(!unsavedNote(u"Your note “Trip plans”"_qs));
+    }
+
+    // Two widgets on one note, both typed into within the wait, the older widget last: at the
+    // write when the display goes and at the quit, the text typed last is the one written.
+    void theTextTypedLastIsWrittenAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("the display goes") << false;
+        QTest::newRow("the application quits") << true;
+    }
+    void theTextTypedLastIsWrittenAtTheEnd()
+    {
+        QFETCH(bool, quit);
+        const QStringList ids = storeNotes(m_clock, {u"Note"_qs});
+        NotesWidget older(Components{{QString(NotesWidget::idKey), ids[0]}});
+        NotesWidget newer(Components{{QString(NotesWidget::idKey), ids[0]}});
+        ShownNote typedLast(&older);
+        ShownNote typedFirst(&newer);
+        typedFirst.type(u", typed first"_qs);
+        m_clock.advance(100ms);
+        typedLast.type(u", typed last"_qs);
+        m_clock.advance(100ms);
+        if (quit) {
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+            QCOMPARE(storedText(ids[0]), u"Note, typed last"_qs);
+        } else {
+            NotesWidgetViewModel::writeAllNow();
+            QCOMPARE(NotesWidget::loadNote(ids[0])->string(), u"Note, typed last"_qs);
+        }
     }
 
     // A migrated note that cannot be written yet: "Not saved", no typing that would be written
