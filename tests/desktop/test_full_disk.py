@@ -15,7 +15,7 @@ import unittest
 
 import desktopkit as kit
 from test_alarm import notify_calls
-from test_emoji import settled, store_one_widget, widget_titles
+from test_emoji import options_popovers, settled, store_one_widget, widget_titles
 
 TASK = (b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\nUID:task-1\r\n"
         b"DTSTAMP:20240101T000000Z\r\nSUMMARY:Buy milk\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\n"
@@ -32,6 +32,14 @@ def fill(folder):
                     junk.write(b"j" * size)
             except OSError:
                 pass
+
+
+# In the notes widget's options popover, from its window's top-left corner: the "Note" card
+# (the arrow on the left edge, 10, and the page's 12 of margin), then on the list it opens, under
+# its header, the first note's row and, with one note listed, the "New note" row.
+NOTE_CARD = (10 + 12 + 150, 12 + 20)
+FIRST_NOTE_ROW = (10 + 8 + 100, 44 + 21)
+NEW_NOTE_ROW = (10 + 8 + 100, 44 + 43 + 16)
 
 
 def red_pixels(data):
@@ -154,6 +162,53 @@ class FullDiskTest(unittest.TestCase):
                 self.assertEqual(app.wait(timeout=15), 0)
                 self.assertEqual(self.note(), typed)
                 os.remove(next((self.disk / "data").glob("**/Notes/" + NOTE_ID)))
+
+    def test_a_note_typed_on_a_full_disk_is_shown_again_when_the_widget_comes_back_to_it(self):
+        # The user chooses a new note in the widget's options, then the one typed into again:
+        # the text typed there is what comes back, and the file ends as what was seen and typed.
+        app, (x, y, w, h) = self.start_in_the_note()
+        kit.run("xdotool", "type", "--delay", "40", "Groceries")
+        self.assertTrue(kit.wait_for(lambda: self.note() == ("Groceries", "Groceries"),
+                                     timeout=10), self.note())
+        fill(str(self.disk))
+        kit.run("xdotool", "type", "--delay", "40", " and bread")
+        self.assertTrue(kit.wait_for(lambda: red_pixels(kit.screen_pixels(x, y, w, h)) > 20,
+                                     timeout=10), "no \"Not saved\" on the note")
+
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
+        popover = kit.wait_for(options_popovers, timeout=10)
+        self.assertTrue(popover, "no options popover was shown")
+        self.assertTrue(kit.drawn(popover[0]), "the options popover was not drawn")
+        px, py, _, _ = kit.window_geometry(popover[0])
+        list_before = kit.screen_pixels(px, py, 300, 200)
+        kit.run("xdotool", "mousemove", str(px + NOTE_CARD[0]), str(py + NOTE_CARD[1]),
+                "click", "1")
+        self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(px, py, 300, 200) != list_before,
+                                     timeout=10), "the note list did not open")
+        kit.wait_still(lambda: kit.screen_pixels(px, py, 300, 200))
+        editor_before = kit.screen_pixels(x, y, w, h)
+        kit.run("xdotool", "mousemove", str(px + NEW_NOTE_ROW[0]), str(py + NEW_NOTE_ROW[1]),
+                "click", "1")
+        # The new note is empty: the typed text leaves the editor.
+        self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(x, y, w, h) != editor_before,
+                                     timeout=10), "the widget did not move to a new note")
+        new_note = kit.wait_still(lambda: kit.screen_pixels(x, y, w, h))
+        kit.run("xdotool", "mousemove", str(px + FIRST_NOTE_ROW[0]), str(py + FIRST_NOTE_ROW[1]),
+                "click", "1")
+        self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(x, y, w, h) != new_note,
+                                     timeout=10), "the note typed into did not come back")
+        kit.wait_still(lambda: kit.screen_pixels(x, y, w, h))
+        kit.run("xdotool", "key", "Escape")
+        self.assertTrue(kit.wait_for(lambda: not options_popovers(), timeout=10),
+                        "the popover stayed open")
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        kit.run("xdotool", "type", "--delay", "40", "!")
+        os.remove(self.disk / "junk")
+        typed = ("Groceries and bread!", "Groceries and bread!")
+        self.assertTrue(kit.wait_for(lambda: self.note() == typed, timeout=30), self.note())
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+        self.assertEqual(self.note(), typed)
 
     def test_a_save_that_fails_at_quit_is_told_and_the_exit_fails(self):
         # What the quit itself writes: the widget list of a widget added a moment before (its
