@@ -7,6 +7,7 @@
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/Python.h"
+#include "tests/Support/PythonOracle.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
@@ -98,6 +99,26 @@ QStringList storedTypes(const UserDefaults& store)
     for (const QJsonValue& entry : array)
         types.append(entry.toObject().value("type").toString());
     return types;
+}
+
+// The settings file a real store writes for these values.
+QByteArray writtenSettings(const QString& file, const QVariantMap& values)
+{
+    {
+        UserDefaults writer(file);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            writer.setObject(it.key(), it.value());
+        if (!writer.flush())
+            return {};
+    }
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
 QStringList labels(const std::vector<std::unique_ptr<BaseWidget>>& widgets)
@@ -388,6 +409,67 @@ print("\n".join(labels))
                                                  : QStringLiteral("%1 widgets").arg(whole.size())),
                  qPrintable(body));
         QVERIFY2(body.contains(file + QStringLiteral(".corrupt")), qPrintable(body));
+    }
+
+    // The byte after any "{" of a settings file turned into "}": every entry the damaged list
+    // gives back is a stored widget entry in its place, as python3 reads the stored list, and
+    // never the empty object the damage closed.
+    void aBraceClosedByDamageGivesBackNoEmptyEntry()
+    {
+        QStringList entries;
+        for (int i = 0; i < 6; ++i) {
+            const char* entry = R"({"type":"%1","label":"Widget %2","positions":)"
+                                R"([{"screenID":"1","origin":{"x":%3,"y":40},"spaceID":""}]})";
+            entries.append(QString::fromUtf8(entry)
+                               .arg(i == 3 ? u"hologram"_qs : u"clock"_qs)
+                               .arg(i)
+                               .arg(15 + i * 180.2));
+        }
+        entries.insert(2, uR"({"size":"small","positions":[{"origin":{"x":1,"y":2}}]})"_qs);
+        const QString list = u'[' + entries.join(u',') + u']';
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.json"));
+        const QByteArray bytes =
+            writtenSettings(file, {{"calendarsAccess", 2},
+                                   {"kUserdefaultsWidgets", list},
+                                   {"screenGridStyle", QByteArray(R"("sonoma")")}});
+        QList<qsizetype> spoiled;
+        for (qsizetype at = 1; at < bytes.size(); ++at) {
+            if (bytes[at - 1] == '{' && bytes[at] != '}')
+                spoiled.append(at);
+        }
+        QJsonArray offsets;
+        for (qsizetype at : spoiled)
+            offsets.append(at);
+        // For each spoiled byte, the stored entries that lie whole before it.
+        QString error;
+        const auto answer = Test::askPython(
+            {Test::testSourceDir("tests/Tirvelle/Shell/whole_entries_oracle.py")},
+            QJsonDocument(QJsonObject{{"file", file}, {"offsets", offsets}}), &error);
+        QVERIFY2(answer, qPrintable(error));
+        const QJsonArray answers = answer->array();
+        QCOMPARE(answers.size(), spoiled.size());
+        for (qsizetype i = 0; i < spoiled.size(); ++i) {
+            QByteArray damagedBytes = bytes;
+            damagedBytes[spoiled[i]] = '}';
+            QTemporaryDir each;
+            const QString path = each.filePath(QStringLiteral("s.json"));
+            QVERIFY(writeFile(path, damagedBytes));
+            UserDefaults damaged(path);
+            UserDefaults::setStandard(&damaged);
+            const WidgetsStorage::StoredList read = WidgetsStorage().readList();
+            UserDefaults::setStandard(m_store.get());
+            QList<QJsonObject> wanted;
+            for (const QJsonValue& entry : answers[i].toArray())
+                wanted.append(entry.toObject());
+            QVERIFY2(
+                read.entries == wanted,
+                qPrintable(QStringLiteral("byte %1: %2 entries, %3 wanted: %4")
+                               .arg(spoiled[i])
+                               .arg(read.entries.size())
+                               .arg(wanted.size())
+                               .arg(QString::fromUtf8(damagedBytes.mid(spoiled[i] - 20, 40)))));
+        }
     }
 
     void aKilledSaveLeavesTheOldOrTheNewList_data()
