@@ -411,6 +411,83 @@ print("\n".join(labels))
         QVERIFY2(body.contains(file + QStringLiteral(".corrupt")), qPrintable(body));
     }
 
+    // A settings file damaged outside the widget list: the user is told which settings are
+    // back to their defaults, those asked for before the list was read and after, and the
+    // ones the damage did not touch still read.
+    void aDamagedFileNamesTheSettingsItCost_data()
+    {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<QByteArray>("by");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("cut inside the line after the list")
+            << QByteArray("\"pinWidgetsToScreen\":{\"type\":\"bool\"")
+            << QByteArray("\"pinWidgetsToScreen\":{\"ty") << true
+            << QStringList{"pinWidgetsToScreen", "remindersAccess", "screenGridStyle"};
+        QTest::newRow("a value spoiled") << QByteArray("\"value\":3}") << QByteArray("\"value\":3]")
+                                         << false << QStringList{"remindersAccess"};
+        QTest::newRow("a key spoiled")
+            << QByteArray("\"remindersAccess\":") << QByteArray("\"remindersAccess}:") << false
+            << QStringList{"remindersAccess"};
+        QTest::newRow("a value of another kind")
+            << QByteArray("\"value\":3}") << QByteArray("\"value\":\"3\"}") << false
+            << QStringList{"remindersAccess"};
+        QTest::newRow("only the list spoiled")
+            << QByteArray("\\\"type\\\":\\\"clock\\\"")
+            << QByteArray("\\\"type\xff\\\":\\\"clock\\\"") << false << QStringList{};
+    }
+    void aDamagedFileNamesTheSettingsItCost()
+    {
+        QFETCH(QByteArray, what);
+        QFETCH(QByteArray, by);
+        QFETCH(bool, cut);
+        QFETCH(QStringList, named);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.json"));
+        QByteArray bytes =
+            writtenSettings(file, {{"calendarsAccess", 2},
+                                   {"kUserdefaultsWidgets", R"([{"type":"clock","label":"a"}])"},
+                                   {"pinWidgetsToScreen", false},
+                                   {"remindersAccess", 3},
+                                   {"screenGridStyle", QByteArray(R"("sonoma")")}});
+        const qsizetype at = bytes.indexOf(what);
+        QVERIFY2(at > 0, bytes.constData());
+        bytes = bytes.left(at) + by + (cut ? QByteArray() : bytes.mid(at + what.size()));
+        QVERIFY(writeFile(file, bytes));
+
+        Test::FakeNotificationCenter notices;
+        Brannox::WidgetsContext::shared().setNotificationCenter(&notices);
+        auto lastBody = [&notices] {
+            QString body;
+            for (const auto& notice : std::as_const(notices.added)) {
+                if (notice.content.title == u"Settings not read")
+                    body = notice.content.body;
+            }
+            return body;
+        };
+        UserDefaults damaged(file);
+        QVERIFY(damaged.wasDamaged());
+        UserDefaults::setStandard(&damaged);
+        // As the start asks: the preferences before the list, a widget's consent after it.
+        for (const char* key : {"calendarsAccess", "pinWidgetsToScreen", "screenGridStyle"})
+            (void)damaged.object(key);
+        WidgetsStorage storage;
+        const WidgetsStorage::StoredList read = storage.readList();
+        QCoreApplication::processEvents();
+        (void)damaged.object("remindersAccess");
+        QCoreApplication::processEvents();
+        const QString expected =
+            named.isEmpty()
+                ? QString()
+                : QStringLiteral("Settings that could not be read are back to their defaults: "
+                                 "%1. The damaged file is kept at %2.corrupt.")
+                      .arg(named.join(u", "), file);
+        QTRY_COMPARE(lastBody(), expected);
+        QCOMPARE(damaged.object("calendarsAccess"), QVariant(qint64(2)));
+        UserDefaults::setStandard(m_store.get());
+        Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+    }
+
     // The byte after any "{" of a settings file turned into "}": every entry the damaged list
     // gives back is a stored widget entry in its place, as python3 reads the stored list, and
     // never the empty object the damage closed.
