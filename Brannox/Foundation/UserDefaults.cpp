@@ -329,8 +329,21 @@ std::optional<QVariant> UserDefaults::normalized(const QVariant& value)
 
 QVariant UserDefaults::object(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_values.value(key);
+    QVariant value;
+    bool newlyLost = false;
+    {
+        std::lock_guard lock(m_mutex);
+        value = m_values.value(key);
+        // What the damage cost is known by name only once something asks for it.
+        if (!value.isValid() && m_damaged && !m_lostAsked.contains(key) &&
+            lostToDamageLocked(key)) {
+            m_lostAsked.append(key);
+            newlyLost = true;
+        }
+    }
+    if (newlyLost)
+        Q_EMIT const_cast<UserDefaults*>(this)->lostKeysChanged();
+    return value;
 }
 
 bool UserDefaults::setObject(const QString& key, const QVariant& value)
@@ -480,10 +493,11 @@ void UserDefaults::load()
     }
     if (values) {
         m_values = std::move(*values);
+        m_damage.keys = QSet<QString>(unreadable.cbegin(), unreadable.cend());
         Sherlog::error(QStringLiteral("Settings kept a copy at %1; unreadable values: %2")
                            .arg(aside.value_or(QString()), unreadable.join(QStringLiteral(", "))));
     } else {
-        m_values = salvage(json, &m_damagedTexts);
+        m_values = salvage(json, &m_damagedTexts, &m_damage);
         Sherlog::error(QStringLiteral("Settings file was damaged (%1); kept a copy at %2 and "
                                       "read %3 values from it")
                            .arg(values.error().text, aside.value_or(QString()))
@@ -580,6 +594,26 @@ QString readableStringPrefix(QByteArrayView text)
     return out;
 }
 
+// The key a damaged value line begins with, when it is whole.
+std::optional<QString> lineKey(QByteArrayView line)
+{
+    qsizetype end = 1;
+    for (; end < line.size() && line[end] != '"'; ++end) {
+        if (line[end] == '\\')
+            ++end;
+    }
+    if (end + 1 >= line.size() || line[end + 1] != ':')
+        return std::nullopt;
+    const QByteArrayView quoted = line.first(end + 1);
+    if (!hasOnlyJsonEscapes(quoted))
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument key = QJsonDocument::fromJson('[' + quoted.toByteArray() + ']', &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return key.array().at(0).toString();
+}
+
 } // namespace
 
 std::optional<QString> UserDefaults::damagedText(const QString& key) const
@@ -588,6 +622,40 @@ std::optional<QString> UserDefaults::damagedText(const QString& key) const
     if (const auto found = m_damagedTexts.constFind(key); found != m_damagedTexts.cend())
         return *found;
     return std::nullopt;
+}
+
+bool UserDefaults::lostToDamage(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return lostToDamageLocked(key);
+}
+
+bool UserDefaults::lostToDamageLocked(const QString& key) const
+{
+    if (!m_damaged || m_values.contains(key))
+        return false;
+    if (m_damage.keys.contains(key))
+        return true;
+    return std::any_of(m_damage.stretches.cbegin(), m_damage.stretches.cend(),
+                       [&key](const auto& stretch) {
+                           return (!stretch.first || *stretch.first < key) &&
+                                  (!stretch.second || key < *stretch.second);
+                       });
+}
+
+QStringList UserDefaults::lostKeys() const
+{
+    std::lock_guard lock(m_mutex);
+    QSet<QString> keys = m_damage.keys;
+    for (const QString& key : m_lostAsked)
+        keys.insert(key);
+    QStringList lost;
+    for (const QString& key : std::as_const(keys)) {
+        if (!m_values.contains(key))
+            lost.append(key);
+    }
+    lost.sort();
+    return lost;
 }
 
 std::expected<void, QString> UserDefaults::checkWritable() const
@@ -608,21 +676,54 @@ std::expected<void, QString> UserDefaults::checkWritable() const
     return {};
 }
 
-QVariantMap UserDefaults::salvage(const QByteArray& json, QHash<QString, QString>* cutTexts)
+QVariantMap UserDefaults::salvage(const QByteArray& json, QHash<QString, QString>* cutTexts,
+                                  Damage* damage)
 {
     // The store writes each value on a line of its own ("key":{...},), so a cut, a bad byte
     // or a value nested too deep costs only its own line.
     QVariantMap values;
-    for (QByteArray line : json.split('\n')) {
-        line = line.trimmed();
+    // Since the last line that read (or the start), a line of a key that is unknown, or more
+    // than one key, was lost: the keys are written in order, so it lies before the next one.
+    std::optional<QString> lastRead;
+    bool lostSince = false;
+    auto lostUpTo = [&](const std::optional<QString>& next) {
+        if (lostSince)
+            damage->stretches.append({lastRead, next});
+        lostSince = false;
+        lastRead = next;
+    };
+    const QList<QByteArray> lines = json.split('\n');
+    bool ended = false;
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        QByteArray line = lines[number].trimmed();
         if (line.endsWith(','))
             line.chop(1);
-        if (!line.startsWith('"'))
+        if (number == 0 && line.startsWith('{')) {
+            // The document's head; anything more on its line is values that cannot be split.
+            lostSince =
+                line != "{\"version\":" + QByteArray::number(kDocumentVersion) + ",\"values\":{";
             continue;
+        }
+        if (line.isEmpty())
+            continue;
+        if (line == "}}") {
+            ended = true;
+            continue;
+        }
+        if (!line.startsWith('"')) {
+            lostSince = true;
+            continue;
+        }
         QJsonParseError error{};
         const QJsonDocument member = QJsonDocument::fromJson('{' + line + '}', &error);
         if (error.error != QJsonParseError::NoError || member.object().size() != 1 ||
             !hasOnlyJsonEscapes(line)) {
+            if (const auto key = lineKey(line)) {
+                damage->keys.insert(*key);
+                lostUpTo(*key);
+            } else {
+                lostSince = true;
+            }
             // A long text (the widget list) can hold most of the file: what comes before the
             // damage is kept for its owner to read what it can.
             static constexpr QByteArrayView textValue = R"(":{"type":"string","value":")";
@@ -639,7 +740,13 @@ QVariantMap UserDefaults::salvage(const QByteArray& json, QHash<QString, QString
         const QJsonObject object = member.object();
         if (auto value = decodeValue(object.begin().value(), object.begin().key()))
             values.insert(object.begin().key(), *value);
+        else
+            damage->keys.insert(object.begin().key());
+        lostUpTo(object.begin().key());
     }
+    // Cut: what followed the last line is gone.
+    lostSince = lostSince || !ended;
+    lostUpTo(std::nullopt);
     return values;
 }
 

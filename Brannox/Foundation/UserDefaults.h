@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -97,6 +98,14 @@ public:
     /// What could still be read of a text value that the damage cut or spoiled (its value is
     /// not in the store): the characters before the damage. None for any other key.
     std::optional<QString> damagedText(const QString& key) const;
+    /// Whether the damage at load may have cost key its value: the store holds none, and the
+    /// key was on a damaged line or sorts where the damage took lines whose keys are unknown
+    /// (a cut takes every key after the last line that reads; keys are written in order).
+    bool lostToDamage(const QString& key) const;
+    /// The keys whose values the damage cost, as far as it is known: those named on a damaged
+    /// line and those asked for since load that `lostToDamage` holds for; sorted. A key stored
+    /// again since leaves it.
+    QStringList lostKeys() const;
     /// Whether the file's folder can be made and written; when not, the user is told why
     /// (`StorageNotice`), and the error says it.
     std::expected<void, QString> checkWritable() const;
@@ -119,12 +128,24 @@ Q_SIGNALS:
     void written();
     /// A save failed, for the reason given; the old file is whole.
     void saveFailed(const QString& why);
+    /// `lostKeys()` gained a key: something asked for a setting the damage cost.
+    void lostKeysChanged();
 
 private:
     void load();
     std::optional<QString> keepDamagedCopy() const;
+    /// Where a damaged document lost values: the keys read on its damaged lines, and the
+    /// stretches of key order, each between two keys (none: the document's start or end),
+    /// that damaged lines of unknown keys or a cut took.
+    struct Damage
+    {
+        QSet<QString> keys;
+        QList<std::pair<std::optional<QString>, std::optional<QString>>> stretches;
+    };
     /// The values of a damaged document's lines that still read; cut texts go to cutTexts.
-    static QVariantMap salvage(const QByteArray& json, QHash<QString, QString>* cutTexts);
+    static QVariantMap salvage(const QByteArray& json, QHash<QString, QString>* cutTexts,
+                               Damage* damage);
+    bool lostToDamageLocked(const QString& key) const;
     void removeStaleTemporaryFiles();
     void removeStaleTemporaryFiles(const QFileInfo& store);
     void scheduleFlush();
@@ -139,6 +160,9 @@ private:
     bool m_damaged = false;
     QString m_damagedCopy;
     QHash<QString, QString> m_damagedTexts;
+    Damage m_damage;
+    /// Keys asked for that the damage cost, in the order asked.
+    mutable QStringList m_lostAsked;
 };
 
 } // namespace Brannox

@@ -130,7 +130,7 @@ AppContext::AppContext(Services services, QObject* parent)
         connect(screen, &WidgetsScreen::widgetsChanged, this, &AppContext::applyIconPlacement);
 
     // The very first launch lays its widgets out on the denser grid.
-    if (WidgetsScreen* screen = widgetsScreen(); screen && !screen->isDefaultWidgetsWasCreated())
+    if (WidgetsScreen* screen = widgetsScreen(); screen && screen->isFirstLaunch())
         m_preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
 
     g_current = this;

@@ -107,6 +107,13 @@ Preferences::~Preferences()
     }
 }
 
+bool Preferences::isGridLostToDamage() const
+{
+    Table table;
+    return table.screenGridStyle.container().lostToDamage(table.screenGridStyle.key()) ||
+           table.snapGrid.container().lostToDamage(table.snapGrid.key());
+}
+
 bool Preferences::ownsKey(const QString& key) const
 {
     return writers().value(key) == this;

@@ -59,6 +59,9 @@ public:
     Theme theme() const { return m_theme; }
     void setTheme(Theme value);
     ScreenGridStyle screenGridStyle() const { return m_screenGridStyle; }
+    /// Whether damage to the settings file took the grid style or the snapping switch, and
+    /// neither has been set since: the grid in force may not be the one widgets were placed on.
+    bool isGridLostToDamage() const;
     void setScreenGridStyle(ScreenGridStyle value);
     bool hoverFocus() const { return m_hoverFocus; }
     void setHoverFocus(bool value);

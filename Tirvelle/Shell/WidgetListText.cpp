@@ -294,7 +294,10 @@ QList<QJsonObject> WidgetListText::salvage(const QString& damaged)
         const auto element = read(QString::fromUtf8('[' + json.mid(start, at - start) + ']'));
         if (!element || element->size() != 1)
             return objects;
-        objects.append(element->first());
+        // Damage can close an entry right after its brace ({}, the text then cut at a quote
+        // that lost its backslash): only what names a kind is an entry.
+        if (element->first().value(QStringLiteral("type")).isString())
+            objects.append(element->first());
     }
 }
 

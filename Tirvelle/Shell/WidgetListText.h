@@ -43,7 +43,8 @@ public:
     /// The elements of a list text cut or spoiled by damage, each whole element before the
     /// damage, in order, as `read` would give them. An element is taken only where `,`, `]` or
     /// the end of the text follows it (and no member name follows that `,`): an element the
-    /// damage touched, its end included, is never given back in part.
+    /// damage touched, its end included, is never given back in part. An element without a
+    /// text "type" is no widget entry and is left out.
     static QList<QJsonObject> salvage(const QString& damaged);
     /// The entries in stored order, each with its whole dictionary ("type" included); entries
     /// whose "type" is missing or not a text are skipped. None when `read` finds the text

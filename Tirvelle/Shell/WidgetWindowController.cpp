@@ -166,7 +166,10 @@ QPointF WidgetWindowController::relativeOrigin(const QRectF& frame, const Screen
 
 void WidgetWindowController::setUpContent(bool animated)
 {
-    updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), animated);
+    // Stored places stay as they are while the grid they were snapped to is unknown.
+    updateWindowFrame(m_widget->window(),
+                      m_env.preferences.snapGrid() && !m_env.preferences.isGridLostToDamage(),
+                      animated);
 
     m_widget->setPreview(false);
     m_focusStatus = std::make_unique<Brannox::WindowFocusStatus>(m_window.get());

@@ -123,6 +123,8 @@ void WidgetsScreen::loadOrMakeDefaultContainers()
             logError(QStringLiteral("The settings file was damaged and the widget list lost; "
                                     "no first-run widgets are made"),
                      "loadOrMakeDefaultContainers()", __LINE__);
+            // Nor is the next start, once the list without those widgets is written.
+            m_defaultWidgetsCreated.setValue(true);
         } else if (!m_defaultWidgetsCreated.value()) {
             createDefaultWidgets();
             requestSave();
@@ -133,6 +135,12 @@ void WidgetsScreen::loadOrMakeDefaultContainers()
         break;
     }
     finishLoading();
+}
+
+bool WidgetsScreen::isFirstLaunch() const
+{
+    return !m_defaultWidgetsCreated.value() &&
+           !m_defaultWidgetsCreated.container().lostToDamage(m_defaultWidgetsCreated.key());
 }
 
 void WidgetsScreen::finishLoading()

@@ -68,6 +68,9 @@ public:
     Dashboard& dashboard() { return *m_dashboard; }
     const WidgetWindowEnvironment& environment() const { return m_env; }
     bool isDefaultWidgetsWasCreated() const { return m_defaultWidgetsCreated.value(); }
+    /// No widgets were ever made or loaded: the flag is unset, and not because damage to the
+    /// settings file took it.
+    bool isFirstLaunch() const;
 
     /// Starts loading; `loaded` follows once every stored widget has its window.
     void loadOrMakeDefaultContainers();

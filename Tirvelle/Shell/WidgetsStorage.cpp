@@ -79,6 +79,16 @@ QString widgetCount(qsizetype widgets)
                         : QCoreApplication::translate("WidgetsStorage", "%1 widgets").arg(widgets);
 }
 
+// The sentence that ends a notice of a damaged settings file; empty when no copy was kept.
+QString whereTheDamagedFileIs(const Brannox::UserDefaults& store)
+{
+    const QString copy = store.damagedCopy();
+    if (copy.isEmpty())
+        return {};
+    return u' ' + QCoreApplication::translate("WidgetsStorage", "The damaged file is kept at %1.")
+                      .arg(copy);
+}
+
 } // namespace
 
 WidgetsStorage::WidgetsStorage(Brannox::Clock& clock, QObject* parent)
@@ -108,6 +118,7 @@ std::optional<std::vector<std::unique_ptr<BaseWidget>>> WidgetsStorage::load() c
 
 WidgetsStorage::StoredList WidgetsStorage::readList()
 {
+    watchLostSettings();
     const auto text = widgetsString().value();
     if (!text)
         return salvagedList();
@@ -161,14 +172,45 @@ WidgetsStorage::StoredList WidgetsStorage::salvagedList()
     QString body = QCoreApplication::translate("WidgetsStorage",
                                                "The settings file was damaged: %1 came back.")
                        .arg(widgetCount(widgets));
-    if (const QString copy = store.damagedCopy(); !copy.isEmpty())
-        body +=
-            u' ' + QCoreApplication::translate("WidgetsStorage", "The damaged file is kept at %1.")
-                       .arg(copy);
+    body += whereTheDamagedFileIs(store);
     tellOfTheList(QT_TRANSLATE_NOOP("WidgetsStorage", "Widgets read back"), body);
     if (entries.isEmpty())
         return {};
     return {StoredList::Status::read, std::move(entries)};
+}
+
+void WidgetsStorage::watchLostSettings()
+{
+    Brannox::UserDefaults& store = Brannox::UserDefaults::standard();
+    if (m_damagedStore || !store.wasDamaged())
+        return;
+    m_damagedStore = &store;
+    // Settings are asked for as the start goes on: one notice, named anew as it learns more.
+    connect(&store, &Brannox::UserDefaults::lostKeysChanged, this,
+            &WidgetsStorage::tellLostSettings, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &WidgetsStorage::tellLostSettings, Qt::QueuedConnection);
+}
+
+void WidgetsStorage::tellLostSettings()
+{
+    if (!m_damagedStore)
+        return;
+    QStringList lost = m_damagedStore->lostKeys();
+    // The list has its own notice.
+    lost.removeAll(QString(listKey));
+    if (lost.isEmpty() || lost == m_toldLost)
+        return;
+    m_toldLost = lost;
+    Sherlog::error(QStringLiteral("The damaged settings file cost: %1").arg(lost.join(u", ")),
+                   kFile, QStringLiteral("tellLostSettings()"), __LINE__);
+    QString body = QCoreApplication::translate("WidgetsStorage",
+                                               "Settings that could not be read are back to their "
+                                               "defaults: %1.")
+                       .arg(lost.join(QStringLiteral(", ")));
+    body += whereTheDamagedFileIs(*m_damagedStore);
+    Brannox::StorageNotice::shared().tell(
+        QStringLiteral("tirvelle.settingsLost"),
+        QCoreApplication::translate("WidgetsStorage", "Settings not read"), body);
 }
 
 bool WidgetsStorage::isKnownEntry(const QJsonObject& entry)

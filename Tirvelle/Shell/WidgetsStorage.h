@@ -17,7 +17,8 @@
 
 namespace Brannox {
 class BaseWidget;
-}
+class UserDefaults;
+} // namespace Brannox
 
 namespace Tirvelle {
 
@@ -81,7 +82,8 @@ public:
     /// storage writes no empty list over it; its whole entries before the damage come back
     /// when any of them is a widget this build makes. When damage to the settings file cost
     /// the list, every whole entry before the damage comes back, and the user is told how
-    /// many widgets that is and where the damaged file is kept.
+    /// many widgets that is and where the damaged file is kept. A damaged settings file that
+    /// cost other settings is told too, naming them, from then on as more of them are asked for.
     StoredList readList();
     /// Whether an entry's "type" names a kind this build stores and makes.
     static bool isKnownEntry(const QJsonObject& entry);
@@ -108,9 +110,13 @@ public:
 private:
     void write(const QList<StoredEntry>& entries);
     StoredList salvagedList();
+    void watchLostSettings();
+    void tellLostSettings();
 
     Debouncer m_debouncer;
     bool m_guardsUnreadable = false;
+    QPointer<Brannox::UserDefaults> m_damagedStore;
+    QStringList m_toldLost;
 };
 
 } // namespace Tirvelle

@@ -120,7 +120,12 @@ void WindowManager::showWelcomeIfNeeded(double delaySeconds)
 {
     if (m_isWelcomeWasPresented.value())
         return;
+    // A damaged settings file that lost the flag is no first launch.
+    const bool lost =
+        m_isWelcomeWasPresented.container().lostToDamage(m_isWelcomeWasPresented.key());
     m_isWelcomeWasPresented.setValue(true);
+    if (lost)
+        return;
     m_welcomeTimer = Brannox::Clock::shared().startSingleShot(
         std::chrono::milliseconds(qRound64(delaySeconds * 1000)), [this] {
             m_welcomeTimer.reset();

@@ -362,6 +362,51 @@ class DamagedSettingsTest(unittest.TestCase):
                 self.assertEqual(app.wait(timeout=15), 0)
                 kit.wait_for(lambda: not widget_titles(), timeout=10)
 
+    def test_settings_lost_after_the_list_are_told_and_the_widgets_stay_where_stored(self):
+        path = store_one_widget(self.sandbox, {"type": "stopwatch", "size": "small"})
+        place = json.loads(json.loads(path.read_text())["values"]["kUserdefaultsWidgets"]
+                           ["value"])[0]["positions"][0]
+        # On the denser grid, which the default grid would move them off.
+        origins = [(15 + i * 180.2, 40.0) for i in range(4)]
+        widgets = [{"type": "stopwatch", "size": "small", "label": "Watch %d" % i,
+                    "positions": [dict(place, origin={"x": x, "y": y})]}
+                   for i, (x, y) in enumerate(origins)]
+        text = settings_text({
+            "kUserDefaultsCreateDefault": {"type": "bool", "value": True},
+            "kUserDefaultsWelcomePresented": {"type": "bool", "value": True},
+            "kUserdefaultsWidgets": {"type": "string",
+                                     "value": json.dumps(widgets, separators=(",", ":"))},
+            "remindersAccess": {"type": "integer", "value": 3},
+            "screenGridStyle": {"type": "data", "value": "InNvbm9tYSI="}})
+        damaged = text[:text.index(b'"remindersAccess"') + 9]
+        path.write_bytes(damaged)
+        copy = path.with_name(path.name + ".corrupt")
+        calls_before = len(notify_calls())
+        app = self.sandbox.start()
+        news = lambda: notify_calls()[calls_before:]
+        told = kit.wait_for(lambda: "back to their defaults: " in news() and
+                            "screenGridStyle" in news(), timeout=30)
+        self.assertTrue(told, news())
+        self.assertIn(str(copy), news())
+        self.assertEqual(copy.read_bytes(), damaged)
+
+        def lefts():
+            found = [settled(line.split()[0]) for line in widget_titles()
+                     if line.endswith("Stopwatch — Tirvelle")]
+            return len(found) == len(origins) and all(found) and sorted(g[0] for g in found)
+        xs = kit.wait_for(lambda: kit.wait_still(lefts, timeout=10), timeout=30)
+        self.assertTrue(xs, widget_titles())
+        self.assertEqual([round(x - xs[0]) for x in xs],
+                         [round(x - origins[0][0]) for x, _ in origins])
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+        stored = json.loads(json.loads(path.read_text())["values"]["kUserdefaultsWidgets"]
+                            ["value"])
+        for widget, (x, y) in zip(stored, origins):
+            origin = widget["positions"][0]["origin"]
+            self.assertAlmostEqual(origin["x"], x, places=3)
+            self.assertAlmostEqual(origin["y"], y, places=3)
+
 
 if __name__ == "__main__":
     unittest.main()

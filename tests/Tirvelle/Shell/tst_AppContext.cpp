@@ -23,8 +23,10 @@
 #include "tests/Support/TestMain.h"
 #include "tests/Tirvelle/Shell/AppFixture.h"
 
+#include <QFile>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace Tirvelle;
 using namespace std::chrono_literals;
@@ -123,6 +125,53 @@ private Q_SLOTS:
         AppContext laterContext(later.services());
         QVERIFY(!later.store.contains(QStringLiteral("screenGridStyle")));
         QVERIFY(later.statusItem.visible);
+    }
+
+    void aDamagedSettingsFileIsNoFirstLaunch_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QByteArray>("gridStyle");
+        QTest::newRow("the flags' lines spoiled") << false << QByteArray(R"("tirvelle")");
+        QTest::newRow("cut after the head") << true << QByteArray();
+    }
+    // The flags of the first launch lost to damage: no denser grid over the stored one, no
+    // intro screens, and the next start is no first launch either.
+    void aDamagedSettingsFileIsNoFirstLaunch()
+    {
+        QFETCH(bool, cut);
+        QFETCH(QByteArray, gridStyle);
+        Test::ManualClock clock;
+        Test::SharedClockScope scope(clock);
+        Test::AppFixture app;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.json"));
+        {
+            Brannox::UserDefaults writer(file);
+            writer.setObject(QStringLiteral("kUserDefaultsCreateDefault"), true);
+            writer.setObject(QStringLiteral("kUserDefaultsWelcomePresented"), true);
+            writer.setObject(QStringLiteral("screenGridStyle"), QByteArray(R"("tirvelle")"));
+            QVERIFY(writer.flush());
+        }
+        QFile bytes(file);
+        QVERIFY(bytes.open(QIODevice::ReadWrite));
+        QByteArray text = bytes.readAll();
+        text = cut ? text.left(text.indexOf('\n') + 1)
+                   : text.replace(R"("value":true})", R"("value":tru})");
+        QVERIFY(bytes.resize(0));
+        bytes.write(text);
+        bytes.close();
+
+        Brannox::UserDefaults damaged(file);
+        QVERIFY(damaged.wasDamaged());
+        Brannox::UserDefaults::setStandard(&damaged);
+        {
+            AppContext context(app.services());
+            QCOMPARE(damaged.object(QStringLiteral("screenGridStyle")).toByteArray(), gridStyle);
+            clock.advance(10s);
+            QVERIFY(!context.windowManager().welcomeWindow());
+            QVERIFY(damaged.object(QStringLiteral("kUserDefaultsWelcomePresented")).toBool());
+        }
+        Brannox::UserDefaults::setStandard(&app.store);
     }
 
     void theStatusMenu()

@@ -178,6 +178,10 @@ private Q_SLOTS:
             << replaced(u"1.25}"_qs, u"1}25}"_qs) << 1;
         QTest::newRow("cut after an entry") << list.left(list.indexOf(u"},{"_qs) + 1) << 1;
         QTest::newRow("cut after a comma") << list.left(list.indexOf(u"},{"_qs) + 2) << 1;
+        QTest::newRow("an entry closed by its first byte, then cut")
+            << list.left(list.indexOf(u"},{"_qs) + 2) + u"{}"_qs << 1;
+        QTest::newRow("an element without a type, then cut")
+            << list.left(list.indexOf(u"},{"_qs) + 2) + u"{\"size\":\"small\"},{\"ty"_qs << 1;
         const QStringList entries = list.mid(1, list.size() - 2).split(u"},{"_qs);
         QTest::newRow("blanks around the commas")
             << u"[ "_qs + entries[0] + u"} ,\n  {"_qs + entries[1] + u"}\t,{\"type\":"_qs << 2;

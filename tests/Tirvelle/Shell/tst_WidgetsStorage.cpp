@@ -7,6 +7,7 @@
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/ManualClock.h"
 #include "tests/Support/Python.h"
+#include "tests/Support/PythonOracle.h"
 #include "tests/Support/SampleWidget.h"
 #include "tests/Support/TestMain.h"
 
@@ -98,6 +99,26 @@ QStringList storedTypes(const UserDefaults& store)
     for (const QJsonValue& entry : array)
         types.append(entry.toObject().value("type").toString());
     return types;
+}
+
+// The settings file a real store writes for these values.
+QByteArray writtenSettings(const QString& file, const QVariantMap& values)
+{
+    {
+        UserDefaults writer(file);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            writer.setObject(it.key(), it.value());
+        if (!writer.flush())
+            return {};
+    }
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
 QStringList labels(const std::vector<std::unique_ptr<BaseWidget>>& widgets)
@@ -388,6 +409,144 @@ print("\n".join(labels))
                                                  : QStringLiteral("%1 widgets").arg(whole.size())),
                  qPrintable(body));
         QVERIFY2(body.contains(file + QStringLiteral(".corrupt")), qPrintable(body));
+    }
+
+    // A settings file damaged outside the widget list: the user is told which settings are
+    // back to their defaults, those asked for before the list was read and after, and the
+    // ones the damage did not touch still read.
+    void aDamagedFileNamesTheSettingsItCost_data()
+    {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<QByteArray>("by");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("cut inside the line after the list")
+            << QByteArray("\"pinWidgetsToScreen\":{\"type\":\"bool\"")
+            << QByteArray("\"pinWidgetsToScreen\":{\"ty") << true
+            << QStringList{"pinWidgetsToScreen", "remindersAccess", "screenGridStyle"};
+        QTest::newRow("a value spoiled") << QByteArray("\"value\":3}") << QByteArray("\"value\":3]")
+                                         << false << QStringList{"remindersAccess"};
+        QTest::newRow("a key spoiled")
+            << QByteArray("\"remindersAccess\":") << QByteArray("\"remindersAccess}:") << false
+            << QStringList{"remindersAccess"};
+        QTest::newRow("a value of another kind")
+            << QByteArray("\"value\":3}") << QByteArray("\"value\":\"3\"}") << false
+            << QStringList{"remindersAccess"};
+        QTest::newRow("only the list spoiled")
+            << QByteArray("\\\"type\\\":\\\"clock\\\"")
+            << QByteArray("\\\"type\xff\\\":\\\"clock\\\"") << false << QStringList{};
+    }
+    void aDamagedFileNamesTheSettingsItCost()
+    {
+        QFETCH(QByteArray, what);
+        QFETCH(QByteArray, by);
+        QFETCH(bool, cut);
+        QFETCH(QStringList, named);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.json"));
+        QByteArray bytes =
+            writtenSettings(file, {{"calendarsAccess", 2},
+                                   {"kUserdefaultsWidgets", R"([{"type":"clock","label":"a"}])"},
+                                   {"pinWidgetsToScreen", false},
+                                   {"remindersAccess", 3},
+                                   {"screenGridStyle", QByteArray(R"("sonoma")")}});
+        const qsizetype at = bytes.indexOf(what);
+        QVERIFY2(at > 0, bytes.constData());
+        bytes = bytes.left(at) + by + (cut ? QByteArray() : bytes.mid(at + what.size()));
+        QVERIFY(writeFile(file, bytes));
+
+        Test::FakeNotificationCenter notices;
+        Brannox::WidgetsContext::shared().setNotificationCenter(&notices);
+        auto lastBody = [&notices] {
+            QString body;
+            for (const auto& notice : std::as_const(notices.added)) {
+                if (notice.content.title == u"Settings not read")
+                    body = notice.content.body;
+            }
+            return body;
+        };
+        UserDefaults damaged(file);
+        QVERIFY(damaged.wasDamaged());
+        UserDefaults::setStandard(&damaged);
+        // As the start asks: the preferences before the list, a widget's consent after it.
+        for (const char* key : {"calendarsAccess", "pinWidgetsToScreen", "screenGridStyle"})
+            (void)damaged.object(key);
+        WidgetsStorage storage;
+        const WidgetsStorage::StoredList read = storage.readList();
+        QCoreApplication::processEvents();
+        (void)damaged.object("remindersAccess");
+        QCoreApplication::processEvents();
+        const QString expected =
+            named.isEmpty()
+                ? QString()
+                : QStringLiteral("Settings that could not be read are back to their defaults: "
+                                 "%1. The damaged file is kept at %2.corrupt.")
+                      .arg(named.join(u", "), file);
+        QTRY_COMPARE(lastBody(), expected);
+        QCOMPARE(damaged.object("calendarsAccess"), QVariant(qint64(2)));
+        UserDefaults::setStandard(m_store.get());
+        Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+    }
+
+    // The byte after any "{" of a settings file turned into "}": every entry the damaged list
+    // gives back is a stored widget entry in its place, as python3 reads the stored list, and
+    // never the empty object the damage closed.
+    void aBraceClosedByDamageGivesBackNoEmptyEntry()
+    {
+        QStringList entries;
+        for (int i = 0; i < 6; ++i) {
+            const char* entry = R"({"type":"%1","label":"Widget %2","positions":)"
+                                R"([{"screenID":"1","origin":{"x":%3,"y":40},"spaceID":""}]})";
+            entries.append(QString::fromUtf8(entry)
+                               .arg(i == 3 ? u"hologram"_qs : u"clock"_qs)
+                               .arg(i)
+                               .arg(15 + i * 180.2));
+        }
+        entries.insert(2, uR"({"size":"small","positions":[{"origin":{"x":1,"y":2}}]})"_qs);
+        const QString list = u'[' + entries.join(u',') + u']';
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.json"));
+        const QByteArray bytes =
+            writtenSettings(file, {{"calendarsAccess", 2},
+                                   {"kUserdefaultsWidgets", list},
+                                   {"screenGridStyle", QByteArray(R"("sonoma")")}});
+        QList<qsizetype> spoiled;
+        for (qsizetype at = 1; at < bytes.size(); ++at) {
+            if (bytes[at - 1] == '{' && bytes[at] != '}')
+                spoiled.append(at);
+        }
+        QJsonArray offsets;
+        for (qsizetype at : spoiled)
+            offsets.append(at);
+        // For each spoiled byte, the stored entries that lie whole before it.
+        QString error;
+        const auto answer = Test::askPython(
+            {Test::testSourceDir("tests/Tirvelle/Shell/whole_entries_oracle.py")},
+            QJsonDocument(QJsonObject{{"file", file}, {"offsets", offsets}}), &error);
+        QVERIFY2(answer, qPrintable(error));
+        const QJsonArray answers = answer->array();
+        QCOMPARE(answers.size(), spoiled.size());
+        for (qsizetype i = 0; i < spoiled.size(); ++i) {
+            QByteArray damagedBytes = bytes;
+            damagedBytes[spoiled[i]] = '}';
+            QTemporaryDir each;
+            const QString path = each.filePath(QStringLiteral("s.json"));
+            QVERIFY(writeFile(path, damagedBytes));
+            UserDefaults damaged(path);
+            UserDefaults::setStandard(&damaged);
+            const WidgetsStorage::StoredList read = WidgetsStorage().readList();
+            UserDefaults::setStandard(m_store.get());
+            QList<QJsonObject> wanted;
+            for (const QJsonValue& entry : answers[i].toArray())
+                wanted.append(entry.toObject());
+            QVERIFY2(
+                read.entries == wanted,
+                qPrintable(QStringLiteral("byte %1: %2 entries, %3 wanted: %4")
+                               .arg(spoiled[i])
+                               .arg(read.entries.size())
+                               .arg(wanted.size())
+                               .arg(QString::fromUtf8(damagedBytes.mid(spoiled[i] - 20, 40)))));
+        }
     }
 
     void aKilledSaveLeavesTheOldOrTheNewList_data()
