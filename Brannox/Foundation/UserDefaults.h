@@ -9,12 +9,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
 #include <expected>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 namespace Brannox {
+
+class ClockTimer;
 
 /// The settings store: one typed document of key/value pairs per application. Values keep
 /// their kind apart - Boolean, integer, double, string, data, date, array and dictionary
@@ -101,9 +104,11 @@ public:
     /// (`StorageNotice`), and the error says it.
     std::expected<void, QString> checkWritable() const;
     /// Writes pending changes now. Returns false when the file could not be written (the
-    /// previous file stays whole, the error is logged and sent as saveFailed, and the next
-    /// change tries again) or was not readable at load.
+    /// previous file stays whole, the error is logged and sent as saveFailed, and the write is
+    /// tried again `retryDelay` later on the shared `Clock`, and at every change, until it
+    /// works) or was not readable at load.
     bool flush();
+    static constexpr std::chrono::seconds retryDelay{10};
 
     /// Whether value is of a kind the store keeps, after the conversions of setObject.
     static std::optional<QVariant> normalized(const QVariant& value);
@@ -128,6 +133,7 @@ private:
     void removeStaleTemporaryFiles();
     void removeStaleTemporaryFiles(const QFileInfo& store);
     void scheduleFlush();
+    void retryLater();
 
     mutable std::mutex m_mutex;
     QVariantMap m_values;
@@ -139,6 +145,9 @@ private:
     bool m_damaged = false;
     QString m_damagedCopy;
     QHash<QString, QString> m_damagedTexts;
+    std::unique_ptr<ClockTimer> m_retry;
+    /// What the file holds, as read or last written.
+    QByteArray m_fileContent;
 };
 
 } // namespace Brannox
