@@ -39,6 +39,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
 
@@ -98,6 +99,9 @@ int tellUnsavedAtQuit(int status, Brannox::FreedesktopNotificationCenter& center
 std::atomic<bool> g_loopReturned{false};
 Tirvelle::AppDelegate* g_delegate = nullptr;
 QtMessageHandler g_nextMessageHandler = nullptr;
+QLoggingCategory::CategoryFilter g_nextCategoryFilter = nullptr;
+// What the user's logging rules say of plain warnings (those of the category "default").
+std::atomic<bool> g_plainWarningsShown{true};
 
 // The display connection broke: Qt's xcb platform ends the process with exit(1) from inside
 // the event loop, so no quit comes. What waits is written here; nothing in it reaches the
@@ -120,12 +124,31 @@ void writeWhatWaitsAtExit()
 // those made since.
 void watchForTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (g_nextMessageHandler)
+    const bool plainWarning =
+        type == QtWarningMsg && (!context.category || qstrcmp(context.category, "default") == 0);
+    // Plain warnings always come here (keepPlainWarningsComing); the rules still decide whether
+    // they are shown.
+    if (g_nextMessageHandler && (!plainWarning || g_plainWarningsShown))
         g_nextMessageHandler(type, context, message);
-    if (type != QtWarningMsg || !message.startsWith(u"The X11 connection broke"))
+    if (!plainWarning || !message.startsWith(u"The X11 connection broke"))
         return;
     static std::once_flag installed;
     std::call_once(installed, [] { std::atexit(&writeWhatWaitsAtExit); });
+}
+
+// Logging rules (QT_LOGGING_RULES, a qtlogging.ini) that switch plain warnings off would stop
+// Qt's "The X11 connection broke" before any message handler: Qt drops a plain message whose
+// category is off before it calls one. The category is kept on, and what the rules decided is
+// applied in watchForTheDisplay instead. Qt calls this for every category, whenever the rules
+// are read.
+void keepPlainWarningsComing(QLoggingCategory* category)
+{
+    if (g_nextCategoryFilter)
+        g_nextCategoryFilter(category);
+    if (qstrcmp(category->categoryName(), "default") != 0)
+        return;
+    g_plainWarningsShown = category->isWarningEnabled();
+    category->setEnabled(QtWarningMsg, true);
 }
 
 } // namespace
@@ -138,6 +161,7 @@ int main(int argc, char* argv[])
     Brannox::SystemClock clock;
     Brannox::Clock::setShared(&clock);
     g_nextMessageHandler = qInstallMessageHandler(&watchForTheDisplay);
+    g_nextCategoryFilter = QLoggingCategory::installFilter(&keepPlainWarningsComing);
     QGuiApplication app(argc, argv);
     // First at quit: what fails from now on is told once, at the end (tellUnsavedAtQuit).
     QObject::connect(&app, &QCoreApplication::aboutToQuit,

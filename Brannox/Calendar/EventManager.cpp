@@ -54,6 +54,13 @@ QThreadPool& writerPool()
     return pool;
 }
 
+void writeChanges(EventStore& store, const QHash<QString, ReminderChange>& pending,
+                  const QList<QString>& order)
+{
+    for (const QString& id : order)
+        store.writeReminder(pending.value(id));
+}
+
 // A store that lives on its own thread is let go there.
 std::shared_ptr<EventStore> owned(EventStore* store)
 {
@@ -110,21 +117,36 @@ EventManager::EventManager(CalendarEntityType type, QObject* parent)
     reloadCalendars();
     // A change waiting for its commit is written before the process ends.
     if (QCoreApplication* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-            writePending();
-            finishWrites();
-        });
+        connect(application, &QCoreApplication::aboutToQuit, this, &EventManager::writeNow);
 }
 
 EventManager::~EventManager()
 {
-    writePending();
-    finishWrites();
+    writeNow();
 }
 
 void EventManager::finishWrites()
 {
     m_lastWrite.waitForFinished();
+}
+
+void EventManager::writeNow()
+{
+    finishWrites();
+    if (m_pending.isEmpty())
+        return;
+    const QHash<QString, ReminderChange> pending = std::exchange(m_pending, {});
+    const QList<QString> order = std::exchange(m_pendingOrder, {});
+    // No new thread: the process may be inside exit().
+    writeChanges(*store(), pending, order);
+}
+
+void EventManager::writeAllNow()
+{
+    for (const auto& manager : std::as_const(sharedManagers())) {
+        if (manager)
+            manager->writeNow();
+    }
 }
 
 void EventManager::afterWrite(QFuture<void> write)
@@ -289,8 +311,7 @@ QFuture<void> EventManager::writePending()
     const QHash<QString, ReminderChange> pending = std::exchange(m_pending, {});
     const QList<QString> order = std::exchange(m_pendingOrder, {});
     m_lastWrite = QtConcurrent::run(&writerPool(), [store = store(), pending, order] {
-        for (const QString& id : order)
-            store->writeReminder(pending.value(id));
+        writeChanges(*store, pending, order);
     });
     return m_lastWrite;
 }

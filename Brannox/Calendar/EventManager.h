@@ -102,6 +102,11 @@ public:
     void commit();
     /// Waits for the writes under way: before the process ends.
     void finishWrites();
+    /// Writes the changes still waiting for their commit on the calling thread, after the
+    /// writes under way: at the quit, and when the process ends without one.
+    void writeNow();
+    /// `writeNow` of every shared manager made so far (none is made for it).
+    static void writeAllNow();
     bool hasPendingChanges() const { return !m_pending.isEmpty(); }
 
 Q_SIGNALS:

@@ -16,10 +16,15 @@ StorageNotice& StorageNotice::shared()
     return notice;
 }
 
-void StorageNotice::saveFailed(const QString& what, const QString& why)
+void StorageNotice::saveFailed(const QString& what, const QString& why, const QString& then)
 {
     {
         std::lock_guard lock(m_mutex);
+        // At the end it waits with the rest, in the words of the end's notice.
+        if (m_held) {
+            keepUnsaved(what, {what, why});
+            return;
+        }
         QSet<QString>& causes = m_told[what];
         if (causes.contains(why))
             return;
@@ -28,10 +33,8 @@ void StorageNotice::saveFailed(const QString& what, const QString& why)
     const QByteArray key = QCryptographicHash::hash(what.toUtf8(), QCryptographicHash::Sha1);
     tell(QStringLiteral("tirvelle.notSaved.") + QString::fromLatin1(key.toHex().left(12)),
          QCoreApplication::translate("StorageNotice", "Not saved"),
-         QCoreApplication::translate("StorageNotice",
-                                     "%1 could not be saved: %2. Tirvelle tries again at the next "
-                                     "change.")
-             .arg(what, why));
+         QCoreApplication::translate("StorageNotice", "%1 could not be saved: %2. %3")
+             .arg(what, why, then));
 }
 
 void StorageNotice::saved(const QString& what)
@@ -44,12 +47,17 @@ void StorageNotice::saved(const QString& what)
 void StorageNotice::stillUnsaved(const QString& key, const QString& what, const QString& why)
 {
     std::lock_guard lock(m_mutex);
+    keepUnsaved(key, {what, why});
+}
+
+void StorageNotice::keepUnsaved(const QString& key, const Unsaved& unsaved)
+{
     const auto found = std::find_if(m_unsaved.begin(), m_unsaved.end(),
                                     [&key](const auto& entry) { return entry.first == key; });
     if (found != m_unsaved.end())
-        found->second = {what, why};
+        found->second = unsaved;
     else
-        m_unsaved.append({key, {what, why}});
+        m_unsaved.append({key, unsaved});
 }
 
 QList<StorageNotice::Unsaved> StorageNotice::unsaved() const
@@ -58,20 +66,28 @@ QList<StorageNotice::Unsaved> StorageNotice::unsaved() const
     QList<Unsaved> list;
     for (const auto& entry : m_unsaved)
         list.append(entry.second);
+    for (const auto& entry : m_heldNotices)
+        list.append(entry.second);
     return list;
 }
 
 std::optional<NotificationRequest> StorageNotice::unsavedNotice() const
 {
-    const QList<Unsaved> list = unsaved();
-    if (list.isEmpty())
-        return std::nullopt;
     QStringList lines;
-    for (const Unsaved& each : list) {
-        lines.append(QCoreApplication::translate("StorageNotice",
-                                                 "%1 could not be saved when Tirvelle quit: %2.")
-                         .arg(each.what, each.why));
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [key, each] : m_unsaved) {
+            lines.append(
+                QCoreApplication::translate("StorageNotice",
+                                            "%1 could not be saved when Tirvelle quit: %2.")
+                    .arg(each.what, each.why));
+        }
+        // Each says itself what was not stored.
+        for (const auto& [identifier, each] : m_heldNotices)
+            lines.append(each.why);
     }
+    if (lines.isEmpty())
+        return std::nullopt;
     lines.append(
         QCoreApplication::translate("StorageNotice", "What changed since the last save is lost."));
     NotificationRequest request;
@@ -92,9 +108,17 @@ void StorageNotice::tell(const QString& identifier, const QString& title, const 
 {
     {
         std::lock_guard lock(m_mutex);
-        // The end tells what is still unsaved itself, once; a notice now would promise a retry.
-        if (m_held)
+        // The end tells what is still unsaved itself, once; a notice now would promise a retry,
+        // or not be shown at all.
+        if (m_held) {
+            const auto found = std::ranges::find(m_heldNotices, identifier,
+                                                 &std::pair<QString, Unsaved>::first);
+            if (found != m_heldNotices.end())
+                found->second = {title, body};
+            else
+                m_heldNotices.append({identifier, {title, body}});
             return;
+        }
     }
     NotificationRequest request;
     request.identifier = identifier;

@@ -1,5 +1,6 @@
 #include "Brannox/Foundation/UserDefaults.h"
 
+#include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/MissingBackend.h"
 #include "Brannox/Foundation/SafeFile.h"
 #include "Brannox/Foundation/Sherlog.h"
@@ -43,6 +44,14 @@ std::atomic<UserDefaults*> g_standard{nullptr};
 QString whatIsSaved()
 {
     return QCoreApplication::translate("UserDefaults", "Your widgets and settings");
+}
+
+// What happens to a save that failed.
+QString whatHappensNow()
+{
+    return QCoreApplication::translate("UserDefaults",
+                                       "Tirvelle tries again every %1 seconds, and at the quit.")
+        .arg(std::chrono::seconds(UserDefaults::retryDelay).count());
 }
 
 QByteArray jsonString(const QString& text)
@@ -427,10 +436,18 @@ bool UserDefaults::flush()
                            .arg(*m_unreadable));
         const QString why = QStringLiteral("the file could not be read (%1)").arg(*m_unreadable);
         Q_EMIT saveFailed(why);
-        StorageNotice::shared().saveFailed(whatIsSaved(), why);
+        StorageNotice::shared().saveFailed(
+            whatIsSaved(), why,
+            QCoreApplication::translate("UserDefaults", "Tirvelle tries again at the next change."));
         return false;
     }
     const QByteArray json = encodeDocument(snapshot);
+    // Changes that came back to what the file holds (a value set again, one added and taken
+    // out) leave nothing to write, and nothing to fail.
+    if (std::lock_guard lock(m_mutex); json == m_fileContent) {
+        StorageNotice::shared().saved(whatIsSaved());
+        return true;
+    }
 
     auto failed = [this](const QString& why) {
         Sherlog::error(QStringLiteral("Could not save settings: %1").arg(why));
@@ -439,9 +456,10 @@ bool UserDefaults::flush()
             m_dirty = true;
         }
         Q_EMIT saveFailed(why);
-        StorageNotice::shared().saveFailed(whatIsSaved(), why);
+        StorageNotice::shared().saveFailed(whatIsSaved(), why, whatHappensNow());
         // Still waiting: the end of the process tells it when no later save has written it.
         StorageNotice::shared().stillUnsaved(whatIsSaved(), whatIsSaved(), why);
+        retryLater();
         return false;
     };
     const QFileInfo info(m_filePath);
@@ -451,9 +469,26 @@ bool UserDefaults::flush()
             SafeFile::write(m_filePath, json, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         !saved)
         return failed(saved.error());
+    {
+        std::lock_guard lock(m_mutex);
+        m_fileContent = json;
+    }
     StorageNotice::shared().saved(whatIsSaved());
     Q_EMIT written();
     return true;
+}
+
+void UserDefaults::retryLater()
+{
+    // The timer lives on the store's thread, as the writes do; one at a time.
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_retry)
+            return;
+        m_retry = Clock::shared().startSingleShot(retryDelay, [this] {
+            m_retry.reset();
+            flush();
+        });
+    });
 }
 
 void UserDefaults::load()
@@ -473,6 +508,7 @@ void UserDefaults::load()
         return;
     }
     file.close();
+    m_fileContent = json;
     QStringList unreadable;
     auto values = decodeDocument(json, &unreadable);
     if (values && !hasOnlyJsonEscapes(json))
@@ -661,7 +697,7 @@ QStringList UserDefaults::lostKeys() const
 std::expected<void, QString> UserDefaults::checkWritable() const
 {
     auto told = [](const QString& why) {
-        StorageNotice::shared().saveFailed(whatIsSaved(), why);
+        StorageNotice::shared().saveFailed(whatIsSaved(), why, whatHappensNow());
         return std::unexpected(why);
     };
     if (m_filePath.isEmpty())

@@ -10,12 +10,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
 #include <expected>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 namespace Brannox {
+
+class ClockTimer;
 
 /// The settings store: one typed document of key/value pairs per application. Values keep
 /// their kind apart - Boolean, integer, double, string, data, date, array and dictionary
@@ -110,9 +113,11 @@ public:
     /// (`StorageNotice`), and the error says it.
     std::expected<void, QString> checkWritable() const;
     /// Writes pending changes now. Returns false when the file could not be written (the
-    /// previous file stays whole, the error is logged and sent as saveFailed, and the next
-    /// change tries again) or was not readable at load.
+    /// previous file stays whole, the error is logged and sent as saveFailed, and the write is
+    /// tried again `retryDelay` later on the shared `Clock`, and at every change, until it
+    /// works) or was not readable at load.
     bool flush();
+    static constexpr std::chrono::seconds retryDelay{10};
 
     /// Whether value is of a kind the store keeps, after the conversions of setObject.
     static std::optional<QVariant> normalized(const QVariant& value);
@@ -149,6 +154,7 @@ private:
     void removeStaleTemporaryFiles();
     void removeStaleTemporaryFiles(const QFileInfo& store);
     void scheduleFlush();
+    void retryLater();
 
     mutable std::mutex m_mutex;
     QVariantMap m_values;
@@ -163,6 +169,9 @@ private:
     Damage m_damage;
     /// Keys asked for that the damage cost, in the order asked.
     mutable QStringList m_lostAsked;
+    std::unique_ptr<ClockTimer> m_retry;
+    /// What the file holds, as read or last written.
+    QByteArray m_fileContent;
 };
 
 } // namespace Brannox

@@ -147,7 +147,11 @@ void NotificationScheduler::save()
             {QStringLiteral("request"), entry.request.toJson()},
             {QStringLiteral("fireDate"), *JsonCoding<QDateTime>::encode(entry.fireDate)}});
     }
-    m_store.setCodable(QJsonValue(array), QString(kStoreKey));
+    // Nothing pending is no key: the settings stay as they were before the first notice.
+    if (array.isEmpty())
+        m_store.removeObject(QString(kStoreKey));
+    else
+        m_store.setCodable(QJsonValue(array), QString(kStoreKey));
 }
 
 void NotificationScheduler::load()

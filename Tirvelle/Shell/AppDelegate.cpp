@@ -2,6 +2,7 @@
 
 #include "Tirvelle/Shell/WindowManager.h"
 
+#include "Brannox/Calendar/EventManager.h"
 #include "Brannox/Foundation/Clock.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Notes/NotesWidgetViewModel.h"
@@ -149,6 +150,7 @@ void AppDelegate::writeWhatWaits()
 {
     // The notes first: finishing a drop's snap still moves a window on the broken display.
     Brannox::NotesWidgetViewModel::writeAllNow();
+    Brannox::EventManager::writeAllNow();
     applicationWillTerminate();
     (void)Brannox::UserDefaults::standard().flush();
 }

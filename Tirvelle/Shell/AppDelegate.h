@@ -60,8 +60,8 @@ public:
     /// Writes the widget list at once, if one was loaded; nothing before the start.
     void applicationWillTerminate();
     /// For an end that skips the quit (the display connection broke): the widget list, the
-    /// settings and every note still waiting, written now on the calling thread, without the
-    /// display, QML or an event loop.
+    /// settings, every note and every reminder change still waiting, written now on the calling
+    /// thread, without the display, QML or an event loop.
     void writeWhatWaits();
 
     /// None before the start.

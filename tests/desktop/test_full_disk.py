@@ -80,10 +80,12 @@ class FullDiskTest(unittest.TestCase):
         found = records(path.read_bytes())
         return found[1].decode(), archived_string(found[2])
 
-    def start_in_the_note(self):
-        """Starts the app with one stored note widget and clicks into its text; the app and the
-        widget's geometry."""
-        # One that a failed case left running would hold the settings.
+    def start_with(self, widget, title, access=False):
+        """Starts the app with `widget` alone stored on the disk (with reminders access when
+        asked); the app and the widget's window, whose title ends with `title`."""
+        # A failed case may have left the disk full, or the app running, which would hold
+        # the settings.
+        (self.disk / "junk").unlink(missing_ok=True)
         for process in self.sandbox.processes:
             if process.poll() is None:
                 process.kill()
@@ -91,15 +93,33 @@ class FullDiskTest(unittest.TestCase):
         # The widget list is written into the settings file in the sandbox's config folder,
         # which store_one_widget reads from the sandbox root: point it at the disk.
         self.sandbox.root, root = self.disk, self.sandbox.root
-        store_one_widget(self.sandbox, {"type": "notes", "size": "large", "id": NOTE_ID})
+        path = store_one_widget(self.sandbox, widget)
         self.sandbox.root = root
+        if access:
+            store = json.loads(path.read_text())
+            store["values"]["remindersAccess"] = {"type": "integer", "value": 3}
+            path.write_text(json.dumps(store))
+        windows = lambda: [line.split()[0] for line in widget_titles() if line.endswith(title)]
+        # One run that stores the list as the app writes it, as every run but the first finds
+        # it: what the app adds to the hand-made widget is no change of the next run.
         app = self.sandbox.start()
-        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
-                                       if line.endswith("Sticky Notes — Tirvelle")], timeout=20)
+        self.assertTrue(kit.wait_for(windows, timeout=20), widget_titles())
+        app.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=15), 0)
+        kit.wait_for(lambda: not widget_titles(), timeout=10)
+        app = self.sandbox.start()
+        window = kit.wait_for(windows, timeout=20)
         self.assertTrue(window, widget_titles())
-        x, y, w, h = settled(window[0])
+        return app, window[0]
+
+    def start_in_the_note(self):
+        """Starts the app with one stored note widget and clicks into its text; the app and the
+        widget's geometry."""
+        app, window = self.start_with({"type": "notes", "size": "large", "id": NOTE_ID},
+                                      "Sticky Notes — Tirvelle")
+        x, y, w, h = settled(window)
         kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
-        self.assertTrue(kit.focused(window[0]), "the note did not take the keyboard")
+        self.assertTrue(kit.focused(window), "the note did not take the keyboard")
         return app, (x, y, w, h)
 
     def test_typing_and_hiding_on_a_full_disk_keep_every_file_whole_and_tell(self):
@@ -212,8 +232,14 @@ class FullDiskTest(unittest.TestCase):
 
     def test_a_save_that_fails_at_quit_is_told_and_the_exit_fails(self):
         # What the quit itself writes: the widget list of a widget added a moment before (its
-        # own save would come 5 s later), or a note typed a moment before.
-        for case in ("a widget just added", "a note just typed"):
+        # own save would come 5 s later), or a note typed a moment before. Only what really
+        # waits is told; with nothing changed nothing is lost, and the exit is clean.
+        settings = "Your widgets and settings could not be saved when Tirvelle quit"
+        note = "Your note “milk” could not be saved when Tirvelle quit"
+        cases = (("a widget just added", [settings], []),
+                 ("a note just typed", [note], [settings]),
+                 ("nothing changed", [], [settings, "could not be saved"]))
+        for case, told, untold in cases:
             with self.subTest(case):
                 app, _ = self.start_in_the_note()
                 notes = lambda: [line for line in widget_titles()
@@ -224,7 +250,7 @@ class FullDiskTest(unittest.TestCase):
                     kit.run("xdotool", "key", "alt+super+n")
                     self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10),
                                     widget_titles())
-                else:
+                elif case == "a note just typed":
                     kit.run("xdotool", "type", "--delay", "40", "milk")
                     # The quit a moment after the last key, as a user's would.
                     time.sleep(0.1)
@@ -232,12 +258,46 @@ class FullDiskTest(unittest.TestCase):
                 output, _ = app.communicate(timeout=30)
                 status = app.returncode
                 news = notify_calls()[calls_before:]
-                self.assertIn("could not be saved when Tirvelle quit", news)
-                self.assertIn("No space left on device", news)
-                self.assertIn("Not saved at quit", output)
-                self.assertNotEqual(status, 0)
+                for line in told:
+                    self.assertIn(line, news)
+                for line in untold:
+                    self.assertNotIn(line, news)
+                if told:
+                    self.assertIn("No space left on device", news)
+                    self.assertIn("Not saved at quit", output)
+                    self.assertNotEqual(status, 0)
+                else:
+                    self.assertNotIn("Not saved at quit", output)
+                    self.assertEqual(status, 0, output[-2000:])
                 os.remove(self.disk / "junk")
                 kit.wait_for(lambda: not widget_titles(), timeout=10)
+
+    def test_settings_that_failed_to_save_are_written_once_there_is_room(self):
+        # A widget added and a switch of the settings (the widgets hidden with their global
+        # shortcut) while the disk is full; room comes back; nothing else happens, and a
+        # kill -9 later both are kept.
+        app, _ = self.start_in_the_note()
+        notes = lambda: [line for line in widget_titles()
+                         if line.endswith("Sticky Notes — Tirvelle")]
+        calls_before = len(notify_calls())
+        fill(str(self.disk))
+        kit.run("xdotool", "key", "alt+super+n")
+        self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10), widget_titles())
+        kit.run("xdotool", "key", "alt+super+t")
+        told = ("could not be saved: No space left on device. Tirvelle tries again every 10 "
+                "seconds, and at the quit.")
+        self.assertTrue(kit.wait_for(lambda: told in notify_calls()[calls_before:], timeout=15),
+                        notify_calls()[calls_before:])
+
+        def stored():
+            values = json.loads(self.settings_file().read_text())["values"]
+            return (len(json.loads(values["kUserdefaultsWidgets"]["value"])),
+                    values.get("kUserdefaultsHideWidgets", {}).get("value"))
+        os.remove(self.disk / "junk")
+        self.assertTrue(kit.wait_for(lambda: stored() == (2, True), timeout=30), stored())
+        app.send_signal(signal.SIGKILL)
+        app.wait(timeout=10)
+        self.assertEqual(stored(), (2, True))
 
     def test_a_settings_folder_that_cannot_be_written_is_told_at_start(self):
         (self.disk / "config" / "tirvelle").mkdir()
@@ -250,48 +310,62 @@ class FullDiskTest(unittest.TestCase):
         self.assertIn("Read-only file system", calls)
 
     def test_a_reminder_ticked_on_a_full_disk_keeps_its_file_and_tells(self):
+        # The tick's write fails 3 s after it, while the app runs, or at a quit that comes
+        # before those 3 s: either way the user is told which tick was not stored and why, and
+        # that it can be made again; nothing retries it. At the quit it is told in the quit's
+        # notice, and the exit fails.
+        told = ('Ticking off "Buy milk" was not stored: No space left on device. The list shows '
+                'it as before; tick it again once there is room and the file can be written.')
+        for case in ("written while it runs", "written at the quit"):
+            with self.subTest(case):
+                app, task, box = self.start_in_reminders()
+                calls_before = notify_calls()
+                drawn = kit.screen_pixels(*box)
+                fill(str(self.disk))
+                kit.run("xdotool", "mousemove", str(box[0] + 11), str(box[1] + 11), "click",
+                        "1")
+                if case == "written while it runs":
+                    self.assertTrue(kit.wait_for(
+                        lambda: told in html.unescape(notify_calls()[len(calls_before):]),
+                        timeout=20), notify_calls()[len(calls_before):])
+                    self.assertEqual(task.read_bytes(), TASK)
+                    self.assertEqual(sorted(p.name for p in task.parent.iterdir()),
+                                     ["task-1.ics"])
+                    calls_before = notify_calls()
+                else:
+                    self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(*box) != drawn,
+                                                 timeout=10), "the tick is not shown")
+                app.send_signal(signal.SIGTERM)
+                output, _ = app.communicate(timeout=30)
+                news = html.unescape(notify_calls()[len(calls_before):])
+                if case == "written at the quit":
+                    self.assertIn(told, news)
+                    self.assertEqual(app.returncode, 1, output[-2000:])
+                    self.assertIn("Not saved at quit", output)
+                else:
+                    # Told already, and nothing else waits.
+                    self.assertNotIn("could not be saved", news)
+                    self.assertEqual(app.returncode, 0, output[-2000:])
+                self.assertEqual(task.read_bytes(), TASK)
+                os.remove(self.disk / "junk")
+                kit.wait_for(lambda: not widget_titles(), timeout=10)
+
+    def start_in_reminders(self):
+        """Starts the app with one stored reminders widget on a list of one task; the app, the
+        task's file and its check box once drawn."""
         tasks = self.disk / "data" / "tasks" / "chores"
-        tasks.mkdir(parents=True)
+        tasks.mkdir(parents=True, exist_ok=True)
         task = tasks / "task-1.ics"
         task.write_bytes(TASK)
-        self.sandbox.root, root = self.disk, self.sandbox.root
-        path = store_one_widget(self.sandbox, {"type": "reminders", "size": "medium",
-                                               "calendarIdentifier": str(tasks)})
-        self.sandbox.root = root
-        store = json.loads(path.read_text())
-        store["values"]["remindersAccess"] = {"type": "integer", "value": 3}
-        path.write_text(json.dumps(store))
-        app = self.sandbox.start()
-        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
-                                       if line.endswith("Reminders — Tirvelle")], timeout=20)
-        self.assertTrue(window, widget_titles())
-        x, y, w, h = settled(window[0])
+        app, window = self.start_with({"type": "reminders", "size": "medium",
+                                       "calendarIdentifier": str(tasks)},
+                                      "Reminders — Tirvelle", access=True)
+        x, y, w, h = settled(window)
         # The task's round check box, once the list has loaded.
         box = (x + 16, y + 68, 22, 22)
         self.assertTrue(kit.wait_for(lambda: dark_pixels(kit.screen_pixels(*box)) > 10,
                                      timeout=20), "the task's check box is not drawn")
-        calls_before = notify_calls()
-
-        fill(str(self.disk))
-        kit.run("xdotool", "mousemove", str(box[0] + 11), str(box[1] + 11), "click", "1")
-        # Written 3 s after the tick: the write fails and the user is told which tick was not
-        # stored and why, and that it can be made again; nothing retries it.
-        told = ('Ticking off "Buy milk" was not stored: No space left on device. The list shows '
-                'it as before; tick it again once there is room and the file can be written.')
-        self.assertTrue(kit.wait_for(
-            lambda: told in html.unescape(notify_calls()[len(calls_before):]), timeout=20),
-            notify_calls()[len(calls_before):])
-        self.assertEqual(task.read_bytes(), TASK)
-        self.assertEqual(sorted(p.name for p in tasks.iterdir()), ["task-1.ics"])
-        calls_before = len(notify_calls())
-        app.send_signal(signal.SIGTERM)
-        # The settings it could not write while the disk was full are still unsaved at the
-        # quit: told, and the exit fails.
-        output, _ = app.communicate(timeout=30)
-        self.assertEqual(app.returncode, 1, output[-2000:])
-        self.assertIn("Your widgets and settings could not be saved when Tirvelle quit",
-                      notify_calls()[calls_before:])
-        self.assertEqual(task.read_bytes(), TASK)
+        return app, task, box
 
 
 def dark_pixels(data):

@@ -233,10 +233,24 @@ class NotesDesktopTest(unittest.TestCase):
 
 class NotesLostDisplayTest(unittest.TestCase):
     """The X server goes away under the running app (as when it crashes): the app ends at once,
-    and what was typed a moment before and a widget added a moment before are stored."""
+    and what was typed a moment before, a widget added a moment before and a reminder ticked a
+    moment before are stored, whatever the user's logging rules let through."""
+
+    RULES = (("no logging rules", None),
+             ("plain warnings switched off", "default.warning=false"))
 
     def setUp(self):
-        # A display of its own, with its own window manager, that the test can kill.
+        self.display = os.environ["DISPLAY"]
+        self.xvfb = self.wm = self.sandbox = None
+
+    def tearDown(self):
+        self.stop_display()
+        os.environ["DISPLAY"] = self.display
+
+    def start_display(self, rules):
+        """A display of its own, with its own window manager, that the test can kill; a fresh
+        sandbox on it whose app runs under the logging rules."""
+        self.stop_display()
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
                                       "1920x1080x24", "-nolisten", "tcp"], pass_fds=(write,),
@@ -245,7 +259,6 @@ class NotesLostDisplayTest(unittest.TestCase):
         with os.fdopen(read) as numbers:
             number = numbers.readline().strip()
         self.assertTrue(number, "Xvfb did not start")
-        self.display = os.environ["DISPLAY"]
         os.environ["DISPLAY"] = ":" + number
         rc = Path(__file__).resolve().parents[2] / "scripts" / "desktop" / "openbox-rc.xml"
         self.wm = subprocess.Popen(["openbox", "--config-file", str(rc)],
@@ -254,45 +267,96 @@ class NotesLostDisplayTest(unittest.TestCase):
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout),
             "no window manager on the test's display")
         self.sandbox = kit.AppSandbox()
+        self.sandbox.env.pop("QT_LOGGING_RULES", None)
+        if rules:
+            self.sandbox.env["QT_LOGGING_RULES"] = rules
         kit.run("xdotool", "mousemove", "1500", "500")
-        self.path = store_one_widget(self.sandbox,
-                                     {"type": "notes", "size": "medium", "id": NOTE_ID})
 
-    def tearDown(self):
-        self.sandbox.close()
+    def stop_display(self):
+        if self.sandbox:
+            self.sandbox.close()
         for process in (self.wm, self.xvfb):
-            if process.poll() is None:
+            if process and process.poll() is None:
                 process.kill()
-            process.wait(timeout=10)
-        os.environ["DISPLAY"] = self.display
+            if process:
+                process.wait(timeout=10)
+        self.xvfb = self.wm = self.sandbox = None
+
+    def kill_display(self, app, rules):
+        """Kills the X server under the app; the app's output once it has ended."""
+        self.xvfb.kill()
+        self.xvfb.wait(timeout=10)
+        output, _ = app.communicate(timeout=30)
+        # The rules still decide what is shown.
+        if rules:
+            self.assertNotIn("The X11 connection broke", output)
+        else:
+            self.assertIn("The X11 connection broke", output)
+        return output
 
     def note(self):
         path = next((self.sandbox.root / "data").glob("**/Notes/" + NOTE_ID), None)
         return archived_string(records(path.read_bytes())[2]) if path else None
 
     def test_typing_and_a_new_widget_are_stored_when_the_display_goes(self):
-        app = self.sandbox.start()
-        notes = lambda: [line.split()[0] for line in widget_titles()
-                         if line.endswith("Sticky Notes — Tirvelle")]
-        window = kit.wait_for(notes, timeout=20)
-        self.assertTrue(window, widget_titles())
-        x, y, w, h = settled(window[0])
-        # A new widget: the list's own save would come 5 s later.
-        kit.run("xdotool", "key", "alt+super+n")
-        self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10), widget_titles())
-        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 40), "click", "1")
-        self.assertTrue(kit.focused(window[0]), "the note did not take the keyboard")
-        # The server killed 0.3 s after the last key: the note's own save would come 0.5 s after
-        # it, the list's 5 s after the add.
-        kit.run("xdotool", "type", "--delay", "40", "last words")
-        time.sleep(0.3)
-        self.xvfb.kill()
-        self.xvfb.wait(timeout=10)
-        output, _ = app.communicate(timeout=30)
-        self.assertIn("The X11 connection broke", output)
-        self.assertEqual(self.note(), "last words", output[-2000:])
-        self.assertEqual([widget["type"] for widget in stored_list(self.path)],
-                         ["notes", "notes"], output[-2000:])
+        for name, rules in self.RULES:
+            with self.subTest(name):
+                self.start_display(rules)
+                path = store_one_widget(self.sandbox,
+                                        {"type": "notes", "size": "medium", "id": NOTE_ID})
+                app = self.sandbox.start()
+                notes = lambda: [line.split()[0] for line in widget_titles()
+                                 if line.endswith("Sticky Notes — Tirvelle")]
+                window = kit.wait_for(notes, timeout=20)
+                self.assertTrue(window, widget_titles())
+                x, y, w, h = settled(window[0])
+                # A new widget: the list's own save would come 5 s later.
+                kit.run("xdotool", "key", "alt+super+n")
+                self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10),
+                                widget_titles())
+                kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h - 40), "click", "1")
+                self.assertTrue(kit.focused(window[0]), "the note did not take the keyboard")
+                # The server killed 0.3 s after the last key: the note's own save would come
+                # 0.5 s after it, the list's 5 s after the add.
+                kit.run("xdotool", "type", "--delay", "40", "last words")
+                time.sleep(0.3)
+                output = self.kill_display(app, rules)
+                self.assertEqual(self.note(), "last words", output[-2000:])
+                self.assertEqual([widget["type"] for widget in stored_list(path)],
+                                 ["notes", "notes"], output[-2000:])
+
+    def test_a_reminder_ticked_a_moment_before_is_stored_when_the_display_goes(self):
+        # Here: test_full_disk imports this module.
+        from test_full_disk import TASK, dark_pixels
+        for name, rules in self.RULES:
+            with self.subTest(name):
+                self.start_display(rules)
+                tasks = self.sandbox.root / "data" / "tasks" / "chores"
+                tasks.mkdir(parents=True)
+                task = tasks / "task-1.ics"
+                task.write_bytes(TASK)
+                path = store_one_widget(self.sandbox, {"type": "reminders", "size": "medium",
+                                                       "calendarIdentifier": str(tasks)})
+                store = json.loads(path.read_text())
+                store["values"]["remindersAccess"] = {"type": "integer", "value": 3}
+                path.write_text(json.dumps(store))
+                app = self.sandbox.start()
+                window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
+                                               if line.endswith("Reminders — Tirvelle")],
+                                      timeout=20)
+                self.assertTrue(window, widget_titles())
+                x, y, w, h = settled(window[0])
+                box = (x + 16, y + 68, 22, 22)
+                self.assertTrue(kit.wait_for(lambda: dark_pixels(kit.screen_pixels(*box)) > 10,
+                                             timeout=20), "the task's check box is not drawn")
+                drawn = kit.screen_pixels(*box)
+                kit.run("xdotool", "mousemove", str(box[0] + 11), str(box[1] + 11), "click", "1")
+                # The blue check shows; the change is written 3 s after the tick.
+                self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(*box) != drawn,
+                                             timeout=10), "the tick is not shown")
+                time.sleep(0.5)
+                output = self.kill_display(app, rules)
+                self.assertIn(b"STATUS:COMPLETED", task.read_bytes(), output[-2000:])
 
 
 class NotesSampleTest(unittest.TestCase):

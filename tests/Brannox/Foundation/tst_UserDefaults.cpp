@@ -1,9 +1,11 @@
 #include "Brannox/Foundation/Sherlog.h"
+#include "Brannox/Foundation/StorageNotice.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetsContext.h"
 #include "tests/Support/FakeLogSink.h"
 #include "tests/Support/FakeNotificationCenter.h"
 #include "tests/Support/FullFilesystem.h"
+#include "tests/Support/ManualClock.h"
 #include "tests/Support/TestMain.h"
 
 #include <QProcess>
@@ -472,6 +474,105 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QCOMPARE(reopened.object("new"), QVariant(QString(size, u'n')));
         QCOMPARE(reopened.object("again"), QVariant(true));
         WidgetsContext::shared().setNotificationCenter(nullptr);
+    }
+
+    // Changes that come back to what the file holds have nothing to write: on a full disk they
+    // fail nothing and leave nothing unsaved. A value of another kind that Qt calls equal is a
+    // change.
+    void theSameValueAgainWritesNothing_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("again");
+        QTest::addColumn<bool>("changes");
+        const QVariantList list{QStringLiteral("a"), QVariantMap{{"x", 1.5}}};
+        QTest::newRow("the same text") << QVariant(QStringLiteral("[{\"type\":\"notes\"}]"))
+                                       << QVariant(QStringLiteral("[{\"type\":\"notes\"}]"))
+                                       << false;
+        QTest::newRow("the same list") << QVariant(list) << QVariant(list) << false;
+        QTest::newRow("the same flag") << QVariant(true) << QVariant(true) << false;
+        QTest::newRow("1 where true was") << QVariant(true) << QVariant(1) << true;
+        QTest::newRow("another text") << QVariant(QStringLiteral("a"))
+                                      << QVariant(QStringLiteral("b")) << true;
+        // Taken out again below.
+        QTest::newRow("a key added and removed") << QVariant(true) << QVariant(true) << false;
+    }
+    void theSameValueAgainWritesNothing()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, again);
+        QFETCH(bool, changes);
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        Tirvelle::Test::FakeNotificationCenter notices;
+        WidgetsContext::shared().setNotificationCenter(&notices);
+        {
+            UserDefaults store(disk.filePath(QStringLiteral("tirvelle/s.json")));
+            store.setObject("k", stored);
+            QVERIFY(store.flush());
+            disk.fill();
+            QSignalSpy failed(&store, &UserDefaults::saveFailed);
+            store.setObject("k", again);
+            if (QTest::currentDataTag() == QByteArrayView("a key added and removed")) {
+                store.setObject("added", 1);
+                store.removeObject("added");
+            }
+            QCOMPARE(store.flush(), !changes);
+            QCOMPARE(failed.size(), changes ? 1 : 0);
+            QCOMPARE(notices.added.size(), changes ? 1 : 0);
+            QCOMPARE(StorageNotice::shared().unsaved().size(), changes ? 1 : 0);
+            disk.empty();
+            QVERIFY(store.flush());
+        }
+        QVERIFY(StorageNotice::shared().unsaved().isEmpty());
+        WidgetsContext::shared().setNotificationCenter(nullptr);
+    }
+
+    // A save that failed is tried again on the clock until it works, with no change to start
+    // it; the notice says so.
+    void aFailedSaveIsTriedAgainUntilWritten()
+    {
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        Tirvelle::Test::ManualClock clock;
+        Clock* const previousClock = Clock::setShared(&clock);
+        Tirvelle::Test::FakeNotificationCenter notices;
+        WidgetsContext::shared().setNotificationCenter(&notices);
+        const QString file = disk.filePath(QStringLiteral("tirvelle/s.json"));
+        {
+            UserDefaults store(file);
+            store.setObject("old", true);
+            QVERIFY(store.flush());
+            disk.fill();
+            QSignalSpy failed(&store, &UserDefaults::saveFailed);
+            QSignalSpy written(&store, &UserDefaults::written);
+            store.setObject("widget", QStringLiteral("added on a full disk"));
+            QVERIFY(!store.flush());
+            QCOMPARE(notices.added.size(), 1);
+            QVERIFY2(notices.added.first().content.body.endsWith(
+                         "Tirvelle tries again every 10 seconds, and at the quit."),
+                     qPrintable(notices.added.first().content.body));
+
+            // Still full: it fails again, told once.
+            clock.advance(UserDefaults::retryDelay);
+            QCOMPARE(failed.size(), 2);
+            QCOMPARE(notices.added.size(), 1);
+            disk.empty();
+            clock.advance(UserDefaults::retryDelay - std::chrono::milliseconds(1));
+            QCOMPARE(written.size(), 0);
+            clock.advance(std::chrono::milliseconds(1));
+            QCOMPARE(written.size(), 1);
+            QVERIFY(StorageNotice::shared().unsaved().isEmpty());
+            // Written: nothing more is tried.
+            clock.advance(UserDefaults::retryDelay * 3);
+            QCOMPARE(written.size(), 1);
+            QCOMPARE(failed.size(), 2);
+            QCOMPARE(UserDefaults(file).object("widget"),
+                     QVariant(QStringLiteral("added on a full disk")));
+        }
+        WidgetsContext::shared().setNotificationCenter(nullptr);
+        Clock::setShared(previousClock);
     }
 
     // A settings folder that cannot be written is told at start, before any change is lost.
