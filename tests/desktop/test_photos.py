@@ -3,9 +3,10 @@ stored on an album of videos only (what the gallery stored for a library whose f
 "Clips") shows the built-in pictures, also after a restart; one added from the side panel's
 gallery with the pointer takes the first album that holds a picture and shows it, or over albums
 of videos only the built-in pictures, also after a restart; share shows over an album's own
-pictures, never over the built-in ones; and the album grid of its options popover, and the
-video widget's file grid, close on a choice, after which a click on the desktop closes the
-popover. In widget-host, the photos and video widgets' prompt for a picture folder they cannot
+pictures, never over the built-in ones; the prompt for a picture folder it cannot read keeps
+light labels on its blue and grey buttons when the theme turns Dark, as a start in Dark shows
+them; and the album grid of its options popover, and the video widget's file grid, close on a
+choice, after which a click on the desktop closes the popover. In widget-host, the photos and video widgets' prompt for a picture folder they cannot
 read: its card lies inside the widget with its text inside it at every size, and "Enable" where
 nothing can show the folder tells the user."""
 
@@ -16,6 +17,9 @@ from types import SimpleNamespace
 
 import desktopkit as kit
 from test_options_popover import click, popovers
+from test_settings import DARK_SEGMENT_X, FIRST_ROW_Y, SIDEBAR_X, press, sidebar_row_y
+from test_settings import click as settings_click
+from test_shell import click_tray_icon, popup_menus, visible_windows
 from test_side_panel import SONOMA, green_box, panel, panel_now
 from test_widgets_desktop import stored_widgets, store_widgets, widget_windows
 
@@ -52,6 +56,49 @@ def colours(window):
     x, y, w, h = kit.window_geometry(window)
     data = kit.screen_pixels(x + 20, y + 20, w - 40, h - 40)
     return len({data[i:i + 3] for i in range(0, len(data) - 2, 3)})
+
+
+def prompt_labels(window):
+    """What the prompt's two buttons show in the window: for "Enable" (a blue tint) and
+    "Restart" (grey, on its right), the count of light and of dark pixels inside them, away from
+    their edges; None while no such pair is drawn. With the card's colour beside "Enable"."""
+    geometry = kit.window_geometry(window)
+    if not geometry:
+        return None
+    x, y, w, h = geometry
+    data = kit.screen_pixels(x, y, w, h)
+
+    def at(column, row):
+        i = 3 * (row * w + column)
+        return tuple(data[i:i + 3])
+
+    def blue(pixel):
+        return pixel[2] - pixel[0] > 100 and pixel[2] > 150
+    # Inside the widget, under its strip: the built-in pictures may show at its rim.
+    rows = [row for row in range(STRIP + 8, h - 8)
+            if sum(blue(at(column, row)) for column in range(8, w - 8)) >= 20]
+    if not rows:
+        return None
+    top, bottom = rows[0], rows[-1]
+    middle = (top + bottom) // 2
+    columns = [column for column in range(8, w - 8) if blue(at(column, middle))]
+    left, right = columns[0], columns[-1]
+    # Above the label, in the fill: where the grey button lies.
+    first = next((column for column in range(right + 1, w)
+                  if at(column, top + 2) == (128, 128, 128)), None)
+    if first is None:
+        return None
+    last = first
+    while last + 1 < w and at(last + 1, top + 2) == (128, 128, 128):
+        last += 1
+
+    def label(first, last):
+        inside = [at(column, row) for row in range(top + 3, bottom - 2)
+                  for column in range(first + 5, last - 4)]
+        return (sum(min(pixel) > 200 for pixel in inside),
+                sum(max(pixel) < 70 for pixel in inside))
+    return {"Enable": label(left, right), "Restart": label(first, last),
+            "card": at(left - 6, middle)}
 
 
 def photos_preview(panel_geometry):
@@ -218,6 +265,50 @@ class PhotosAppTest(unittest.TestCase):
                                  "share is offered" if not offered else "share is not offered")
                 kit.run("xdotool", "mousemove", "2500", "500")
                 self.quit()
+
+    def test_the_prompts_labels_stay_light_on_their_buttons_in_dark(self):
+        # The picture folder is a file: the album cannot be read and the prompt shows.
+        self.pictures.write_text("not a folder")
+        window, *_ = self.start_with_photos({"photoSource": "album"})
+
+        def labels_on(card):
+            """The labels once the prompt is drawn on a card of that colour."""
+            shown = prompt_labels(window)
+            return shown and shown["card"] == card and shown
+        light, dark = (0xEC, 0xEC, 0xEC), (0x32, 0x32, 0x32)
+
+        def check(when, card):
+            shown = kit.wait_for(lambda: labels_on(card), timeout=20)
+            self.assertTrue(shown, f"{when}: no prompt on a card of {card}")
+            for button in ("Enable", "Restart"):
+                lit, unlit = shown[button]
+                self.assertTrue(lit > 5 and unlit == 0,
+                                f"{when}: \"{button}\" has {lit} light and {unlit} dark pixels")
+        check("light", light)
+
+        # "Dark" picked in the settings with the pointer; the settings closed again.
+        click_tray_icon(3)
+        self.assertTrue(kit.wait_for(popup_menus), "no tray menu")
+        kit.run("xdotool", "key", "Down", "Down", "Down", "Return")
+        settings = kit.wait_for(lambda: visible_windows("General"))
+        self.assertTrue(settings, "the tray menu's Settings opened no General page")
+        settings_click(settings[0], SIDEBAR_X, sidebar_row_y(1))
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Appearance")), "no Appearance page")
+        settings_click(settings[0], DARK_SEGMENT_X, FIRST_ROW_Y)
+        press(settings[0], "Escape")
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Appearance")),
+                        "the settings stayed open")
+        kit.run("xdotool", "mousemove", "2500", "500")
+        check("switched to Dark", dark)
+
+        # As a start in Dark shows them.
+        self.quit()
+        self.process = self.sandbox.start()
+        windows = kit.wait_for(lambda: len(widget_windows(PHOTOS)) == 2 and widget_windows(PHOTOS),
+                               timeout=30)
+        self.assertTrue(windows, "the photos widgets did not come back")
+        window = windows[0][0]
+        check("started in Dark", dark)
 
     def test_a_choice_in_the_album_grid_closes_it_and_a_click_outside_the_popover(self):
         make_pictures(self.pictures / "Trips", "one.png")
