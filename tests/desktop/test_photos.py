@@ -5,7 +5,8 @@ gallery with the pointer takes the first album that holds a picture and shows it
 of videos only the built-in pictures, also after a restart; share shows over an album's own
 pictures, never over the built-in ones; the prompt for a picture folder it cannot read keeps
 light labels on its blue and grey buttons when the theme turns Dark, as a start in Dark shows
-them; and the album grid of its options popover, and the video widget's file grid, close on a
+them, and shows when "Album" is chosen in the options or a widget is added from the gallery
+while the picture folder cannot be read; and the album grid of its options popover, and the video widget's file grid, close on a
 choice, after which a click on the desktop closes the popover. In widget-host, the photos and video widgets' prompt for a picture folder they cannot
 read: its card lies inside the widget with its text inside it at every size, and "Enable" where
 nothing can show the folder tells the user."""
@@ -31,6 +32,8 @@ STRIP = 20
 # after the arrow (10) and the page's margin (12).
 ROW, SEPARATOR, MARGIN = 40, 1, 12
 ALBUM_PICKER = (10 + MARGIN + 300 - 16 - 12, MARGIN + ROW + SEPARATOR + ROW // 2)
+# "Album", the first of the "Source" row's five segments, which end 16 in from its right.
+ALBUM_SEGMENT = (10 + MARGIN + 300 - 16 - 172, MARGIN + ROW // 2)
 # The video page: the "Source" pop-up at the first row's right end, and "Browse" of the row
 # "Video" adds below it.
 SOURCE_POP_UP = (10 + MARGIN + 300 - 16 - 20, MARGIN + ROW // 2)
@@ -172,9 +175,41 @@ class PhotosAppTest(unittest.TestCase):
         make_clip(self.pictures / "Clips" / "clip.mp4")
         self.add_from_the_gallery_and_restart("Clips")
 
-    def add_from_the_gallery_and_restart(self, album):
-        """Adds a photos widget from the side panel's gallery with the pointer; it stores
-        `album` and shows a picture, also after a restart."""
+    def test_an_album_taken_while_the_picture_folder_cannot_be_read_shows_the_prompt(self):
+        # The picture folder is a file: it can neither be read nor made.
+        self.pictures.write_text("not a folder")
+        for way in ("Album chosen in the options", "added from the gallery"):
+            with self.subTest(way=way):
+                if way == "added from the gallery":
+                    window = self.add_from_the_gallery()
+                else:
+                    window, *_ = self.start_with_photos({"photoSource": "cats"})
+                    x, y, w, h = kit.drawn(window)
+                    click(x + w // 2, y + h // 2, button=3)
+                    popover = kit.wait_for(popovers, timeout=10)
+                    self.assertTrue(popover, "no options popover was shown")
+                    px, py, _, _ = kit.drawn(popover[0])
+                    click(px + ALBUM_SEGMENT[0], py + ALBUM_SEGMENT[1])
+                    click(900, 700)  # the desktop of the other monitor closes the popover
+                    self.assertTrue(kit.wait_for(lambda: not popovers(), timeout=5),
+                                    "a click on the desktop left the popover open")
+                self.assertTrue(kit.wait_for(lambda: prompt_labels(window), timeout=20),
+                                "the photos widget shows no prompt")
+                self.quit()
+                stored = sorted((w.get("photoSource"), w.get("album"))
+                                for w in stored_widgets(self.sandbox) if w["type"] == "photos")
+                self.assertIn(("album", None), stored, "the library was not stored")
+                # Back to the built-in pictures for the next way.
+                widgets = stored_widgets(self.sandbox)
+                for widget in widgets:
+                    if widget["type"] == "photos":
+                        widget.pop("album", None)
+                        widget.update({"photoSource": "cats", "psCats": True})
+                store_widgets(self.sandbox, widgets)
+
+    def add_from_the_gallery(self):
+        """Starts the app and adds a photos widget from the side panel's gallery with the
+        pointer; the new widget's window, once the panel has closed."""
         self.process = self.sandbox.start()
         first_run = kit.wait_for(lambda: len(widget_windows(PHOTOS)) == 2
                                  and widget_windows(PHOTOS), timeout=30)
@@ -214,6 +249,12 @@ class PhotosAppTest(unittest.TestCase):
         # The panel closes on a press on the other monitor's desktop, uncovering the widget.
         kit.run("xdotool", "mousemove", "900", "700", "click", "1")
         self.assertTrue(kit.wait_for(lambda: not panel_now()), "the side panel stayed open")
+        return window
+
+    def add_from_the_gallery_and_restart(self, album):
+        """Adds a photos widget from the side panel's gallery with the pointer; it stores
+        `album` and shows a picture, also after a restart."""
+        window = self.add_from_the_gallery()
 
         def source():
             photos = [w for w in stored_widgets(self.sandbox) if w["type"] == "photos"]
