@@ -3,14 +3,17 @@ stored on an album of videos only (what the gallery stored for a library whose f
 "Clips") shows the built-in pictures, also after a restart; one added from the side panel's
 gallery with the pointer takes the first album that holds a picture and shows it, or over albums
 of videos only the built-in pictures, also after a restart; share shows over an album's own
-pictures, never over the built-in ones; the prompt for a picture folder it cannot read keeps
-light labels on its blue and grey buttons when the theme turns Dark, as a start in Dark shows
-them, and shows when "Album" is chosen in the options or a widget is added from the gallery
-while the picture folder cannot be read; and the album grid of its options popover, and the video widget's file grid, close on a
-choice, after which a click on the desktop closes the popover. In widget-host, the photos and video widgets' prompt for a picture folder they cannot
-read: its card lies inside the widget with its text inside it at every size, and "Enable" where
-nothing can show the folder tells the user."""
+pictures, never over the built-in ones, and its "Show in Folder" tells the user when nothing can
+show the folder; the prompt for a picture folder it cannot read shows when "Album" is chosen in
+the options or a widget is added from the gallery, and keeps light labels on its blue and grey
+buttons when the theme turns Dark, as a start in Dark shows them; and the album grid of its
+options popover, and the video widget's file grid, close on a choice, after which a click on the
+desktop closes the popover. In widget-host, the photos and video widgets' prompt for a picture
+folder they cannot read: its card lies inside the widget with its text inside it at every size,
+and "Enable" where nothing can show the folder tells the user."""
 
+import contextlib
+import os
 import subprocess
 import unittest
 from pathlib import Path
@@ -104,6 +107,42 @@ def prompt_labels(window):
             "card": at(left - 6, middle)}
 
 
+def bottom_rows(window, count=48):
+    """The window's bottom rows, each as a list of pixels; None once it is gone."""
+    geometry = kit.window_geometry(window)
+    if not geometry:
+        return None
+    x, y, w, h = geometry
+    data = kit.screen_pixels(x, y + h - count, w, count)
+    return [[tuple(data[i:i + 3]) for i in range(3 * w * row, 3 * w * (row + 1), 3)]
+            for row in range(count)]
+
+
+def orange_bottom(window):
+    """Whether the middle of the window's bottom rows shows the orange picture alone: nothing
+    over it. None while the window or the picture is not there."""
+    rows = bottom_rows(window)
+    if not rows:
+        return None
+    w = len(rows[0])
+    middle = [pixel for row in rows[:-6] for pixel in row[w // 4:3 * w // 4]]
+    orange = [pixel[0] > 230 and 140 < pixel[1] < 190 and pixel[2] < 30 for pixel in middle]
+    if not any(orange):
+        return None
+    return all(orange)
+
+
+def told(window):
+    """A notice at the window's bottom: rows darkened across its middle, light words on them."""
+    rows = bottom_rows(window)
+    if not rows:
+        return False
+    w = len(rows[0])
+    band = [row[w // 3:2 * w // 3] for row in rows]
+    dark = [row for row in band if sum(max(pixel) < 80 for pixel in row) >= 0.6 * len(row)]
+    return len(dark) >= 12 and any(min(pixel) > 200 for row in dark for pixel in row)
+
+
 def photos_preview(panel_geometry):
     """The top of the photos cell's preview in the side panel, or None while it is out of view:
     where the panel's middle column turns to the sky of its picture, a light blue no other cell
@@ -136,6 +175,16 @@ class PhotosAppTest(unittest.TestCase):
     def quit(self):
         self.process.terminate()
         self.assertEqual(self.process.wait(timeout=20), 0)
+
+    @contextlib.contextmanager
+    def stopped_after(self):
+        """A case of a table whose app is stopped when it failed, before the next case starts."""
+        try:
+            yield
+        finally:
+            if self.process.poll() is None:
+                self.process.terminate()
+                self.process.wait(timeout=20)
 
     def start_with_photos(self, keys):
         """Starts the app with its photos widgets on the source of `keys`; their windows."""
@@ -179,7 +228,7 @@ class PhotosAppTest(unittest.TestCase):
         # The picture folder is a file: it can neither be read nor made.
         self.pictures.write_text("not a folder")
         for way in ("Album chosen in the options", "added from the gallery"):
-            with self.subTest(way=way):
+            with self.subTest(way=way), self.stopped_after():
                 if way == "added from the gallery":
                     window = self.add_from_the_gallery()
                 else:
@@ -350,6 +399,43 @@ class PhotosAppTest(unittest.TestCase):
         self.assertTrue(windows, "the photos widgets did not come back")
         window = windows[0][0]
         check("started in Dark", dark)
+
+    def test_show_in_folder_where_nothing_can_show_it_tells_the_user(self):
+        # One orange picture: what the widget shows is orange wherever nothing lies over it.
+        trips = self.pictures / "Trips"
+        trips.mkdir(parents=True)
+        kit.run("ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=orange:size=160x120",
+                "-frames:v", "1", str(trips / "orange.png"))
+        # No file manager on the bus (none runs on this desktop), and the desktop's opener has
+        # nothing to open a folder with, or is not there at all.
+        empty = self.sandbox.root / "empty"
+        empty.mkdir()
+        (empty / "mailcap").write_text("")
+        nothing = dict(XDG_DATA_DIRS=str(empty), XDG_CONFIG_DIRS=str(empty),
+                       MAILCAPS=str(empty / "mailcap"), BROWSER="no-browser-here")
+        for opener, env in (("finds nothing", nothing), ("is missing", {"PATH": str(empty)})):
+            with self.subTest(opener=opener), self.stopped_after():
+                self.sandbox.env.update(env)
+                self.sandbox.env.pop("XDG_CURRENT_DESKTOP", None)
+                window, *_ = self.start_with_photos({"photoSource": "album", "album": "Trips"})
+                self.assertTrue(kit.wait_for(lambda: orange_bottom(window), timeout=20),
+                                "the picture is not shown")
+                x, y, w, h = kit.window_geometry(window)
+                # The pointer brings the hover controls; share (8 in, 30 square, under the
+                # window's strip) opens its menu, whose third entry is "Show in Folder".
+                kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
+                self.assertTrue(kit.wait_for(lambda: not orange_bottom(window), timeout=20),
+                                "no hover controls")
+                kit.run("xdotool", "mousemove", str(x + 23), str(y + STRIP + 23), "click", "1")
+                entry = (x + 8 + 60, y + STRIP + 40 + 4 + 2 * 24 + 12)
+                kit.run("xdotool", "mousemove", *map(str, entry), "click", "1")
+                # Told at the widget's bottom: a dark band with light words over the picture.
+                kit.run("xdotool", "mousemove", "2500", "500")
+                self.assertTrue(kit.wait_for(lambda: told(window), timeout=30),
+                                "nothing told that the folder could not be shown")
+                self.quit()
+                for name in env:
+                    self.sandbox.env[name] = os.environ.get(name, "")
 
     def test_a_choice_in_the_album_grid_closes_it_and_a_click_outside_the_popover(self):
         make_pictures(self.pictures / "Trips", "one.png")
