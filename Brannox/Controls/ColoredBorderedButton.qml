@@ -3,16 +3,19 @@ import QtQuick.Templates as T
 import Brannox
 
 // A small text button on a tinted, rounded rectangle with a faint shadow. The label is
-// "TextReversed", or "Text" when the tint is too close to "TextReversed" to read; both follow
-// the appearance. A custom label goes in `contentItem` and can use `labelColor`.
+// "TextReversed", or "Text" when the tint is too close to "TextReversed" to read. A custom label
+// goes in `contentItem` and can use `labelColor`.
 T.AbstractButton {
     id: control
 
-    readonly property bool isDark: ViewExtensions.isDark(palette.window)
     property color tintColor: "white"
+    // Chosen against the fill alone, with both colours as the light appearance names them: the
+    // dark "TextReversed" is black, which on the blue and grey tints reads as a dark smudge.
+    // (A control's own palette is Qt Quick's light one until the application's first changes,
+    // so the button only ever saw Dark after a live switch.)
     readonly property color labelColor: ViewExtensions.checkingInterference(
-                                            Resources.color("TextReversed", isDark), tintColor,
-                                            Resources.color("Text", isDark))
+                                            Resources.color("TextReversed", false), tintColor,
+                                            Resources.color("Text", false))
 
     leftPadding: 8
     rightPadding: 8

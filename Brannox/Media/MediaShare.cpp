@@ -5,6 +5,7 @@
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Brannox {
@@ -70,7 +71,10 @@ void MediaShare::hand(Action action, const std::optional<QString>& path, const Q
         desktop.open(*path);
         break;
     case Action::showInFolder:
-        desktop.showInFolder(*path, {});
+        desktop.showInFolder(*path, [share = QPointer(this)] {
+            if (share)
+                Q_EMIT share->folderNotShown(tr("No file manager could open the folder"));
+        });
         break;
     case Action::email:
         desktop.email(*path);

@@ -47,6 +47,8 @@ Q_SIGNALS:
     void isLoadingChanged();
     /// The action was handed to the desktop (with the file), or could not be (no file).
     void finished(Brannox::MediaShare::Action action, bool handedOn);
+    /// What to tell the user of a "Show in Folder" that nothing on the desktop could show.
+    void folderNotShown(const QString& message);
 
 private:
     void hand(Action action, const std::optional<QString>& path, const QImage& picture);

@@ -72,8 +72,11 @@ std::unique_ptr<BaseWidget> PhotosWidget::realCopy() const
         if (!photos)
             return;
         LibraryManager::requestAuthorizationIfNeeded();
-        if (!LibraryManager::isAuthorized())
+        if (!LibraryManager::isAuthorized()) {
+            // As the video widget: the library all the same, whose prompt says how to read it.
+            photos->useAlbum(QVariant());
             return;
+        }
         auto* watcher = new QFutureWatcher<std::optional<QString>>(photos);
         QObject::connect(watcher, &QFutureWatcherBase::finished, photos, [photos, watcher] {
             watcher->deleteLater();
@@ -132,6 +135,11 @@ void PhotosWidget::useCats()
 void PhotosWidget::useFirstAlbum()
 {
     LibraryManager::requestAuthorizationIfNeeded();
+    if (!LibraryManager::isAuthorized()) {
+        // The user asked for the library: its prompt says how to let it be read.
+        useAlbum(QVariant());
+        return;
+    }
     if (const auto album = LibraryManager::firstPictureAlbum())
         useAlbum(*album);
 }

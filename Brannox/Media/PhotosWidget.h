@@ -40,7 +40,8 @@ public:
     bool hasSonomaSupport() const override { return true; }
     Components components() const override;
     /// A new widget with the built-in pictures and this window; once the picture library may
-    /// be read (asked for here), its first album ("Favorites") becomes the source.
+    /// be read (asked for here), its first album ("Favorites") becomes the source, and the
+    /// whole library when it cannot be read (the view's prompt then shows).
     std::unique_ptr<BaseWidget> realCopy() const override;
 
     double rotate() const { return m_rotate; }
@@ -60,7 +61,8 @@ public:
 
     /// The options page's choices. Each makes a new source of its kind.
     Q_INVOKABLE void useCats();
-    /// Asks for the library, then takes its first album; nothing without access or albums.
+    /// Asks for the library, then takes its first album; nothing without albums, the whole
+    /// library (and so the prompt) without access.
     Q_INVOKABLE void useFirstAlbum();
     /// Nothing for empty data.
     Q_INVOKABLE void usePhotoData(const QByteArray& data);

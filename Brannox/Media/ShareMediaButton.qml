@@ -24,6 +24,15 @@ Item {
     MediaShare {
         id: share
         item: root.item
+        onFolderNotShown: (message) => notice.show(message)
+    }
+
+    // Over the widget, as the permission prompt's "Enable" tells it.
+    FailureNotice {
+        id: notice
+        objectName: "folderNotShown"
+        parent: root.menuParent
+        z: 10
     }
 
     HoverButtonStyle {

@@ -3,12 +3,17 @@ stored on an album of videos only (what the gallery stored for a library whose f
 "Clips") shows the built-in pictures, also after a restart; one added from the side panel's
 gallery with the pointer takes the first album that holds a picture and shows it, or over albums
 of videos only the built-in pictures, also after a restart; share shows over an album's own
-pictures, never over the built-in ones; and the album grid of its options popover, and the
-video widget's file grid, close on a choice, after which a click on the desktop closes the
-popover. In widget-host, the photos and video widgets' prompt for a picture folder they cannot
-read: its card lies inside the widget with its text inside it at every size, and "Enable" where
-nothing can show the folder tells the user."""
+pictures, never over the built-in ones, and its "Show in Folder" tells the user when nothing can
+show the folder; the prompt for a picture folder it cannot read shows when "Album" is chosen in
+the options or a widget is added from the gallery, and keeps light labels on its blue and grey
+buttons when the theme turns Dark, as a start in Dark shows them; and the album grid of its
+options popover, and the video widget's file grid, close on a choice, after which a click on the
+desktop closes the popover. In widget-host, the photos and video widgets' prompt for a picture
+folder they cannot read: its card lies inside the widget with its text inside it at every size,
+and "Enable" where nothing can show the folder tells the user."""
 
+import contextlib
+import os
 import subprocess
 import unittest
 from pathlib import Path
@@ -16,6 +21,9 @@ from types import SimpleNamespace
 
 import desktopkit as kit
 from test_options_popover import click, popovers
+from test_settings import DARK_SEGMENT_X, FIRST_ROW_Y, SIDEBAR_X, press, sidebar_row_y
+from test_settings import click as settings_click
+from test_shell import click_tray_icon, popup_menus, visible_windows
 from test_side_panel import SONOMA, green_box, panel, panel_now
 from test_widgets_desktop import stored_widgets, store_widgets, widget_windows
 
@@ -27,6 +35,8 @@ STRIP = 20
 # after the arrow (10) and the page's margin (12).
 ROW, SEPARATOR, MARGIN = 40, 1, 12
 ALBUM_PICKER = (10 + MARGIN + 300 - 16 - 12, MARGIN + ROW + SEPARATOR + ROW // 2)
+# "Album", the first of the "Source" row's five segments, which end 16 in from its right.
+ALBUM_SEGMENT = (10 + MARGIN + 300 - 16 - 172, MARGIN + ROW // 2)
 # The video page: the "Source" pop-up at the first row's right end, and "Browse" of the row
 # "Video" adds below it.
 SOURCE_POP_UP = (10 + MARGIN + 300 - 16 - 20, MARGIN + ROW // 2)
@@ -52,6 +62,85 @@ def colours(window):
     x, y, w, h = kit.window_geometry(window)
     data = kit.screen_pixels(x + 20, y + 20, w - 40, h - 40)
     return len({data[i:i + 3] for i in range(0, len(data) - 2, 3)})
+
+
+def prompt_labels(window):
+    """What the prompt's two buttons show in the window: for "Enable" (a blue tint) and
+    "Restart" (grey, on its right), the count of light and of dark pixels inside them, away from
+    their edges; None while no such pair is drawn. With the card's colour beside "Enable"."""
+    geometry = kit.window_geometry(window)
+    if not geometry:
+        return None
+    x, y, w, h = geometry
+    data = kit.screen_pixels(x, y, w, h)
+
+    def at(column, row):
+        i = 3 * (row * w + column)
+        return tuple(data[i:i + 3])
+
+    def blue(pixel):
+        return pixel[2] - pixel[0] > 100 and pixel[2] > 150
+    # Inside the widget, under its strip: the built-in pictures may show at its rim.
+    rows = [row for row in range(STRIP + 8, h - 8)
+            if sum(blue(at(column, row)) for column in range(8, w - 8)) >= 20]
+    if not rows:
+        return None
+    top, bottom = rows[0], rows[-1]
+    middle = (top + bottom) // 2
+    columns = [column for column in range(8, w - 8) if blue(at(column, middle))]
+    left, right = columns[0], columns[-1]
+    # Above the label, in the fill: where the grey button lies.
+    first = next((column for column in range(right + 1, w)
+                  if at(column, top + 2) == (128, 128, 128)), None)
+    if first is None:
+        return None
+    last = first
+    while last + 1 < w and at(last + 1, top + 2) == (128, 128, 128):
+        last += 1
+
+    def label(first, last):
+        inside = [at(column, row) for row in range(top + 3, bottom - 2)
+                  for column in range(first + 5, last - 4)]
+        return (sum(min(pixel) > 200 for pixel in inside),
+                sum(max(pixel) < 70 for pixel in inside))
+    return {"Enable": label(left, right), "Restart": label(first, last),
+            "card": at(left - 6, middle)}
+
+
+def bottom_rows(window, count=48):
+    """The window's bottom rows, each as a list of pixels; None once it is gone."""
+    geometry = kit.window_geometry(window)
+    if not geometry:
+        return None
+    x, y, w, h = geometry
+    data = kit.screen_pixels(x, y + h - count, w, count)
+    return [[tuple(data[i:i + 3]) for i in range(3 * w * row, 3 * w * (row + 1), 3)]
+            for row in range(count)]
+
+
+def orange_bottom(window):
+    """Whether the middle of the window's bottom rows shows the orange picture alone: nothing
+    over it. None while the window or the picture is not there."""
+    rows = bottom_rows(window)
+    if not rows:
+        return None
+    w = len(rows[0])
+    middle = [pixel for row in rows[:-6] for pixel in row[w // 4:3 * w // 4]]
+    orange = [pixel[0] > 230 and 140 < pixel[1] < 190 and pixel[2] < 30 for pixel in middle]
+    if not any(orange):
+        return None
+    return all(orange)
+
+
+def told(window):
+    """A notice at the window's bottom: rows darkened across its middle, light words on them."""
+    rows = bottom_rows(window)
+    if not rows:
+        return False
+    w = len(rows[0])
+    band = [row[w // 3:2 * w // 3] for row in rows]
+    dark = [row for row in band if sum(max(pixel) < 80 for pixel in row) >= 0.6 * len(row)]
+    return len(dark) >= 12 and any(min(pixel) > 200 for row in dark for pixel in row)
 
 
 def photos_preview(panel_geometry):
@@ -86,6 +175,16 @@ class PhotosAppTest(unittest.TestCase):
     def quit(self):
         self.process.terminate()
         self.assertEqual(self.process.wait(timeout=20), 0)
+
+    @contextlib.contextmanager
+    def stopped_after(self):
+        """A case of a table whose app is stopped when it failed, before the next case starts."""
+        try:
+            yield
+        finally:
+            if self.process.poll() is None:
+                self.process.terminate()
+                self.process.wait(timeout=20)
 
     def start_with_photos(self, keys):
         """Starts the app with its photos widgets on the source of `keys`; their windows."""
@@ -125,9 +224,41 @@ class PhotosAppTest(unittest.TestCase):
         make_clip(self.pictures / "Clips" / "clip.mp4")
         self.add_from_the_gallery_and_restart("Clips")
 
-    def add_from_the_gallery_and_restart(self, album):
-        """Adds a photos widget from the side panel's gallery with the pointer; it stores
-        `album` and shows a picture, also after a restart."""
+    def test_an_album_taken_while_the_picture_folder_cannot_be_read_shows_the_prompt(self):
+        # The picture folder is a file: it can neither be read nor made.
+        self.pictures.write_text("not a folder")
+        for way in ("Album chosen in the options", "added from the gallery"):
+            with self.subTest(way=way), self.stopped_after():
+                if way == "added from the gallery":
+                    window = self.add_from_the_gallery()
+                else:
+                    window, *_ = self.start_with_photos({"photoSource": "cats"})
+                    x, y, w, h = kit.drawn(window)
+                    click(x + w // 2, y + h // 2, button=3)
+                    popover = kit.wait_for(popovers, timeout=10)
+                    self.assertTrue(popover, "no options popover was shown")
+                    px, py, _, _ = kit.drawn(popover[0])
+                    click(px + ALBUM_SEGMENT[0], py + ALBUM_SEGMENT[1])
+                    click(900, 700)  # the desktop of the other monitor closes the popover
+                    self.assertTrue(kit.wait_for(lambda: not popovers(), timeout=5),
+                                    "a click on the desktop left the popover open")
+                self.assertTrue(kit.wait_for(lambda: prompt_labels(window), timeout=20),
+                                "the photos widget shows no prompt")
+                self.quit()
+                stored = sorted((w.get("photoSource"), w.get("album"))
+                                for w in stored_widgets(self.sandbox) if w["type"] == "photos")
+                self.assertIn(("album", None), stored, "the library was not stored")
+                # Back to the built-in pictures for the next way.
+                widgets = stored_widgets(self.sandbox)
+                for widget in widgets:
+                    if widget["type"] == "photos":
+                        widget.pop("album", None)
+                        widget.update({"photoSource": "cats", "psCats": True})
+                store_widgets(self.sandbox, widgets)
+
+    def add_from_the_gallery(self):
+        """Starts the app and adds a photos widget from the side panel's gallery with the
+        pointer; the new widget's window, once the panel has closed."""
         self.process = self.sandbox.start()
         first_run = kit.wait_for(lambda: len(widget_windows(PHOTOS)) == 2
                                  and widget_windows(PHOTOS), timeout=30)
@@ -167,6 +298,12 @@ class PhotosAppTest(unittest.TestCase):
         # The panel closes on a press on the other monitor's desktop, uncovering the widget.
         kit.run("xdotool", "mousemove", "900", "700", "click", "1")
         self.assertTrue(kit.wait_for(lambda: not panel_now()), "the side panel stayed open")
+        return window
+
+    def add_from_the_gallery_and_restart(self, album):
+        """Adds a photos widget from the side panel's gallery with the pointer; it stores
+        `album` and shows a picture, also after a restart."""
+        window = self.add_from_the_gallery()
 
         def source():
             photos = [w for w in stored_widgets(self.sandbox) if w["type"] == "photos"]
@@ -218,6 +355,87 @@ class PhotosAppTest(unittest.TestCase):
                                  "share is offered" if not offered else "share is not offered")
                 kit.run("xdotool", "mousemove", "2500", "500")
                 self.quit()
+
+    def test_the_prompts_labels_stay_light_on_their_buttons_in_dark(self):
+        # The picture folder is a file: the album cannot be read and the prompt shows.
+        self.pictures.write_text("not a folder")
+        window, *_ = self.start_with_photos({"photoSource": "album"})
+
+        def labels_on(card):
+            """The labels once the prompt is drawn on a card of that colour."""
+            shown = prompt_labels(window)
+            return shown and shown["card"] == card and shown
+        light, dark = (0xEC, 0xEC, 0xEC), (0x32, 0x32, 0x32)
+
+        def check(when, card):
+            shown = kit.wait_for(lambda: labels_on(card), timeout=20)
+            self.assertTrue(shown, f"{when}: no prompt on a card of {card}")
+            for button in ("Enable", "Restart"):
+                lit, unlit = shown[button]
+                self.assertTrue(lit > 5 and unlit == 0,
+                                f"{when}: \"{button}\" has {lit} light and {unlit} dark pixels")
+        check("light", light)
+
+        # "Dark" picked in the settings with the pointer; the settings closed again.
+        click_tray_icon(3)
+        self.assertTrue(kit.wait_for(popup_menus), "no tray menu")
+        kit.run("xdotool", "key", "Down", "Down", "Down", "Return")
+        settings = kit.wait_for(lambda: visible_windows("General"))
+        self.assertTrue(settings, "the tray menu's Settings opened no General page")
+        settings_click(settings[0], SIDEBAR_X, sidebar_row_y(1))
+        self.assertTrue(kit.wait_for(lambda: visible_windows("Appearance")), "no Appearance page")
+        settings_click(settings[0], DARK_SEGMENT_X, FIRST_ROW_Y)
+        press(settings[0], "Escape")
+        self.assertTrue(kit.wait_for(lambda: not visible_windows("Appearance")),
+                        "the settings stayed open")
+        kit.run("xdotool", "mousemove", "2500", "500")
+        check("switched to Dark", dark)
+
+        # As a start in Dark shows them.
+        self.quit()
+        self.process = self.sandbox.start()
+        windows = kit.wait_for(lambda: len(widget_windows(PHOTOS)) == 2 and widget_windows(PHOTOS),
+                               timeout=30)
+        self.assertTrue(windows, "the photos widgets did not come back")
+        window = windows[0][0]
+        check("started in Dark", dark)
+
+    def test_show_in_folder_where_nothing_can_show_it_tells_the_user(self):
+        # One orange picture: what the widget shows is orange wherever nothing lies over it.
+        trips = self.pictures / "Trips"
+        trips.mkdir(parents=True)
+        kit.run("ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=orange:size=160x120",
+                "-frames:v", "1", str(trips / "orange.png"))
+        # No file manager on the bus (none runs on this desktop), and the desktop's opener has
+        # nothing to open a folder with, or is not there at all.
+        empty = self.sandbox.root / "empty"
+        empty.mkdir()
+        (empty / "mailcap").write_text("")
+        nothing = dict(XDG_DATA_DIRS=str(empty), XDG_CONFIG_DIRS=str(empty),
+                       MAILCAPS=str(empty / "mailcap"), BROWSER="no-browser-here")
+        for opener, env in (("finds nothing", nothing), ("is missing", {"PATH": str(empty)})):
+            with self.subTest(opener=opener), self.stopped_after():
+                self.sandbox.env.update(env)
+                self.sandbox.env.pop("XDG_CURRENT_DESKTOP", None)
+                window, *_ = self.start_with_photos({"photoSource": "album", "album": "Trips"})
+                self.assertTrue(kit.wait_for(lambda: orange_bottom(window), timeout=20),
+                                "the picture is not shown")
+                x, y, w, h = kit.window_geometry(window)
+                # The pointer brings the hover controls; share (8 in, 30 square, under the
+                # window's strip) opens its menu, whose third entry is "Show in Folder".
+                kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
+                self.assertTrue(kit.wait_for(lambda: not orange_bottom(window), timeout=20),
+                                "no hover controls")
+                kit.run("xdotool", "mousemove", str(x + 23), str(y + STRIP + 23), "click", "1")
+                entry = (x + 8 + 60, y + STRIP + 40 + 4 + 2 * 24 + 12)
+                kit.run("xdotool", "mousemove", *map(str, entry), "click", "1")
+                # Told at the widget's bottom: a dark band with light words over the picture.
+                kit.run("xdotool", "mousemove", "2500", "500")
+                self.assertTrue(kit.wait_for(lambda: told(window), timeout=30),
+                                "nothing told that the folder could not be shown")
+                self.quit()
+                for name in env:
+                    self.sandbox.env[name] = os.environ.get(name, "")
 
     def test_a_choice_in_the_album_grid_closes_it_and_a_click_outside_the_popover(self):
         make_pictures(self.pictures / "Trips", "one.png")

@@ -210,9 +210,14 @@ private Q_SLOTS:
             << QByteArray("#ECECEC") << QByteArray("#3478F6") << "TextReversed";
         QTest::newRow("light, white tint")
             << QByteArray("#ECECEC") << QByteArray("white") << "Text";
-        QTest::newRow("dark, black tint") << QByteArray("#323232") << QByteArray("black") << "Text";
-        QTest::newRow("dark, white tint")
-            << QByteArray("#323232") << QByteArray("white") << "TextReversed";
+        // The fill does not change with the appearance, nor does the label read on it.
+        QTest::newRow("dark, accent tint")
+            << QByteArray("#323232") << QByteArray("#4A90FF") << "TextReversed";
+        QTest::newRow("dark, grey tint")
+            << QByteArray("#323232") << QByteArray("gray") << "TextReversed";
+        QTest::newRow("dark, black tint")
+            << QByteArray("#323232") << QByteArray("black") << "TextReversed";
+        QTest::newRow("dark, white tint") << QByteArray("#323232") << QByteArray("white") << "Text";
     }
 
     void coloredBorderedButtonLabel()
@@ -226,9 +231,7 @@ private Q_SLOTS:
                        tint + "' } }");
         QVERIFY(scene.isReady());
         QQuickItem* button = scene.find(QStringLiteral("button"));
-        const bool dark = Brannox::ViewExtensions::isDark(QColor(QString::fromLatin1(window)));
-        const QColor expected = Brannox::ColorResource{label}.color(
-            dark ? Brannox::ColorScheme::dark : Brannox::ColorScheme::light);
+        const QColor expected = Brannox::ColorResource{label}.color(Brannox::ColorScheme::light);
         QCOMPARE(colorOf(button, "labelColor"), expected);
         QCOMPARE(button->property("text").toString(), QStringLiteral("Enable"));
     }

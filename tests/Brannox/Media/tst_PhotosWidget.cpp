@@ -164,6 +164,34 @@ private Q_SLOTS:
         QCOMPARE(widget.albumIdentifier(), QVariant("Favorites"));
     }
 
+    // A library that cannot be read (its folder is a file: not made, not read) is taken all
+    // the same when the user asks for it, so that the view's prompt says how to read it.
+    void unreadableLibraryIsTakenForItsPrompt_data()
+    {
+        QTest::addColumn<bool>("fromGallery");
+        QTest::newRow("added from the gallery") << true;
+        QTest::newRow("Album chosen in the options") << false;
+    }
+    void unreadableLibraryIsTakenForItsPrompt()
+    {
+        QFETCH(bool, fromGallery);
+        const QString root = m_dir.filePath(QTest::currentDataTag());
+        QFile file(root);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        LibraryManager::setRoot(root);
+        PhotosWidget preview(true);
+        std::unique_ptr<BaseWidget> widget =
+            fromGallery ? preview.realCopy() : std::make_unique<PhotosWidget>(false);
+        auto* photos = qobject_cast<PhotosWidget*>(widget.get());
+        QVERIFY(photos);
+        if (!fromGallery)
+            photos->useFirstAlbum();
+        QTRY_COMPARE(photos->sourceKindText(), QString("album"));
+        QCOMPARE(photos->albumIdentifier(), QVariant());
+        QVERIFY(!photos->isAuthorized());
+    }
+
     void realCopyTakesTheLibrary_data()
     {
         QTest::addColumn<QStringList>("albums");
