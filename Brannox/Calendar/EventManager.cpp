@@ -310,9 +310,8 @@ QFuture<void> EventManager::writePending()
         return m_lastWrite;
     const QHash<QString, ReminderChange> pending = std::exchange(m_pending, {});
     const QList<QString> order = std::exchange(m_pendingOrder, {});
-    m_lastWrite = QtConcurrent::run(&writerPool(), [store = store(), pending, order] {
-        writeChanges(*store, pending, order);
-    });
+    m_lastWrite = QtConcurrent::run(
+        &writerPool(), [store = store(), pending, order] { writeChanges(*store, pending, order); });
     return m_lastWrite;
 }
 

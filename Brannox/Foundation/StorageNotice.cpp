@@ -77,10 +77,9 @@ std::optional<NotificationRequest> StorageNotice::unsavedNotice() const
     {
         std::lock_guard lock(m_mutex);
         for (const auto& [key, each] : m_unsaved) {
-            lines.append(
-                QCoreApplication::translate("StorageNotice",
-                                            "%1 could not be saved when Tirvelle quit: %2.")
-                    .arg(each.what, each.why));
+            lines.append(QCoreApplication::translate(
+                             "StorageNotice", "%1 could not be saved when Tirvelle quit: %2.")
+                             .arg(each.what, each.why));
         }
         // Each says itself what was not stored.
         for (const auto& [identifier, each] : m_heldNotices)
@@ -111,8 +110,8 @@ void StorageNotice::tell(const QString& identifier, const QString& title, const 
         // The end tells what is still unsaved itself, once; a notice now would promise a retry,
         // or not be shown at all.
         if (m_held) {
-            const auto found = std::ranges::find(m_heldNotices, identifier,
-                                                 &std::pair<QString, Unsaved>::first);
+            const auto found =
+                std::ranges::find(m_heldNotices, identifier, &std::pair<QString, Unsaved>::first);
             if (found != m_heldNotices.end())
                 found->second = {title, body};
             else

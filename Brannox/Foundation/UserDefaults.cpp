@@ -438,7 +438,8 @@ bool UserDefaults::flush()
         Q_EMIT saveFailed(why);
         StorageNotice::shared().saveFailed(
             whatIsSaved(), why,
-            QCoreApplication::translate("UserDefaults", "Tirvelle tries again at the next change."));
+            QCoreApplication::translate("UserDefaults",
+                                        "Tirvelle tries again at the next change."));
         return false;
     }
     const QByteArray json = encodeDocument(snapshot);

@@ -160,8 +160,8 @@ public:
         kept.request = ++m_requests;
         const QScopedValueRollback saving(m_saving, true);
         auto done = [this, id, request = kept.request, receiver = QPointer(receiver),
-                     hasReceiver = receiver != nullptr,
-                     written = std::move(written)](const std::expected<FileHeader, QString>& saved) {
+                     hasReceiver = receiver != nullptr, written = std::move(written)](
+                        const std::expected<FileHeader, QString>& saved) {
             if (!answered(id, request, saved) || !saved || !written || (hasReceiver && !receiver))
                 return;
             written(*saved);
@@ -209,7 +209,8 @@ private:
     }
 
     /// True when the answer is for the text kept.
-    bool answered(const QString& id, quint64 request, const std::expected<FileHeader, QString>& saved)
+    bool answered(const QString& id, quint64 request,
+                  const std::expected<FileHeader, QString>& saved)
     {
         const auto found = m_kept.find(id);
         if (found == m_kept.end() || found->request != request)
@@ -219,8 +220,7 @@ private:
             m_kept.erase(found);
         } else {
             found->failed = true;
-            StorageNotice::shared().stillUnsaved(noteKey(id), noteWhat(found->text),
-                                                 saved.error());
+            StorageNotice::shared().stillUnsaved(noteKey(id), noteWhat(found->text), saved.error());
             if (!m_retry)
                 m_retry = Clock::shared().startSingleShot(NotesWidgetViewModel::retryDelay,
                                                           [this] { retryFailed(); });
@@ -482,8 +482,8 @@ void NotesWidgetViewModel::shownNoteRead(const QString& id, bool replacing, quin
     setShowHint(text.string().isEmpty());
 }
 
-std::optional<AttributedText> NotesWidgetViewModel::shownText(
-    const QString& id, const std::optional<AttributedText>& stored)
+std::optional<AttributedText>
+NotesWidgetViewModel::shownText(const QString& id, const std::optional<AttributedText>& stored)
 {
     // What is kept is newer than the file: it did not reach it yet, or could not.
     if (const KeptNotes::Kept* kept = KeptNotes::shared().find(id))
@@ -568,8 +568,8 @@ void NotesWidgetViewModel::save(const QString& id, bool ownNote)
     // A read asked for before this save answers with older text.
     ++m_saves;
     m_asked.insert(id);
-    KeptNotes::shared().save(id, m_latest, m_latestEdit, ownNote ? m_widget.data() : nullptr,
-                             this, [this, id, ownNote](const FileHeader& written) {
+    KeptNotes::shared().save(id, m_latest, m_latestEdit, ownNote ? m_widget.data() : nullptr, this,
+                             [this, id, ownNote](const FileHeader& written) {
                                  if (ownNote && m_shownNote == id)
                                      m_shownCreated = written.creationDate;
                              });
@@ -580,10 +580,9 @@ void NotesWidgetViewModel::updateSaveFailed()
 {
     const KeptNotes& kept = KeptNotes::shared();
     m_asked.removeIf([&kept](const QString& id) { return !kept.find(id); });
-    const bool failed = (m_shownNote && kept.failed(*m_shownNote)) ||
-                        std::ranges::any_of(m_asked, [&kept](const QString& id) {
-                            return kept.failed(id);
-                        });
+    const bool failed =
+        (m_shownNote && kept.failed(*m_shownNote)) ||
+        std::ranges::any_of(m_asked, [&kept](const QString& id) { return kept.failed(id); });
     // A migrated note that cannot be written yet shows the same.
     setSaveFailed(failed || (m_widget && m_widget->noteStoreFailed()));
 }

@@ -7,10 +7,10 @@
 #include "Brannox/Notes/RichTextContext.h"
 
 #include <QColor>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>

@@ -485,14 +485,14 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QTest::addColumn<QVariant>("again");
         QTest::addColumn<bool>("changes");
         const QVariantList list{QStringLiteral("a"), QVariantMap{{"x", 1.5}}};
-        QTest::newRow("the same text") << QVariant(QStringLiteral("[{\"type\":\"notes\"}]"))
-                                       << QVariant(QStringLiteral("[{\"type\":\"notes\"}]"))
-                                       << false;
+        QTest::newRow("the same text")
+            << QVariant(QStringLiteral("[{\"type\":\"notes\"}]"))
+            << QVariant(QStringLiteral("[{\"type\":\"notes\"}]")) << false;
         QTest::newRow("the same list") << QVariant(list) << QVariant(list) << false;
         QTest::newRow("the same flag") << QVariant(true) << QVariant(true) << false;
         QTest::newRow("1 where true was") << QVariant(true) << QVariant(1) << true;
-        QTest::newRow("another text") << QVariant(QStringLiteral("a"))
-                                      << QVariant(QStringLiteral("b")) << true;
+        QTest::newRow("another text")
+            << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("b")) << true;
         // Taken out again below.
         QTest::newRow("a key added and removed") << QVariant(true) << QVariant(true) << false;
     }

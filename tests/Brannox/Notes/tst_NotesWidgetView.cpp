@@ -771,8 +771,8 @@ private Q_SLOTS:
                 widget.setId(ids[0]);
                 QTRY_VERIFY(!view.model->isLoading());
             } else {
-                second = std::make_unique<ShownNote>(shownIn == u"mirrored view"_qs ? &widget
-                                                                                   : &other);
+                second =
+                    std::make_unique<ShownNote>(shownIn == u"mirrored view"_qs ? &widget : &other);
                 shown = second.get();
             }
             QCOMPARE(shown->text(), u"Groceries and bread"_qs);
