@@ -263,8 +263,10 @@ class NotesLostDisplayTest(unittest.TestCase):
         rc = Path(__file__).resolve().parents[2] / "scripts" / "desktop" / "openbox-rc.xml"
         self.wm = subprocess.Popen(["openbox", "--config-file", str(rc)],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The window manager names itself before it lists its clients: wmctrl fails until both.
         self.assertTrue(kit.wait_for(lambda: "window id" in kit.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout),
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+            and kit.run("wmctrl", "-l", check=False).returncode == 0),
             "no window manager on the test's display")
         self.sandbox = kit.AppSandbox()
         self.sandbox.env.pop("QT_LOGGING_RULES", None)
