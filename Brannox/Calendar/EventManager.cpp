@@ -288,6 +288,22 @@ void EventManager::addReminder(const QString& title, const QString& calendarIden
     }));
 }
 
+QFuture<QString> EventManager::addReminderToDefaultList(const QString& title)
+{
+    if (!isAuthorized())
+        return QtFuture::makeReadyFuture(QString());
+    QFuture<QString> added = QtConcurrent::run(&writerPool(), [store = store(), title] {
+        const auto list = store->defaultCalendarForNewReminders();
+        if (!list) {
+            Sherlog::error(QStringLiteral("No list for a new reminder: ") + list.error());
+            return list.error();
+        }
+        return store->addReminder(title, *list);
+    });
+    afterWrite(QFuture<void>(added));
+    return added;
+}
+
 void EventManager::save(const EMReminder& reminder)
 {
     if (!isStoreCalendar(reminder.calendarIdentifier))

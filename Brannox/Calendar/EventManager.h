@@ -97,6 +97,9 @@ public:
     /// store logs what fails, and the lists are read again after each. Without access they do
     /// nothing.
     void addReminder(const QString& title, const QString& calendarIdentifier);
+    /// For a widget that has no list: the reminder goes to the store's default list for new
+    /// reminders, made when there is none. Gives why it was not stored, empty when it was.
+    QFuture<QString> addReminderToDefaultList(const QString& title);
     /// Keeps the change until `commit()`.
     void save(const EMReminder& reminder);
     void commit();

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <expected>
+
 namespace Brannox {
 
 /// A change to one reminder that waits for a commit.
@@ -37,6 +39,9 @@ public:
     /// Each returns an error text, empty on success.
     virtual QString addReminder(const QString& title, const QString& calendarIdentifier) = 0;
     virtual QString writeReminder(const ReminderChange& change) = 0;
+    /// The list a new reminder goes to when none is chosen: one of the lists, or, when there
+    /// is none, a list "Reminders" made for it. Its identifier, or why there is none.
+    virtual std::expected<QString, QString> defaultCalendarForNewReminders() = 0;
 
 Q_SIGNALS:
     /// Something in the store changed, here or in another program.

@@ -15,15 +15,21 @@
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUuid>
 
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <numeric>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace Brannox {
 
@@ -867,6 +873,42 @@ QString IcalFolderStore::writeReminder(const ReminderChange& change)
         return error;
     }
     return QStringLiteral("No such task");
+}
+
+std::expected<QString, QString> IcalFolderStore::defaultCalendarForNewReminders()
+{
+    const QString tasks = root(CalendarEntityType::reminder);
+    if (tasks.isEmpty())
+        return std::unexpected(QStringLiteral("No folder for reminders is set"));
+    if (const QStringList lists = collectionFolders(tasks); !lists.isEmpty())
+        return lists.first();
+    const auto cannotMake = [&tasks](const QString& why) {
+        return std::unexpected(
+            QCoreApplication::translate("IcalFolderStore", "no list can be made in %1 (%2)")
+                .arg(QDir::toNativeSeparators(tasks), why));
+    };
+    if (!QDir().mkpath(tasks))
+        return cannotMake(QString::fromLocal8Bit(std::strerror(errno)));
+    // A fixed name, not one made of anything typed.
+    const QString made = QDir::cleanPath(tasks + QStringLiteral("/reminders"));
+    QTemporaryDir building(tasks + QStringLiteral("/.new-list-XXXXXX"));
+    if (!building.isValid())
+        return cannotMake(building.errorString());
+    const auto named = SafeFile::write(
+        building.filePath(QStringLiteral("displayname")),
+        QCoreApplication::translate("IcalFolderStore", "Reminders").toUtf8() + '\n');
+    if (!named)
+        return cannotMake(named.error());
+    // Never over a folder of the same name that another program made meanwhile.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(building.path()).constData(), AT_FDCWD,
+                    QFile::encodeName(made).constData(), RENAME_NOREPLACE) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (const QStringList lists = collectionFolders(tasks); !lists.isEmpty())
+            return lists.first();
+        return cannotMake(why);
+    }
+    building.setAutoRemove(false);
+    return made;
 }
 
 void IcalFolderStore::watchFolders()

@@ -42,6 +42,9 @@ public:
     QList<EMReminder> incompleteReminders(const QString& calendarIdentifier) const override;
     QString addReminder(const QString& title, const QString& calendarIdentifier) override;
     QString writeReminder(const ReminderChange& change) override;
+    /// The first list of the root; with none, a folder "reminders" titled "Reminders", made
+    /// whole under a hidden name first so that no program sees it half made.
+    std::expected<QString, QString> defaultCalendarForNewReminders() override;
 
     /// The occurrences of the events of one iCalendar text that overlap [start, end), in no
     /// particular order.

@@ -5,6 +5,7 @@
 #include "Brannox/Calendar/RemindersWidget.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QLocale>
 
 namespace Brannox {
@@ -127,10 +128,49 @@ bool ReminderList::add(const QString& title)
     if (!m_widget || title.isEmpty())
         return false;
     const auto calendar = m_widget->calendar();
-    if (!calendar)
-        return false;
+    if (!calendar) {
+        if (!m_widget->eventManager()->isAuthorized())
+            return false;
+        addToDefaultList(title);
+        return true;
+    }
     m_widget->eventManager()->addReminder(title, calendar->calendarIdentifier);
+    // There is a list now: what failed before is back in the field or added.
+    if (!m_addError.isEmpty() && m_unadded.isEmpty()) {
+        m_addError.clear();
+        Q_EMIT addErrorChanged();
+    }
     return true;
+}
+
+void ReminderList::addToDefaultList(const QString& title)
+{
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, title] {
+        watcher->deleteLater();
+        const QString why = watcher->result();
+        if (why.isEmpty()) {
+            if (m_addError.isEmpty())
+                return;
+            m_addError.clear();
+        } else {
+            m_addError = tr("\"%1\" was not added: %2. Press Return on it again once the "
+                            "folder can be written.")
+                             .arg(title, why);
+            m_unadded.append(title);
+        }
+        Q_EMIT addErrorChanged();
+    });
+    watcher->setFuture(m_widget->eventManager()->addReminderToDefaultList(title));
+}
+
+QString ReminderList::takeUnadded()
+{
+    if (m_unadded.isEmpty())
+        return {};
+    const QString title = m_unadded.takeFirst();
+    Q_EMIT addErrorChanged();
+    return title;
 }
 
 void ReminderList::saveAndScheduleCommit(const EMReminder& reminder)

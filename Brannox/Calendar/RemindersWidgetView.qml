@@ -14,6 +14,15 @@ WidgetContentView {
     ReminderList {
         id: list
         widget: view.widget
+        onHasUnaddedChanged: view.giveBackUnadded()
+    }
+
+    // A reminder that could not be stored goes back into the new-reminder field, one at a
+    // time and only into an empty field, so that nothing typed since is mixed into it.
+    function giveBackUnadded() {
+        const field = rows.footerItem ? rows.footerItem.field : null
+        if (field && field.text === "" && list.hasUnadded)
+            field.text = list.takeUnadded()
     }
 
     HoverHandler {
@@ -71,11 +80,27 @@ WidgetContentView {
             }
         }
 
+        Text {
+            id: addErrorText
+            objectName: "addError"
+            visible: text !== ""
+            width: parent.width
+            text: list.addError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
+            color: "red"
+            font.family: Fonts.system
+            font.pixelSize: 12
+        }
+
         ListView {
             id: rows
             objectName: "reminderRows"
             width: parent.width
             height: parent.height - listTitle.height - parent.spacing
+                    - (addErrorText.visible ? addErrorText.height + parent.spacing : 0)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             // Rows are made as they scroll in: rows kept ready off screen cost every widget.
@@ -214,6 +239,10 @@ WidgetContentView {
                         font.family: Fonts.system
                         font.pixelSize: 13
                         clip: true
+                        onTextChanged: {
+                            if (text === "")
+                                view.giveBackUnadded()
+                        }
                         onActiveFocusChanged: {
                             view.wasClickOutside = false
                             if (activeFocus)

@@ -34,6 +34,22 @@ class RemindersDesktopTest(unittest.TestCase):
     def tearDown(self):
         self.sandbox.close()
 
+    def start_with_the_field_focused(self):
+        """Starts the app and clicks into the new-reminder row with the real pointer: it slides
+        in under the list while the pointer is over the widget. Gives the app and the window."""
+        app = self.sandbox.start()
+        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
+                                       if line.endswith("Reminders — Tirvelle")], timeout=20)
+        self.assertTrue(window, widget_titles())
+        window = window[0]
+        x, y, w, h = settled(window)
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
+        field = (x + 16 + 28 + 60, y + 20 + 16 + 26 + 6 + 4 + 11)
+        kit.redrawn(window, kit.window_pixels(window))
+        kit.run("xdotool", "mousemove", *map(str, field), "click", "1")
+        self.assertTrue(kit.focused(window), "the widget did not take the keyboard")
+        return app, window
+
     def todos(self):
         """The titles todoman lists, sorted."""
         listed = subprocess.run(["todoman", "--porcelain", "list"], env=self.sandbox.env,
@@ -41,19 +57,7 @@ class RemindersDesktopTest(unittest.TestCase):
         return sorted(todo["summary"] for todo in json.loads(listed.stdout))
 
     def test_reminders_typed_one_after_another_are_each_written(self):
-        app = self.sandbox.start()
-        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
-                                       if line.endswith("Reminders — Tirvelle")], timeout=20)
-        self.assertTrue(window, widget_titles())
-        x, y, w, h = settled(window[0])
-        # The new-reminder row slides in under the (empty) list while the pointer is over the
-        # widget: the first click that lands in it gives it the keyboard.
-        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
-        field = (x + 16 + 28 + 60, y + 20 + 16 + 26 + 6 + 4 + 11)
-        before = kit.window_pixels(window[0])
-        kit.redrawn(window[0], before)
-        kit.run("xdotool", "mousemove", *map(str, field), "click", "1")
-        self.assertTrue(kit.focused(window[0]), "the widget did not take the keyboard")
+        app, _ = self.start_with_the_field_focused()
 
         # Return, then at once the next one: no click in between.
         kit.run("xdotool", "type", "--delay", "30", "Buy milk")
@@ -76,6 +80,32 @@ class RemindersDesktopTest(unittest.TestCase):
         app.terminate()
         self.assertEqual(app.wait(timeout=15), 0)
 
+    def test_reminders_typed_with_no_list_go_to_a_list_made_for_them(self):
+        (self.tasks / "chores").rmdir()
+        config = self.sandbox.root / "config" / "todoman" / "lists.py"
+        config.write_text(f'path = "{self.tasks}/*"\ndate_format = "%Y-%m-%d"\n'
+                          'time_format = "%H:%M"\n')
+        app, _ = self.start_with_the_field_focused()
+
+        kit.run("xdotool", "type", "--delay", "30", "Buy milk")
+        kit.run("xdotool", "key", "Return")
+        kit.run("xdotool", "type", "--delay", "30", "Call the bank")
+        kit.run("xdotool", "key", "Return")
+
+        def listed():
+            """(list, title) of each reminder todoman lists, sorted."""
+            run = subprocess.run(["todoman", "--config", str(config), "--porcelain", "list"],
+                                 env=self.sandbox.env, capture_output=True, text=True)
+            if run.returncode != 0:
+                return run.stderr
+            return sorted((todo["list"], todo["summary"]) for todo in json.loads(run.stdout))
+
+        expected = [("Reminders", "Buy milk"), ("Reminders", "Call the bank")]
+        self.assertTrue(kit.wait_for(lambda: listed() == expected, timeout=15), listed())
+        self.assertEqual(sorted(p.name for p in self.tasks.iterdir()), ["reminders"])
+        app.terminate()
+        self.assertEqual(app.wait(timeout=15), 0)
+
     def test_the_new_reminder_field_stays_in_view_as_reminders_are_added(self):
         # A large widget: room for about nine rows.
         path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
@@ -84,17 +114,8 @@ class RemindersDesktopTest(unittest.TestCase):
         widgets[0]["size"] = "large"
         store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps(widgets)
         path.write_text(json.dumps(store))
-        app = self.sandbox.start()
-        window = kit.wait_for(lambda: [line.split()[0] for line in widget_titles()
-                                       if line.endswith("Reminders — Tirvelle")], timeout=20)
-        self.assertTrue(window, widget_titles())
-        window = window[0]
+        app, window = self.start_with_the_field_focused()
         x, y, w, h = settled(window)
-        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
-        field = (x + 16 + 28 + 60, y + 20 + 16 + 26 + 6 + 4 + 11)
-        kit.redrawn(window, kit.window_pixels(window))
-        kit.run("xdotool", "mousemove", *map(str, field), "click", "1")
-        self.assertTrue(kit.focused(window), "the widget did not take the keyboard")
 
         titles = ["Reminder %02d" % number for number in range(1, 13)]
         for title in titles:

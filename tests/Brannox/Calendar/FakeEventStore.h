@@ -21,7 +21,15 @@ class FakeEventStore final : public Brannox::EventStore
 {
 public:
     QList<Brannox::EMCalendar> eventCalendars;
+    /// Set before the store is installed; after that through `defaultCalendarForNewReminders`.
     QList<Brannox::EMCalendar> reminderLists;
+    /// Why no default list can be made (a folder that cannot be written); empty when it can.
+    void setDefaultListError(const QString& why)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_defaultListError = why;
+    }
+    std::atomic<int> listsMade = 0;
 
     void setEvents(QList<Brannox::EMEvent> events)
     {
@@ -61,6 +69,7 @@ public:
         if (holdCalendars)
             self->released.tryAcquire(1, onMainThread ? 2000 : 60000);
         ++self->calendarReadsDone;
+        const QMutexLocker lock(&m_mutex);
         return type == Brannox::CalendarEntityType::event ? eventCalendars : reminderLists;
     }
     QList<Brannox::EMEvent> events(const QStringList& ids, const QDateTime& start,
@@ -123,6 +132,22 @@ public:
         return {};
     }
 
+    std::expected<QString, QString> defaultCalendarForNewReminders() override
+    {
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (!reminderLists.isEmpty())
+                return reminderLists.first().calendarIdentifier;
+            if (!m_defaultListError.isEmpty())
+                return std::unexpected(m_defaultListError);
+            reminderLists.append({QStringLiteral("default"), QStringLiteral("Reminders"), {}});
+        }
+        ++listsMade;
+        countWrite();
+        Q_EMIT changed();
+        return QStringLiteral("default");
+    }
+
 private:
     static bool onMainThread()
     {
@@ -138,6 +163,7 @@ private:
     mutable QMutex m_mutex;
     QList<Brannox::EMEvent> m_events;
     QList<Brannox::EMReminder> m_reminders;
+    QString m_defaultListError;
 };
 
 /// Waits until the lists of the manager (both shared ones by default) have arrived.

@@ -204,6 +204,8 @@ private Q_SLOTS:
     void weReadWhatTodomanWrites();
     void todomanReadsWhatWeWrite();
     void priorityMarksAreTodomans();
+    void theDefaultListIsMadeOnceAndTodomanReadsIt_data();
+    void theDefaultListIsMadeOnceAndTodomanReadsIt();
 };
 
 void TestCalendarInterop::initTestCase()
@@ -633,6 +635,68 @@ void TestCalendarInterop::priorityMarksAreTodomans()
              store.calendars(CalendarEntityType::reminder).first().calendarIdentifier))
         ours.insert(reminder.titleString, reminder.priorityString().value_or(QString()));
     QCOMPARE(ours, theirs);
+}
+
+void TestCalendarInterop::theDefaultListIsMadeOnceAndTodomanReadsIt_data()
+{
+    QTest::addColumn<bool>("rootExists");
+    // A list the user already has, or none.
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no tasks folder")
+        << false << QString() << QStringLiteral("reminders") << QStringLiteral("Reminders");
+    QTest::newRow("an empty tasks folder")
+        << true << QString() << QStringLiteral("reminders") << QStringLiteral("Reminders");
+    QTest::newRow("a list already there")
+        << true << QStringLiteral("chores") << QStringLiteral("chores") << QStringLiteral("chores");
+}
+
+// Reminders typed while there is no list go to one made for them, as todoman sees it: a
+// collection of the folder with its title, made once and used again.
+void TestCalendarInterop::theDefaultListIsMadeOnceAndTodomanReadsIt()
+{
+    QFETCH(bool, rootExists);
+    QFETCH(QString, existing);
+    QFETCH(QString, folder);
+    QFETCH(QString, title);
+    QDir(tasksRoot()).removeRecursively();
+    if (rootExists)
+        QVERIFY(QDir().mkpath(tasksRoot()));
+    if (!existing.isEmpty())
+        QVERIFY(QDir(tasksRoot()).mkpath(existing));
+    const QString config = configHome() + QStringLiteral("/todoman/lists.py");
+    writeFile(config, QStringLiteral("path = \"%1/*\"\ndate_format = \"%Y-%m-%d\"\n"
+                                     "time_format = \"%H:%M\"\n")
+                          .arg(tasksRoot())
+                          .toUtf8());
+
+    IcalFolderStore store(calendarsRoot(), tasksRoot());
+    const auto list = store.defaultCalendarForNewReminders();
+    QVERIFY2(list, qPrintable(list.error()));
+    QCOMPARE(*list, QDir::cleanPath(tasksRoot() + u'/' + folder));
+    QCOMPARE(store.addReminder(QStringLiteral("Buy milk"), *list), QString());
+    QCOMPARE(store.defaultCalendarForNewReminders(), list);
+    QCOMPARE(store.addReminder(QStringLiteral("Call the bank"), *list), QString());
+    // One list, and nothing left of its making.
+    QCOMPARE(QDir(tasksRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{folder});
+    const auto lists = store.calendars(CalendarEntityType::reminder);
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(lists.first().title, title);
+
+    const Run listed =
+        run(QStringLiteral("todoman"), {QStringLiteral("--config"), config,
+                                        QStringLiteral("--porcelain"), QStringLiteral("list")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(listed.errors));
+    QStringList theirs;
+    for (const auto& value : QJsonDocument::fromJson(listed.output.toUtf8()).array()) {
+        const QJsonObject todo = value.toObject();
+        QCOMPARE(todo.value(QStringLiteral("list")).toString(), title);
+        theirs.append(todo.value(QStringLiteral("summary")).toString());
+    }
+    theirs.sort();
+    QCOMPARE(theirs, (QStringList{QStringLiteral("Buy milk"), QStringLiteral("Call the bank")}));
 }
 
 TIRVELLE_TEST_MAIN(TestCalendarInterop)

@@ -1,6 +1,7 @@
 #include "Brannox/Calendar/CalendarWidget.h"
 #include "Brannox/Calendar/EventManager.h"
 #include "Brannox/Calendar/PreviewCalendarData.h"
+#include "Brannox/Calendar/ReminderList.h"
 #include "Brannox/Calendar/RemindersWidget.h"
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void listsAreReadOffTheUiThread();
     void specialFilesOfTheFoldersNeverHoldTheUi();
     void writesRunOffTheUiThread();
+    void remindersWithoutAListGoToOneMadeForThem();
 };
 
 void TestCalendarModels::cleanup()
@@ -528,6 +530,53 @@ void TestCalendarModels::writesRunOffTheUiThread()
     QCOMPARE(store->allReminders().first().titleString, QStringLiteral("Renamed"));
     QCOMPARE(store->allReminders().last().titleString, QStringLiteral("Added"));
     QTRY_VERIFY(reloaded.size() >= 1);
+}
+
+// Nothing typed is lost for want of a list: it goes to the store's default list, made once;
+// when that cannot be made, each title waits to go back to the field and the widget says why.
+void TestCalendarModels::remindersWithoutAListGoToOneMadeForThem()
+{
+    auto store = std::make_shared<FakeEventStore>();
+    const InstalledEventStore installed(store);
+    EventManager& manager = EventManager::sharedReminders();
+    grant(manager);
+    RemindersWidget widget(Components{});
+    Brannox::ReminderList list;
+    list.setWidget(&widget);
+    QVERIFY(!widget.calendar());
+
+    const QString why = QStringLiteral("no list can be made in /tasks (Read-only file system)");
+    store->setDefaultListError(why);
+    QSignalSpy told(&list, &Brannox::ReminderList::addErrorChanged);
+    QVERIFY(list.add(QStringLiteral("Buy milk")));
+    QVERIFY(list.add(QStringLiteral("Call the bank")));
+    QTRY_COMPARE(told.size(), 2);
+    QCOMPARE(list.addError(), QStringLiteral("\"Call the bank\" was not added: %1. Press Return "
+                                             "on it again once the folder can be written.")
+                                  .arg(why));
+    QCOMPARE(list.takeUnadded(), QStringLiteral("Buy milk"));
+    QCOMPARE(list.takeUnadded(), QStringLiteral("Call the bank"));
+    QVERIFY(!list.hasUnadded());
+    QVERIFY(store->allReminders().isEmpty());
+    QCOMPARE(store->listsMade.load(), 0);
+
+    store->setDefaultListError({});
+    QVERIFY(list.add(QStringLiteral("Buy milk")));
+    QVERIFY(list.add(QStringLiteral("Call the bank")));
+    QTRY_COMPARE(store->allReminders().size(), 2);
+    QCOMPARE(store->listsMade.load(), 1);
+    QCOMPARE(store->writesOnMainThread.load(), 0);
+    for (const EMReminder& reminder : store->allReminders())
+        QCOMPARE(reminder.calendarIdentifier, QStringLiteral("default"));
+    // The widget shows the new list and both reminders, and no longer the error.
+    QTRY_COMPARE(widget.calendarTitle(), QStringLiteral("Reminders"));
+    QTRY_COMPARE(list.count(), 2);
+    QCOMPARE(list.addError(), QString());
+
+    // Once there is a list, a new reminder goes to it and no other list is made.
+    QVERIFY(list.add(QStringLiteral("Water plants")));
+    QTRY_COMPARE(store->allReminders().size(), 3);
+    QCOMPARE(store->listsMade.load(), 1);
 }
 
 TIRVELLE_TEST_MAIN(TestCalendarModels)

@@ -28,6 +28,26 @@ void sized(Brannox::BaseWidget& widget, WidgetSizeType size)
     widget.editWindow([size](Brannox::WidgetWindow& window) { window.setSizeType(size); });
 }
 
+// Reminders access given, and the lists read again.
+bool grantReminders()
+{
+    Brannox::UserDefault<int>(QString(EventManager::remindersAccessKey), 0)
+        .setValue(EventManager::authorized);
+    return Tirvelle::Test::reloadCalendars(EventManager::sharedReminders());
+}
+
+// The field slides in on hover: a click aimed while it still moves may miss it, so the click
+// is aimed again at where the field is now until it has the focus.
+bool clickIntoField(HostedWidgetView& view, QQuickItem* field)
+{
+    if (field->hasActiveFocus())
+        return true;
+    const QPoint inField =
+        field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+    QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, inField);
+    return field->hasActiveFocus();
+}
+
 } // namespace
 
 class TestCalendarWidgetViews : public QObject
@@ -146,9 +166,7 @@ private Q_SLOTS:
         auto store = std::make_shared<FakeEventStore>();
         store->reminderLists = {testCalendar(QStringLiteral("L"), QStringLiteral("Chores"))};
         const InstalledEventStore installed(store);
-        Brannox::UserDefault<int>(QString(EventManager::remindersAccessKey), 0)
-            .setValue(EventManager::authorized);
-        QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
+        QVERIFY(grantReminders());
         RemindersWidget widget(true);
         HostedWidgetView view(m_engine, widget);
         QVERIFY(view.isReady());
@@ -167,18 +185,8 @@ private Q_SLOTS:
             for (const QChar character : text)
                 QTest::keyClick(&view.window(), character.toLatin1());
         };
-        // The field slides in on hover: a click aimed while it still moves may miss it, so the
-        // click is aimed again at where the field is now until it has the focus.
-        const auto clickIntoField = [&] {
-            if (field->hasActiveFocus())
-                return true;
-            const QPoint inField =
-                field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
-            QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, inField);
-            return field->hasActiveFocus();
-        };
         const auto typeAndReturn = [&](const QString& text) {
-            QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(view, field), 15000);
             type(text);
             QTest::keyClick(&view.window(), Qt::Key_Return);
         };
@@ -188,7 +196,7 @@ private Q_SLOTS:
         QTRY_COMPARE(store->writes.load(), 1);
         // A click on the body while typing ends the edit and adds nothing; the next Return adds.
         QTRY_COMPARE(field->property("text").toString(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(view, field), 15000);
         type(QStringLiteral("Eggs"));
         QTest::mouseClick(&view.window(), Qt::LeftButton, Qt::NoModifier, body);
         QTRY_VERIFY(!field->hasActiveFocus());
@@ -197,6 +205,44 @@ private Q_SLOTS:
         QTRY_COMPARE(store->writes.load(), 2);
         QCOMPARE(store->incompleteReminders(QStringLiteral("L")).last().titleString,
                  QStringLiteral("Eggs and bread"));
+    }
+
+    // With no list and none that can be made, a Return keeps the reminder: it comes back into
+    // the field and the widget says why; once the list can be made, the next Return adds it.
+    void aReminderThatCannotBeStoredComesBackToTheField()
+    {
+        auto store = std::make_shared<FakeEventStore>();
+        store->setDefaultListError(QStringLiteral("no list can be made in /tasks (Disk full)"));
+        const InstalledEventStore installed(store);
+        QVERIFY(grantReminders());
+        RemindersWidget widget(true);
+        HostedWidgetView view(m_engine, widget);
+        QVERIFY(view.isReady());
+        QTRY_COMPARE(view.text(QStringLiteral("listTitle")), QString());
+        view.window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        const QSize size = view.window().size();
+        QTest::mouseMove(&view.window(), QPoint(size.width() / 2, size.height() / 2));
+        QQuickItem* field = view.find(QStringLiteral("newReminder"));
+        QVERIFY(field);
+        QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(view, field), 15000);
+        for (const QChar character : QStringLiteral("Buy milk"))
+            QTest::keyClick(&view.window(), character.toLatin1());
+        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QTRY_VERIFY(view.shows(QStringLiteral("addError")));
+        QVERIFY2(view.text(QStringLiteral("addError")).contains(u"Disk full"),
+                 qPrintable(view.text(QStringLiteral("addError"))));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Buy milk"));
+        QVERIFY(store->allReminders().isEmpty());
+
+        store->setDefaultListError({});
+        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QTRY_COMPARE(store->allReminders().size(), 1);
+        QCOMPARE(store->allReminders().first().titleString, QStringLiteral("Buy milk"));
+        QTRY_COMPARE(view.text(QStringLiteral("listTitle")), QStringLiteral("Reminders"));
+        QTRY_COMPARE(view.text(QStringLiteral("reminderCount")), QStringLiteral("1"));
+        QVERIFY(!view.shows(QStringLiteral("addError")));
+        QCOMPARE(field->property("text").toString(), QString());
     }
 
 private:

@@ -157,6 +157,8 @@ private Q_SLOTS:
     void writesStayInsideTheLists();
     void aWriteThatFailsSaysWhatWasNotStored_data();
     void aWriteThatFailsSaysWhatWasNotStored();
+    void aDefaultListThatCannotBeMadeSaysWhy_data();
+    void aDefaultListThatCannotBeMadeSaysWhy();
     void changesByOthersAreAnnounced();
     void specialFilesAreNotRead();
 };
@@ -563,6 +565,47 @@ void TestIcalFolderStore::writesStayInsideTheLists()
                                  QStringLiteral("x"), true})
                  .isEmpty());
     QCOMPARE(QDir(root.path()).entryList(QDir::Files).size(), 0);
+}
+
+void TestIcalFolderStore::aDefaultListThatCannotBeMadeSaysWhy_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("full disk") << false << QStringLiteral("No space left on device");
+    QTest::newRow("read-only file system") << true << QStringLiteral("Read-only file system");
+}
+
+// No list is left half made, and the answer says where and why.
+void TestIcalFolderStore::aDefaultListThatCannotBeMadeSaysWhy()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, why);
+    Tirvelle::Test::FullFilesystem disk;
+    if (!disk.error().isEmpty())
+        QSKIP(qPrintable(disk.error()));
+    const QString tasks = disk.filePath(QStringLiteral("tasks"));
+    QVERIFY(QDir().mkpath(tasks));
+    IcalFolderStore store(disk.path(), tasks);
+    if (readOnly)
+        QVERIFY(disk.makeReadOnly());
+    else
+        disk.fill();
+    const auto list = store.defaultCalendarForNewReminders();
+    QVERIFY(!list);
+    QVERIFY2(list.error().contains(why) && list.error().contains(tasks), qPrintable(list.error()));
+    QVERIFY(store.calendars(CalendarEntityType::reminder).isEmpty());
+    QCOMPARE(QDir(tasks).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    if (readOnly)
+        return;
+
+    // Once there is room it is made.
+    disk.empty();
+    const auto made = store.defaultCalendarForNewReminders();
+    QVERIFY2(made, qPrintable(made.error()));
+    QCOMPARE(*made, QDir::cleanPath(tasks + QStringLiteral("/reminders")));
+    QCOMPARE(store.calendars(CalendarEntityType::reminder).first().title,
+             QStringLiteral("Reminders"));
 }
 
 // The folders are listed and watched off the UI thread: at the start, after a change and for
