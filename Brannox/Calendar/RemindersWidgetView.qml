@@ -19,10 +19,15 @@ WidgetContentView {
 
     // A reminder that could not be stored goes back into the new-reminder field, one at a
     // time and only into an empty field, so that nothing typed since is mixed into it.
+    property bool givingBack: false
     function giveBackUnadded() {
         const field = rows.footerItem ? rows.footerItem.field : null
-        if (field && field.text === "" && list.hasUnadded)
-            field.text = list.takeUnadded()
+        // Taking one announces the change: that call must not give back the next meanwhile.
+        if (givingBack || !field || field.text !== "" || !list.hasUnadded)
+            return
+        givingBack = true
+        field.text = list.takeUnadded()
+        givingBack = false
     }
 
     HoverHandler {

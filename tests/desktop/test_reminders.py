@@ -97,7 +97,7 @@ class RemindersDesktopTest(unittest.TestCase):
             run = subprocess.run(["todoman", "--config", str(config), "--porcelain", "list"],
                                  env=self.sandbox.env, capture_output=True, text=True)
             if run.returncode != 0:
-                return run.stderr
+                return f"todoman failed ({run.returncode}): {run.stderr}"
             return sorted((todo["list"], todo["summary"]) for todo in json.loads(run.stdout))
 
         expected = [("Reminders", "Buy milk"), ("Reminders", "Call the bank")]
