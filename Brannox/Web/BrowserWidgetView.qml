@@ -36,6 +36,7 @@ WidgetContentView {
         id: page
         objectName: "pageLoader"
         anchors.fill: parent
+        anchors.margins: WidgetWebEngine.pageFrame
         // Every window of the widget loads the widget's page when one appears.
         onLoaded: view.viewModel.viewAppeared()
     }

@@ -34,6 +34,7 @@ WidgetContentView {
         id: page
         objectName: "pageLoader"
         anchors.fill: parent
+        anchors.margins: WidgetWebEngine.pageFrame
         // Each appearance loads the start page anew.
         onLoaded: view.controller.load(view.widget.startPage)
     }

@@ -20,9 +20,14 @@ class WidgetWebEngine : public QObject
     QML_SINGLETON
     // False where the engine cannot run (`WebEngineStart::canRun`): views show why instead.
     Q_PROPERTY(bool canRun READ canRun CONSTANT)
+    // The card's frame around a page that would fill a widget: a page takes every press, so
+    // the frame is where the widget is moved from.
+    Q_PROPERTY(qreal pageFrame READ pageFrame CONSTANT)
 
 public:
     using QObject::QObject;
+
+    static constexpr qreal pageFrame() { return 8; }
 
     static bool canRun();
     /// Starts the engine's needs, then gives the web view's QML file (`WidgetWebView.qml`, or

@@ -16,12 +16,23 @@ bool asksForOptions(const QMouseEvent& event)
            (event.button() == Qt::LeftButton && isOnlyControlPressed(event.modifiers()));
 }
 
+// A list keeps a press to scroll; one whose entries all show (an empty one too) has nothing to
+// scroll, and is the card's background like any other.
+bool scrolls(const QObject* item)
+{
+    return item->inherits("QQuickFlickable") && item->property("interactive").toBool() &&
+           !(item->property("atXBeginning").toBool() && item->property("atXEnd").toBool() &&
+             item->property("atYBeginning").toBool() && item->property("atYEnd").toBool());
+}
+
 // Only a click target behind the view's controls that says so (Brannox's
-// BackgroundClickArea, over a picture or a card) gives way to a drag. Buttons, the apps grid's
-// reordering, sliders, scroll bars, text and lists keep their presses.
+// BackgroundClickArea, over a picture or a card) and a list with nothing to scroll give way to
+// a drag. Buttons, the apps grid's reordering, sliders, scroll bars, text and lists that scroll
+// keep their presses.
 bool givesWayToDrag(const QObject* grabber)
 {
-    return grabber && grabber->property("givesWayToWindowDrag").toBool();
+    return grabber && (grabber->property("givesWayToWindowDrag").toBool() ||
+                       (grabber->inherits("QQuickFlickable") && !scrolls(grabber)));
 }
 
 // A press that only a handler inside a list watches (an emoji's tap) is the list's: the list
@@ -31,7 +42,7 @@ bool isListsPress(const QPointerEvent& event, const QEventPoint& point)
     for (const QPointer<QObject>& handler : event.passiveGrabbers(point)) {
         auto* item = handler ? handler->property("parent").value<QQuickItem*>() : nullptr;
         for (; item; item = item->parentItem()) {
-            if (item->inherits("QQuickFlickable") && item->property("interactive").toBool())
+            if (scrolls(item))
                 return true;
         }
     }

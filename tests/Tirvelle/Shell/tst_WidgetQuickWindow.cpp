@@ -21,7 +21,7 @@ import QtQuick.Templates as T
 import Brannox
 
 Item {
-    width: 900
+    width: 1000
     height: 100
 
     MouseArea {
@@ -88,6 +88,13 @@ Item {
         Component.onCompleted: contentX = 200
         readonly property string outcome: contentX < 200 ? "scrolled" : ""
     }
+    ListView {
+        objectName: "shortList"
+        x: 900; width: 100; height: 100
+        model: 2
+        delegate: Rectangle { width: 100; height: 30; TapHandler {} }
+        readonly property string outcome: ""
+    }
 }
 )";
 
@@ -95,8 +102,9 @@ Item {
 
 // A left press moved past the drag distance moves the widget's window only where no item of
 // the view keeps it: on bare ground, beside what a mouse area takes, on a click target behind
-// the controls and on a tap outside a list. Buttons and the views' own drags (a grid's
-// reordering, sliders, text selection, a list's scrolling) keep their presses.
+// the controls, on a tap outside a list and on a list with nothing to scroll. Buttons and the
+// views' own drags (a grid's reordering, sliders, text selection, a list's scrolling) keep their
+// presses.
 class TestWidgetQuickWindow : public QObject
 {
     Q_OBJECT
@@ -117,6 +125,7 @@ private Q_SLOTS:
         QTest::newRow("bare ground") << u"bare"_qs << true << QString();
         QTest::newRow("a tap") << u"tap"_qs << true << QString();
         QTest::newRow("a tap in a list") << u"list"_qs << false << u"scrolled"_qs;
+        QTest::newRow("a list with nothing to scroll") << u"shortList"_qs << true << QString();
     }
     void aDragMovesTheWindowOnlyWhereNoItemKeepsThePress()
     {
