@@ -3,6 +3,7 @@
 #include "Brannox/Resources/ColorResource.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 namespace Brannox {
 
@@ -12,6 +13,7 @@ AppearancePalette::AppearancePalette(Appearance& appearance, QObject* parent)
 {
     connect(&appearance, &Appearance::changed, this, &AppearancePalette::apply);
     apply();
+    qGuiApp->installEventFilter(this);
 }
 
 QPalette AppearancePalette::paletteFor(ColorScheme scheme, const QColor& accent)
@@ -36,6 +38,23 @@ void AppearancePalette::apply()
         return;
     Appearance::keepDesktopPalette();
     QGuiApplication::setPalette(palette);
+}
+
+bool AppearancePalette::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before the window handles its show, so its first frame has it. A control resolves its
+    // palette against its window's, and takes the roles that palette does not set from the
+    // platform's: the window's own palette (made on first read) sets none until it inherits the
+    // application's at a change. Inherited, not assigned: later changes still reach it, and
+    // colours a window sets itself stay.
+    if (event->type() == QEvent::Show) {
+        if (auto* window = qobject_cast<QQuickWindow*>(watched)) {
+            (void)window->property("palette");
+            QEvent change(QEvent::ApplicationPaletteChange);
+            QCoreApplication::sendEvent(window, &change);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace Brannox

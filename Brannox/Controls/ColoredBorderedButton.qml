@@ -10,9 +10,8 @@ T.AbstractButton {
 
     property color tintColor: "white"
     // Chosen against the fill alone, with both colours as the light appearance names them: the
-    // dark "TextReversed" is black, which on the blue and grey tints reads as a dark smudge.
-    // (A control's own palette is Qt Quick's light one until the application's first changes,
-    // so the button only ever saw Dark after a live switch.)
+    // fill does not change with the appearance, and the dark "TextReversed" is black, which on
+    // the blue and grey tints reads as a dark smudge.
     readonly property color labelColor: ViewExtensions.checkingInterference(
                                             Resources.color("TextReversed", false), tintColor,
                                             Resources.color("Text", false))

@@ -105,6 +105,50 @@ private Q_SLOTS:
         QTRY_VERIFY(!scene.property("dark").toBool());
     }
 
+    // Controls take their palette from their window, not from the platform's, whichever
+    // appearance their window first shows in: one shown after the last palette change (a start
+    // in Dark) never hears of a change. A control made after the show, one inside a plain item
+    // and one in a window shown later follow too, each way.
+    void controlsFollowTheAppearance_data()
+    {
+        QTest::addColumn<Brannox::ColorScheme>("start");
+        QTest::addColumn<Brannox::ColorScheme>("switched");
+        QTest::newRow("started dark, switched light")
+            << Brannox::ColorScheme::dark << Brannox::ColorScheme::light;
+        QTest::newRow("started light, switched dark")
+            << Brannox::ColorScheme::light << Brannox::ColorScheme::dark;
+    }
+
+    void controlsFollowTheAppearance()
+    {
+        QFETCH(Brannox::ColorScheme, start);
+        QFETCH(Brannox::ColorScheme, switched);
+        Tirvelle::Test::FakeAppearance appearance(start);
+        Brannox::AppearancePalette palette(Brannox::Appearance::current());
+        const QByteArray scene =
+            "Item { readonly property var dark: [toggle.isDark,"
+            " ViewExtensions.isDark(nested.palette.window),"
+            " later.item ? ViewExtensions.isDark(later.item.palette.window) : null]\n"
+            " property alias made: later.active\n"
+            " SystemToggleStyle { id: toggle }\n"
+            " Item { HoverButtonStyle { id: nested } }\n"
+            " Loader { id: later; active: false; sourceComponent: RoundedButtonStyle {} } }";
+        const auto shows = [](const Tirvelle::Test::QmlScene& scene, Brannox::ColorScheme scheme) {
+            const bool dark = scheme == Brannox::ColorScheme::dark;
+            return scene.property("dark").toList() == QVariantList{dark, dark, dark};
+        };
+        Tirvelle::Test::QmlScene first(scene);
+        QVERIFY(first.isReady());
+        first.root()->setProperty("made", true);
+        QVERIFY2(shows(first, start), "a window shown in the start appearance");
+        appearance.set(switched, QColor(Qt::red));
+        QTRY_VERIFY2(shows(first, switched), "a window shown before the switch");
+        Tirvelle::Test::QmlScene second(scene);
+        QVERIFY(second.isReady());
+        second.root()->setProperty("made", true);
+        QVERIFY2(shows(second, switched), "a window shown after the switch");
+    }
+
     void clamping_data()
     {
         QTest::addColumn<double>("assigned");
