@@ -567,7 +567,6 @@ void NotesWidgetViewModel::save(const QString& id, bool ownNote)
     const QScopedValueRollback saving(m_saving, true);
     // A read asked for before this save answers with older text.
     ++m_saves;
-    m_asked.insert(id);
     KeptNotes::shared().save(id, m_latest, m_latestEdit, ownNote ? m_widget.data() : nullptr, this,
                              [this, id, ownNote](const FileHeader& written) {
                                  if (ownNote && m_shownNote == id)
@@ -578,11 +577,9 @@ void NotesWidgetViewModel::save(const QString& id, bool ownNote)
 
 void NotesWidgetViewModel::updateSaveFailed()
 {
-    const KeptNotes& kept = KeptNotes::shared();
-    m_asked.removeIf([&kept](const QString& id) { return !kept.find(id); });
-    const bool failed =
-        (m_shownNote && kept.failed(*m_shownNote)) ||
-        std::ranges::any_of(m_asked, [&kept](const QString& id) { return kept.failed(id); });
+    // Only the note shown: one typed into before and left unwritten is the store's notice's to
+    // tell, and is shown again when the view comes back to it.
+    const bool failed = m_shownNote && KeptNotes::shared().failed(*m_shownNote);
     // A migrated note that cannot be written yet shows the same.
     setSaveFailed(failed || (m_widget && m_widget->noteStoreFailed()));
 }
