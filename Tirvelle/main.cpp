@@ -295,6 +295,10 @@ int main(int argc, char* argv[])
                                     .desktopServer = desktopServer.get(),
                                     .compositing = compositing,
                                     .pointerPresses = pointerPresses.get()});
+    // Before the widgets are written: the notes' answers still on their way land first, so a
+    // widget whose note was deleted a moment ago (its successor read behind a slow write) is
+    // stored on the note it moves on to. The quit waits for those writes anyway.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Brannox::NotesReader::finish(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &Tirvelle::AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,

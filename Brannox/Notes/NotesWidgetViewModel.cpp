@@ -728,34 +728,9 @@ void NotesWidgetViewModel::neighboursRead(const QString& deleted, std::optional<
         next = others[i].id;
     else if (i > 0)
         next = others[i - 1].id;
-    if (!next) {
-        setLoading(false);
-        m_widget->setId(NotesWidget::freshIdentifier());
-        return;
-    }
-    const quint64 read = ++m_read;
-    NotesWidget::loadNoteLater(*next, this,
-                               [this, read, next = *next](const NotesWidget::LoadedNote& note) {
-                                   if (read == m_read)
-                                       neighbourRead(next, note);
-                               });
-}
-
-void NotesWidgetViewModel::neighbourRead(const QString& next, const NotesWidget::LoadedNote& note)
-{
-    setLoading(false);
-    if (!note.text) {
-        Sherlog::error(QStringLiteral("Notes problem 2"), QStringLiteral("Brannox/NotesWidgetView"),
-                       QStringLiteral("body"), __LINE__);
-        return;
-    }
-    m_shownNote = next;
-    m_shownCreated = note.header->creationDate;
-    const AttributedText text = *shownText(next, note.text);
-    put(text);
-    setShowHint(text.string().isEmpty());
-    m_widget->setId(next);
-    updateSaveFailed();
+    // The widget moves on now, so the list stored from here on (a quit a moment later too)
+    // names the note the view goes on to; its text comes as another note chosen does.
+    m_widget->setId(next.value_or(NotesWidget::freshIdentifier()));
 }
 
 } // namespace Brannox

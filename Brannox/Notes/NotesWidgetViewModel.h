@@ -183,7 +183,6 @@ private:
                        const NotesWidget::LoadedNote& note);
     void neighboursRead(const QString& deleted, std::optional<double> created,
                         const QList<FileHeader>& headers);
-    void neighbourRead(const QString& next, const NotesWidget::LoadedNote& note);
 
     QPointer<NotesWidget> m_widget;
     QPointer<RichTextContext> m_context;

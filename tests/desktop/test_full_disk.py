@@ -8,7 +8,9 @@ told how many and where the damaged file is kept."""
 import html
 import json
 import os
+import plistlib
 import signal
+import struct
 import subprocess
 import time
 import unittest
@@ -40,6 +42,48 @@ def fill(folder):
 NOTE_CARD = (10 + 12 + 150, 12 + 20)
 FIRST_NOTE_ROW = (10 + 8 + 100, 44 + 21)
 NEW_NOTE_ROW = (10 + 8 + 100, 44 + 43 + 16)
+
+
+# On the note list: the first row's "…" button, at the row's right end; in the small menu it
+# opens, the "Delete" line under "Export".
+FIRST_NOTE_MENU = (300, 44 + 18)
+DELETE_ITEM = (35, 46)
+# A preloaded slow disk (tests/Support/slow_io_shim.cpp).
+SLOW_IO_SHIM = kit.BUILD_DIR / "tests" / "libSlowIoShim.so"
+
+
+def note_copy(data, title, later):
+    """Another note made of a note file's records: `title` as its title and whole text (as long
+    as the old text, so the archive's attribute runs still fit), created `later` seconds after."""
+    out, at = b"", 0
+    while at < len(data):
+        tag, length = struct.unpack_from("<qq", data, at)
+        value = data[at + 16:at + 16 + length]
+        at += 16 + length
+        if tag == 1:
+            value = title.encode()
+        elif tag == 3:
+            value = struct.pack("<d", struct.unpack("<d", value)[0] + later)
+        elif tag == 2:
+            plist = plistlib.loads(value)
+            objects = plist["$objects"]
+            string = objects[plist["$top"]["$0"].data]["NSString"].data
+            if isinstance(objects[string], str):
+                objects[string] = title
+            else:
+                objects[objects[string]["NS.string"].data] = title
+            value = plistlib.dumps(plist, fmt=plistlib.FMT_BINARY)
+        out += struct.pack("<qq", tag, len(value)) + value
+    return out
+
+
+def red_spot(data, width):
+    """The middle of the strong red in a picture `width` wide, or None."""
+    spots = [(i // 3 % width, i // 3 // width) for i in range(0, len(data) - 2, 3)
+             if data[i] > 200 and data[i + 1] < 100 and data[i + 2] < 100]
+    if not spots:
+        return None
+    return (sum(x for x, _ in spots) // len(spots), sum(y for _, y in spots) // len(spots))
 
 
 def red_pixels(data):
@@ -229,6 +273,73 @@ class FullDiskTest(unittest.TestCase):
         app.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=15), 0)
         self.assertEqual(self.note(), typed)
+
+    def test_a_note_deleted_while_its_write_is_held_moves_the_widget_on_and_the_quit_is_clean(self):
+        # The note typed on a full disk is tried again once there is room; that write is held
+        # (a slow disk) while the user deletes the note from the widget's options and quits at
+        # once. The widget is stored on the next note, shown after a restart, and the quit
+        # ends with its own status, never a signal.
+        other = "7D1C3E0A-5B2F-4C6D-8E9F-0A1B2C3D4E5F"
+        gate, held = self.sandbox.root / "gate", self.sandbox.root / "held"
+        self.sandbox.env.update(LD_PRELOAD=str(SLOW_IO_SHIM), SLOW_IO_MATCH=NOTE_ID,
+                                SLOW_IO_CALLS="rename", SLOW_IO_GATE=str(gate),
+                                SLOW_IO_HELD=str(held))
+        app, (x, y, w, h) = self.start_in_the_note()
+        kit.run("xdotool", "type", "--delay", "40", "Alpha")
+        self.assertTrue(kit.wait_for(lambda: self.note() == ("Alpha", "Alpha"), timeout=10),
+                        self.note())
+        path = next((self.disk / "data").glob("**/Notes/" + NOTE_ID))
+        # The next note, created a minute later.
+        path.with_name(other).write_bytes(note_copy(path.read_bytes(), "Bravo", 60))
+        fill(str(self.disk))
+        kit.run("xdotool", "type", "--delay", "40", " one")
+        self.assertTrue(kit.wait_for(lambda: red_pixels(kit.screen_pixels(x, y, w, h)) > 20,
+                                     timeout=10), "no \"Not saved\" on the note")
+
+        # Options › Note › "…" › Delete: the question is asked.
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
+        popover = kit.wait_for(options_popovers, timeout=10)
+        self.assertTrue(popover and kit.drawn(popover[0]), "no options popover was shown")
+        px, py, pw, _ = kit.window_geometry(popover[0])
+        card = kit.screen_pixels(px, py, pw, 200)
+        kit.run("xdotool", "mousemove", str(px + NOTE_CARD[0]), str(py + NOTE_CARD[1]),
+                "click", "1")
+        self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(px, py, pw, 200) != card,
+                                     timeout=10), "the note list did not open")
+        kit.wait_still(lambda: kit.screen_pixels(px, py, pw, 200))
+        windows = set(kit.app_windows(app.pid))
+        kit.run("xdotool", "mousemove", str(px + FIRST_NOTE_MENU[0]),
+                str(py + FIRST_NOTE_MENU[1]), "click", "1")
+        menu = kit.wait_for(lambda: [wid for wid in set(kit.app_windows(app.pid)) - windows
+                                     if kit.drawn(hex(int(wid)))], timeout=10)
+        self.assertTrue(menu, "the note's menu did not open")
+        mx, my, _, _ = kit.window_geometry(hex(int(menu[0])))
+        kit.run("xdotool", "mousemove", str(mx + DELETE_ITEM[0]), str(my + DELETE_ITEM[1]),
+                "click", "1")
+        confirm = kit.wait_for(lambda: red_spot(kit.screen_pixels(px, py, pw, 400), pw),
+                               timeout=10)
+        self.assertTrue(confirm, "\"Delete note?\" was not asked")
+
+        # Room again: the next try of the note is held at its rename.
+        gate.touch()
+        os.remove(self.disk / "junk")
+        self.assertTrue(kit.wait_for(held.exists, timeout=20), "the note was not tried again")
+        kit.run("xdotool", "mousemove", str(px + confirm[0]), str(py + confirm[1]), "click", "1")
+        self.assertTrue(kit.wait_for(lambda: not red_spot(kit.screen_pixels(px, py, pw, 400),
+                                                          pw), timeout=10),
+                        "the deletion was not taken")
+        app.send_signal(signal.SIGTERM)
+        # The disk lets the write go once the quit is under way: as long as the write, the
+        # note's successor is still being read.
+        settings = self.settings_file().stat().st_mtime_ns
+        kit.wait_for(lambda: self.settings_file().stat().st_mtime_ns != settings, timeout=3)
+        gate.unlink()
+        output, _ = app.communicate(timeout=30)
+        self.assertEqual(app.returncode, 0, output[-3000:])
+        self.assertIsNone(self.note(), "the deleted note came back")
+        stored = json.loads(json.loads(self.settings_file().read_text())["values"]
+                            ["kUserdefaultsWidgets"]["value"])
+        self.assertEqual(stored[0].get("id"), other)
 
     def test_a_save_that_fails_at_quit_is_told_and_the_exit_fails(self):
         # What the quit itself writes: the widget list of a widget added a moment before (its
