@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -83,6 +84,10 @@ int tellUnsavedAtQuit(int status, Brannox::FreedesktopNotificationCenter& center
     // their reading thread: their outcome is known once both are written.
     (void)Brannox::UserDefaults::standard().flush();
     Brannox::NotesReader::finish();
+    // Those answers may have dropped views (a note list read again drops its rows, popovers
+    // among them), which Qt hands to the application to delete later: they go now, while the
+    // application and their engine are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto unsaved = Brannox::StorageNotice::shared().unsaved();
     if (unsaved.isEmpty())
         return status;
@@ -163,6 +168,12 @@ int main(int argc, char* argv[])
     g_nextMessageHandler = qInstallMessageHandler(&watchForTheDisplay);
     g_nextCategoryFilter = QLoggingCategory::installFilter(&keepPlainWarningsComing);
     QGuiApplication app(argc, argv);
+    // Whatever is still to be deleted later when the objects below have gone (a view dropped
+    // after the event loop, a window its owner let go on its way out) goes before the
+    // application: Qt parents such objects to the application, whose own end would destroy
+    // windows and popovers with the GUI already gone.
+    const auto deleteLeftovers =
+        qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     // First at quit: what fails from now on is told once, at the end (tellUnsavedAtQuit).
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [] { Brannox::StorageNotice::shared().holdNotices(); });
@@ -284,6 +295,10 @@ int main(int argc, char* argv[])
                                     .desktopServer = desktopServer.get(),
                                     .compositing = compositing,
                                     .pointerPresses = pointerPresses.get()});
+    // Before the widgets are written: the notes' answers still on their way land first, so a
+    // widget whose note was deleted a moment ago (its successor read behind a slow write) is
+    // stored on the note it moves on to. The quit waits for those writes anyway.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Brannox::NotesReader::finish(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &Tirvelle::AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &Tirvelle::SingleInstance::reopenRequested, &delegate,

@@ -133,7 +133,9 @@ PopoverWindow::PopoverWindow(QWindow* parent)
 
 PopoverWindow::~PopoverWindow()
 {
-    qGuiApp->removeEventFilter(this);
+    // The application removes its filters itself when it goes first.
+    if (qGuiApp)
+        qGuiApp->removeEventFilter(this);
 }
 
 void PopoverWindow::setAnchorItem(QQuickItem* item)

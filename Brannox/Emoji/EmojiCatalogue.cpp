@@ -180,7 +180,7 @@ std::expected<QList<EmojiGroup>, Error> decode(const QByteArray& json, SkinTone 
         texts.reserve(decoded.size());
         for (const CatalogueRecord& record : std::as_const(decoded))
             texts.append(record.emoji);
-        SkinTones::prepareToneAnswers(texts, SkinTones::toneCacheFile());
+        (void)SkinTones::prepareToneAnswers(texts, SkinTones::toneCacheFile());
     }
     QHash<QString, QList<Emoji>> byCategory;
     for (const CatalogueRecord& record : std::as_const(decoded))

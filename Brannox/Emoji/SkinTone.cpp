@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <iterator>
@@ -286,7 +287,7 @@ bool acceptsSkinTone(const QString& text)
     return accepts;
 }
 
-void prepareToneAnswers(const QStringList& texts, const QString& cacheFile)
+QFuture<void> prepareToneAnswers(const QStringList& texts, const QString& cacheFile)
 {
     QStringList asked;
     for (const QString& text : texts) {
@@ -294,13 +295,13 @@ void prepareToneAnswers(const QStringList& texts, const QString& cacheFile)
             asked.append(text);
     }
     if (asked.isEmpty())
-        return;
+        return QtFuture::makeReadyFuture();
     const QByteArray key = answersKey(texts);
     if (const auto accepting = cachedAccepting(cacheFile, key)) {
         const QSet<QString> taking(accepting->cbegin(), accepting->cend());
         for (const QString& text : std::as_const(asked))
             answers().insert(text, taking.contains(text));
-        return;
+        return QtFuture::makeReadyFuture();
     }
     // Measuring is shaping and drawing each sequence in the colour font: split over the cores,
     // each thread with metrics of its own (Qt's font engines are kept per thread).
@@ -329,7 +330,7 @@ void prepareToneAnswers(const QStringList& texts, const QString& cacheFile)
         if (answers().value(text))
             accepting.append(text);
     }
-    writeAccepting(cacheFile, key, accepting);
+    return QtConcurrent::run(writeAccepting, cacheFile, key, accepting);
 }
 
 void forgetToneAnswers()

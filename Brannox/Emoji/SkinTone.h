@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -54,8 +55,9 @@ bool acceptsSkinTone(const QString& text);
 /// Answers `acceptsSkinTone` for all of `texts` at once (the catalogue's emoji): from the file
 /// `cacheFile` when it was written for the same colour emoji font and the same texts, else by
 /// measuring them on every core and writing the file, so that the measuring is paid once per
-/// font, not once per process. An unreadable or foreign file is measured over. Main thread only.
-void prepareToneAnswers(const QStringList& texts, const QString& cacheFile);
+/// font, not once per process. An unreadable or foreign file is measured over. Main thread only;
+/// the file is written (and synced) off it: the future ends with that write.
+QFuture<void> prepareToneAnswers(const QStringList& texts, const QString& cacheFile);
 /// The tone answers' file in the application's cache folder.
 QString toneCacheFile();
 /// Forgets every answer of this process, so that the next ones are found anew (tests).

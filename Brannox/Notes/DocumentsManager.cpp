@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <compare>
 #include <mutex>
 
@@ -59,12 +60,34 @@ std::expected<void, QString> writeNoteFile(const QString& path, const QByteArray
     return SafeFile::write(path, bytes);
 }
 
-// The deletions: their count, and for each note deleted the count at its latest deletion. Held
-// while a note is written, so that a deletion lands either before a write (which then writes
-// nothing) or after it (and removes what it wrote).
-std::mutex g_writing;
-quint64 g_removals = 0;
+// The deletions: their count, and for each note deleted the count at its latest deletion. The
+// UI thread reads and counts them: never held across a write.
+std::mutex g_removalsLock;
+std::atomic<quint64> g_removals = 0;
 QHash<QString, quint64> g_removedAt;
+
+// Held by a write of a note for the whole write, and by the removal of a note's files: a deletion
+// lands wholly before a write (which then writes nothing) or after it (and removes every copy it
+// left). The UI thread never waits for it: a deletion that finds a write under way hands its
+// files to the reading thread, behind that write.
+std::mutex g_files;
+
+bool removedSince(const QString& id, quint64 asked)
+{
+    const std::lock_guard lock(g_removalsLock);
+    return g_removedAt.value(id, 0) > asked;
+}
+
+// Every copy of the note in the folders: a write that moved it may have left it in either.
+void removeNoteFiles(const QString& id, const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const QString path = folder + u'/' + id;
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && !info.isDir())
+            QFile::remove(path);
+    }
+}
 
 // Once a run, before any save of this run can have one under way; on the thread that reads
 // first, which is not the UI thread when the views ask.
@@ -183,9 +206,9 @@ std::expected<FileHeader, QString> DocumentsManager::Reading::write(const QByteA
 {
     if (!isNoteIdentifier(id))
         return std::unexpected(QStringLiteral("Not a note identifier"));
-    const std::lock_guard writing(g_writing);
+    const std::lock_guard files(g_files);
     // Deleted since it was asked for: written now, the note would come back.
-    if (g_removedAt.value(id, 0) > removalsBefore)
+    if (removedSince(id, removalsBefore))
         return FileHeader{id, title, now};
     tidyOnce(folders);
     if (!QDir().mkpath(saveFolder))
@@ -311,32 +334,43 @@ QList<FileHeader> DocumentsManager::Reading::headers() const
 
 quint64 DocumentsManager::removals()
 {
-    const std::lock_guard writing(g_writing);
-    return g_removals;
+    return g_removals.load();
 }
 
 void DocumentsManager::remove(const QString& id)
 {
     if (!isNoteIdentifier(id))
         return;
-    QStringList paths;
-    for (const QString& folder : searchFolders()) {
-        const QString path = folder + u'/' + id;
-        const QFileInfo info(path);
+    const QStringList folders = searchFolders();
+    qsizetype found = 0;
+    for (const QString& folder : folders) {
+        const QFileInfo info(folder + u'/' + id);
         if ((info.exists() || info.isSymLink()) && !info.isDir())
-            paths.append(path);
+            ++found;
     }
-    if (paths.isEmpty())
+    if (found == 0)
         return;
     {
         // Saves still queued on the reading thread must not write the note back.
-        const std::lock_guard writing(g_writing);
+        const std::lock_guard lock(g_removalsLock);
         g_removedAt.insert(id, ++g_removals);
     }
-    for (const QString& path : std::as_const(paths)) {
+    // Announced while the files are still there.
+    for (qsizetype i = 0; i < found; ++i)
         changes().send(NoteChange{id, NoteChange::Type::remove, nullptr, nullptr});
-        QFile::remove(path);
+    std::unique_lock files(g_files, std::try_to_lock);
+    if (files.owns_lock()) {
+        removeNoteFiles(id, folders);
+        return;
     }
+    // A write is under way (a slow disk): the files go once it has ended, whatever it moved.
+    NotesReader::run(
+        &changes(),
+        [id, folders] {
+            const std::lock_guard held(g_files);
+            removeNoteFiles(id, folders);
+        },
+        [] {});
 }
 
 } // namespace Brannox

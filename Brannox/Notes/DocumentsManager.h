@@ -99,10 +99,12 @@ public:
     }
 
     /// Announces and removes the note's file in each folder that holds one; a save asked for
-    /// before it and still to be written then writes nothing.
+    /// before it and still to be written then writes nothing. Never waits for a write: while
+    /// one is under way the files go on the reading thread once it has ended, every copy it
+    /// left (a note it moved into the synced folder too).
     static void remove(const QString& id);
     /// How many deletions have been made so far: what a save asked for now keeps to know which
-    /// deletions came after it.
+    /// deletions came after it. Never waits.
     static quint64 removals();
 
     static NotesChangeStream& changes();

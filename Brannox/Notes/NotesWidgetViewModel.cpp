@@ -567,7 +567,6 @@ void NotesWidgetViewModel::save(const QString& id, bool ownNote)
     const QScopedValueRollback saving(m_saving, true);
     // A read asked for before this save answers with older text.
     ++m_saves;
-    m_asked.insert(id);
     KeptNotes::shared().save(id, m_latest, m_latestEdit, ownNote ? m_widget.data() : nullptr, this,
                              [this, id, ownNote](const FileHeader& written) {
                                  if (ownNote && m_shownNote == id)
@@ -578,11 +577,9 @@ void NotesWidgetViewModel::save(const QString& id, bool ownNote)
 
 void NotesWidgetViewModel::updateSaveFailed()
 {
-    const KeptNotes& kept = KeptNotes::shared();
-    m_asked.removeIf([&kept](const QString& id) { return !kept.find(id); });
-    const bool failed =
-        (m_shownNote && kept.failed(*m_shownNote)) ||
-        std::ranges::any_of(m_asked, [&kept](const QString& id) { return kept.failed(id); });
+    // Only the note shown: one typed into before and left unwritten is the store's notice's to
+    // tell, and is shown again when the view comes back to it.
+    const bool failed = m_shownNote && KeptNotes::shared().failed(*m_shownNote);
     // A migrated note that cannot be written yet shows the same.
     setSaveFailed(failed || (m_widget && m_widget->noteStoreFailed()));
 }
@@ -731,34 +728,9 @@ void NotesWidgetViewModel::neighboursRead(const QString& deleted, std::optional<
         next = others[i].id;
     else if (i > 0)
         next = others[i - 1].id;
-    if (!next) {
-        setLoading(false);
-        m_widget->setId(NotesWidget::freshIdentifier());
-        return;
-    }
-    const quint64 read = ++m_read;
-    NotesWidget::loadNoteLater(*next, this,
-                               [this, read, next = *next](const NotesWidget::LoadedNote& note) {
-                                   if (read == m_read)
-                                       neighbourRead(next, note);
-                               });
-}
-
-void NotesWidgetViewModel::neighbourRead(const QString& next, const NotesWidget::LoadedNote& note)
-{
-    setLoading(false);
-    if (!note.text) {
-        Sherlog::error(QStringLiteral("Notes problem 2"), QStringLiteral("Brannox/NotesWidgetView"),
-                       QStringLiteral("body"), __LINE__);
-        return;
-    }
-    m_shownNote = next;
-    m_shownCreated = note.header->creationDate;
-    const AttributedText text = *shownText(next, note.text);
-    put(text);
-    setShowHint(text.string().isEmpty());
-    m_widget->setId(next);
-    updateSaveFailed();
+    // The widget moves on now, so the list stored from here on (a quit a moment later too)
+    // names the note the view goes on to; its text comes as another note chosen does.
+    m_widget->setId(next.value_or(NotesWidget::freshIdentifier()));
 }
 
 } // namespace Brannox

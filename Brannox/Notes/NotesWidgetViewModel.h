@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
-#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -78,8 +77,8 @@ private:
 /// shows a note shows the text kept for it, not the older one on disk, and a save of older
 /// typing never replaces a newer text kept. A kept text that cannot be written is tried again
 /// every 10 s (also once its views have gone), when a view goes and at quit; meanwhile the views
-/// that show or wrote the note hold `saveFailed` and the store's notice (`StorageNotice`) keeps
-/// it as unsaved.
+/// that show the note hold `saveFailed` and the store's notice (`StorageNotice`) keeps it as
+/// unsaved.
 ///
 /// Notes are read and saved off the UI thread (`NotesWidget::loadNoteLater`, `saveLater`):
 /// until the note is in, `loading` holds, the view takes no input and an edit saves nothing.
@@ -184,7 +183,6 @@ private:
                        const NotesWidget::LoadedNote& note);
     void neighboursRead(const QString& deleted, std::optional<double> created,
                         const QList<FileHeader>& headers);
-    void neighbourRead(const QString& next, const NotesWidget::LoadedNote& note);
 
     QPointer<NotesWidget> m_widget;
     QPointer<RichTextContext> m_context;
@@ -210,8 +208,6 @@ private:
     // The first edit the waiting save holds: steady typing is written at least every
     // `saveMaxWait` from it.
     std::optional<Clock::SteadyTime> m_typingSince;
-    // The notes this view asked to write whose text is still kept.
-    QSet<QString> m_asked;
     bool m_showHint = true;
     // This view's save is being written.
     bool m_saving = false;

@@ -8,13 +8,19 @@ LaunchAtLogin::~LaunchAtLogin() = default;
 
 void LaunchAtLogin::toggle(bool enabled)
 {
-    const auto result = setEnabled(enabled);
-    if (!result) {
-        Brannox::Sherlog::warning(
-            QStringLiteral("Could not change launching at login: %1").arg(result.error()));
-        Q_EMIT failed(result.error());
-    }
-    Q_EMIT enabledChanged();
+    changeLater(enabled, [this](const std::expected<void, QString>& result) {
+        if (!result) {
+            Brannox::Sherlog::warning(
+                QStringLiteral("Could not change launching at login: %1").arg(result.error()));
+            Q_EMIT failed(result.error());
+        }
+        Q_EMIT enabledChanged();
+    });
+}
+
+void LaunchAtLogin::changeLater(bool enabled, ChangeDone done)
+{
+    done(setEnabled(enabled));
 }
 
 } // namespace Tirvelle

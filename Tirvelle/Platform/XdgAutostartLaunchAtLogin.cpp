@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace Tirvelle {
 namespace {
@@ -51,25 +53,43 @@ bool XdgAutostartLaunchAtLogin::isEnabled() const
 std::expected<void, QString> XdgAutostartLaunchAtLogin::setEnabled(bool enabled)
 {
     const bool wasEnabled = isEnabled();
+    auto result = apply(enabled, m_folder, filePath(), m_executable);
+    if (result && wasEnabled != isEnabled())
+        Q_EMIT enabledChanged();
+    return result;
+}
+
+void XdgAutostartLaunchAtLogin::changeLater(bool enabled, ChangeDone done)
+{
+    // The write syncs the file and its folder: never on the UI thread.
+    auto* watcher = new QFutureWatcher<std::expected<void, QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&XdgAutostartLaunchAtLogin::apply, enabled, m_folder,
+                                         filePath(), m_executable));
+}
+
+std::expected<void, QString> XdgAutostartLaunchAtLogin::apply(bool enabled, const QString& folder,
+                                                              const QString& path,
+                                                              const QString& executable)
+{
     if (enabled) {
-        const auto text = entry(m_executable);
+        const auto text = entry(executable);
         if (!text)
             return std::unexpected(text.error());
-        if (!QDir().mkpath(m_folder))
-            return std::unexpected(QStringLiteral("Cannot create the folder %1").arg(m_folder));
-        if (auto written = Brannox::SafeFile::write(filePath(), *text); !written) {
+        if (!QDir().mkpath(folder))
+            return std::unexpected(QStringLiteral("Cannot create the folder %1").arg(folder));
+        if (auto written = Brannox::SafeFile::write(path, *text); !written)
             return std::unexpected(
-                QStringLiteral("Cannot write %1: %2").arg(filePath(), written.error()));
-        }
-    } else {
-        QFile file(filePath());
-        if (file.exists() && !file.remove()) {
-            return std::unexpected(
-                QStringLiteral("Cannot remove %1: %2").arg(filePath(), file.errorString()));
-        }
+                QStringLiteral("Cannot write %1: %2").arg(path, written.error()));
+        return {};
     }
-    if (wasEnabled != isEnabled())
-        Q_EMIT enabledChanged();
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        return std::unexpected(
+            QStringLiteral("Cannot remove %1: %2").arg(path, file.errorString()));
     return {};
 }
 

@@ -19,6 +19,8 @@ public:
                                        QObject* parent = nullptr);
 
     bool isEnabled() const override;
+    /// Writes (and syncs) or removes the entry on the calling thread: the toggle's own changes
+    /// go through `changeLater`, off the UI thread.
     std::expected<void, QString> setEnabled(bool enabled) override;
 
     QString filePath() const;
@@ -30,7 +32,14 @@ public:
     /// The whole desktop entry.
     static std::expected<QByteArray, QString> entry(const QString& program);
 
+protected:
+    void changeLater(bool enabled, ChangeDone done) override;
+
 private:
+    /// The entry written or removed; callable on any thread.
+    static std::expected<void, QString> apply(bool enabled, const QString& folder,
+                                              const QString& path, const QString& executable);
+
     QString m_folder;
     QString m_executable;
 };

@@ -8,7 +8,9 @@ told how many and where the damaged file is kept."""
 import html
 import json
 import os
+import plistlib
 import signal
+import struct
 import subprocess
 import time
 import unittest
@@ -39,7 +41,51 @@ def fill(folder):
 # its header, the first note's row and, with one note listed, the "New note" row.
 NOTE_CARD = (10 + 12 + 150, 12 + 20)
 FIRST_NOTE_ROW = (10 + 8 + 100, 44 + 21)
+SECOND_NOTE_ROW = (10 + 8 + 100, 44 + 43 + 21)
 NEW_NOTE_ROW = (10 + 8 + 100, 44 + 43 + 16)
+
+
+# On the note list: the first row's "…" button, at the row's right end; in the small menu it
+# opens, the "Delete" line under "Export".
+FIRST_NOTE_MENU = (300, 44 + 18)
+DELETE_ITEM = (35, 46)
+OTHER_NOTE_ID = "7D1C3E0A-5B2F-4C6D-8E9F-0A1B2C3D4E5F"
+# A preloaded slow disk (tests/Support/slow_io_shim.cpp).
+SLOW_IO_SHIM = kit.BUILD_DIR / "tests" / "libSlowIoShim.so"
+
+
+def note_copy(data, title, later):
+    """Another note made of a note file's records: `title` as its title and whole text (as long
+    as the old text, so the archive's attribute runs still fit), created `later` seconds after."""
+    out, at = b"", 0
+    while at < len(data):
+        tag, length = struct.unpack_from("<qq", data, at)
+        value = data[at + 16:at + 16 + length]
+        at += 16 + length
+        if tag == 1:
+            value = title.encode()
+        elif tag == 3:
+            value = struct.pack("<d", struct.unpack("<d", value)[0] + later)
+        elif tag == 2:
+            plist = plistlib.loads(value)
+            objects = plist["$objects"]
+            string = objects[plist["$top"]["$0"].data]["NSString"].data
+            if isinstance(objects[string], str):
+                objects[string] = title
+            else:
+                objects[objects[string]["NS.string"].data] = title
+            value = plistlib.dumps(plist, fmt=plistlib.FMT_BINARY)
+        out += struct.pack("<qq", tag, len(value)) + value
+    return out
+
+
+def red_spot(data, width):
+    """The middle of the strong red in a picture `width` wide, or None."""
+    spots = [(i // 3 % width, i // 3 // width) for i in range(0, len(data) - 2, 3)
+             if data[i] > 200 and data[i + 1] < 100 and data[i + 2] < 100]
+    if not spots:
+        return None
+    return (sum(x for x, _ in spots) // len(spots), sum(y for _, y in spots) // len(spots))
 
 
 def red_pixels(data):
@@ -122,6 +168,38 @@ class FullDiskTest(unittest.TestCase):
         self.assertTrue(kit.focused(window), "the note did not take the keyboard")
         return app, (x, y, w, h)
 
+    def open_note_list(self, x, y, w, h):
+        """Opens the widget's options with a right click and their note list with a click on the
+        "Note" card; the popover's left, top and width once the list is drawn."""
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
+        popover = kit.wait_for(options_popovers, timeout=10)
+        self.assertTrue(popover, "no options popover was shown")
+        self.assertTrue(kit.drawn(popover[0]), "the options popover was not drawn")
+        px, py, pw, _ = kit.window_geometry(popover[0])
+        card = kit.screen_pixels(px, py, pw, 200)
+        kit.run("xdotool", "mousemove", str(px + NOTE_CARD[0]), str(py + NOTE_CARD[1]),
+                "click", "1")
+        self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(px, py, pw, 200) != card,
+                                     timeout=10), "the note list did not open")
+        kit.wait_still(lambda: kit.screen_pixels(px, py, pw, 200))
+        return px, py, pw
+
+    def type_a_second_note_then_fill_the_disk(self):
+        """Starts in the note, types "Alpha" into it and makes a second, saved note "Bravo"
+        created a minute later; then fills the disk and types into the first, which shows "Not
+        saved". The app, the widget's geometry and the second note's identifier."""
+        app, (x, y, w, h) = self.start_in_the_note()
+        kit.run("xdotool", "type", "--delay", "40", "Alpha")
+        self.assertTrue(kit.wait_for(lambda: self.note() == ("Alpha", "Alpha"), timeout=10),
+                        self.note())
+        path = next((self.disk / "data").glob("**/Notes/" + NOTE_ID))
+        path.with_name(OTHER_NOTE_ID).write_bytes(note_copy(path.read_bytes(), "Bravo", 60))
+        fill(str(self.disk))
+        kit.run("xdotool", "type", "--delay", "40", " one")
+        self.assertTrue(kit.wait_for(lambda: red_pixels(kit.screen_pixels(x, y, w, h)) > 20,
+                                     timeout=10), "no \"Not saved\" on the note")
+        return app, (x, y, w, h)
+
     def test_typing_and_hiding_on_a_full_disk_keep_every_file_whole_and_tell(self):
         app, (x, y, w, h) = self.start_in_the_note()
         kit.run("xdotool", "type", "--delay", "40", "Shopping")
@@ -195,17 +273,7 @@ class FullDiskTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: red_pixels(kit.screen_pixels(x, y, w, h)) > 20,
                                      timeout=10), "no \"Not saved\" on the note")
 
-        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-        popover = kit.wait_for(options_popovers, timeout=10)
-        self.assertTrue(popover, "no options popover was shown")
-        self.assertTrue(kit.drawn(popover[0]), "the options popover was not drawn")
-        px, py, _, _ = kit.window_geometry(popover[0])
-        list_before = kit.screen_pixels(px, py, 300, 200)
-        kit.run("xdotool", "mousemove", str(px + NOTE_CARD[0]), str(py + NOTE_CARD[1]),
-                "click", "1")
-        self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(px, py, 300, 200) != list_before,
-                                     timeout=10), "the note list did not open")
-        kit.wait_still(lambda: kit.screen_pixels(px, py, 300, 200))
+        px, py, _ = self.open_note_list(x, y, w, h)
         editor_before = kit.screen_pixels(x, y, w, h)
         kit.run("xdotool", "mousemove", str(px + NEW_NOTE_ROW[0]), str(py + NEW_NOTE_ROW[1]),
                 "click", "1")
@@ -229,6 +297,74 @@ class FullDiskTest(unittest.TestCase):
         app.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=15), 0)
         self.assertEqual(self.note(), typed)
+
+    def test_not_saved_shows_only_on_the_note_left_unwritten(self):
+        # The widget switched, through its note list, from the note typed on the full disk to
+        # a saved one shows no mark there; back on the unwritten note, the mark is back.
+        app, (x, y, w, h) = self.type_a_second_note_then_fill_the_disk()
+        px, py, _ = self.open_note_list(x, y, w, h)
+        for row, marked in ((SECOND_NOTE_ROW, False), (FIRST_NOTE_ROW, True)):
+            shown = kit.screen_pixels(x, y, w, h)
+            kit.run("xdotool", "mousemove", str(px + row[0]), str(py + row[1]), "click", "1")
+            self.assertTrue(kit.wait_for(lambda: kit.screen_pixels(x, y, w, h) != shown,
+                                         timeout=10), "the widget did not switch notes")
+            if marked:
+                self.assertTrue(kit.wait_for(lambda: red_pixels(kit.screen_pixels(x, y, w, h))
+                                             > 20, timeout=10), "no \"Not saved\" on the note")
+            else:
+                drawn = kit.wait_still(lambda: kit.screen_pixels(x, y, w, h))
+                self.assertEqual(red_pixels(drawn), 0, "\"Not saved\" on a saved note")
+        app.send_signal(signal.SIGTERM)
+        output, _ = app.communicate(timeout=30)
+        # Still full: the typed text is told as not saved, and the saved note is untouched.
+        self.assertEqual(app.returncode, 1, output[-2000:])
+        self.assertEqual(self.note(), ("Alpha", "Alpha"))
+
+    def test_a_note_deleted_while_its_write_is_held_moves_the_widget_on_and_the_quit_is_clean(self):
+        # The note typed on a full disk is tried again once there is room; that write is held
+        # (a slow disk) while the user deletes the note from the widget's options and quits at
+        # once. The widget is stored on the next note, which it moves on to, and the quit
+        # ends with its own status, never a signal.
+        gate, held = self.sandbox.root / "gate", self.sandbox.root / "held"
+        self.sandbox.env.update(LD_PRELOAD=str(SLOW_IO_SHIM), SLOW_IO_MATCH=NOTE_ID,
+                                SLOW_IO_CALLS="rename", SLOW_IO_GATE=str(gate),
+                                SLOW_IO_HELD=str(held))
+        app, (x, y, w, h) = self.type_a_second_note_then_fill_the_disk()
+        # Options › Note › "…" › Delete: the question is asked.
+        px, py, pw = self.open_note_list(x, y, w, h)
+        windows = set(kit.app_windows(app.pid))
+        kit.run("xdotool", "mousemove", str(px + FIRST_NOTE_MENU[0]),
+                str(py + FIRST_NOTE_MENU[1]), "click", "1")
+        menu = kit.wait_for(lambda: [wid for wid in set(kit.app_windows(app.pid)) - windows
+                                     if kit.drawn(hex(int(wid)))], timeout=10)
+        self.assertTrue(menu, "the note's menu did not open")
+        mx, my, _, _ = kit.window_geometry(hex(int(menu[0])))
+        kit.run("xdotool", "mousemove", str(mx + DELETE_ITEM[0]), str(my + DELETE_ITEM[1]),
+                "click", "1")
+        confirm = kit.wait_for(lambda: red_spot(kit.screen_pixels(px, py, pw, 400), pw),
+                               timeout=10)
+        self.assertTrue(confirm, "\"Delete note?\" was not asked")
+
+        # Room again: the next try of the note is held at its rename.
+        gate.touch()
+        os.remove(self.disk / "junk")
+        self.assertTrue(kit.wait_for(held.exists, timeout=20), "the note was not tried again")
+        kit.run("xdotool", "mousemove", str(px + confirm[0]), str(py + confirm[1]), "click", "1")
+        self.assertTrue(kit.wait_for(lambda: not red_spot(kit.screen_pixels(px, py, pw, 400),
+                                                          pw), timeout=10),
+                        "the deletion was not taken")
+        app.send_signal(signal.SIGTERM)
+        # The disk lets the write go once the quit is under way: as long as the write, the
+        # note's successor is still being read.
+        settings = self.settings_file().stat().st_mtime_ns
+        kit.wait_for(lambda: self.settings_file().stat().st_mtime_ns != settings, timeout=3)
+        gate.unlink()
+        output, _ = app.communicate(timeout=30)
+        self.assertEqual(app.returncode, 0, output[-3000:])
+        self.assertIsNone(self.note(), "the deleted note came back")
+        stored = json.loads(json.loads(self.settings_file().read_text())["values"]
+                            ["kUserdefaultsWidgets"]["value"])
+        self.assertEqual(stored[0].get("id"), OTHER_NOTE_ID)
 
     def test_a_save_that_fails_at_quit_is_told_and_the_exit_fails(self):
         # What the quit itself writes: the widget list of a widget added a moment before (its

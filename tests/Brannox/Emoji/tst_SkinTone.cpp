@@ -310,7 +310,7 @@ private Q_SLOTS:
         };
 
         SkinTones::forgetToneAnswers();
-        SkinTones::prepareToneAnswers(symbols, path);
+        SkinTones::prepareToneAnswers(symbols, path).waitForFinished();
         const QSet<QString> toned = tonedInUnicode(testSequences());
         QStringList differences;
         for (const QString& symbol : symbols) {
@@ -349,7 +349,7 @@ private Q_SLOTS:
                                           QByteArray(2 << 20, ' ')}) {
             write(foreign);
             SkinTones::forgetToneAnswers();
-            SkinTones::prepareToneAnswers(symbols, path);
+            SkinTones::prepareToneAnswers(symbols, path).waitForFinished();
             QVERIFY(SkinTones::acceptsSkinTone(thumbsUp));
             QVERIFY(accepting().contains(thumbsUp));
         }

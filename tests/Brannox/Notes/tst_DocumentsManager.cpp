@@ -4,6 +4,7 @@
 #include "Brannox/Foundation/UserDefault.h"
 #include "Brannox/Notes/DocumentsManager.h"
 #include "Brannox/Notes/NotesChangeStream.h"
+#include "tests/Brannox/Notes/HeldDiskWrite.h"
 #include "tests/Brannox/Notes/ReadingThreadHold.h"
 #include "tests/Brannox/Notes/SpecialNoteFiles.h"
 #include "tests/Support/FullFilesystem.h"
@@ -301,6 +302,87 @@ private Q_SLOTS:
         if (stored)
             QCOMPARE(DocumentsManager::load(first)->content, "new");
         DocumentsManager::remove(first);
+    }
+
+    // On a slow disk (the write of a note held at its sync, as a busy, removable or network disk
+    // holds it) nothing the UI thread asks of the store waits for that write: each call returns
+    // while the write is still held, and what it asked is done once the write has ended.
+    void nothingTheUiThreadAsksWaitsForAWrite_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::newRow("a save of another note") << "save";
+        QTest::newRow("the count of deletions") << "count";
+        QTest::newRow("a deletion of the note being written") << "delete written";
+        QTest::newRow("a deletion of another note") << "delete other";
+    }
+    void nothingTheUiThreadAsksWaitsForAWrite()
+    {
+        QFETCH(QString, ask);
+        QVERIFY2(Tirvelle::Test::HeldDiskWrite::preloaded(), "the slow disk is not preloaded");
+        QVERIFY(DocumentsManager::save("old", first, "First"));
+        QVERIFY(DocumentsManager::save("other", second, "Second"));
+        const quint64 removals = DocumentsManager::removals();
+        std::optional<std::expected<FileHeader, QString>> written;
+        const auto ignore = [](const std::expected<FileHeader, QString>&) {};
+        {
+            // The folder: a save's temporary file may have no name of its own.
+            Tirvelle::Test::HeldDiskWrite disk(localNotes() + u'/', "sync");
+            DocumentsManager::saveLater(
+                "new", first, "First", this, nullptr, this,
+                [&written](const std::expected<FileHeader, QString>& saved) { written = saved; });
+            QVERIFY(disk.waitUntilHeld());
+            if (ask == "save")
+                DocumentsManager::saveLater("next", second, "Second", this, nullptr, this, ignore);
+            else if (ask == "count")
+                QCOMPARE(DocumentsManager::removals(), removals);
+            else
+                DocumentsManager::remove(ask == "delete written" ? first : second);
+            QVERIFY2(disk.stillHeld(), "the UI thread waited for the write");
+            QVERIFY(!written);
+        }
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QVERIFY(written && *written);
+        if (ask == "delete written") {
+            QVERIFY(!QFile::exists(localNotes() + u'/' + first));
+        } else {
+            QCOMPARE(DocumentsManager::load(first)->content, "new");
+            QCOMPARE(DocumentsManager::load(second).has_value(), ask != "delete other");
+        }
+        if (ask == "save")
+            QCOMPARE(DocumentsManager::load(second)->content, "next");
+    }
+
+    // A save of a note found only in the local folder moves it into the chosen synced folder: a
+    // deletion made while that write is held (at its sync, or at the rename that makes the
+    // synced copy) leaves no copy anywhere once the write has ended.
+    void aDeletionDuringAMoveLeavesNoCopy_data()
+    {
+        QTest::addColumn<QByteArray>("heldAt");
+        QTest::newRow("held at the sync") << QByteArray("sync");
+        QTest::newRow("held at the rename") << QByteArray("rename");
+    }
+    void aDeletionDuringAMoveLeavesNoCopy()
+    {
+        QFETCH(QByteArray, heldAt);
+        QVERIFY2(Tirvelle::Test::HeldDiskWrite::preloaded(), "the slow disk is not preloaded");
+        QVERIFY(DocumentsManager::save("local", first, "T"));
+        chooseSyncedFolder(m_synced->path());
+        ChangeLog log;
+        {
+            Tirvelle::Test::HeldDiskWrite disk(syncedNotes() + u'/', heldAt);
+            DocumentsManager::saveLater("moved", first, "T", this, nullptr, this,
+                                        [](const std::expected<FileHeader, QString>&) {});
+            QVERIFY(disk.waitUntilHeld());
+            QVERIFY2(disk.held().startsWith(heldAt), disk.held().constData());
+            DocumentsManager::remove(first);
+            QVERIFY2(disk.stillHeld(), "the deletion waited for the write");
+        }
+        QVERIFY(Tirvelle::Test::readingThreadDone());
+        QVERIFY(!QFile::exists(localNotes() + u'/' + first));
+        QVERIFY(!QFile::exists(syncedNotes() + u'/' + first));
+        QVERIFY(!DocumentsManager::load(first));
+        QCOMPARE(log.changes.last(),
+                 (NoteChange{first, NoteChange::Type::remove, nullptr, nullptr}));
     }
 
     // On a full file system (a real tmpfs as the synced folder) a save fails, says why, and

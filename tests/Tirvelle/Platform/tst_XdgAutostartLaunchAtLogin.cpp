@@ -1,5 +1,6 @@
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
 
+#include "tests/Brannox/Notes/HeldDiskWrite.h"
 #include "tests/Support/TestMain.h"
 
 #include <QProcess>
@@ -133,8 +134,31 @@ private Q_SLOTS:
         QVERIFY(!service.setEnabled(true));
         QVERIFY(!QFile::exists(service.filePath()));
         service.toggle(true);
-        QCOMPARE(failed.count(), 1);
+        QTRY_COMPARE(failed.count(), 1);
         QCOMPARE(changed.count(), 1); // the toggle is told to show the real state again
+    }
+
+    // On a slow disk the toggle returns while the entry's sync is still held; it shows the
+    // outcome once the write has ended.
+    void aToggleNeverWaitsForTheWrite()
+    {
+        QVERIFY2(Tirvelle::Test::HeldDiskWrite::preloaded(), "the slow disk is not preloaded");
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("autostart"));
+        XdgAutostartLaunchAtLogin service(folder, QStringLiteral("/usr/bin/tirvelle"));
+        QSignalSpy changed(&service, &LaunchAtLogin::enabledChanged);
+        QSignalSpy failed(&service, &LaunchAtLogin::failed);
+        {
+            Tirvelle::Test::HeldDiskWrite disk(folder, "sync");
+            service.toggle(true);
+            QVERIFY2(disk.stillHeld(), "the UI thread waited for the write");
+            QVERIFY(disk.waitUntilHeld());
+            QCOMPARE(changed.count(), 0);
+        }
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(service.isEnabled());
+        QVERIFY(readByGLib(service.filePath()));
     }
 
     // The entry is checked by the freedesktop validator, and launched by GLib's own desktop
