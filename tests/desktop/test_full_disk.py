@@ -498,27 +498,35 @@ class DamagedSettingsTest(unittest.TestCase):
                 for start in ("first start", "next start"):
                     calls_before = len(notify_calls())
                     app = self.sandbox.start()
-                    news = lambda: notify_calls()[calls_before:]
-                    if start == "first start":
-                        told = kit.wait_for(lambda: "back to their defaults: " in news() and
-                                            "screenGridStyle" in news(), timeout=30)
-                        self.assertTrue(told, news())
-                        if is_damaged:
-                            self.assertIn(str(copy), news())
-                            self.assertEqual(copy.read_bytes(), damaged)
-                    xs = kit.wait_for(lambda: kit.wait_still(lefts, timeout=10), timeout=30)
-                    self.assertTrue(xs, (start, widget_titles()))
-                    self.assertEqual([round(x - xs[0]) for x in xs],
-                                     [round(x - origins[0][0]) for x, _ in origins], start)
-                    app.send_signal(signal.SIGTERM)
-                    self.assertEqual(app.wait(timeout=15), 0)
-                    kit.wait_for(lambda: not widget_titles(), timeout=10)
-                    stored = json.loads(json.loads(path.read_text())["values"]
-                                        ["kUserdefaultsWidgets"]["value"])
-                    for widget, (x, y) in zip(stored, origins):
-                        origin = widget["positions"][0]["origin"]
-                        self.assertAlmostEqual(origin["x"], x, places=3, msg=start)
-                        self.assertAlmostEqual(origin["y"], y, places=3, msg=start)
+                    try:
+                        news = lambda: notify_calls()[calls_before:]
+                        if start == "first start":
+                            told = kit.wait_for(lambda: "back to their defaults: " in news() and
+                                                "screenGridStyle" in news(), timeout=30)
+                            self.assertTrue(told, news())
+                            if is_damaged:
+                                self.assertIn(str(copy), news())
+                                self.assertEqual(copy.read_bytes(), damaged)
+                        xs = kit.wait_for(lambda: kit.wait_still(lefts, timeout=10), timeout=30)
+                        self.assertTrue(xs, (start, widget_titles()))
+                        self.assertEqual([round(x - xs[0]) for x in xs],
+                                         [round(x - origins[0][0]) for x, _ in origins], start)
+                        app.send_signal(signal.SIGTERM)
+                        self.assertEqual(app.wait(timeout=15), 0)
+                        kit.wait_for(lambda: not widget_titles(), timeout=10)
+                        stored = json.loads(json.loads(path.read_text())["values"]
+                                            ["kUserdefaultsWidgets"]["value"])
+                        for widget, (x, y) in zip(stored, origins):
+                            origin = widget["positions"][0]["origin"]
+                            self.assertAlmostEqual(origin["x"], x, places=3, msg=start)
+                            self.assertAlmostEqual(origin["y"], y, places=3, msg=start)
+                    except BaseException:
+                        # A failed row leaves no app in the next one's way.
+                        app.kill()
+                        app.wait(timeout=15)
+                        kit.wait_for(lambda: not widget_titles(), timeout=10)
+                        raise
+
 
 if __name__ == "__main__":
     unittest.main()

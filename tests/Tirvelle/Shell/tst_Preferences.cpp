@@ -321,6 +321,8 @@ private Q_SLOTS:
                 Preferences preferences(m_launchAtLogin);
                 during(preferences, fileStore);
             }
+            // As every start saves its widgets.
+            fileStore.setObject("kUserdefaultsWidgets", QStringLiteral(R"([{"type":"clock"}])"));
             QVERIFY(fileStore.flush());
             UserDefaults::setStandard(m_store.get());
         };
