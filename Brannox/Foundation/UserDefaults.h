@@ -186,8 +186,8 @@ private:
     };
     /// Hands the document to the writing thread when there are changes; returns at once.
     void writeSoon();
-    /// The job number of the document handed over; none when nothing was, false when the
-    /// file was unreadable at load (told at once).
+    /// The job number of the document handed over; none when nothing was. A file that was
+    /// unreadable at load is never written over: refused is set and it is told at once.
     std::optional<quint64> handOver(bool* refused);
     void waitForWrites();
     void writerLoop();
@@ -207,7 +207,7 @@ private:
     QString m_damagedCopy;
     QHash<QString, QString> m_damagedTexts;
     Damage m_damage;
-    /// Keys asked for that the damage cost, in the order asked.
+    /// Keys named as lost: asked for while the damage had cost them, or not read.
     mutable QStringList m_lostAsked;
     /// Keys whose values their settings could not read, while they still hold them.
     mutable QSet<QString> m_notRead;
