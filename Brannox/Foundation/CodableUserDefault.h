@@ -12,8 +12,10 @@
 namespace Brannox {
 
 /// One setting kept as JSON data (JsonCoding) in a settings store, the standard one unless
-/// given. Data that does not decode reads as the default and stays in the store untouched; a
-/// value that cannot be encoded is not written (the old data stays). With Value =
+/// given. A stored value that is no such data, or data that does not decode (of another type,
+/// outside the type's set), reads as the default, stays in the store untouched and is told to
+/// the store as not read (`UserDefaults::valueNotRead`); a value that cannot be encoded is not
+/// written (the old data stays). With Value =
 /// std::optional<T>, writing none removes the key. The store must outlive the setting.
 template<typename Value>
 class CodableUserDefault
@@ -29,9 +31,11 @@ public:
     Value value() const
     {
         auto stored = m_container->codable<Value>(m_key);
-        if (!stored || !*stored)
-            return m_defaultValue;
-        return std::move(**stored);
+        if (stored && *stored)
+            return std::move(**stored);
+        if (!stored || m_container->contains(m_key))
+            m_container->valueNotRead(m_key);
+        return m_defaultValue;
     }
 
     void setValue(const Value& value)

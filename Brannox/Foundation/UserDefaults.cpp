@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Brannox {
@@ -244,6 +245,13 @@ UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
 UserDefaults::~UserDefaults()
 {
     flush();
+    {
+        std::lock_guard lock(m_writeMutex);
+        m_stopWriting = true;
+    }
+    m_writeChanged.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
     UserDefaults* self = this;
     g_standard.compare_exchange_strong(self, nullptr);
 }
@@ -370,6 +378,7 @@ bool UserDefaults::setObject(const QString& key, const QVariant& value)
     {
         std::lock_guard lock(m_mutex);
         m_values.insert(key, *normal);
+        m_notRead.remove(key);
         m_dirty = true;
     }
     scheduleFlush();
@@ -380,6 +389,7 @@ void UserDefaults::removeObject(const QString& key)
 {
     {
         std::lock_guard lock(m_mutex);
+        m_notRead.remove(key);
         if (m_values.remove(key) == 0)
             return;
         m_dirty = true;
@@ -414,18 +424,24 @@ void UserDefaults::scheduleFlush()
             return;
         m_flushScheduled = true;
     }
-    // Every change of this event-loop turn lands in the one write at its end.
-    QMetaObject::invokeMethod(this, &UserDefaults::flush, Qt::QueuedConnection);
+    // Every change of this event-loop turn lands in the one write after it.
+    QMetaObject::invokeMethod(this, &UserDefaults::writeSoon, Qt::QueuedConnection);
 }
 
-bool UserDefaults::flush()
+void UserDefaults::writeSoon()
+{
+    bool refused = false;
+    (void)handOver(&refused);
+}
+
+std::optional<quint64> UserDefaults::handOver(bool* refused)
 {
     QVariantMap snapshot;
     {
         std::lock_guard lock(m_mutex);
         m_flushScheduled = false;
         if (!m_dirty || m_filePath.isEmpty())
-            return true;
+            return std::nullopt;
         if (!m_unreadable) {
             snapshot = m_values;
             m_dirty = false;
@@ -440,54 +456,137 @@ bool UserDefaults::flush()
             whatIsSaved(), why,
             QCoreApplication::translate("UserDefaults",
                                         "Tirvelle tries again at the next change."));
-        return false;
+        *refused = true;
+        return std::nullopt;
     }
-    const QByteArray json = encodeDocument(snapshot);
-    // Changes that came back to what the file holds (a value set again, one added and taken
-    // out) leave nothing to write, and nothing to fail.
-    if (std::lock_guard lock(m_mutex); json == m_fileContent) {
-        StorageNotice::shared().saved(whatIsSaved());
-        return true;
-    }
+    QByteArray json = encodeDocument(snapshot);
+    std::lock_guard lock(m_writeMutex);
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { writerLoop(); });
+    // A document still waiting is older than this one: only the newest is written.
+    m_queued.emplace(++m_handedOver, std::move(json));
+    m_writeChanged.notify_all();
+    return m_handedOver;
+}
 
-    auto failed = [this](const QString& why) {
-        Sherlog::error(QStringLiteral("Could not save settings: %1").arg(why));
+void UserDefaults::waitForWrites()
+{
+    std::unique_lock lock(m_writeMutex);
+    m_writeChanged.wait(lock, [this] { return m_done == m_handedOver; });
+}
+
+bool UserDefaults::flush()
+{
+    // What is under way first: a write that failed is handed over again below.
+    waitForWrites();
+    Outcome last;
+    {
+        std::lock_guard lock(m_writeMutex);
+        last = m_lastOutcome;
+    }
+    (void)tell(last);
+    bool refused = false;
+    if (!handOver(&refused))
+        return !refused;
+    waitForWrites();
+    {
+        std::lock_guard lock(m_writeMutex);
+        last = m_lastOutcome;
+    }
+    return tell(last);
+}
+
+void UserDefaults::writerLoop()
+{
+    for (;;) {
+        std::pair<quint64, QByteArray> job;
         {
-            std::lock_guard lock(m_mutex);
-            m_dirty = true;
+            std::unique_lock lock(m_writeMutex);
+            m_writeChanged.wait(lock, [this] { return m_queued || m_stopWriting; });
+            if (!m_queued)
+                return;
+            job = std::move(*m_queued);
+            m_queued.reset();
         }
-        Q_EMIT saveFailed(why);
-        StorageNotice::shared().saveFailed(whatIsSaved(), why, whatHappensNow());
-        // Still waiting: the end of the process tells it when no later save has written it.
-        StorageNotice::shared().stillUnsaved(whatIsSaved(), whatIsSaved(), why);
-        retryLater();
-        return false;
-    };
+        const Outcome outcome = write(job.first, job.second);
+        {
+            std::lock_guard lock(m_writeMutex);
+            m_lastOutcome = outcome;
+            m_done = job.first;
+            // Posted under the lock: the store's end waits for it before the thread goes.
+            QMetaObject::invokeMethod(
+                this, [this, outcome] { (void)tell(outcome); }, Qt::QueuedConnection);
+        }
+        m_writeChanged.notify_all();
+    }
+}
+
+std::optional<UserDefaults::FileStamp> UserDefaults::stampOf(const QString& path, int descriptor)
+{
+    struct stat status = {};
+    const int result = descriptor >= 0 ? ::fstat(descriptor, &status)
+                                       : ::stat(QFile::encodeName(path).constData(), &status);
+    if (result != 0)
+        return std::nullopt;
+    return FileStamp{qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
+                     qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                     qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
+}
+
+UserDefaults::Outcome UserDefaults::write(quint64 job, const QByteArray& json)
+{
+    // Changes that came back to what the file holds (a value set again, one added and taken
+    // out) leave nothing to write, and nothing to fail; but only while the file is still the
+    // one this store left: one removed or replaced since is written again.
+    if (json == m_fileContent && m_fileStamp && stampOf(m_filePath) == m_fileStamp)
+        return {job, Outcome::Kind::unchanged, {}};
     const QFileInfo info(m_filePath);
-    if (!QDir().mkpath(info.absolutePath()))
-        return failed(QStringLiteral("cannot create %1").arg(info.absolutePath()));
+    if (!QDir().mkpath(info.absolutePath())) {
+        return {job, Outcome::Kind::failed,
+                QStringLiteral("cannot create %1").arg(info.absolutePath())};
+    }
     if (auto saved =
             SafeFile::write(m_filePath, json, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         !saved)
-        return failed(saved.error());
+        return {job, Outcome::Kind::failed, saved.error()};
+    m_fileContent = json;
+    m_fileStamp = stampOf(m_filePath);
+    return {job, Outcome::Kind::written, {}};
+}
+
+bool UserDefaults::tell(const Outcome& outcome)
+{
+    if (outcome.job <= m_told)
+        return outcome.kind != Outcome::Kind::failed;
+    m_told = outcome.job;
+    if (outcome.kind != Outcome::Kind::failed) {
+        StorageNotice::shared().saved(whatIsSaved());
+        if (outcome.kind == Outcome::Kind::written)
+            Q_EMIT written();
+        return true;
+    }
+    Sherlog::error(QStringLiteral("Could not save settings: %1").arg(outcome.why));
     {
         std::lock_guard lock(m_mutex);
-        m_fileContent = json;
+        m_dirty = true;
     }
-    StorageNotice::shared().saved(whatIsSaved());
-    Q_EMIT written();
-    return true;
+    Q_EMIT saveFailed(outcome.why);
+    StorageNotice::shared().saveFailed(whatIsSaved(), outcome.why, whatHappensNow());
+    // Still waiting: the end of the process tells it when no later save has written it.
+    StorageNotice::shared().stillUnsaved(whatIsSaved(), whatIsSaved(), outcome.why);
+    retryLater();
+    return false;
 }
 
 void UserDefaults::retryLater()
 {
-    // The timer lives on the store's thread, as the writes do; one at a time.
+    // The timer lives on the store's thread, as the hand-overs do; one at a time.
     QMetaObject::invokeMethod(this, [this] {
         if (m_retry)
             return;
         m_retry = Clock::shared().startSingleShot(retryDelay, [this] {
             m_retry.reset();
-            flush();
+            writeSoon();
         });
     });
 }
@@ -508,6 +607,7 @@ void UserDefaults::load()
                            .arg(*m_unreadable));
         return;
     }
+    m_fileStamp = stampOf(m_filePath, file.handle());
     file.close();
     m_fileContent = json;
     QStringList unreadable;
@@ -535,6 +635,8 @@ void UserDefaults::load()
                            .arg(aside.value_or(QString()), unreadable.join(QStringLiteral(", "))));
     } else {
         m_values = salvage(json, &m_damagedTexts, &m_damage);
+        // A key read whole elsewhere in the file lost nothing.
+        m_damage.keys.removeIf([this](const QString& key) { return m_values.contains(key); });
         Sherlog::error(QStringLiteral("Settings file was damaged (%1); kept a copy at %2 and "
                                       "read %3 values from it")
                            .arg(values.error().text, aside.value_or(QString()))
@@ -669,6 +771,8 @@ bool UserDefaults::lostToDamage(const QString& key) const
 
 bool UserDefaults::lostToDamageLocked(const QString& key) const
 {
+    if (m_notRead.contains(key))
+        return true;
     if (!m_damaged || m_values.contains(key))
         return false;
     if (m_damage.keys.contains(key))
@@ -686,13 +790,28 @@ QStringList UserDefaults::lostKeys() const
     QSet<QString> keys = m_damage.keys;
     for (const QString& key : m_lostAsked)
         keys.insert(key);
-    QStringList lost;
-    for (const QString& key : std::as_const(keys)) {
-        if (!m_values.contains(key))
-            lost.append(key);
-    }
+    QStringList lost(keys.cbegin(), keys.cend());
     lost.sort();
     return lost;
+}
+
+void UserDefaults::valueNotRead(const QString& key) const
+{
+    bool newlyNamed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_values.contains(key) || m_notRead.contains(key))
+            return;
+        m_notRead.insert(key);
+        newlyNamed = !m_lostAsked.contains(key) && !m_damage.keys.contains(key);
+        if (newlyNamed)
+            m_lostAsked.append(key);
+    }
+    Sherlog::error(QStringLiteral("The setting \"%1\" holds a value it cannot read; it reads as "
+                                  "its default and the value is kept")
+                       .arg(key));
+    if (newlyNamed)
+        Q_EMIT const_cast<UserDefaults*>(this)->lostKeysChanged();
 }
 
 std::expected<void, QString> UserDefaults::checkWritable() const
@@ -731,19 +850,26 @@ QVariantMap UserDefaults::salvage(const QByteArray& json, QHash<QString, QString
     };
     const QList<QByteArray> lines = json.split('\n');
     bool ended = false;
+    // The line before was a whole value with no other after it (no comma) and its line ended:
+    // only the document's closing braces can have followed it.
+    bool lastValueEnded = false;
     for (qsizetype number = 0; number < lines.size(); ++number) {
         QByteArray line = lines[number].trimmed();
-        if (line.endsWith(','))
+        const bool moreFollowed = line.endsWith(',');
+        if (moreFollowed)
             line.chop(1);
+        const bool lastEnded = std::exchange(lastValueEnded, false);
         if (number == 0 && line.startsWith('{')) {
             // The document's head; anything more on its line is values that cannot be split.
             lostSince =
                 line != "{\"version\":" + QByteArray::number(kDocumentVersion) + ",\"values\":{";
             continue;
         }
-        if (line.isEmpty())
+        if (line.isEmpty()) {
+            lastValueEnded = lastEnded;
             continue;
-        if (line == "}}") {
+        }
+        if (line == "}}" || (line == "}" && lastEnded)) {
             ended = true;
             continue;
         }
@@ -780,9 +906,10 @@ QVariantMap UserDefaults::salvage(const QByteArray& json, QHash<QString, QString
         else
             damage->keys.insert(object.begin().key());
         lostUpTo(object.begin().key());
+        lastValueEnded = !moreFollowed && number + 1 < lines.size();
     }
-    // Cut: what followed the last line is gone.
-    lostSince = lostSince || !ended;
+    // Cut: what followed the last line is gone, unless that was only the closing braces.
+    lostSince = lostSince || (!ended && !lastValueEnded);
     lostUpTo(std::nullopt);
     return values;
 }

@@ -11,10 +11,12 @@
 #include <QVariant>
 
 #include <chrono>
+#include <condition_variable>
 #include <expected>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace Brannox {
 
@@ -26,11 +28,13 @@ class ClockTimer;
 /// QVariantMap) - so a flag never reads back as a number or text.
 ///
 /// A store made with a file path keeps the document as JSON in that file. Changes made in one
-/// event-loop turn are written once, at the end of the turn, atomically (`SafeFile`): a crash
-/// leaves the previous file whole. The store also writes when the application quits and when
-/// it is destroyed. A store made without a path lives in memory only (tests).
+/// event-loop turn are written once, after the turn, atomically (`SafeFile`): a crash leaves
+/// the previous file whole. The file is written on a thread of the store's own, so the thread
+/// that changes a value never waits for the disk; its outcome (written, saveFailed) comes back
+/// on the store's thread. The store also writes when the application quits and when it is
+/// destroyed (flush, which waits). A store made without a path lives in memory only (tests).
 ///
-/// Reads and writes may come from any thread; the file is written on the store's own thread.
+/// Reads and writes may come from any thread.
 class UserDefaults : public QObject
 {
     Q_OBJECT
@@ -103,19 +107,25 @@ public:
     std::optional<QString> damagedText(const QString& key) const;
     /// Whether the damage at load may have cost key its value: the store holds none, and the
     /// key was on a damaged line or sorts where the damage took lines whose keys are unknown
-    /// (a cut takes every key after the last line that reads; keys are written in order).
+    /// (a cut takes every key after the last line that reads; keys are written in order). Also
+    /// while key holds a value its setting could not read (`valueNotRead`).
     bool lostToDamage(const QString& key) const;
     /// The keys whose values the damage cost, as far as it is known: those named on a damaged
-    /// line and those asked for since load that `lostToDamage` holds for; sorted. A key stored
-    /// again since leaves it.
+    /// line, those asked for since load that `lostToDamage` held for, and those whose values
+    /// did not read; sorted. A key once named stays named, also once it is stored again.
     QStringList lostKeys() const;
+    /// Told by a setting that the value stored under key is not of its type or outside its
+    /// set: it reads as its default, and key counts as lost (`lostToDamage`, `lostKeys`) until
+    /// it is stored again. The value itself stays, for a build that can read it.
+    void valueNotRead(const QString& key) const;
     /// Whether the file's folder can be made and written; when not, the user is told why
     /// (`StorageNotice`), and the error says it.
     std::expected<void, QString> checkWritable() const;
-    /// Writes pending changes now. Returns false when the file could not be written (the
-    /// previous file stays whole, the error is logged and sent as saveFailed, and the write is
-    /// tried again `retryDelay` later on the shared `Clock`, and at every change, until it
-    /// works) or was not readable at load.
+    /// Writes pending changes now, and waits until every write asked for is done (the quit,
+    /// the end of the store). Returns false when the file could not be written (the previous
+    /// file stays whole, the error is logged and sent as saveFailed, and the write is tried
+    /// again `retryDelay` later on the shared `Clock`, and at every change, until it works) or
+    /// was not readable at load.
     bool flush();
     static constexpr std::chrono::seconds retryDelay{10};
 
@@ -156,6 +166,36 @@ private:
     void scheduleFlush();
     void retryLater();
 
+    /// A file as it was left: when it still is, it holds what this store last read or wrote.
+    struct FileStamp
+    {
+        qint64 device = 0, inode = 0, size = 0, modified = 0, changed = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> stampOf(const QString& path, int descriptor = -1);
+    struct Outcome
+    {
+        quint64 job = 0;
+        enum class Kind
+        {
+            written,
+            unchanged,
+            failed
+        } kind = Kind::unchanged;
+        QString why;
+    };
+    /// Hands the document to the writing thread when there are changes; returns at once.
+    void writeSoon();
+    /// The job number of the document handed over; none when nothing was. A file that was
+    /// unreadable at load is never written over: refused is set and it is told at once.
+    std::optional<quint64> handOver(bool* refused);
+    void waitForWrites();
+    void writerLoop();
+    /// On the writing thread.
+    Outcome write(quint64 job, const QByteArray& json);
+    /// On the store's thread; an outcome older than one already told is dropped.
+    bool tell(const Outcome& outcome);
+
     mutable std::mutex m_mutex;
     QVariantMap m_values;
     QString m_filePath;
@@ -167,11 +207,27 @@ private:
     QString m_damagedCopy;
     QHash<QString, QString> m_damagedTexts;
     Damage m_damage;
-    /// Keys asked for that the damage cost, in the order asked.
+    /// Keys named as lost: asked for while the damage had cost them, or not read.
     mutable QStringList m_lostAsked;
+    /// Keys whose values their settings could not read, while they still hold them.
+    mutable QSet<QString> m_notRead;
     std::unique_ptr<ClockTimer> m_retry;
-    /// What the file holds, as read or last written.
+
+    // The writing thread. m_writeMutex is never held across a write.
+    std::mutex m_writeMutex;
+    std::condition_variable m_writeChanged;
+    std::optional<std::pair<quint64, QByteArray>> m_queued;
+    quint64 m_handedOver = 0;
+    quint64 m_done = 0;
+    Outcome m_lastOutcome;
+    bool m_stopWriting = false;
+    std::thread m_writer;
+    /// On the store's thread: the newest outcome told.
+    quint64 m_told = 0;
+    /// Only the writing thread touches these once it runs: what the file holds, as read or
+    /// last written, and how it was left then.
     QByteArray m_fileContent;
+    std::optional<FileStamp> m_fileStamp;
 };
 
 } // namespace Brannox

@@ -37,6 +37,15 @@ struct Preferences::Table
                                                           AppIconPlacement::menu};
     UserDefault<bool> suppressHideIconsConfirmation{QStringLiteral("suppressHideIconsConfirmation"),
                                                     false};
+    // Set while the grid the stored places were laid on is unknown (damage took the grid
+    // style or the snapping switch, or the style stored does not read); gone once one is picked.
+    UserDefault<bool> gridUnknown{QStringLiteral("kUserdefaultsGridUnknown"), false};
+
+    bool gridLost() const
+    {
+        return screenGridStyle.container().lostToDamage(screenGridStyle.key()) ||
+               snapGrid.container().lostToDamage(snapGrid.key());
+    }
 
     QStringList keys() const
     {
@@ -45,7 +54,8 @@ struct Preferences::Table
                 snapGrid.key(),           theme.key(),
                 screenGridStyle.key(),    hoverFocus.key(),
                 pinWidgetsToScreen.key(), showHiddenWidgetsOnStart.key(),
-                appIconPlacement.key(),   suppressHideIconsConfirmation.key()};
+                appIconPlacement.key(),   suppressHideIconsConfirmation.key(),
+                gridUnknown.key()};
     }
 };
 
@@ -92,6 +102,9 @@ Preferences::Preferences(LaunchAtLogin& launchAtLogin, QObject* parent)
 
     for (const QString& key : table.keys())
         writers().insert(key, this);
+    // Kept in the file: the next start, which no longer sees the damage, keeps the places too.
+    if (table.gridLost() && !table.gridUnknown.value())
+        table.gridUnknown.setValue(true);
     // The colour alone is written back at once: an unreadable text is removed, and other
     // spellings of a colour are stored in their one text form.
     writeColor(table.widgetsColor, m_widgetsColor);
@@ -110,8 +123,14 @@ Preferences::~Preferences()
 bool Preferences::isGridLostToDamage() const
 {
     Table table;
-    return table.screenGridStyle.container().lostToDamage(table.screenGridStyle.key()) ||
-           table.snapGrid.container().lostToDamage(table.snapGrid.key());
+    return table.gridLost() || table.gridUnknown.value();
+}
+
+void Preferences::gridPicked()
+{
+    Table table;
+    if (ownsKey(table.gridUnknown.key()))
+        table.gridUnknown.container().removeObject(table.gridUnknown.key());
 }
 
 bool Preferences::ownsKey(const QString& key) const
@@ -157,6 +176,7 @@ void Preferences::setMirrorAllMonitors(bool value)
 
 void Preferences::setSnapGrid(bool value)
 {
+    gridPicked();
     assign(m_snapGrid, value, &Table::snapGrid, &Preferences::snapGridChanged);
 }
 
@@ -167,6 +187,7 @@ void Preferences::setTheme(Theme value)
 
 void Preferences::setScreenGridStyle(ScreenGridStyle value)
 {
+    gridPicked();
     assign(m_screenGridStyle, value, &Table::screenGridStyle, &Preferences::screenGridStyleChanged);
 }
 

@@ -59,8 +59,9 @@ public:
     Theme theme() const { return m_theme; }
     void setTheme(Theme value);
     ScreenGridStyle screenGridStyle() const { return m_screenGridStyle; }
-    /// Whether damage to the settings file took the grid style or the snapping switch, and
-    /// neither has been set since: the grid in force may not be the one widgets were placed on.
+    /// Whether damage to the settings file took the grid style or the snapping switch, or the
+    /// stored style does not read, at this start or an earlier one, and neither has been set
+    /// since: the grid in force may not be the one widgets were placed on.
     bool isGridLostToDamage() const;
     void setScreenGridStyle(ScreenGridStyle value);
     bool hoverFocus() const { return m_hoverFocus; }
@@ -101,6 +102,7 @@ private:
     template<typename T, typename Setting, typename Signal>
     void assign(T& field, const T& value, Setting Table::*setting, Signal changed);
     bool ownsKey(const QString& key) const;
+    void gridPicked();
 
     LaunchAtLogin& m_launchAtLogin;
     bool m_isWidgetsHidden;

@@ -112,9 +112,11 @@ WidgetWindowController::WidgetWindowController(Brannox::BaseWidget& widget, QStr
             &WidgetWindowController::widgetWindowChanged);
     connect(&m_env.preferences, &Preferences::screenGridStyleChanged, this,
             [this, style = m_env.preferences.screenGridStyle()](ScreenGridStyle value) mutable {
-                if (value == style || !m_widget)
+                // A place kept off an unknown grid snaps once a grid is picked, the same too.
+                if ((value == style && !m_keptStoredPlace) || !m_widget)
                     return;
                 style = value;
+                m_keptStoredPlace = false;
                 if (m_content)
                     m_content->setDotsTopPadding(windowMetricsOf(value).dotsTopPadding);
                 updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid(), true);
@@ -167,8 +169,8 @@ QPointF WidgetWindowController::relativeOrigin(const QRectF& frame, const Screen
 void WidgetWindowController::setUpContent(bool animated)
 {
     // Stored places stay as they are while the grid they were snapped to is unknown.
-    updateWindowFrame(m_widget->window(),
-                      m_env.preferences.snapGrid() && !m_env.preferences.isGridLostToDamage(),
+    m_keptStoredPlace = m_env.preferences.snapGrid() && m_env.preferences.isGridLostToDamage();
+    updateWindowFrame(m_widget->window(), m_env.preferences.snapGrid() && !m_keptStoredPlace,
                       animated);
 
     m_widget->setPreview(false);

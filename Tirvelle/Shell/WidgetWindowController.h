@@ -147,6 +147,8 @@ private:
     Brannox::WidgetWindow m_lastWindow;
     bool m_raised = false;
     bool m_snapPending = false;
+    /// Placed where stored, not snapped: the grid it was laid on is unknown.
+    bool m_keptStoredPlace = false;
     /// Where the pointer released the window, until the snap it starts has run.
     std::optional<QPointF> m_dropPoint;
     bool m_onAllDesktops = false;

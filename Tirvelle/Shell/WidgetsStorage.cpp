@@ -182,7 +182,8 @@ WidgetsStorage::StoredList WidgetsStorage::salvagedList()
 void WidgetsStorage::watchLostSettings()
 {
     Brannox::UserDefaults& store = Brannox::UserDefaults::standard();
-    if (m_damagedStore || !store.wasDamaged())
+    // Also a whole file: a value its setting cannot read is lost the same way.
+    if (m_damagedStore)
         return;
     m_damagedStore = &store;
     // Settings are asked for as the start goes on: one notice, named anew as it learns more.

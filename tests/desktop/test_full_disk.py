@@ -5,6 +5,7 @@ reminder that could not be saved. Mounting takes root, as CI has. And a settings
 inside or before the widget list: the whole widgets before the damage come back, and the user is
 told how many and where the damaged file is kept."""
 
+import base64
 import html
 import json
 import os
@@ -515,6 +516,25 @@ def settings_text(values):
     return ('{"version":1,"values":{\n' + ",\n".join(lines) + "\n}}\n").encode()
 
 
+def put_damaged(path, damaged):
+    """Writes a damaged settings file; returns where the app is to keep its copy."""
+    path.write_bytes(damaged)
+    copy = path.with_name(path.name + ".corrupt")
+    if copy.exists():
+        copy.unlink()
+    return copy
+
+
+def grid_style(data):
+    """The grid style a settings file holds; None when none reads."""
+    try:
+        stored = json.loads(data)["values"]["screenGridStyle"]
+        style = json.loads(base64.b64decode(stored["value"], validate=True))
+    except (ValueError, TypeError, KeyError):
+        return None
+    return style if style in ("sonoma", "tirvelle") else None
+
+
 class DamagedSettingsTest(unittest.TestCase):
     def setUp(self):
         self.sandbox = kit.AppSandbox()
@@ -551,10 +571,7 @@ class DamagedSettingsTest(unittest.TestCase):
         ]
         for name, damaged, back in cases:
             with self.subTest(name):
-                path.write_bytes(damaged)
-                copy = path.with_name(path.name + ".corrupt")
-                if copy.exists():
-                    copy.unlink()
+                copy = put_damaged(path, damaged)
                 calls_before = len(notify_calls())
                 app = self.sandbox.start()
                 news = lambda: notify_calls()[calls_before:]
@@ -573,6 +590,8 @@ class DamagedSettingsTest(unittest.TestCase):
                 kit.wait_for(lambda: not widget_titles(), timeout=10)
 
     def test_settings_lost_after_the_list_are_told_and_the_widgets_stay_where_stored(self):
+        """A grid style lost to damage, or stored as no style, is told, and the widgets stay
+        where stored at that start and at the next one, which no longer sees the damage."""
         path = store_one_widget(self.sandbox, {"type": "stopwatch", "size": "small"})
         place = json.loads(json.loads(path.read_text())["values"]["kUserdefaultsWidgets"]
                            ["value"])[0]["positions"][0]
@@ -581,41 +600,68 @@ class DamagedSettingsTest(unittest.TestCase):
         widgets = [{"type": "stopwatch", "size": "small", "label": "Watch %d" % i,
                     "positions": [dict(place, origin={"x": x, "y": y})]}
                    for i, (x, y) in enumerate(origins)]
-        text = settings_text({
+        values = {
             "kUserDefaultsCreateDefault": {"type": "bool", "value": True},
             "kUserDefaultsWelcomePresented": {"type": "bool", "value": True},
             "kUserdefaultsWidgets": {"type": "string",
                                      "value": json.dumps(widgets, separators=(",", ":"))},
             "remindersAccess": {"type": "integer", "value": 3},
-            "screenGridStyle": {"type": "data", "value": "InNvbm9tYSI="}})
-        damaged = text[:text.index(b'"remindersAccess"') + 9]
-        path.write_bytes(damaged)
-        copy = path.with_name(path.name + ".corrupt")
-        calls_before = len(notify_calls())
-        app = self.sandbox.start()
-        news = lambda: notify_calls()[calls_before:]
-        told = kit.wait_for(lambda: "back to their defaults: " in news() and
-                            "screenGridStyle" in news(), timeout=30)
-        self.assertTrue(told, news())
-        self.assertIn(str(copy), news())
-        self.assertEqual(copy.read_bytes(), damaged)
+            "screenGridStyle": {"type": "data", "value": "InNvbm9tYSI="}}
+        text = settings_text(values)
+
+        def with_grid(value):
+            return settings_text(dict(values, screenGridStyle=value))
+        cases = [
+            ("cut after the list", text[:text.index(b'"remindersAccess"') + 9], True),
+            ("the grid's value not Base64", text.replace(b"InNvbm9tYSI=", b"In!vbm9tYSI="), True),
+            ("a number, not a style", with_grid({"type": "integer", "value": 7}), False),
+            ("a style that does not exist", with_grid({"type": "data", "value": "ImJvZ3VzIg=="}),
+             False),
+        ]
+        # As python3 reads them, no file holds a grid style any more.
+        self.assertEqual(grid_style(text), "sonoma")
+        for name, damaged, _ in cases:
+            self.assertIsNone(grid_style(damaged), name)
 
         def lefts():
             found = [settled(line.split()[0]) for line in widget_titles()
                      if line.endswith("Stopwatch — Tirvelle")]
             return len(found) == len(origins) and all(found) and sorted(g[0] for g in found)
-        xs = kit.wait_for(lambda: kit.wait_still(lefts, timeout=10), timeout=30)
-        self.assertTrue(xs, widget_titles())
-        self.assertEqual([round(x - xs[0]) for x in xs],
-                         [round(x - origins[0][0]) for x, _ in origins])
-        app.send_signal(signal.SIGTERM)
-        self.assertEqual(app.wait(timeout=15), 0)
-        stored = json.loads(json.loads(path.read_text())["values"]["kUserdefaultsWidgets"]
-                            ["value"])
-        for widget, (x, y) in zip(stored, origins):
-            origin = widget["positions"][0]["origin"]
-            self.assertAlmostEqual(origin["x"], x, places=3)
-            self.assertAlmostEqual(origin["y"], y, places=3)
+
+        for name, damaged, is_damaged in cases:
+            with self.subTest(name):
+                copy = put_damaged(path, damaged)
+                for start in ("first start", "next start"):
+                    calls_before = len(notify_calls())
+                    app = self.sandbox.start()
+                    try:
+                        news = lambda: notify_calls()[calls_before:]
+                        if start == "first start":
+                            told = kit.wait_for(lambda: "back to their defaults: " in news() and
+                                                "screenGridStyle" in news(), timeout=30)
+                            self.assertTrue(told, news())
+                            if is_damaged:
+                                self.assertIn(str(copy), news())
+                                self.assertEqual(copy.read_bytes(), damaged)
+                        xs = kit.wait_for(lambda: kit.wait_still(lefts, timeout=10), timeout=30)
+                        self.assertTrue(xs, (start, widget_titles()))
+                        self.assertEqual([round(x - xs[0]) for x in xs],
+                                         [round(x - origins[0][0]) for x, _ in origins], start)
+                        app.send_signal(signal.SIGTERM)
+                        self.assertEqual(app.wait(timeout=15), 0)
+                        kit.wait_for(lambda: not widget_titles(), timeout=10)
+                        stored = json.loads(json.loads(path.read_text())["values"]
+                                            ["kUserdefaultsWidgets"]["value"])
+                        for widget, (x, y) in zip(stored, origins):
+                            origin = widget["positions"][0]["origin"]
+                            self.assertAlmostEqual(origin["x"], x, places=3, msg=start)
+                            self.assertAlmostEqual(origin["y"], y, places=3, msg=start)
+                    except BaseException:
+                        # A failed row leaves no app in the next one's way.
+                        app.kill()
+                        app.wait(timeout=15)
+                        kit.wait_for(lambda: not widget_titles(), timeout=10)
+                        raise
 
 
 if __name__ == "__main__":

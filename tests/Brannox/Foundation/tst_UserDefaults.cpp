@@ -13,10 +13,76 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace Brannox;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A disk whose sync can be held: while held, every fsync waits (at most 3 s, then it goes on
+// and the hold counts as broken), as on a slow disk.
+std::mutex g_syncMutex;
+std::condition_variable g_syncChanged;
+bool g_holdSyncs = false;
+bool g_syncHeld = false;
+bool g_holdBroken = false;
+
+class HeldSyncs
+{
+public:
+    HeldSyncs()
+    {
+        std::lock_guard lock(g_syncMutex);
+        g_holdSyncs = true;
+        g_syncHeld = false;
+        g_holdBroken = false;
+    }
+    ~HeldSyncs() { release(); }
+    /// A sync is waiting now.
+    bool holding() const
+    {
+        std::lock_guard lock(g_syncMutex);
+        return g_syncHeld && g_holdSyncs && !g_holdBroken;
+    }
+    bool broken() const
+    {
+        std::lock_guard lock(g_syncMutex);
+        return g_holdBroken;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(g_syncMutex);
+            g_holdSyncs = false;
+        }
+        g_syncChanged.notify_all();
+    }
+};
+
+} // namespace
+
+// Takes the place of the C library's for the whole process, the store's library included.
+extern "C" int fsync(int descriptor)
+{
+    {
+        std::unique_lock lock(g_syncMutex);
+        if (g_holdSyncs) {
+            g_syncHeld = true;
+            if (!g_syncChanged.wait_for(lock, 3s, [] { return !g_holdSyncs; })) {
+                g_holdBroken = true;
+                g_holdSyncs = false;
+            }
+        }
+    }
+    return int(::syscall(SYS_fsync, descriptor));
+}
 
 // The typed settings store: kinds kept apart on disk, one write per event-loop turn, atomic
 // files that survive being killed mid-write.
@@ -135,7 +201,7 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         QMetaObject::invokeMethod(
             this, [&store] { store.setObject("sentinel", true); }, Qt::QueuedConnection);
         QTRY_VERIFY(UserDefaults(store.filePath()).contains("sentinel"));
-        QCOMPARE(written.size(), 2);
+        QTRY_COMPARE(written.size(), 2);
     }
 
     // The change made as the application quits misses its end-of-turn write; quitting writes.
@@ -528,6 +594,83 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
         WidgetsContext::shared().setNotificationCenter(nullptr);
     }
 
+    // A write that finds nothing changed trusts the file only while it is the one the store
+    // left: removed, or replaced by an older copy (renamed over it, or written into it with
+    // its old time back), it is written again.
+    void aSkippedWriteChecksTheFileOnDisk_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("untouched") << "" << false;
+        QTest::newRow("removed") << "remove" << true;
+        QTest::newRow("an older copy renamed over it") << "rename" << true;
+        QTest::newRow("an older copy written into it, its time set back") << "in place" << true;
+    }
+    void aSkippedWriteChecksTheFileOnDisk()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, writes);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.json"));
+        const QByteArray older = UserDefaults::encodeDocument({{"k", QStringLiteral("old")}});
+        UserDefaults store(file);
+        store.setObject("k", QStringLiteral("new"));
+        QVERIFY(store.flush());
+        const QByteArray newer = UserDefaults::encodeDocument({{"k", QStringLiteral("new")}});
+        struct stat before = {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+        if (meanwhile == u"remove") {
+            QVERIFY(QFile::remove(file));
+        } else if (meanwhile == u"rename") {
+            QFile copy(file + ".bak");
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            copy.write(older);
+            copy.close();
+            QCOMPARE(::rename(QFile::encodeName(copy.fileName()).constData(),
+                              QFile::encodeName(file).constData()),
+                     0);
+        } else if (meanwhile == u"in place") {
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::WriteOnly));
+            in.write(older);
+            in.close();
+            const utimbuf times{before.st_atime, before.st_mtime};
+            QCOMPARE(::utime(QFile::encodeName(file).constData(), &times), 0);
+        }
+        QSignalSpy written(&store, &UserDefaults::written);
+        store.setObject("k", QStringLiteral("new"));
+        QVERIFY(store.flush());
+        QCOMPARE(written.size(), writes ? 1 : 0);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), newer);
+    }
+
+    // The thread that changes a setting never waits for the disk: with the write's sync held,
+    // changes are still made and the event loop still turns; the write ends once let go.
+    void aSlowDiskNeverHoldsTheChangingThread()
+    {
+        const QString file = path(QStringLiteral("slow.json"));
+        UserDefaults store(file);
+        QSignalSpy written(&store, &UserDefaults::written);
+        HeldSyncs held;
+        store.setObject("k", 1);
+        QTRY_VERIFY_WITH_TIMEOUT(held.holding() || held.broken(), 5000);
+        QVERIFY2(!held.broken(), "the changing thread waited for the sync");
+        store.setObject("k", 2);
+        QCOMPARE(store.object("k"), QVariant(qint64(2)));
+        bool turned = false;
+        QMetaObject::invokeMethod(
+            this, [&turned] { turned = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(turned);
+        QVERIFY2(held.holding(), "the changing thread waited for the sync");
+        QCOMPARE(written.size(), 0);
+        held.release();
+        QTRY_VERIFY(written.size() >= 1);
+        QVERIFY(store.flush());
+        QCOMPARE(UserDefaults(file).object("k"), QVariant(qint64(2)));
+    }
+
     // A save that failed is tried again on the clock until it works, with no change to start
     // it; the notice says so.
     void aFailedSaveIsTriedAgainUntilWritten()
@@ -554,18 +697,21 @@ print(";".join(k + " " + show(v) for k, v in sorted(values.items())))
                          "Tirvelle tries again every 10 seconds, and at the quit."),
                      qPrintable(notices.added.first().content.body));
 
-            // Still full: it fails again, told once.
+            // Still full: it fails again, told once. The write runs on the store's thread of
+            // its own: its outcome comes back after the tick.
             clock.advance(UserDefaults::retryDelay);
-            QCOMPARE(failed.size(), 2);
+            QTRY_COMPARE(failed.size(), 2);
             QCOMPARE(notices.added.size(), 1);
             disk.empty();
             clock.advance(UserDefaults::retryDelay - std::chrono::milliseconds(1));
+            QTest::qWait(50);
             QCOMPARE(written.size(), 0);
             clock.advance(std::chrono::milliseconds(1));
-            QCOMPARE(written.size(), 1);
+            QTRY_COMPARE(written.size(), 1);
             QVERIFY(StorageNotice::shared().unsaved().isEmpty());
             // Written: nothing more is tried.
             clock.advance(UserDefaults::retryDelay * 3);
+            QTest::qWait(50);
             QCOMPARE(written.size(), 1);
             QCOMPARE(failed.size(), 2);
             QCOMPARE(UserDefaults(file).object("widget"),

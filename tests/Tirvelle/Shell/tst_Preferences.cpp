@@ -6,6 +6,7 @@
 #include "tests/Support/Python.h"
 #include "tests/Support/TestMain.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace Tirvelle;
@@ -260,6 +261,94 @@ private Q_SLOTS:
         older.reset();
         newer.setHoverFocus(true);
         QCOMPARE(m_store->object("hoverFocus"), QVariant(true));
+    }
+
+    // The grid the stored places were laid on, taken by damage or stored as no style, stays
+    // unknown at every later start (the windows keep their stored places), until a grid is
+    // picked. A style that does not read is named with what the damage cost and stays in the
+    // file, for a build that reads it.
+    void anUnknownGridStaysUnknownUntilOneIsPicked_data()
+    {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<QByteArray>("by");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("unknown");
+        QTest::addColumn<bool>("notRead");
+        const QByteArray grid = R"("screenGridStyle":{"type":"data","value":"InNvbm9tYSI="})";
+        QTest::newRow("whole") << grid << grid << false << false << false;
+        QTest::newRow("cut right after the list")
+            << QByteArray("\n\"remindersAccess\"") << QByteArray() << true << true << false;
+        QTest::newRow("cut inside the grid's line")
+            << grid << QByteArray("\"screenGridStyle\":{\"ty") << true << true << false;
+        QTest::newRow("the grid's value not Base64")
+            << QByteArray("InNvbm9tYSI=") << QByteArray("In!vbm9tYSI=") << false << true << false;
+        QTest::newRow("the snapping switch spoiled")
+            << QByteArray(R"("kUserdefaultsSnapGrid":{"type":"bool","value":true})")
+            << QByteArray(R"("kUserdefaultsSnapGrid":{"type":"bool","value":tru})") << false << true
+            << false;
+        QTest::newRow("a number, not a style")
+            << grid << QByteArray(R"("screenGridStyle":{"type":"integer","value":7})") << false
+            << true << true;
+        QTest::newRow("a style that does not exist")
+            << QByteArray("InNvbm9tYSI=") << QByteArray("ImJvZ3VzIg==") << false << true << true;
+    }
+    void anUnknownGridStaysUnknownUntilOneIsPicked()
+    {
+        QFETCH(QByteArray, what);
+        QFETCH(QByteArray, by);
+        QFETCH(bool, cut);
+        QFETCH(bool, unknown);
+        QFETCH(bool, notRead);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("tirvelle.json"));
+        QByteArray bytes = UserDefaults::encodeDocument(
+            {{"kUserdefaultsSnapGrid", true},
+             {"kUserdefaultsWidgets", QStringLiteral(R"([{"type":"clock"}])")},
+             {"remindersAccess", qint64(3)},
+             {"screenGridStyle", QByteArray(R"("sonoma")")}});
+        const qsizetype at = bytes.indexOf(what);
+        QVERIFY2(at > 0, bytes.constData());
+        bytes = bytes.left(at) + by + (cut ? QByteArray() : bytes.mid(at + what.size()));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        const auto start = [&](const std::function<void(Preferences&, UserDefaults&)>& during) {
+            UserDefaults fileStore(path);
+            UserDefaults::setStandard(&fileStore);
+            {
+                Preferences preferences(m_launchAtLogin);
+                during(preferences, fileStore);
+            }
+            // As every start saves its widgets.
+            fileStore.setObject("kUserdefaultsWidgets", QStringLiteral(R"([{"type":"clock"}])"));
+            QVERIFY(fileStore.flush());
+            UserDefaults::setStandard(m_store.get());
+        };
+        for (int later = 0; later < 2; ++later) {
+            start([&](Preferences& preferences, UserDefaults& store) {
+                QVERIFY2(preferences.isGridLostToDamage() == unknown,
+                         qPrintable(QStringLiteral("start %1").arg(later + 1)));
+                // Damage is named at its start only; a style that does not read, at each.
+                if (notRead || later > 0)
+                    QCOMPARE(store.lostKeys().contains(u"screenGridStyle"_qs), notRead);
+                if (notRead) {
+                    const QVariant stored = store.object("screenGridStyle");
+                    QVERIFY2(stored == QVariant(qint64(7)) ||
+                                 stored == QVariant(QByteArray(R"("bogus")")),
+                             qPrintable(stored.toString()));
+                }
+            });
+        }
+        start([](Preferences& preferences, UserDefaults&) {
+            preferences.setScreenGridStyle(ScreenGridStyle::tirvelle);
+            QVERIFY(!preferences.isGridLostToDamage());
+        });
+        start([](Preferences& preferences, UserDefaults& store) {
+            QVERIFY(!preferences.isGridLostToDamage());
+            QVERIFY(store.lostKeys().isEmpty());
+        });
     }
 
     // The settings file read by python3: the enumerations are JSON data of their raw values,

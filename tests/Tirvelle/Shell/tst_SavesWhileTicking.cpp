@@ -81,7 +81,8 @@ private Q_SLOTS:
             screen.add(running);
             screen.add(moved);
             pass(clock, 6s);
-            QCOMPARE(storedOrigins(file).size(), 2);
+            // Written on the store's own thread, at once.
+            QTRY_COMPARE(storedOrigins(file).size(), 2);
 
             running->start();
             pass(clock, 20s);
@@ -90,7 +91,7 @@ private Q_SLOTS:
                 [&](Brannox::WidgetWindow& window) { window.updateOrigin(origin, screenID); });
             pass(clock, 6s);
             QVERIFY(running->isTimerRunning());
-            QCOMPARE(storedOrigins(file).value(1), origin);
+            QTRY_COMPARE(storedOrigins(file).value(1), origin);
         }
         Brannox::UserDefaults::setStandard(nullptr);
     }

@@ -1,5 +1,9 @@
 #include "Tirvelle/Shell/WidgetsStorage.h"
 
+#include "Tirvelle/Shell/ScreenGridStyle.h"
+
+#include "Brannox/Foundation/CodableUserDefault.h"
+
 #include "Brannox/Foundation/NotificationWidget.h"
 #include "Brannox/Foundation/UserDefaults.h"
 #include "Brannox/Foundation/WidgetRegistry.h"
@@ -413,34 +417,56 @@ print("\n".join(labels))
 
     // A settings file damaged outside the widget list: the user is told which settings are
     // back to their defaults, those asked for before the list was read and after, and the
-    // ones the damage did not touch still read.
+    // ones the damage did not touch still read. A setting named stays named when the start
+    // stores it again at once (as the review prompt does its first date); a file that lost
+    // only its closing braces lost no setting.
     void aDamagedFileNamesTheSettingsItCost_data()
     {
         QTest::addColumn<QByteArray>("what");
         QTest::addColumn<QByteArray>("by");
         QTest::addColumn<bool>("cut");
+        QTest::addColumn<QStringList>("storedAgain");
         QTest::addColumn<QStringList>("named");
+        const QStringList afterTheList{"pinWidgetsToScreen", "remindersAccess", "screenGridStyle",
+                                       "showHiddenWidgetsOnStart"};
         QTest::newRow("cut inside the line after the list")
             << QByteArray("\"pinWidgetsToScreen\":{\"type\":\"bool\"")
-            << QByteArray("\"pinWidgetsToScreen\":{\"ty") << true
-            << QStringList{"pinWidgetsToScreen", "remindersAccess", "screenGridStyle"};
-        QTest::newRow("a value spoiled") << QByteArray("\"value\":3}") << QByteArray("\"value\":3]")
-                                         << false << QStringList{"remindersAccess"};
+            << QByteArray("\"pinWidgetsToScreen\":{\"ty") << true << QStringList{} << afterTheList;
+        QTest::newRow("cut inside a line, its key stored again at once")
+            << QByteArray("\"remindersAccess\":{\"type\":\"integer\"")
+            << QByteArray("\"remindersAccess\":{\"ty") << true << QStringList{"remindersAccess"}
+            << QStringList{"remindersAccess", "screenGridStyle", "showHiddenWidgetsOnStart"};
+        QTest::newRow("cut right after the list, a key stored again at once")
+            << QByteArray("\n\"pinWidgetsToScreen\"") << QByteArray() << true
+            << QStringList{"pinWidgetsToScreen"} << afterTheList;
+        QTest::newRow("a value spoiled")
+            << QByteArray("\"value\":3}") << QByteArray("\"value\":3]") << false << QStringList{}
+            << QStringList{"remindersAccess"};
+        QTest::newRow("a value spoiled, stored again at once")
+            << QByteArray("\"value\":3}") << QByteArray("\"value\":3]") << false
+            << QStringList{"remindersAccess"} << QStringList{"remindersAccess"};
         QTest::newRow("a key spoiled")
             << QByteArray("\"remindersAccess\":") << QByteArray("\"remindersAccess}:") << false
-            << QStringList{"remindersAccess"};
+            << QStringList{} << QStringList{"remindersAccess"};
         QTest::newRow("a value of another kind")
             << QByteArray("\"value\":3}") << QByteArray("\"value\":\"3\"}") << false
-            << QStringList{"remindersAccess"};
-        QTest::newRow("only the list spoiled")
-            << QByteArray("\\\"type\\\":\\\"clock\\\"")
-            << QByteArray("\\\"type\xff\\\":\\\"clock\\\"") << false << QStringList{};
+            << QStringList{} << QStringList{"remindersAccess"};
+        QTest::newRow("only the list spoiled") << QByteArray("\\\"type\\\":\\\"clock\\\"")
+                                               << QByteArray("\\\"type\xff\\\":\\\"clock\\\"")
+                                               << false << QStringList{} << QStringList{};
+        QTest::newRow("only the closing braces lost")
+            << QByteArray("\n}}\n") << QByteArray("\n") << true << QStringList{} << QStringList{};
+        // Its comma may have been cut too: what followed is unknown.
+        QTest::newRow("cut right after the last value")
+            << QByteArray("\n}}\n") << QByteArray() << true << QStringList{}
+            << QStringList{"showHiddenWidgetsOnStart"};
     }
     void aDamagedFileNamesTheSettingsItCost()
     {
         QFETCH(QByteArray, what);
         QFETCH(QByteArray, by);
         QFETCH(bool, cut);
+        QFETCH(QStringList, storedAgain);
         QFETCH(QStringList, named);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("s.json"));
@@ -469,12 +495,15 @@ print("\n".join(labels))
         QVERIFY(damaged.wasDamaged());
         UserDefaults::setStandard(&damaged);
         // As the start asks: the preferences before the list, a widget's consent after it.
-        for (const char* key : {"calendarsAccess", "pinWidgetsToScreen", "screenGridStyle"})
+        for (const char* key : {"calendarsAccess", "pinWidgetsToScreen", "screenGridStyle",
+                                "showHiddenWidgetsOnStart"})
             (void)damaged.object(key);
         WidgetsStorage storage;
         const WidgetsStorage::StoredList read = storage.readList();
         QCoreApplication::processEvents();
         (void)damaged.object("remindersAccess");
+        for (const QString& key : storedAgain)
+            damaged.setObject(key, 1);
         QCoreApplication::processEvents();
         const QString expected =
             named.isEmpty()
@@ -485,6 +514,36 @@ print("\n".join(labels))
         QTRY_COMPARE(lastBody(), expected);
         QCOMPARE(damaged.object("calendarsAccess"), QVariant(qint64(2)));
         UserDefaults::setStandard(m_store.get());
+        Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
+    }
+
+    // A choice stored as no value of its set, in a file that reads whole, is lost as a
+    // damaged line is: told in the same notice, with no damaged copy to name.
+    void aChoiceThatIsNoneOfItsSetIsTold_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("a number, not data") << QVariant(qint64(7));
+        QTest::newRow("a style that does not exist") << QVariant(QByteArray(R"("bogus")"));
+        QTest::newRow("data that is no JSON") << QVariant(QByteArray("so"));
+    }
+    void aChoiceThatIsNoneOfItsSetIsTold()
+    {
+        QFETCH(QVariant, stored);
+        Test::FakeNotificationCenter notices;
+        Brannox::WidgetsContext::shared().setNotificationCenter(&notices);
+        m_store->setObject("screenGridStyle", stored);
+        m_store->setObject("kUserdefaultsWidgets", QStringLiteral(R"([{"type":"clock"}])"));
+        const Brannox::CodableUserDefault<ScreenGridStyle> style(QStringLiteral("screenGridStyle"),
+                                                                 ScreenGridStyle::tirvelle);
+        QCOMPARE(style.value(), ScreenGridStyle::tirvelle);
+        WidgetsStorage storage;
+        QCOMPARE(storage.readList().entries.size(), 1);
+        QTRY_COMPARE(notices.added.size(), 1);
+        QCOMPARE(notices.added.first().content.title, u"Settings not read"_qs);
+        QCOMPARE(
+            notices.added.first().content.body,
+            u"Settings that could not be read are back to their defaults: screenGridStyle."_qs);
+        QCOMPARE(m_store->object("screenGridStyle"), stored);
         Brannox::WidgetsContext::shared().setNotificationCenter(nullptr);
     }
 
