@@ -6,10 +6,10 @@ for the sites), a calendar and a reminders card with access and nothing to show.
 
 import json
 import signal
-import time
 import unittest
 
 import desktopkit as kit
+from test_side_panel import drag, line
 from test_web import PAGE_BLUE, LoopbackPages
 from test_widgets_desktop import (PRIMARY_BOTTOM, SONOMA, grid_oracle, layer_screens,
                                   store_path, stored_widgets)
@@ -117,14 +117,6 @@ class WidgetMovesTest(unittest.TestCase):
         cls.sandbox.close()
         cls.pages.close()
 
-    def drag(self, start, delta):
-        kit.run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
-        for step in range(1, 11):
-            kit.run("xdotool", "mousemove", str(start[0] + delta[0] * step // 10),
-                    str(start[1] + delta[1] * step // 10))
-            time.sleep(0.03)
-        kit.run("xdotool", "mouseup", "1")
-
     def test_every_kind_moves_by_a_drag_on_a_free_place(self):
         # The pages come once the engine has started: each shows the page's colour at its
         # middle, where its page takes every press.
@@ -137,7 +129,8 @@ class WidgetMovesTest(unittest.TestCase):
         for kind, entry, title, where, place in KINDS:
             window, x, y, w, h = self.places[title, SIZES[entry["size"]][0]]
             px, py = on_card(place, w, h)
-            self.drag((x + px, y + py), DRAG)
+            start = (x + px, y + py)
+            drag(start, line(start, (start[0] + DRAG[0], start[1] + DRAG[1]), steps=10))
             to_x, to_y = x + DRAG[0], y + DRAG[1]
             rows = SIZES[entry["size"]][1]
             cell = grid_oracle.solve({
