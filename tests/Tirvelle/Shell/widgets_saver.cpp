@@ -48,6 +48,8 @@ int main(int argc, char* argv[])
         // The store writes at the end of the event-loop turn.
         QCoreApplication::processEvents();
         if (first) {
+            // The store writes on a thread of its own: "ready" promises the file is there.
+            (void)store.flush();
             std::puts("ready");
             std::fflush(stdout);
         }
