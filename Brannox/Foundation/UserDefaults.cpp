@@ -245,13 +245,7 @@ UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
 UserDefaults::~UserDefaults()
 {
     flush();
-    {
-        std::lock_guard lock(m_writeMutex);
-        m_stopWriting = true;
-    }
-    m_writeChanged.notify_all();
-    if (m_writer.joinable())
-        m_writer.join();
+    m_writer.stop();
     UserDefaults* self = this;
     g_standard.compare_exchange_strong(self, nullptr);
 }
@@ -459,66 +453,26 @@ std::optional<quint64> UserDefaults::handOver(bool* refused)
         *refused = true;
         return std::nullopt;
     }
-    QByteArray json = encodeDocument(snapshot);
-    std::lock_guard lock(m_writeMutex);
-    if (!m_writer.joinable())
-        m_writer = std::thread([this] { writerLoop(); });
     // A document still waiting is older than this one: only the newest is written.
-    m_queued.emplace(++m_handedOver, std::move(json));
-    m_writeChanged.notify_all();
-    return m_handedOver;
+    return m_writer.handOver(encodeDocument(snapshot));
 }
 
-void UserDefaults::waitForWrites()
+UserDefaults::Outcome UserDefaults::lastOutcome() const
 {
-    std::unique_lock lock(m_writeMutex);
-    m_writeChanged.wait(lock, [this] { return m_done == m_handedOver; });
+    const auto last = m_writer.lastOutcome();
+    return last ? last->second : Outcome{};
 }
 
 bool UserDefaults::flush()
 {
     // What is under way first: a write that failed is handed over again below.
-    waitForWrites();
-    Outcome last;
-    {
-        std::lock_guard lock(m_writeMutex);
-        last = m_lastOutcome;
-    }
-    (void)tell(last);
+    m_writer.waitForWrites();
+    (void)tell(lastOutcome());
     bool refused = false;
     if (!handOver(&refused))
         return !refused;
-    waitForWrites();
-    {
-        std::lock_guard lock(m_writeMutex);
-        last = m_lastOutcome;
-    }
-    return tell(last);
-}
-
-void UserDefaults::writerLoop()
-{
-    for (;;) {
-        std::pair<quint64, QByteArray> job;
-        {
-            std::unique_lock lock(m_writeMutex);
-            m_writeChanged.wait(lock, [this] { return m_queued || m_stopWriting; });
-            if (!m_queued)
-                return;
-            job = std::move(*m_queued);
-            m_queued.reset();
-        }
-        const Outcome outcome = write(job.first, job.second);
-        {
-            std::lock_guard lock(m_writeMutex);
-            m_lastOutcome = outcome;
-            m_done = job.first;
-            // Posted under the lock: the store's end waits for it before the thread goes.
-            QMetaObject::invokeMethod(
-                this, [this, outcome] { (void)tell(outcome); }, Qt::QueuedConnection);
-        }
-        m_writeChanged.notify_all();
-    }
+    m_writer.waitForWrites();
+    return tell(lastOutcome());
 }
 
 std::optional<UserDefaults::FileStamp> UserDefaults::stampOf(const QString& path, int descriptor)

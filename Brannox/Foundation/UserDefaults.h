@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brannox/Foundation/JsonCoding.h"
+#include "Brannox/Foundation/NewestWriter.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -11,12 +12,10 @@
 #include <QVariant>
 
 #include <chrono>
-#include <condition_variable>
 #include <expected>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace Brannox {
 
@@ -189,8 +188,7 @@ private:
     /// The job number of the document handed over; none when nothing was. A file that was
     /// unreadable at load is never written over: refused is set and it is told at once.
     std::optional<quint64> handOver(bool* refused);
-    void waitForWrites();
-    void writerLoop();
+    Outcome lastOutcome() const;
     /// On the writing thread.
     Outcome write(quint64 job, const QByteArray& json);
     /// On the store's thread; an outcome older than one already told is dropped.
@@ -213,15 +211,10 @@ private:
     mutable QSet<QString> m_notRead;
     std::unique_ptr<ClockTimer> m_retry;
 
-    // The writing thread. m_writeMutex is never held across a write.
-    std::mutex m_writeMutex;
-    std::condition_variable m_writeChanged;
-    std::optional<std::pair<quint64, QByteArray>> m_queued;
-    quint64 m_handedOver = 0;
-    quint64 m_done = 0;
-    Outcome m_lastOutcome;
-    bool m_stopWriting = false;
-    std::thread m_writer;
+    /// The writing thread: only the newest document waiting is written.
+    NewestWriter<QByteArray, Outcome> m_writer{
+        this, [this](quint64 job, QByteArray json) { return write(job, json); },
+        [this](quint64, const Outcome& outcome) { (void)tell(outcome); }};
     /// On the store's thread: the newest outcome told.
     quint64 m_told = 0;
     /// Only the writing thread touches these once it runs: what the file holds, as read or

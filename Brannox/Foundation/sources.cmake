@@ -23,6 +23,7 @@ list(APPEND BRANNOX_SOURCES
     Foundation/CacheEntry.h
     Foundation/TaskSleep.h Foundation/TaskSleep.cpp
     Foundation/LatestResult.h
+    Foundation/NewestWriter.h
     Foundation/Clock.h Foundation/Clock.cpp
     Foundation/TimerInterval.h
     Foundation/Ticker.h Foundation/Ticker.cpp

@@ -8,19 +8,20 @@ LaunchAtLogin::~LaunchAtLogin() = default;
 
 void LaunchAtLogin::toggle(bool enabled)
 {
-    changeLater(enabled, [this](const std::expected<void, QString>& result) {
-        if (!result) {
+    changeLater(enabled, [this](const std::expected<void, QString>& result, bool replaced) {
+        // A replaced ask did not fail: the later one speaks for the switch.
+        if (!result && !replaced) {
             Brannox::Sherlog::warning(
                 QStringLiteral("Could not change launching at login: %1").arg(result.error()));
             Q_EMIT failed(result.error());
         }
-        Q_EMIT enabledChanged();
     });
 }
 
 void LaunchAtLogin::changeLater(bool enabled, ChangeDone done)
 {
-    done(setEnabled(enabled));
+    done(setEnabled(enabled), false);
+    Q_EMIT enabledChanged();
 }
 
 } // namespace Tirvelle

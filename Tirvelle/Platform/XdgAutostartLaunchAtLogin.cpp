@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace Tirvelle {
 namespace {
@@ -36,7 +34,19 @@ XdgAutostartLaunchAtLogin::XdgAutostartLaunchAtLogin(QString autostartFolder, QS
     , m_folder(autostartFolder.isEmpty() ? defaultAutostartFolder() : std::move(autostartFolder))
     , m_executable(executable.isEmpty() ? QCoreApplication::applicationFilePath()
                                         : std::move(executable))
+    , m_writer(
+          this,
+          [folder = m_folder, path = filePath(), executable = m_executable](quint64,
+                                                                             bool enabled) {
+              return Made{enabled, apply(enabled, folder, path, executable)};
+          },
+          [this](quint64 number, const Made& made) { tell(number, made); })
 {}
+
+XdgAutostartLaunchAtLogin::~XdgAutostartLaunchAtLogin()
+{
+    m_writer.stop();
+}
 
 QString XdgAutostartLaunchAtLogin::filePath() const
 {
@@ -62,13 +72,24 @@ std::expected<void, QString> XdgAutostartLaunchAtLogin::setEnabled(bool enabled)
 void XdgAutostartLaunchAtLogin::changeLater(bool enabled, ChangeDone done)
 {
     // The write syncs the file and its folder: never on the UI thread.
-    auto* watcher = new QFutureWatcher<std::expected<void, QString>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
-        watcher->deleteLater();
-        done(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(&XdgAutostartLaunchAtLogin::apply, enabled, m_folder,
-                                         filePath(), m_executable));
+    m_asks.push_back({m_writer.handOver(enabled), enabled, std::move(done)});
+}
+
+void XdgAutostartLaunchAtLogin::tell(quint64 number, const Made& made)
+{
+    // Earlier asks that are still here were replaced before their turn: what was made for
+    // them is this change.
+    while (!m_asks.empty() && m_asks.front().number <= number) {
+        Ask ask = std::move(m_asks.front());
+        m_asks.pop_front();
+        if (ask.enabled == made.enabled) {
+            ask.done(made.result, false);
+        } else {
+            ask.done(std::unexpected(QStringLiteral("A later change asked for the other state")),
+                     true);
+        }
+    }
+    Q_EMIT enabledChanged();
 }
 
 std::expected<void, QString> XdgAutostartLaunchAtLogin::apply(bool enabled, const QString& folder,

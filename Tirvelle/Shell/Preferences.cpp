@@ -234,10 +234,15 @@ void Preferences::reset()
     setShowHiddenWidgetsOnStart(std::nullopt);
     setAppIconPlacement(AppIconPlacement::menu);
     setSuppressHideIconsConfirmation(false);
-    if (const auto turnedOff = m_launchAtLogin.setEnabled(false); !turnedOff) {
-        Sherlog::warning(
-            QStringLiteral("Could not turn off launching at login: %1").arg(turnedOff.error()));
-    }
+    // In line with the toggle's changes, and never waited for: the outcome comes later.
+    m_launchAtLogin.changeLater(false, [](const std::expected<void, QString>& turnedOff,
+                                          bool replaced) {
+        if (replaced)
+            Sherlog::info(QStringLiteral("Launching at login was turned on again after the reset"));
+        else if (!turnedOff)
+            Sherlog::warning(QStringLiteral("Could not turn off launching at login: %1")
+                                 .arg(turnedOff.error()));
+    });
 }
 
 } // namespace Tirvelle

@@ -77,7 +77,8 @@ public:
     void setSuppressHideIconsConfirmation(bool value);
 
     /// Every setting back to its reset value (the grid style to `sonoma`, not its creation
-    /// default), each key written explicitly, and launching at login turned off.
+    /// default), each key written explicitly, and launching at login asked off (in turn with the
+    /// toggle's asks, without waiting for the write).
     Q_INVOKABLE void reset();
 
 Q_SIGNALS:

@@ -1,11 +1,17 @@
 #include "Tirvelle/Platform/XdgAutostartLaunchAtLogin.h"
+#include "Tirvelle/Shell/Preferences.h"
 
+#include "Brannox/Foundation/UserDefaults.h"
 #include "tests/Brannox/Notes/HeldDiskWrite.h"
 #include "tests/Support/TestMain.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <deque>
+#include <memory>
 
 using namespace Tirvelle;
 
@@ -159,6 +165,75 @@ private Q_SLOTS:
         QCOMPARE(failed.count(), 0);
         QVERIFY(service.isEnabled());
         QVERIFY(readByGLib(service.filePath()));
+    }
+
+    // Asks made while earlier writes are held on a slow disk: the last one asked wins, and the
+    // switch ends showing it. Steps: "on"/"off" a toggle's ask; "click" the switch's (the
+    // opposite of what it shows); "reset" the preferences' reset; "hold" holds the writes that
+    // start from now on apart from those held so far; "release" lets the oldest held ones go;
+    // "shown on" waits until the switch shows on.
+    void theLastAskWinsWhateverTheDiskDoes_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("on, on, off") << QStringList{"on", "on", "off"} << false;
+        QTest::newRow("on, then the reset") << QStringList{"on", "reset"} << false;
+        QTest::newRow("clicks on, on, then off once it shows on")
+            << QStringList{"click", "hold", "click", "release", "shown on", "click"} << false;
+        QTest::newRow("on, the reset, on") << QStringList{"on", "reset", "on"} << true;
+    }
+
+    void theLastAskWinsWhateverTheDiskDoes()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, enabled);
+        QVERIFY2(Tirvelle::Test::HeldDiskWrite::preloaded(), "the slow disk is not preloaded");
+        Brannox::UserDefaults store;
+        Brannox::UserDefaults* const previousStore = Brannox::UserDefaults::setStandard(&store);
+        const auto restoreStore =
+            qScopeGuard([previousStore] { Brannox::UserDefaults::setStandard(previousStore); });
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("autostart"));
+        XdgAutostartLaunchAtLogin service(folder, QStringLiteral("/usr/bin/tirvelle"));
+        Preferences preferences(service);
+        QList<bool> shown;
+        connect(&service, &LaunchAtLogin::enabledChanged, this,
+                [&] { shown.append(service.isEnabled()); });
+        QSignalSpy failed(&service, &LaunchAtLogin::failed);
+
+        // The entry's renames: a held one has not landed yet.
+        std::deque<std::unique_ptr<Tirvelle::Test::HeldDiskWrite>> disks;
+        disks.push_back(std::make_unique<Tirvelle::Test::HeldDiskWrite>(folder, "rename"));
+        for (const QString& step : steps) {
+            if (step == QLatin1StringView("on") || step == QLatin1StringView("off"))
+                service.toggle(step == QLatin1StringView("on"));
+            else if (step == QLatin1StringView("click"))
+                service.toggle(!service.isEnabled());
+            else if (step == QLatin1StringView("reset"))
+                preferences.reset();
+            else if (step == QLatin1StringView("hold"))
+                disks.push_back(std::make_unique<Tirvelle::Test::HeldDiskWrite>(folder, "rename"));
+            else if (step == QLatin1StringView("release"))
+                disks.front()->release();
+            else if (step == QLatin1StringView("shown on"))
+                QTRY_VERIFY(service.isEnabled());
+            else
+                QFAIL(qPrintable(step));
+            // Nothing asked waits for the write, which the first ask started.
+            QVERIFY2(disks.front()->waitUntilHeld(), qPrintable(step));
+        }
+        for (auto& disk : disks) {
+            QVERIFY2(!disk->releasedByWatchdog(), "an ask waited for the write");
+            disk->release();
+        }
+        // Writes made on pool threads end there; the service's own end once the switch shows
+        // the last ask's outcome, as no later one can change it.
+        QThreadPool::globalInstance()->waitForDone();
+        QTRY_VERIFY(!shown.isEmpty() && shown.last() == enabled);
+        QCOMPARE(QFile::exists(service.filePath()), enabled);
+        QCOMPARE(service.isEnabled(), enabled);
+        QCOMPARE(shown.last(), enabled);
+        QCOMPARE(failed.count(), 0);
     }
 
     // The entry is checked by the freedesktop validator, and launched by GLib's own desktop
