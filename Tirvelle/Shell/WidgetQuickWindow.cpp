@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QStyleHints>
 
+#include <utility>
+
 namespace Tirvelle {
 namespace {
 
@@ -94,10 +96,10 @@ bool WidgetQuickWindow::event(QEvent* event)
         if (mouse.button() != Qt::LeftButton)
             break;
         m_pressed = false;
-        m_dragging = false;
+        const bool movedWindow = std::exchange(m_dragging, false);
         m_clickArea.clear();
         const bool handled = QQuickWindow::event(event);
-        Q_EMIT leftMouseUp(mouse.modifiers(), mouse.globalPosition());
+        Q_EMIT leftMouseUp(mouse.modifiers(), mouse.globalPosition(), movedWindow);
         return handled;
     }
     default:

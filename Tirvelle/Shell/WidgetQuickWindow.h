@@ -35,8 +35,9 @@ Q_SIGNALS:
     void dragged();
     /// Every left release that reached the view: the end of a click or of a drag.
     /// `globalPosition`: where the pointer was at the release, in the window system's
-    /// coordinates.
-    void leftMouseUp(Qt::KeyboardModifiers modifiers, QPointF globalPosition);
+    /// coordinates; `movedWindow`: the press moved the window with the pointer (not a click, nor
+    /// a press that an item of the view kept).
+    void leftMouseUp(Qt::KeyboardModifiers modifiers, QPointF globalPosition, bool movedWindow);
     /// A right release, or a left release with only Control held.
     void optionsRequested();
 

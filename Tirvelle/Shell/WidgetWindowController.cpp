@@ -448,8 +448,13 @@ void WidgetWindowController::saveWidgetPosition()
     });
 }
 
-void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers, QPointF releasePosition)
+void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers, QPointF releasePosition,
+                                       bool movedWindow)
 {
+    // A click, or a press a control or a text kept, leaves the window where it stands: the
+    // pointer may have slipped onto another monitor, whose grid is not the window's.
+    if (!movedWindow)
+        return;
     m_gridScreenID.reset();
     m_dropPoint = m_env.server.coordinates().fromNative(releasePosition);
     syncFrameFromWindow();

@@ -121,7 +121,7 @@ private:
     /// The frame in the window system's pixels, where this controller puts the window.
     QRect nativeFrame() const;
     void applyMask();
-    void dragEnded(Qt::KeyboardModifiers modifiers, QPointF releasePosition);
+    void dragEnded(Qt::KeyboardModifiers modifiers, QPointF releasePosition, bool movedWindow);
     void snapToNearestCell();
     void animateTo(const QRectF& target, std::function<void()> done);
     void focusWindowIfNeeded();

@@ -2,7 +2,8 @@
 with the real pointer: one app start with one widget of each stored kind on the right monitor,
 each dragged onto the left one; the stored place is the cell the grid's formulas give for the
 drop. The kinds in the states a new user meets: the web pages shown (a loopback page stands in
-for the sites), a calendar and a reminders card with access and nothing to show."""
+for the sites), a calendar and a reminders card with access and nothing to show. A press that a
+control or a text keeps, slipped off onto the other monitor, moves nothing."""
 
 import json
 import signal
@@ -48,20 +49,39 @@ DRAG = (-1920 + 50, 35)
 WEB_KINDS = ("browser", "chatGPT", "tiktok")
 
 
-def windows():
-    """{(title, width in columns): (id, x, y, w, h)} of the widget windows, from wmctrl."""
+def windows(key=lambda title, x, w: (title, 1 if w < 2 * SONOMA[0] else 2)):
+    """{key: (id, x, y, w, h)} of the widget windows, from wmctrl; keyed by title and width in
+    columns unless told otherwise."""
     found = {}
     for line in kit.walk("wmctrl", "-l", "-G").splitlines():
         fields = line.split(None, 7)
         if len(fields) == 8 and fields[7].endswith(" — Tirvelle"):
             x, y, w, h = map(int, fields[2:6])
-            found[fields[7][:-len(" — Tirvelle")], 1 if w < 2 * SONOMA[0] else 2] = (
-                fields[0], x, y, w, h)
+            found[key(fields[7][:-len(" — Tirvelle")], x, w)] = (fields[0], x, y, w, h)
     return found
+
+
+def windows_by_monitor():
+    """{(title, "left" or "right"): (id, x, y, w, h)} of the widget windows."""
+    return windows(lambda title, x, w: (title, "left" if x < 1920 else "right"))
 
 
 def key(kind):
     return kind[2], SIZES[kind[1]["size"]][0]
+
+
+def first_run_store(sandbox):
+    """A first run on the right monitor, quit: the settings file's path, what it holds, and the
+    first widget's stored place, to build other widgets' places on."""
+    kit.run("xdotool", "mousemove", "2500", "500")
+    first = sandbox.start()
+    assert kit.wait_for(windows, timeout=30), "the first run showed no widget"
+    first.send_signal(signal.SIGTERM)
+    assert first.wait(timeout=20) == 0
+    path = store_path(sandbox)
+    store = json.loads(path.read_text())
+    place = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])[0]["positions"][0]
+    return path, store, place
 
 
 def on_card(place, w, h):
@@ -82,14 +102,7 @@ class WidgetMovesTest(unittest.TestCase):
         cls.sandbox.env["TIRVELLE_WEB_SITE_ROOT"] = cls.pages.url.rstrip("/")
         left, right = layer_screens()
         cls.left = left
-        kit.run("xdotool", "mousemove", "2500", "500")
-        first = cls.sandbox.start()
-        assert kit.wait_for(windows, timeout=30), "the first run showed no widget"
-        first.send_signal(signal.SIGTERM)
-        assert first.wait(timeout=20) == 0
-        path = store_path(cls.sandbox)
-        store = json.loads(path.read_text())
-        place = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])[0]["positions"][0]
+        path, store, place = first_run_store(cls.sandbox)
         # Access given, and nothing to show: no calendar and no reminders folder.
         store["values"]["calendarsAccess"] = {"type": "integer", "value": 3}
         store["values"]["remindersAccess"] = {"type": "integer", "value": 3}
@@ -157,6 +170,90 @@ class WidgetMovesTest(unittest.TestCase):
                                  (self.left["id"], *relative),
                                  "%s was not moved by a drag on %s" % (kind, where))
 
+
+# Widget, monitor, what the press is on, where (in from the window's left and top edges, from
+# its width and height), and where on the other monitor the pointer lets go: free ground, away
+# from the widgets in each monitor's first band.
+SLIPS = [
+    ("Stopwatch", "right", "Start", lambda w, h: (w - 32, h - 32), (1000, 600)),
+    ("Timer", "right", "the hours field", lambda w, h: (37, STRIP + 55), (1000, 600)),
+    ("Calculator", "right", "+", lambda w, h: (15, h - 45), (1000, 600)),
+    ("Sticky Notes", "right", "its text", lambda w, h: (60, STRIP + 28), (1000, 600)),
+    ("Stopwatch", "left", "Start", lambda w, h: (w - 32, h - 32), (2900, 600)),
+    ("Calculator", "left", "+", lambda w, h: (15, h - 45), (2900, 600)),
+]
+# Per monitor, in the order the grid places them: kind, size, window title.
+SLIP_WIDGETS = {"left": [("stopwatch", "small", "Stopwatch"), ("calculator", "small", "Calculator")],
+                "right": [("stopwatch", "small", "Stopwatch"), ("timer", "small", "Timer"),
+                          ("calculator", "small", "Calculator"), ("notes", "medium", "Sticky Notes")]}
+
+
+class SlipsOffControlsTest(unittest.TestCase):
+    """Widgets on both monitors; each press on a control, or on a note's text, goes in steps onto
+    the other monitor before the release, as a hand slips."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sandbox = kit.AppSandbox()
+        cls.screens = dict(zip(("left", "right"), layer_screens()))
+        path, store, place = first_run_store(cls.sandbox)
+        widgets = []
+        # {(title, monitor): (kind, screen, x, y)} as written, origins rounded.
+        cls.written = {}
+        for side, kinds in SLIP_WIDGETS.items():
+            screen = cls.screens[side]
+            cells = grid_oracle.solve({"frame": screen["frame"], "visible": screen["visibleFrame"],
+                                       "cell": SONOMA[0], "spacing": SONOMA[1], "probes": [],
+                                       "sequence": [SIZES[size] for _, size, _ in kinds]})["placed"]
+            for (kind, size, title), (x, y) in zip(kinds, cells):
+                origin = {"x": x - screen["frame"][0], "y": y - screen["frame"][1]}
+                widgets.append({"type": kind, "size": size,
+                                "positions": [dict(place, screen=screen["id"], origin=origin)]})
+                cls.written[title, side] = (kind, screen["id"], round(origin["x"]),
+                                            round(origin["y"]))
+        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps(widgets)
+        path.write_text(json.dumps(store))
+
+        cls.app = cls.sandbox.start()
+        cls.places = kit.wait_still(lambda: (lambda found: all(k in found for k in cls.written)
+                                             and found)(windows_by_monitor()), timeout=60)
+        assert cls.places, "not every widget window was mapped and still: %s" % windows()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sandbox.close()
+
+    def test_a_press_the_view_keeps_let_go_on_the_other_monitor_moves_nothing(self):
+        # Some text in the note to select, typed after a click into it.
+        note, x, y, w, h = self.places["Sticky Notes", "right"]
+        kit.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        self.assertTrue(kit.focused(note), "the note did not take the keyboard")
+        card = (x, y + STRIP, w, h - STRIP)
+        before = kit.screen_pixels(*card)
+        kit.run("xdotool", "type", "--delay", "40", "words to select by a drag")
+        self.assertTrue(kit.settled_pixels(*card, before=before, timeout=10),
+                        "the note shows no typed text")
+
+        for title, side, what, at, release in SLIPS:
+            with self.subTest(widget=title, monitor=side, press=what):
+                window = self.places[title, side][0]
+                held = kit.wait_still(lambda: kit.window_geometry(window))
+                x, y, w, h = held
+                start = (x + at(w, h)[0], y + at(w, h)[1])
+                drag(start, line(start, release, steps=20))
+                self.assertEqual(kit.wait_still(lambda: kit.window_geometry(window)), held,
+                                 "%s moved" % title)
+
+        # The quit stores what a snap still under way would have put.
+        self.app.send_signal(signal.SIGTERM)
+        self.assertEqual(self.app.wait(timeout=30), 0)
+        stored = {(widget["type"], widget["positions"][0]["screen"],
+                   round(widget["positions"][0]["origin"]["x"]),
+                   round(widget["positions"][0]["origin"]["y"]))
+                  for widget in stored_widgets(self.sandbox)}
+        for (title, side), written in self.written.items():
+            with self.subTest(widget=title, monitor=side):
+                self.assertIn(written, stored, "%s was stored elsewhere" % title)
 
 if __name__ == "__main__":
     unittest.main()

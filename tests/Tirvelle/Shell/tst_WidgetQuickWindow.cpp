@@ -162,8 +162,10 @@ private Q_SLOTS:
         QCOMPARE(!dragged.isEmpty(), movesWindow);
         QCOMPARE(window.draggedPosition().has_value(), movesWindow);
         QCOMPARE(target->property("outcome").toString(), outcome);
-        // The release is told whoever kept the press: it ends a click or a drag.
+        // The release is told whoever kept the press: it ends a click or a drag, and says
+        // which.
         QCOMPARE(released.size(), 1);
+        QCOMPARE(released.first().at(2).toBool(), movesWindow);
     }
 };
 

@@ -570,7 +570,7 @@ private Q_SLOTS:
         QVERIFY(QLineF(cell, origin).length() > 5);
 
         Q_EMIT container->window()->leftMouseUp(Qt::NoModifier,
-                                                DesktopCoordinates(1080).toNative(pointer));
+                                                DesktopCoordinates(1080).toNative(pointer), true);
         if (pointerAway)
             desk.server.setMouseLocation({3800, 1060});
         if (quit == u"while it slides"_qs)
@@ -588,6 +588,46 @@ private Q_SLOTS:
                                 .arg(cell.x())
                                 .arg(cell.y())));
         QCOMPARE(container->screenID(), kLeft);
+    }
+
+    void aReleaseThatEndsNoDragMovesNothing_data()
+    {
+        QTest::addColumn<bool>("snapGrid");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("snapping on") << true << Qt::KeyboardModifiers();
+        QTest::newRow("snapping off, only Option held")
+            << false << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+
+    // A press a control or a text kept, let go with the pointer on the other screen: the widget
+    // stays in its cell and keeps its stored place, also through a quit right after.
+    void aReleaseThatEndsNoDragMovesNothing()
+    {
+        QFETCH(bool, snapGrid);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+        desk.preferences->setSnapGrid(snapGrid);
+        QVERIFY(load(screen));
+        WidgetWindowController* container = screen.containers().first();
+        QTRY_VERIFY(!container->isRaisedAbove()); // slid into its first-run cell
+        const QRectF frame = container->frame();
+        const auto before = screen.widgets().first()->window().mainPosition();
+        QVERIFY(before);
+        QCOMPARE(before->screenID, kRight);
+
+        const QPointF pointer(1000, 600);
+        desk.server.setMouseLocation(pointer);
+        Q_EMIT container->window()->leftMouseUp(modifiers,
+                                                DesktopCoordinates(1080).toNative(pointer), false);
+        screen.saveWidgetsOnQuit();
+        const auto after = screen.widgets().first()->window().mainPosition();
+        QVERIFY(after);
+        QCOMPARE(after->screenID, kRight);
+        QVERIFY(near(after->origin, before->origin));
+        QCOMPARE(container->frame(), frame);
+        QCOMPARE(container->screenID(), kRight);
     }
 
     // A list that is stored but does not read, with no whole widget before the damage, makes
