@@ -327,6 +327,29 @@ class NotesLostDisplayTest(unittest.TestCase):
                 self.assertEqual([widget["type"] for widget in stored_list(path)],
                                  ["notes", "notes"], output[-2000:])
 
+    def test_a_widget_still_sliding_in_is_stored_and_the_exit_is_clean_when_the_display_goes(self):
+        # Killed the moment the added widget's window is listed, while it still slides in from
+        # the corner (0.4 s): the app ends with 1, never a signal, and the list holds it.
+        self.start_display(None)
+        path = store_one_widget(self.sandbox, {"type": "notes", "size": "medium", "id": NOTE_ID})
+        app = self.sandbox.start()
+        notes = lambda: [line.split()[0] for line in widget_titles()
+                         if line.endswith("Sticky Notes — Tirvelle")]
+        window = kit.wait_for(notes, timeout=20)
+        self.assertTrue(window, widget_titles())
+        self.assertTrue(settled(window[0]))
+        kit.run("xdotool", "key", "alt+super+n")
+        self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10, interval=0.002),
+                        widget_titles())
+        added = next(each for each in notes() if each != window[0])
+        # Killed once it has taken its first step.
+        mapped = geometry(added)
+        kit.wait_for(lambda: geometry(added) != mapped, timeout=0.4, interval=0.002)
+        output = self.kill_display(app, None)
+        self.assertEqual(app.returncode, 1, output[-2000:])
+        self.assertEqual([widget["type"] for widget in stored_list(path)], ["notes", "notes"],
+                         output[-2000:])
+
     def test_a_reminder_ticked_a_moment_before_is_stored_when_the_display_goes(self):
         # Here: test_full_disk imports this module.
         from test_full_disk import TASK, dark_pixels
