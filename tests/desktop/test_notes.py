@@ -231,6 +231,31 @@ class NotesDesktopTest(unittest.TestCase):
         self.assertGreaterEqual(len(stored[1]), len(text) - 15, stored)
 
 
+def start_killable_display():
+    """An X server of its own, with its own window manager, that a test can kill; DISPLAY
+    points at it. The server's and the window manager's processes."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24",
+                             "-nolisten", "tcp"], pass_fds=(write,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        xvfb.kill()
+        raise AssertionError("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number
+    rc = Path(__file__).resolve().parents[2] / "scripts" / "desktop" / "openbox-rc.xml"
+    wm = subprocess.Popen(["openbox", "--config-file", str(rc)],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The window manager names itself before it lists its clients: wmctrl fails until both.
+    if not kit.wait_for(lambda: "window id" in kit.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+            and kit.run("wmctrl", "-l", check=False).returncode == 0):
+        raise AssertionError("no window manager on the test's display")
+    return xvfb, wm
+
+
 class NotesLostDisplayTest(unittest.TestCase):
     """The X server goes away under the running app (as when it crashes): the app ends at once,
     and what was typed a moment before, a widget added a moment before and a reminder ticked a
@@ -251,23 +276,7 @@ class NotesLostDisplayTest(unittest.TestCase):
         """A display of its own, with its own window manager, that the test can kill; a fresh
         sandbox on it whose app runs under the logging rules."""
         self.stop_display()
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1920x1080x24", "-nolisten", "tcp"], pass_fds=(write,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as numbers:
-            number = numbers.readline().strip()
-        self.assertTrue(number, "Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
-        rc = Path(__file__).resolve().parents[2] / "scripts" / "desktop" / "openbox-rc.xml"
-        self.wm = subprocess.Popen(["openbox", "--config-file", str(rc)],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The window manager names itself before it lists its clients: wmctrl fails until both.
-        self.assertTrue(kit.wait_for(lambda: "window id" in kit.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
-            and kit.run("wmctrl", "-l", check=False).returncode == 0),
-            "no window manager on the test's display")
+        self.xvfb, self.wm = start_killable_display()
         self.sandbox = kit.AppSandbox()
         self.sandbox.env.pop("QT_LOGGING_RULES", None)
         if rules:
