@@ -586,7 +586,10 @@ void NotesWidgetViewModel::updateSaveFailed()
 
 void NotesWidgetViewModel::writeAllNow()
 {
-    // What the reading thread still has is older: it lands first.
+    // What the reading thread still has is older: it lands first, and its answers are handed
+    // over as at the quit, so a widget whose note was deleted a moment ago moves on to the next
+    // note before the widget list is written. What those answers ask in turn lands too.
+    NotesReader::finish();
     NotesReader::waitForDone();
     // Of the texts for one note, the one typed last.
     QMap<QString, std::pair<quint64, AttributedText>> texts;

@@ -142,9 +142,9 @@ public:
 
     /// For an end of the process that skips the application's quit (the display connection
     /// broke): every view's waiting save and every save not known to be written, written now on
-    /// the calling thread after what the notes' reading thread still has; of the texts for one
-    /// note, the one typed last. Announces nothing and touches neither the editor nor the
-    /// display.
+    /// the calling thread after what the notes' reading thread still has, whose answers are
+    /// handed over first (`NotesReader::finish`); of the texts for one note, the one typed last.
+    /// Announces nothing and needs no event loop or display.
     static void writeAllNow();
 
 Q_SIGNALS:

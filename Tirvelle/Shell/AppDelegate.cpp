@@ -148,7 +148,8 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::writeWhatWaits()
 {
-    // The notes first: finishing a drop's snap still moves a window on the broken display.
+    // The notes first: their answers still on their way may move a widget on to another note,
+    // which the list then stores.
     Brannox::NotesWidgetViewModel::writeAllNow();
     Brannox::EventManager::writeAllNow();
     applicationWillTerminate();

@@ -407,6 +407,11 @@ void WidgetWindowController::animateTo(const QRectF& target, std::function<void(
 void WidgetWindowController::saveWidgetPosition()
 {
     syncFrameFromWindow();
+    storeFrame(true);
+}
+
+void WidgetWindowController::storeFrame(bool slideBack)
+{
     const Screens& screens = m_env.monitor.screenDirectory();
     // A window placed on a screen's grid belongs to that screen, also where its footprint runs
     // past the edge onto the next screen (the last column may).
@@ -431,7 +436,8 @@ void WidgetWindowController::saveWidgetPosition()
         return;
     }
     if (m_env.preferences.mirrorAllMonitors()) {
-        updateWindowFrame(m_widget->window(), false, true);
+        if (slideBack)
+            updateWindowFrame(m_widget->window(), false, true);
         return;
     }
     // Widgets follow the plain desktop list, whose Space is "" on every screen: storing the
@@ -471,17 +477,25 @@ void WidgetWindowController::dragEnded(Qt::KeyboardModifiers modifiers, QPointF 
 
 void WidgetWindowController::finishMoving()
 {
-    if (m_snapPending)
-        snapToNearestCell();
-    // Ending at the last value emits finished, whose handlers place and store the window.
-    if (m_animation && m_animation->state() == QAbstractAnimation::Running)
-        m_animation->setCurrentTime(m_animation->totalDuration());
+    // Starting, ending or stopping an animation reaches Qt's animation timer, which a lost
+    // display's exit has already destroyed: the place is taken from where the move ends.
+    if (m_snapPending) {
+        m_snapPending = false;
+        // The frame was read from the window at the release.
+        if (const auto cell = takeSnapCell()) {
+            m_gridScreenID = cell->first;
+            m_frame.moveTopLeft(cell->second);
+        }
+    } else if (m_animation && m_animation->state() == QAbstractAnimation::Running) {
+        m_frame = m_animation->endValue().toRectF();
+    } else {
+        return;
+    }
+    storeFrame(false);
 }
 
-void WidgetWindowController::snapToNearestCell()
+std::optional<std::pair<std::optional<QString>, QPointF>> WidgetWindowController::takeSnapCell()
 {
-    m_snapPending = false;
-    syncFrameFromWindow();
     const Screens& screens = m_env.monitor.screenDirectory();
     // The screen the window was dropped on: by now the pointer may be far from the drop, on
     // another monitor's tray whose Quit finishes this snap.
@@ -490,14 +504,23 @@ void WidgetWindowController::snapToNearestCell()
     if (!screen)
         screen = screens.screenUnderMouse();
     const auto origin = screen ? nearestGridOrigin(*screen, m_frame.topLeft()) : std::nullopt;
-    if (origin)
-        m_gridScreenID = screens.screenIdentifier(*screen);
-    if (!origin) {
+    if (!origin)
+        return std::nullopt;
+    return std::pair(screens.screenIdentifier(*screen), *origin);
+}
+
+void WidgetWindowController::snapToNearestCell()
+{
+    m_snapPending = false;
+    syncFrameFromWindow();
+    const auto cell = takeSnapCell();
+    if (!cell) {
         saveWidgetPosition();
         Q_EMIT frameSettled();
         return;
     }
-    animateTo(QRectF(*origin, m_frame.size()), {});
+    m_gridScreenID = cell->first;
+    animateTo(QRectF(cell->second, m_frame.size()), {});
     connect(m_animation.get(), &QVariantAnimation::finished, this, [this] {
         saveWidgetPosition();
         Q_EMIT frameSettled();

@@ -78,8 +78,10 @@ public:
                            bool animation = true);
     /// Stores where the window stands now.
     void saveWidgetPosition();
-    /// Puts a window that is still to snap or sliding where it is going at once, which stores
-    /// that place: a quit right after a drop keeps the drop.
+    /// Stores the place a window still to snap or sliding is going to: a quit or a lost display
+    /// right after an add or a drop keeps that place. Runs no animation, timer or posted call
+    /// and leaves the window where it stands (the end of a lost display runs after Qt's
+    /// animation timers are gone).
     void finishMoving();
     void toggleOptionsPopover();
     bool isOptionsPopoverOpen() const { return m_popover != nullptr; }
@@ -122,7 +124,13 @@ private:
     QRect nativeFrame() const;
     void applyMask();
     void dragEnded(Qt::KeyboardModifiers modifiers, QPointF releasePosition, bool movedWindow);
+    /// The screen a drop was made on (the one under the pointer without it) and the cell
+    /// nearest the window there; none off every grid. Takes the drop point.
+    std::optional<std::pair<std::optional<QString>, QPointF>> takeSnapCell();
     void snapToNearestCell();
+    /// Stores the frame's place; a window on another screen while every monitor mirrors
+    /// slides back home when `slideBack`, else the stored place stays.
+    void storeFrame(bool slideBack);
     void animateTo(const QRectF& target, std::function<void()> done);
     void focusWindowIfNeeded();
     void repositionOptionsPopover();

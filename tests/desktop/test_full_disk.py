@@ -13,6 +13,7 @@ import plistlib
 import signal
 import struct
 import subprocess
+import threading
 import time
 import unittest
 
@@ -23,7 +24,7 @@ from test_emoji import options_popovers, settled, store_one_widget, widget_title
 TASK = (b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\nUID:task-1\r\n"
         b"DTSTAMP:20240101T000000Z\r\nSUMMARY:Buy milk\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\n"
         b"END:VCALENDAR\r\n")
-from test_notes import NOTE_ID, archived_string, records
+from test_notes import NOTE_ID, archived_string, records, start_killable_display
 
 
 def fill(folder):
@@ -321,11 +322,10 @@ class FullDiskTest(unittest.TestCase):
         self.assertEqual(app.returncode, 1, output[-2000:])
         self.assertEqual(self.note(), ("Alpha", "Alpha"))
 
-    def test_a_note_deleted_while_its_write_is_held_moves_the_widget_on_and_the_quit_is_clean(self):
-        # The note typed on a full disk is tried again once there is room; that write is held
-        # (a slow disk) while the user deletes the note from the widget's options and quits at
-        # once. The widget is stored on the next note, which it moves on to, and the quit
-        # ends with its own status, never a signal.
+    def delete_the_note_while_its_retry_is_held(self):
+        """The note typed on a full disk is tried again once there is room; that write is held
+        (a slow disk) while the user deletes the note from the widget's options. The app and
+        the file whose removal lets the write go."""
         gate, held = self.sandbox.root / "gate", self.sandbox.root / "held"
         self.sandbox.env.update(LD_PRELOAD=str(SLOW_IO_SHIM), SLOW_IO_MATCH=NOTE_ID,
                                 SLOW_IO_CALLS="rename", SLOW_IO_GATE=str(gate),
@@ -354,6 +354,17 @@ class FullDiskTest(unittest.TestCase):
         self.assertTrue(kit.wait_for(lambda: not red_spot(kit.screen_pixels(px, py, pw, 400),
                                                           pw), timeout=10),
                         "the deletion was not taken")
+        return app, gate
+
+    def stored_note_id(self):
+        stored = json.loads(json.loads(self.settings_file().read_text())["values"]
+                            ["kUserdefaultsWidgets"]["value"])
+        return stored[0].get("id")
+
+    def test_a_note_deleted_while_its_write_is_held_moves_the_widget_on_and_the_quit_is_clean(self):
+        # The user quits at once after the deletion. The widget is stored on the next note,
+        # which it moves on to, and the quit ends with its own status, never a signal.
+        app, gate = self.delete_the_note_while_its_retry_is_held()
         app.send_signal(signal.SIGTERM)
         # The disk lets the write go once the quit is under way: as long as the write, the
         # note's successor is still being read.
@@ -363,9 +374,44 @@ class FullDiskTest(unittest.TestCase):
         output, _ = app.communicate(timeout=30)
         self.assertEqual(app.returncode, 0, output[-3000:])
         self.assertIsNone(self.note(), "the deleted note came back")
-        stored = json.loads(json.loads(self.settings_file().read_text())["values"]
-                            ["kUserdefaultsWidgets"]["value"])
-        self.assertEqual(stored[0].get("id"), OTHER_NOTE_ID)
+        self.assertEqual(self.stored_note_id(), OTHER_NOTE_ID)
+
+    def test_a_note_deleted_while_its_write_is_held_moves_the_widget_on_when_the_display_goes(self):
+        # The X server dies right after the deletion, on a display of the test's own: the
+        # widget is stored on the next note, as at the quit, and the app ends with 1.
+        display = os.environ["DISPLAY"]
+        xvfb, wm = start_killable_display()
+
+        def restore():
+            for process in (wm, xvfb):
+                if process.poll() is None:
+                    process.kill()
+                process.wait(timeout=10)
+            os.environ["DISPLAY"] = display
+        self.addCleanup(restore)
+        self.sandbox.env["DISPLAY"] = os.environ["DISPLAY"]
+        kit.run("xdotool", "mousemove", "1500", "500")
+        app, gate = self.delete_the_note_while_its_retry_is_held()
+        lines = []
+
+        def read():
+            for line in app.stdout:
+                lines.append(line)
+        reader = threading.Thread(target=read)
+        reader.start()
+        xvfb.kill()
+        xvfb.wait(timeout=10)
+        # The write at the lost display waits for the held one: let it go once it has begun.
+        begun = kit.wait_for(lambda: any("writing what waits" in line for line in lines),
+                             timeout=20)
+        gate.unlink()
+        app.wait(timeout=30)
+        reader.join(timeout=10)
+        output = "".join(lines)
+        self.assertTrue(begun, output[-3000:])
+        self.assertEqual(app.returncode, 1, output[-3000:])
+        self.assertIsNone(self.note(), "the deleted note came back")
+        self.assertEqual(self.stored_note_id(), OTHER_NOTE_ID)
 
     def test_a_save_that_fails_at_quit_is_told_and_the_exit_fails(self):
         # What the quit itself writes: the widget list of a widget added a moment before (its

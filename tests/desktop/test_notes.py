@@ -231,6 +231,31 @@ class NotesDesktopTest(unittest.TestCase):
         self.assertGreaterEqual(len(stored[1]), len(text) - 15, stored)
 
 
+def start_killable_display():
+    """An X server of its own, with its own window manager, that a test can kill; DISPLAY
+    points at it. The server's and the window manager's processes."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24",
+                             "-nolisten", "tcp"], pass_fds=(write,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        xvfb.kill()
+        raise AssertionError("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number
+    rc = Path(__file__).resolve().parents[2] / "scripts" / "desktop" / "openbox-rc.xml"
+    wm = subprocess.Popen(["openbox", "--config-file", str(rc)],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The window manager names itself before it lists its clients: wmctrl fails until both.
+    if not kit.wait_for(lambda: "window id" in kit.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+            and kit.run("wmctrl", "-l", check=False).returncode == 0):
+        raise AssertionError("no window manager on the test's display")
+    return xvfb, wm
+
+
 class NotesLostDisplayTest(unittest.TestCase):
     """The X server goes away under the running app (as when it crashes): the app ends at once,
     and what was typed a moment before, a widget added a moment before and a reminder ticked a
@@ -251,23 +276,7 @@ class NotesLostDisplayTest(unittest.TestCase):
         """A display of its own, with its own window manager, that the test can kill; a fresh
         sandbox on it whose app runs under the logging rules."""
         self.stop_display()
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1920x1080x24", "-nolisten", "tcp"], pass_fds=(write,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as numbers:
-            number = numbers.readline().strip()
-        self.assertTrue(number, "Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
-        rc = Path(__file__).resolve().parents[2] / "scripts" / "desktop" / "openbox-rc.xml"
-        self.wm = subprocess.Popen(["openbox", "--config-file", str(rc)],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The window manager names itself before it lists its clients: wmctrl fails until both.
-        self.assertTrue(kit.wait_for(lambda: "window id" in kit.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
-            and kit.run("wmctrl", "-l", check=False).returncode == 0),
-            "no window manager on the test's display")
+        self.xvfb, self.wm = start_killable_display()
         self.sandbox = kit.AppSandbox()
         self.sandbox.env.pop("QT_LOGGING_RULES", None)
         if rules:
@@ -326,6 +335,29 @@ class NotesLostDisplayTest(unittest.TestCase):
                 self.assertEqual(self.note(), "last words", output[-2000:])
                 self.assertEqual([widget["type"] for widget in stored_list(path)],
                                  ["notes", "notes"], output[-2000:])
+
+    def test_a_widget_still_sliding_in_is_stored_and_the_exit_is_clean_when_the_display_goes(self):
+        # Killed the moment the added widget's window is listed, while it still slides in from
+        # the corner (0.4 s): the app ends with 1, never a signal, and the list holds it.
+        self.start_display(None)
+        path = store_one_widget(self.sandbox, {"type": "notes", "size": "medium", "id": NOTE_ID})
+        app = self.sandbox.start()
+        notes = lambda: [line.split()[0] for line in widget_titles()
+                         if line.endswith("Sticky Notes — Tirvelle")]
+        window = kit.wait_for(notes, timeout=20)
+        self.assertTrue(window, widget_titles())
+        self.assertTrue(settled(window[0]))
+        kit.run("xdotool", "key", "alt+super+n")
+        self.assertTrue(kit.wait_for(lambda: len(notes()) == 2, timeout=10, interval=0.002),
+                        widget_titles())
+        added = next(each for each in notes() if each != window[0])
+        # Killed once it has taken its first step.
+        mapped = geometry(added)
+        kit.wait_for(lambda: geometry(added) != mapped, timeout=0.4, interval=0.002)
+        output = self.kill_display(app, None)
+        self.assertEqual(app.returncode, 1, output[-2000:])
+        self.assertEqual([widget["type"] for widget in stored_list(path)], ["notes", "notes"],
+                         output[-2000:])
 
     def test_a_reminder_ticked_a_moment_before_is_stored_when_the_display_goes(self):
         # Here: test_full_disk imports this module.

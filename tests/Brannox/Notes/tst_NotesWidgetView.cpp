@@ -892,6 +892,25 @@ private Q_SLOTS:
         }
     }
 
+    // The display goes a moment after the shown note was deleted, while its neighbours are
+    // still read behind a held write: by the end of the write when the display goes the widget
+    // has moved on to the next note, as at the quit, so the list written after it names that one.
+    void aNoteDeletedJustBeforeTheDisplayGoesMovesTheWidgetOn()
+    {
+        const QStringList ids = storeNotes(m_clock, {u"Trip"_qs, u"Other"_qs});
+        NotesWidget widget(Components{{QString(NotesWidget::idKey), ids[0]}});
+        ShownNote view(&widget);
+        {
+            Tirvelle::Test::ReadingThreadHold hold;
+            NotesWidget::deleteNote(ids[0]);
+            QTRY_VERIFY(view.model->isLoading());
+            QCOMPARE(*widget.id(), ids[0]);
+        }
+        // The write is let go; no turn of the event loop comes before the end.
+        NotesWidgetViewModel::writeAllNow();
+        QCOMPARE(*widget.id(), ids[1]);
+    }
+
     // A migrated note that cannot be written yet: "Not saved", no typing that would be written
     // before it, and the note in the editor once a later try writes it.
     void aMigrationThatCannotBeWrittenIsShownUntilItIs()

@@ -29,6 +29,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 using namespace Tirvelle;
 using namespace Tirvelle::Test;
 
@@ -136,11 +141,99 @@ bool near(QPointF a, QPointF b)
     return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
 }
 
+QJsonArray storedList()
+{
+    return QJsonDocument::fromJson(Brannox::UserDefaults::standard()
+                                       .object(u"kUserdefaultsWidgets"_qs)
+                                       .toString()
+                                       .toUtf8())
+        .array();
+}
+
+std::function<void()> g_writeAtExit;
+int g_writtenOut = -1;
+
+/// `write` run as the end of a lost display runs it: in a child process, inside exit(1) (Qt's
+/// xcb ends the process so), where glibc has destroyed the UI thread's thread-local objects,
+/// Qt's animation timers among them, before the exit handlers run. The child's exit status
+/// (minus the signal that ended it) and the widget list it stored.
+std::pair<int, QJsonArray> writtenAtExit(std::function<void()> write)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {-1000, {}};
+    g_writeAtExit = std::move(write);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        g_writtenOut = pipeEnds[1];
+        std::atexit([] {
+            g_writeAtExit();
+            const QByteArray list = QJsonDocument(storedList()).toJson(QJsonDocument::Compact);
+            (void)!::write(g_writtenOut, list.constData(), size_t(list.size()));
+            // Nothing of the test's own ending runs in the copy.
+            _exit(1);
+        });
+        std::exit(1);
+    }
+    close(pipeEnds[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return {-1000, {}};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status),
+            QJsonDocument::fromJson(out).array()};
+}
+
 } // namespace
 
 class TestWidgetsScreen : public QObject
 {
     Q_OBJECT
+
+    /// The first-run widget's window, released on the left screen away from its cells.
+    struct Drop
+    {
+        WidgetWindowController* container = nullptr;
+        /// Where it was released, and the cell it snaps to there (relative to the screen).
+        QPointF origin;
+        QPointF cell;
+    };
+
+    /// Loads the first-run widget on the right screen and drops it at (600, 300) on the left one.
+    void dropOnTheLeftScreenAwayFromACell(Desk& desk, WidgetsScreen& screen, Drop& drop)
+    {
+        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+        QVERIFY(load(screen));
+        QCOMPARE(screen.containers().size(), 1);
+        WidgetWindowController* container = screen.containers().first();
+        QCOMPARE(container->screenID(), kRight);
+        QTRY_VERIFY(!container->isRaisedAbove()); // slid into its first-run cell
+
+        const QPoint dropped(600, 300);
+        container->window()->setPosition(dropped);
+        QTRY_COMPARE(container->window()->position(), dropped);
+        const double height = container->frame().height();
+        const QPointF origin(dropped.x(), 1080 - dropped.y() - height);
+        const QPointF pointer = origin + QPointF(80, height - 28);
+        desk.server.setMouseLocation(pointer);
+        QString error;
+        const auto cells = pythonOrigins(Desk::screens()[0], &error);
+        QVERIFY2(!cells.isEmpty(), qPrintable(error));
+        const QPointF cell =
+            *std::min_element(cells.begin(), cells.end(), [&](QPointF a, QPointF b) {
+                return QLineF(a, origin).length() < QLineF(b, origin).length();
+            });
+        QVERIFY(QLineF(cell, origin).length() > 5);
+
+        Q_EMIT container->window()->leftMouseUp(Qt::NoModifier,
+                                                DesktopCoordinates(1080).toNative(pointer), true);
+        drop = {container, origin, cell};
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -430,11 +523,7 @@ private Q_SLOTS:
             QVERIFY(Desk::screens()[0].frame.contains(footprint));
         }
         screen.saveWidgetsOnQuit();
-        const auto stored = QJsonDocument::fromJson(Brannox::UserDefaults::standard()
-                                                        .object(u"kUserdefaultsWidgets"_qs)
-                                                        .toString()
-                                                        .toUtf8())
-                                .array();
+        const QJsonArray stored = storedList();
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[0][u"positions"_qs][0][u"screen"_qs].toString(), kLeft);
     }
@@ -546,31 +635,11 @@ private Q_SLOTS:
         QFETCH(bool, pointerAway);
         Desk desk;
         WidgetsScreen& screen = desk.make();
-        desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
-        QVERIFY(load(screen));
-        QCOMPARE(screen.containers().size(), 1);
-        WidgetWindowController* container = screen.containers().first();
-        QCOMPARE(container->screenID(), kRight);
-        QTRY_VERIFY(!container->isRaisedAbove()); // slid into its first-run cell
-
-        const QPoint dropped(600, 300);
-        container->window()->setPosition(dropped);
-        QTRY_COMPARE(container->window()->position(), dropped);
-        const double height = container->frame().height();
-        const QPointF origin(dropped.x(), 1080 - dropped.y() - height);
-        const QPointF pointer = origin + QPointF(80, height - 28);
-        desk.server.setMouseLocation(pointer);
-        QString error;
-        const auto cells = pythonOrigins(Desk::screens()[0], &error);
-        QVERIFY2(!cells.isEmpty(), qPrintable(error));
-        const QPointF cell =
-            *std::min_element(cells.begin(), cells.end(), [&](QPointF a, QPointF b) {
-                return QLineF(a, origin).length() < QLineF(b, origin).length();
-            });
-        QVERIFY(QLineF(cell, origin).length() > 5);
-
-        Q_EMIT container->window()->leftMouseUp(Qt::NoModifier,
-                                                DesktopCoordinates(1080).toNative(pointer), true);
+        Drop drop;
+        dropOnTheLeftScreenAwayFromACell(desk, screen, drop);
+        if (QTest::currentTestFailed())
+            return;
+        auto [container, origin, cell] = drop;
         if (pointerAway)
             desk.server.setMouseLocation({3800, 1060});
         if (quit == u"while it slides"_qs)
@@ -628,6 +697,63 @@ private Q_SLOTS:
         QVERIFY(near(after->origin, before->origin));
         QCOMPARE(container->frame(), frame);
         QCOMPARE(container->screenID(), kRight);
+    }
+
+    void aLostDisplayStoresWhereAWindowIsGoing_data()
+    {
+        QTest::addColumn<QString>("moving");
+        QTest::newRow("a widget just added, sliding into its cell") << u"added"_qs;
+        QTest::newRow("a drop before its snap starts") << u"before the snap"_qs;
+        QTest::newRow("a drop while its snap slides") << u"while it slides"_qs;
+    }
+    // The display lost while a window moves: the list is written inside exit(1). The process
+    // still ends with 1, and the list holds the cell the window was going to.
+    void aLostDisplayStoresWhereAWindowIsGoing()
+    {
+        QFETCH(QString, moving);
+        Desk desk;
+        WidgetsScreen& screen = desk.make();
+        QString screenID = kLeft;
+        QPointF cell;
+        if (moving == u"added"_qs) {
+            desk.preferences->setScreenGridStyle(ScreenGridStyle::sonoma);
+            QVERIFY(load(screen));
+            QTRY_VERIFY(!screen.containers().first()->isRaisedAbove()); // its first-run slide
+            auto* widget = new PlacementWidget(false);
+            widget->editWindow([](auto& w) { w.setSizeType(Brannox::WidgetSizeType::small); });
+            const QPointF start(100, 100);
+            screen.add(widget, start);
+            QCOMPARE(screen.containers().size(), 2);
+            // Under way: the slide has taken its first step.
+            QVERIFY(QTest::qWaitFor(
+                [&] { return screen.containers().last()->frame().topLeft() != start; }));
+            QString error;
+            const auto cells = pythonOrigins(Desk::screens()[1], &error);
+            QVERIFY2(cells.size() > 1, qPrintable(error));
+            screenID = kRight;
+            cell = cells[1];
+        } else {
+            Drop drop;
+            dropOnTheLeftScreenAwayFromACell(desk, screen, drop);
+            if (QTest::currentTestFailed())
+                return;
+            cell = drop.cell;
+            if (moving == u"while it slides"_qs)
+                QVERIFY(QTest::qWaitFor(
+                    [&] { return drop.container->frame().topLeft() != drop.origin; }));
+        }
+        const auto [status, stored] = writtenAtExit([&screen] { screen.saveWidgetsOnQuit(); });
+        QCOMPARE(status, 1);
+        QCOMPARE(stored.size(), screen.widgets().size());
+        const QJsonObject place = stored.last()[u"positions"_qs][0].toObject();
+        QCOMPARE(place[u"screen"_qs].toString(), screenID);
+        const QPointF origin(place[u"origin"_qs][u"x"_qs].toDouble(),
+                             place[u"origin"_qs][u"y"_qs].toDouble());
+        QVERIFY2(near(origin, cell), qPrintable(QStringLiteral("%1, %2 stored, %3, %4 the cell")
+                                                    .arg(origin.x())
+                                                    .arg(origin.y())
+                                                    .arg(cell.x())
+                                                    .arg(cell.y())));
     }
 
     // A list that is stored but does not read, with no whole widget before the damage, makes
@@ -719,11 +845,7 @@ private Q_SLOTS:
         QVERIFY(!screen.containers().isEmpty());
         QVERIFY(screen.containers().size() < 2000);
         screen.saveWidgetsOnQuit();
-        const auto stored = QJsonDocument::fromJson(Brannox::UserDefaults::standard()
-                                                        .object(u"kUserdefaultsWidgets"_qs)
-                                                        .toString()
-                                                        .toUtf8())
-                                .array();
+        const QJsonArray stored = storedList();
         QCOMPARE(stored.size(), 2000);
         // The widgets made so far are written by their kind, the rest exactly as stored.
         for (int i = int(made.size()); i < 2000; ++i)
