@@ -279,13 +279,16 @@ EventManager::fetchReminders(const std::optional<QString>& calendarIdentifier) c
         [store = store(), id = *calendarIdentifier] { return store->incompleteReminders(id); });
 }
 
-void EventManager::addReminder(const QString& title, const QString& calendarIdentifier)
+QFuture<QString> EventManager::addReminder(const QString& title, const QString& calendarIdentifier)
 {
     if (!isStoreCalendar(calendarIdentifier))
-        return;
-    afterWrite(QtConcurrent::run(&writerPool(), [store = store(), title, calendarIdentifier] {
-        store->addReminder(title, calendarIdentifier);
-    }));
+        return QtFuture::makeReadyFuture(QString());
+    QFuture<QString> added =
+        QtConcurrent::run(&writerPool(), [store = store(), title, calendarIdentifier] {
+            return store->addReminder(title, calendarIdentifier);
+        });
+    afterWrite(QFuture<void>(added));
+    return added;
 }
 
 QFuture<QString> EventManager::addReminderToDefaultList(const QString& title)

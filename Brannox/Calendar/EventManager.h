@@ -95,8 +95,8 @@ public:
 
     /// Writes run one after another on a worker thread (they read the files they change); the
     /// store logs what fails, and the lists are read again after each. Without access they do
-    /// nothing.
-    void addReminder(const QString& title, const QString& calendarIdentifier);
+    /// nothing. Gives why the reminder was not stored, empty when it was (or nothing was asked).
+    QFuture<QString> addReminder(const QString& title, const QString& calendarIdentifier);
     /// For a widget that has no list: the reminder goes to the store's default list for new
     /// reminders, made when there is none. Gives why it was not stored, empty when it was.
     QFuture<QString> addReminderToDefaultList(const QString& title);

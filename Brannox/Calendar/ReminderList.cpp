@@ -125,52 +125,58 @@ void ReminderList::submitTitle(int index)
 
 bool ReminderList::add(const QString& title)
 {
-    if (!m_widget || title.isEmpty())
+    if (title.isEmpty() || !canAdd())
         return false;
-    const auto calendar = m_widget->calendar();
-    if (!calendar) {
-        if (!m_widget->eventManager()->isAuthorized())
-            return false;
-        addToDefaultList(title);
-        return true;
-    }
-    m_widget->eventManager()->addReminder(title, calendar->calendarIdentifier);
-    // There is a list now: what failed before is back in the field or added.
-    if (!m_addError.isEmpty() && m_unadded.isEmpty()) {
-        m_addError.clear();
-        Q_EMIT addErrorChanged();
-    }
+    store(title);
     return true;
 }
 
-void ReminderList::addToDefaultList(const QString& title)
+// Without a list, only with access: the store's default list is made for it.
+bool ReminderList::canAdd() const
 {
+    return m_widget && (m_widget->calendar() || m_widget->eventManager()->isAuthorized());
+}
+
+void ReminderList::store(const QString& title)
+{
+    EventManager* manager = m_widget->eventManager();
+    const auto calendar = m_widget->calendar();
     auto* watcher = new QFutureWatcher<QString>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, title] {
         watcher->deleteLater();
         const QString why = watcher->result();
-        if (why.isEmpty()) {
-            if (m_addError.isEmpty())
-                return;
-            m_addError.clear();
-        } else {
-            m_addError = tr("\"%1\" was not added: %2. Press Return on it again once the "
-                            "folder can be written.")
-                             .arg(title, why);
-            m_unadded.append(title);
-        }
-        Q_EMIT addErrorChanged();
+        if (why.isEmpty())
+            return;
+        // Never back into the field: what is typed there meanwhile would join it.
+        m_unadded.append({title, why});
+        Q_EMIT unaddedChanged();
     });
-    watcher->setFuture(m_widget->eventManager()->addReminderToDefaultList(title));
+    watcher->setFuture(calendar ? manager->addReminder(title, calendar->calendarIdentifier)
+                                : manager->addReminderToDefaultList(title));
 }
 
-QString ReminderList::takeUnadded()
+QVariantList ReminderList::unaddedEntries() const
 {
-    if (m_unadded.isEmpty())
-        return {};
-    const QString title = m_unadded.takeFirst();
-    Q_EMIT addErrorChanged();
-    return title;
+    QVariantList entries;
+    for (const Unadded& unadded : m_unadded) {
+        entries.append(QVariantMap{
+            {QStringLiteral("title"), unadded.title},
+            {QStringLiteral("text"),
+             tr("\"%1\" was not added: %2.").arg(unadded.title, unadded.why)},
+        });
+    }
+    return entries;
+}
+
+void ReminderList::retry(int index)
+{
+    // Without access nothing would be stored, and the title would be gone.
+    if (index < 0 || index >= m_unadded.size() || !m_widget ||
+        !m_widget->eventManager()->isAuthorized())
+        return;
+    const QString title = m_unadded.takeAt(index).title;
+    Q_EMIT unaddedChanged();
+    store(title);
 }
 
 void ReminderList::saveAndScheduleCommit(const EMReminder& reminder)

@@ -25,9 +25,9 @@ class ReminderList : public QObject
     // Each: {id, title, isCompleted, notes, priorityText, dueText, isOverdue, hasDue}.
     Q_PROPERTY(QVariantList reminders READ reminderEntries NOTIFY remindersChanged)
     Q_PROPERTY(int count READ count NOTIFY remindersChanged)
-    /// Why the last new reminder was not stored; empty once one is.
-    Q_PROPERTY(QString addError READ addError NOTIFY addErrorChanged)
-    Q_PROPERTY(bool hasUnadded READ hasUnadded NOTIFY addErrorChanged)
+    /// New reminders that were not stored, oldest first, each {title, text}: the text says
+    /// why. Each is held apart from the new-reminder field until `retry` stores it.
+    Q_PROPERTY(QVariantList unadded READ unaddedEntries NOTIFY unaddedChanged)
 
 public:
     static constexpr std::chrono::seconds commitDelay{3};
@@ -57,32 +57,36 @@ public:
     /// Return in a title field: saved now and committed later.
     Q_INVOKABLE void submitTitle(int index);
     /// The new-reminder field's text; false when it stays in the field (empty, or nothing to
-    /// add it to). Without a list it goes to the default list for new reminders; when that
-    /// fails, the title waits in `takeUnadded` and `addError` says why.
+    /// add it to). Without a list it goes to the default list for new reminders. When it
+    /// cannot be stored, it joins `unadded`.
     Q_INVOKABLE bool add(const QString& title);
-    QString addError() const { return m_addError; }
-    bool hasUnadded() const { return !m_unadded.isEmpty(); }
-    /// The oldest title that was not stored, for the field to hold again.
-    Q_INVOKABLE QString takeUnadded();
+    QVariantList unaddedEntries() const;
+    /// Adds that reminder of `unadded` again; it is held again if that fails too.
+    Q_INVOKABLE void retry(int index);
 
 Q_SIGNALS:
     void widgetChanged();
     void remindersChanged();
     void loaded();
-    void addErrorChanged();
+    void unaddedChanged();
 
 private:
     void saveAndScheduleCommit(const EMReminder& reminder);
     void commitNow();
-    void addToDefaultList(const QString& title);
+    bool canAdd() const;
+    void store(const QString& title);
 
     QPointer<RemindersWidget> m_widget;
     QList<QMetaObject::Connection> m_connections;
     QList<EMReminder> m_reminders;
     LatestResult<QList<EMReminder>> m_fetch{this};
     std::unique_ptr<ClockTimer> m_commit;
-    QString m_addError;
-    QStringList m_unadded;
+    struct Unadded
+    {
+        QString title;
+        QString why;
+    };
+    QList<Unadded> m_unadded;
 };
 
 } // namespace Brannox

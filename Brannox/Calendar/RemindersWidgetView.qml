@@ -14,20 +14,6 @@ WidgetContentView {
     ReminderList {
         id: list
         widget: view.widget
-        onHasUnaddedChanged: view.giveBackUnadded()
-    }
-
-    // A reminder that could not be stored goes back into the new-reminder field, one at a
-    // time and only into an empty field, so that nothing typed since is mixed into it.
-    property bool givingBack: false
-    function giveBackUnadded() {
-        const field = rows.footerItem ? rows.footerItem.field : null
-        // Taking one announces the change: that call must not give back the next meanwhile.
-        if (givingBack || !field || field.text !== "" || !list.hasUnadded)
-            return
-        givingBack = true
-        field.text = list.takeUnadded()
-        givingBack = false
     }
 
     HoverHandler {
@@ -85,19 +71,52 @@ WidgetContentView {
             }
         }
 
-        Text {
-            id: addErrorText
-            objectName: "addError"
-            visible: text !== ""
+        // New reminders that could not be stored, each with why and a way to try again. They
+        // never go back into the field: what is typed there meanwhile would join them. At most
+        // half the card, so the field stays in reach; more scroll.
+        ListView {
+            id: unaddedRows
+            objectName: "unaddedRows"
+            visible: count > 0
             width: parent.width
-            text: list.addError
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            maximumLineCount: 4
-            elide: Text.ElideRight
-            color: "red"
-            font.family: Fonts.system
-            font.pixelSize: 12
+            height: Math.min(contentHeight, content.height / 2)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            spacing: 4
+            model: list.unadded
+
+            delegate: Item {
+                id: unaddedRow
+                required property var modelData
+                required property int index
+                width: unaddedRows.width
+                height: Math.max(unaddedText.height, retryButton.height)
+
+                Text {
+                    id: unaddedText
+                    objectName: "unaddedText"
+                    width: parent.width - retryButton.width - 6
+                    text: unaddedRow.modelData.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
+                    color: "red"
+                    font.family: Fonts.system
+                    font.pixelSize: 12
+                }
+                ColoredBorderedButton {
+                    id: retryButton
+                    objectName: "retryButton"
+                    anchors.right: parent.right
+                    text: qsTr("Try again")
+                    tintColor: view.widgetColor
+                    font.pixelSize: 12
+                    // The new-reminder field keeps the keyboard.
+                    focusPolicy: Qt.NoFocus
+                    onClicked: list.retry(unaddedRow.index)
+                }
+            }
         }
 
         ListView {
@@ -105,7 +124,7 @@ WidgetContentView {
             objectName: "reminderRows"
             width: parent.width
             height: parent.height - listTitle.height - parent.spacing
-                    - (addErrorText.visible ? addErrorText.height + parent.spacing : 0)
+                    - (unaddedRows.visible ? unaddedRows.height + parent.spacing : 0)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             // Rows are made as they scroll in: rows kept ready off screen cost every widget.
@@ -244,10 +263,6 @@ WidgetContentView {
                         font.family: Fonts.system
                         font.pixelSize: 13
                         clip: true
-                        onTextChanged: {
-                            if (text === "")
-                                view.giveBackUnadded()
-                        }
                         onActiveFocusChanged: {
                             view.wasClickOutside = false
                             if (activeFocus)

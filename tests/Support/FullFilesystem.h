@@ -73,6 +73,11 @@ public:
         return ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
                        MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
     }
+    bool makeWritable()
+    {
+        return ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
+                       MS_REMOUNT | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
     /// Gives the room back.
     void empty() { QFile::remove(filePath(QStringLiteral(".junk"))); }
 

@@ -9,6 +9,7 @@ import unittest
 
 import desktopkit as kit
 from test_emoji import settled, store_one_widget, widget_titles
+from test_full_disk import red_pixels
 
 
 # A widget window's strip for its hover overlay, above the card.
@@ -32,7 +33,18 @@ class RemindersDesktopTest(unittest.TestCase):
         path.write_text(json.dumps(store))
 
     def tearDown(self):
+        # A tasks folder of its own file system goes before the folders it stands in.
+        subprocess.run(["umount", "-l", str(self.tasks)], check=False, capture_output=True)
         self.sandbox.close()
+
+    def make_large(self):
+        """The stored widget made large: room for nine rows."""
+        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
+        store = json.loads(path.read_text())
+        widgets = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
+        widgets[0]["size"] = "large"
+        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps(widgets)
+        path.write_text(json.dumps(store))
 
     def start_with_the_field_focused(self):
         """Starts the app and clicks into the new-reminder row with the real pointer: it slides
@@ -55,6 +67,14 @@ class RemindersDesktopTest(unittest.TestCase):
         listed = subprocess.run(["todoman", "--porcelain", "list"], env=self.sandbox.env,
                                 capture_output=True, text=True, check=True)
         return sorted(todo["summary"] for todo in json.loads(listed.stdout))
+
+    def listed(self, config):
+        """(list, title) of each reminder todoman lists with that config, sorted."""
+        run = subprocess.run(["todoman", "--config", str(config), "--porcelain", "list"],
+                             env=self.sandbox.env, capture_output=True, text=True)
+        if run.returncode != 0:
+            return f"todoman failed ({run.returncode}): {run.stderr}"
+        return sorted((todo["list"], todo["summary"]) for todo in json.loads(run.stdout))
 
     def test_reminders_typed_one_after_another_are_each_written(self):
         app, _ = self.start_with_the_field_focused()
@@ -92,28 +112,58 @@ class RemindersDesktopTest(unittest.TestCase):
         kit.run("xdotool", "type", "--delay", "30", "Call the bank")
         kit.run("xdotool", "key", "Return")
 
-        def listed():
-            """(list, title) of each reminder todoman lists, sorted."""
-            run = subprocess.run(["todoman", "--config", str(config), "--porcelain", "list"],
-                                 env=self.sandbox.env, capture_output=True, text=True)
-            if run.returncode != 0:
-                return f"todoman failed ({run.returncode}): {run.stderr}"
-            return sorted((todo["list"], todo["summary"]) for todo in json.loads(run.stdout))
-
         expected = [("Reminders", "Buy milk"), ("Reminders", "Call the bank")]
-        self.assertTrue(kit.wait_for(lambda: listed() == expected, timeout=15), listed())
+        self.assertTrue(kit.wait_for(lambda: self.listed(config) == expected, timeout=15),
+                        self.listed(config))
         self.assertEqual(sorted(p.name for p in self.tasks.iterdir()), ["reminders"])
+        app.terminate()
+        self.assertEqual(app.wait(timeout=15), 0)
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounting a tmpfs takes root")
+    def test_reminders_that_cannot_be_stored_stay_two_and_are_stored_when_tried_again(self):
+        # No list, and none can be made: the tasks folder is a read-only file system.
+        (self.tasks / "chores").rmdir()
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", str(self.tasks)],
+                       check=True)
+        subprocess.run(["mount", "-o", "remount,ro", str(self.tasks)], check=True)
+        config = self.sandbox.root / "config" / "todoman" / "lists.py"
+        config.write_text(f'path = "{self.tasks}/*"\ndate_format = "%Y-%m-%d"\n'
+                          'time_format = "%H:%M"\n')
+        self.make_large()
+        app, window = self.start_with_the_field_focused()
+
+        def red():
+            return red_pixels(kit.window_pixels(window) or b"")
+
+        # Each failure shows, a red line of its own, before the next title is typed.
+        shown = 0
+        for title in ("Buy milk", "Call the bank"):
+            kit.run("xdotool", "type", "--delay", "30", title)
+            kit.run("xdotool", "key", "Return")
+            least = shown * 3 // 2 + 50
+            self.assertTrue(kit.wait_for(lambda: red() >= least, timeout=15),
+                            f"no failure for {title!r} shows apart ({shown} red pixels before, "
+                            f"{red()} now)")
+            shown = kit.wait_still(red)
+        self.assertEqual(list(self.tasks.iterdir()), [])
+
+        # Writable again: "Try again" at the right end of the first held line, under the
+        # header, each time (the other one moves up).
+        subprocess.run(["mount", "-o", "remount,rw", str(self.tasks)], check=True)
+        x, y, w, h = settled(window)
+        retry = (x + w - 16 - 20, y + STRIP + 16 + 26 + 6 + 10)
+        for stored in (1, 2):
+            kit.run("xdotool", "mousemove", *map(str, retry), "click", "1")
+            self.assertTrue(kit.wait_for(lambda: len(self.listed(config)) == stored, timeout=15),
+                            self.listed(config))
+        self.assertEqual(self.listed(config),
+                         [("Reminders", "Buy milk"), ("Reminders", "Call the bank")])
         app.terminate()
         self.assertEqual(app.wait(timeout=15), 0)
 
     def test_the_new_reminder_field_stays_in_view_as_reminders_are_added(self):
         # A large widget: room for about nine rows.
-        path = next((self.sandbox.root / "config" / "tirvelle").glob("*.json"))
-        store = json.loads(path.read_text())
-        widgets = json.loads(store["values"]["kUserdefaultsWidgets"]["value"])
-        widgets[0]["size"] = "large"
-        store["values"]["kUserdefaultsWidgets"]["value"] = json.dumps(widgets)
-        path.write_text(json.dumps(store))
+        self.make_large()
         app, window = self.start_with_the_field_focused()
         x, y, w, h = settled(window)
 

@@ -533,7 +533,7 @@ void TestCalendarModels::writesRunOffTheUiThread()
 }
 
 // Nothing typed is lost for want of a list: it goes to the store's default list, made once;
-// when that cannot be made, each title waits to go back to the field and the widget says why.
+// when that cannot be made, each title is held with why until it is tried again.
 void TestCalendarModels::remindersWithoutAListGoToOneMadeForThem()
 {
     auto store = std::make_shared<FakeEventStore>();
@@ -547,23 +547,36 @@ void TestCalendarModels::remindersWithoutAListGoToOneMadeForThem()
 
     const QString why = QStringLiteral("no list can be made in /tasks (Read-only file system)");
     store->setDefaultListError(why);
-    QSignalSpy told(&list, &Brannox::ReminderList::addErrorChanged);
+    QSignalSpy told(&list, &Brannox::ReminderList::unaddedChanged);
     QVERIFY(list.add(QStringLiteral("Buy milk")));
     QVERIFY(list.add(QStringLiteral("Call the bank")));
     QTRY_COMPARE(told.size(), 2);
-    QCOMPARE(list.addError(), QStringLiteral("\"Call the bank\" was not added: %1. Press Return "
-                                             "on it again once the folder can be written.")
-                                  .arg(why));
-    QCOMPARE(list.takeUnadded(), QStringLiteral("Buy milk"));
-    QCOMPARE(list.takeUnadded(), QStringLiteral("Call the bank"));
-    QVERIFY(!list.hasUnadded());
+    const auto unadded = [&list] {
+        QStringList entries;
+        for (const QVariant& entry : list.unaddedEntries()) {
+            const QVariantMap fields = entry.toMap();
+            entries.append(fields.value(QStringLiteral("title")).toString() + u'|' +
+                           fields.value(QStringLiteral("text")).toString());
+        }
+        return entries;
+    };
+    QCOMPARE(unadded(),
+             (QStringList{
+                 QStringLiteral("Buy milk|\"Buy milk\" was not added: %1.").arg(why),
+                 QStringLiteral("Call the bank|\"Call the bank\" was not added: %1.").arg(why)}));
+    // Tried again while the list still cannot be made, it is held again, after the other.
+    list.retry(0);
+    QTRY_COMPARE(told.size(), 4);
+    QCOMPARE(list.unaddedEntries().last().toMap().value(QStringLiteral("title")).toString(),
+             QStringLiteral("Buy milk"));
     QVERIFY(store->allReminders().isEmpty());
     QCOMPARE(store->listsMade.load(), 0);
 
     store->setDefaultListError({});
-    QVERIFY(list.add(QStringLiteral("Buy milk")));
-    QVERIFY(list.add(QStringLiteral("Call the bank")));
+    list.retry(1);
+    list.retry(0);
     QTRY_COMPARE(store->allReminders().size(), 2);
+    QVERIFY(list.unaddedEntries().isEmpty());
     QCOMPARE(store->listsMade.load(), 1);
     QCOMPARE(store->writesOnMainThread.load(), 0);
     for (const EMReminder& reminder : store->allReminders())
@@ -571,7 +584,6 @@ void TestCalendarModels::remindersWithoutAListGoToOneMadeForThem()
     // The widget shows the new list and both reminders, and no longer the error.
     QTRY_COMPARE(widget.calendarTitle(), QStringLiteral("Reminders"));
     QTRY_COMPARE(list.count(), 2);
-    QCOMPARE(list.addError(), QString());
 
     // Once there is a list, a new reminder goes to it and no other list is made.
     QVERIFY(list.add(QStringLiteral("Water plants")));

@@ -1,11 +1,17 @@
 #include "Brannox/Calendar/CalendarWidget.h"
 #include "Brannox/Calendar/EventManager.h"
+#include "Brannox/Calendar/IcalFolderStore.h"
 #include "Brannox/Calendar/RemindersWidget.h"
 #include "Brannox/Foundation/UserDefault.h"
 #include "tests/Brannox/Calendar/FakeEventStore.h"
+#include "tests/Support/FullFilesystem.h"
 #include "tests/Support/HostedWidgetView.h"
 #include "tests/Support/TestMain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -48,6 +54,35 @@ bool clickIntoField(HostedWidgetView& view, QQuickItem* field)
     return field->hasActiveFocus();
 }
 
+// (list, title) of every task todoman finds under the root, sorted; why not, when it fails.
+QStringList todomanLists(const QString& tasks, const QString& scratch)
+{
+    const QString config = scratch + QStringLiteral("/todoman.py");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return {QStringLiteral("no config")};
+    file.write(QStringLiteral("path = \"%1/*\"\ncache_path = \"%2/todoman.db\"\n"
+                              "date_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n")
+                   .arg(tasks, scratch)
+                   .toUtf8());
+    file.close();
+    QProcess todoman;
+    todoman.start(QStringLiteral("todoman"),
+                  {QStringLiteral("--config"), config, QStringLiteral("--porcelain"),
+                   QStringLiteral("list")});
+    if (!todoman.waitForFinished(30000) || todoman.exitCode() != 0)
+        return {QStringLiteral("todoman failed: ") +
+                QString::fromUtf8(todoman.readAllStandardError())};
+    QStringList found;
+    for (const auto& value : QJsonDocument::fromJson(todoman.readAllStandardOutput()).array()) {
+        const QJsonObject todo = value.toObject();
+        found.append(todo.value(QStringLiteral("list")).toString() + QStringLiteral(": ") +
+                     todo.value(QStringLiteral("summary")).toString());
+    }
+    found.sort();
+    return found;
+}
+
 } // namespace
 
 class TestCalendarWidgetViews : public QObject
@@ -65,6 +100,8 @@ private Q_SLOTS:
         }
         Brannox::UserDefaults::standard().removeObject(QString(EventManager::calendarsAccessKey));
         Brannox::UserDefaults::standard().removeObject(QString(EventManager::remindersAccessKey));
+        Brannox::UserDefaults::standard().removeObject(QString(EventManager::remindersFolderKey));
+        Brannox::UserDefaults::standard().removeObject(QString(EventManager::calendarsFolderKey));
         QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedEvents()));
         QVERIFY(Tirvelle::Test::reloadCalendars(EventManager::sharedReminders()));
     }
@@ -207,9 +244,9 @@ private Q_SLOTS:
                  QStringLiteral("Eggs and bread"));
     }
 
-    // With no list and none that can be made, a Return keeps the reminder: it comes back into
-    // the field and the widget says why; once the list can be made, the next Return adds it.
-    void aReminderThatCannotBeStoredComesBackToTheField()
+    // With no list and none that can be made, a Return keeps the reminder apart from the field
+    // and the widget says why; once the list can be made, "Try again" adds it.
+    void aReminderThatCannotBeStoredIsKeptWithWhy()
     {
         auto store = std::make_shared<FakeEventStore>();
         store->setDefaultListError(QStringLiteral("no list can be made in /tasks (Disk full)"));
@@ -229,20 +266,105 @@ private Q_SLOTS:
         for (const QChar character : QStringLiteral("Buy milk"))
             QTest::keyClick(&view.window(), character.toLatin1());
         QTest::keyClick(&view.window(), Qt::Key_Return);
-        QTRY_VERIFY(view.shows(QStringLiteral("addError")));
-        QVERIFY2(view.text(QStringLiteral("addError")).contains(u"Disk full"),
-                 qPrintable(view.text(QStringLiteral("addError"))));
-        QCOMPARE(field->property("text").toString(), QStringLiteral("Buy milk"));
+        QTRY_VERIFY(view.shows(QStringLiteral("unaddedText")));
+        QVERIFY2(view.text(QStringLiteral("unaddedText")).contains(u"Disk full"),
+                 qPrintable(view.text(QStringLiteral("unaddedText"))));
+        QCOMPARE(field->property("text").toString(), QString());
         QVERIFY(store->allReminders().isEmpty());
 
         store->setDefaultListError({});
-        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QVERIFY(view.click(QStringLiteral("retryButton")));
         QTRY_COMPARE(store->allReminders().size(), 1);
         QCOMPARE(store->allReminders().first().titleString, QStringLiteral("Buy milk"));
         QTRY_COMPARE(view.text(QStringLiteral("listTitle")), QStringLiteral("Reminders"));
         QTRY_COMPARE(view.text(QStringLiteral("reminderCount")), QStringLiteral("1"));
-        QVERIFY(!view.shows(QStringLiteral("addError")));
+        QVERIFY(!view.shows(QStringLiteral("unaddedText")));
         QCOMPARE(field->property("text").toString(), QString());
+    }
+
+    // A reminder that cannot be stored, into the list or into one made for it, is held under
+    // the header with why, never put back into the field: the next one typed stays apart, and
+    // each is stored by its "Try again" once the folder can be written.
+    void remindersThatCannotBeStoredStayApartFromTheField_data()
+    {
+        QTest::addColumn<bool>("hasList");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("why");
+        const QString readOnly = QStringLiteral("Read-only file system");
+        const QString full = QStringLiteral("No space left on device");
+        QTest::newRow("a list, read-only") << true << true << readOnly;
+        QTest::newRow("a list, full disk") << true << false << full;
+        QTest::newRow("no list, read-only") << false << true << readOnly;
+        QTest::newRow("no list, full disk") << false << false << full;
+    }
+    void remindersThatCannotBeStoredStayApartFromTheField()
+    {
+        QFETCH(bool, hasList);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, why);
+        Tirvelle::Test::FullFilesystem disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        QTemporaryDir scratch;
+        const QString tasks = disk.filePath(QStringLiteral("tasks"));
+        QVERIFY(QDir().mkpath(tasks + (hasList ? QStringLiteral("/chores") : QString())));
+        const QString list = hasList ? QStringLiteral("chores") : QStringLiteral("Reminders");
+        Brannox::UserDefault<QString>(QString(EventManager::remindersFolderKey), QString())
+            .setValue(tasks);
+        Brannox::UserDefault<QString>(QString(EventManager::calendarsFolderKey), QString())
+            .setValue(scratch.path());
+        const InstalledEventStore installed(
+            std::make_shared<Brannox::IcalFolderStore>(scratch.path(), tasks));
+        QVERIFY(grantReminders());
+        if (readOnly)
+            QVERIFY(disk.makeReadOnly());
+        else
+            disk.fill();
+
+        RemindersWidget widget(true);
+        HostedWidgetView view(m_engine, widget);
+        QVERIFY(view.isReady());
+        QTRY_COMPARE(view.text(QStringLiteral("listTitle")), hasList ? list : QString());
+        view.window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        const QSize size = view.window().size();
+        QTest::mouseMove(&view.window(), QPoint(size.width() / 2, size.height() / 2));
+        QQuickItem* field = view.find(QStringLiteral("newReminder"));
+        QVERIFY(field);
+        QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(view, field), 15000);
+        const QStringList titles{QStringLiteral("Buy milk"), QStringLiteral("Call the bank")};
+        QStringList told;
+        for (const QString& title : titles) {
+            for (const QChar character : title)
+                QTest::keyClick(&view.window(), character.toLatin1());
+            QTest::keyClick(&view.window(), Qt::Key_Return);
+            // The failure shows before the next one is typed.
+            QTRY_COMPARE(view.texts(QStringLiteral("unaddedText")).size(), told.size() + 1);
+            told = view.texts(QStringLiteral("unaddedText"));
+            QVERIFY2(told.last().startsWith(u'"' + title + QStringLiteral("\" was not added: ")) &&
+                         told.last().contains(why),
+                     qPrintable(told.last()));
+            QCOMPARE(field->property("text").toString(), QString());
+            QVERIFY(field->hasActiveFocus());
+        }
+        QCOMPARE(QDir(tasks).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 hasList ? QStringList{QStringLiteral("chores")} : QStringList());
+        QCOMPARE(view.text(QStringLiteral("reminderCount")), QStringLiteral("0"));
+
+        if (readOnly)
+            QVERIFY(disk.makeWritable());
+        else
+            disk.empty();
+        // Each "Try again" in turn: the one left moves up.
+        for (qsizetype left = titles.size(); left > 0; --left) {
+            QVERIFY(view.click(QStringLiteral("retryButton")));
+            QTRY_COMPARE(view.texts(QStringLiteral("unaddedText")).size(), left - 1);
+        }
+        QVERIFY(field->hasActiveFocus());
+        QTRY_COMPARE(view.text(QStringLiteral("reminderCount")), QStringLiteral("2"));
+        QCOMPARE(todomanLists(tasks, scratch.path()),
+                 (QStringList{list + QStringLiteral(": Buy milk"),
+                              list + QStringLiteral(": Call the bank")}));
     }
 
 private:
