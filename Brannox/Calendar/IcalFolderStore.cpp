@@ -27,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <utility>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -545,25 +546,36 @@ public:
     {}
 
     // Replaces what is watched by the roots and the collections they hold now, then announces
-    // the change: what happened before the watch was in place is read after it.
+    // the change: what happened before the watch was in place is read after it. A root that is
+    // not there yet is waited for on its nearest folder that is.
     void watch(const QStringList& roots)
     {
         if (!m_watcher) {
             m_watcher = new QFileSystemWatcher(this);
-            const auto touched = [store = m_store] { store->folderChanged(); };
-            connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_store, touched);
-            connect(m_watcher, &QFileSystemWatcher::fileChanged, m_store, touched);
+            connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::touched);
+            connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWatch::touched);
         }
         const QStringList watched = m_watcher->directories() + m_watcher->files();
         if (!watched.isEmpty())
             m_watcher->removePaths(watched);
-        QStringList paths;
+        m_collections.clear();
+        m_waits.clear();
         for (const QString& folder : roots) {
-            if (!folder.isEmpty() && QFileInfo(folder).isDir())
-                paths.append(folder);
-            paths += collectionFolders(folder);
+            if (folder.isEmpty())
+                continue;
+            if (QFileInfo(folder).isDir()) {
+                m_collections.insert(folder);
+                for (const QString& collection : collectionFolders(folder))
+                    m_collections.insert(collection);
+            } else {
+                waitFor(folder);
+            }
         }
-        paths.removeDuplicates();
+        QStringList paths(m_collections.begin(), m_collections.end());
+        for (auto it = m_waits.cbegin(); it != m_waits.cend(); ++it) {
+            if (!m_collections.contains(it.key()))
+                paths.append(it.key());
+        }
         if (!paths.isEmpty())
             m_watcher->addPaths(paths);
         QMetaObject::invokeMethod(
@@ -571,8 +583,44 @@ public:
     }
 
 private:
+    // The nearest folder on the way to a missing root stands in for it (its parents may be
+    // missing too), noting the step below it that leads on.
+    void waitFor(const QString& root)
+    {
+        QString step = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+        QString standIn = QFileInfo(step).path();
+        while (!QFileInfo(standIn).isDir()) {
+            const QString up = QFileInfo(standIn).path();
+            if (up == standIn)
+                return;
+            step = std::exchange(standIn, up);
+        }
+        m_waits[standIn].append(step);
+    }
+
+    void touched(const QString& path)
+    {
+        // A stand-in's other entries are not ours: only the next step towards a root (or the
+        // stand-in going away) calls for watching anew.
+        if (!m_collections.contains(path)) {
+            const QStringList steps = m_waits.value(path);
+            const bool nearer =
+                !QFileInfo(path).isDir() || std::ranges::any_of(steps, [](const QString& step) {
+                    return QFileInfo(step).isDir();
+                });
+            if (!nearer)
+                return;
+        }
+        QMetaObject::invokeMethod(
+            m_store, [store = m_store] { store->folderChanged(); }, Qt::QueuedConnection);
+    }
+
     IcalFolderStore* m_store;
     QFileSystemWatcher* m_watcher = nullptr;
+    // The roots there and their collections: any change of them is announced.
+    QSet<QString> m_collections;
+    // Stand-ins for missing roots, with the step below each towards them.
+    QHash<QString, QStringList> m_waits;
 };
 
 IcalFolderStore::IcalFolderStore(QString eventsRoot, QString remindersRoot, QObject* parent)

@@ -18,7 +18,7 @@ namespace Brannox {
 /// program, are noticed and announced with `changed()` (after a short quiet time). The folders
 /// are listed and watched on a thread of the store's own, which a stuck folder may hold: each
 /// new watch is announced with `changed()` once it is in place, so nothing that happened before
-/// it is missed.
+/// it is missed. A root made later, by us or by another program, is watched once it is there.
 class IcalFolderStore : public EventStore
 {
     Q_OBJECT

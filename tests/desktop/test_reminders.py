@@ -161,6 +161,49 @@ class RemindersDesktopTest(unittest.TestCase):
         app.terminate()
         self.assertEqual(app.wait(timeout=15), 0)
 
+    def test_what_todoman_changes_in_the_list_made_for_them_shows(self):
+        # A new home: the tasks folder is made by the first reminder typed.
+        (self.tasks / "chores").rmdir()
+        self.tasks.rmdir()
+        config = self.sandbox.root / "config" / "todoman" / "lists.py"
+        config.write_text(f'path = "{self.tasks}/*"\ndate_format = "%Y-%m-%d"\n'
+                          'time_format = "%H:%M"\ndefault_due = 0\n')
+
+        def todoman(*args):
+            return subprocess.run(["todoman", "--config", str(config), *args],
+                                  env=self.sandbox.env, capture_output=True, text=True,
+                                  check=True).stdout
+
+        def listed():
+            return {todo["summary"]: todo["id"] for todo in
+                    json.loads(todoman("--porcelain", "list"))}
+
+        app, window = self.start_with_the_field_focused()
+        kit.run("xdotool", "type", "--delay", "30", "Buy milk")
+        kit.run("xdotool", "key", "Return")
+        kit.run("xdotool", "type", "--delay", "30", "Call the bank")
+        kit.run("xdotool", "key", "Return")
+        self.assertTrue(kit.wait_for(lambda: sorted(listed()) == ["Buy milk", "Call the bank"],
+                                     timeout=15), listed())
+        # The pointer off the widget: its new-reminder row folds away, and the card holds still.
+        x, y, w, h = settled(window)
+        kit.run("xdotool", "mousemove", str(x + w + 40), str(y + h // 2))
+        card = (x, y + STRIP, w, h - STRIP)
+        typed = kit.wait_still(lambda: reminder_rows(card, 2))
+        self.assertTrue(typed, "the two typed reminders are not shown")
+
+        # The reminders as sorted: the one todoman adds comes first.
+        todoman("new", "-l", "Reminders", "Added by todoman")
+        added = kit.wait_for(lambda: kit.wait_still(lambda: reminder_rows(card, 3)), timeout=10)
+        self.assertTrue(added, "todoman's new reminder is not shown")
+        self.assertEqual(added[1:], typed, "the typed reminders changed")
+        todoman("done", str(listed()["Buy milk"]))
+        ticked = kit.wait_for(lambda: kit.wait_still(lambda: reminder_rows(card, 2)), timeout=10)
+        self.assertTrue(ticked, "the reminder todoman ticked off is still shown")
+        self.assertEqual(ticked, [added[0], added[2]])
+        app.terminate()
+        self.assertEqual(app.wait(timeout=15), 0)
+
     def test_the_new_reminder_field_stays_in_view_as_reminders_are_added(self):
         # A large widget: room for about nine rows.
         self.make_large()
@@ -194,6 +237,31 @@ class RemindersDesktopTest(unittest.TestCase):
                         f"card of the {w}x{h} window")
         app.terminate()
         self.assertEqual(app.wait(timeout=15), 0)
+
+
+def reminder_rows(card, count):
+    """The pictures of the titles of the reminder rows shown in the card (x, y, w, h) when there
+    are `count`, else None: found by their round check boxes, dark in the column at the card's
+    left under its header."""
+    x, y, w, h = card
+    top, left, right = 48, 16, 16 + 22
+    data = kit.screen_pixels(x, y, w, h)
+
+    def dark(row, first, last):
+        return any(max(data[i:i + 3]) < 140
+                   for i in range((row * w + first) * 3, (row * w + last) * 3, 3))
+    boxes = []
+    for row in range(top, h - 16):
+        if dark(row, left, right):
+            if boxes and boxes[-1][1] == row - 1:
+                boxes[-1][1] = row
+            else:
+                boxes.append([row, row])
+    if len(boxes) != count:
+        return None
+    # Each title beside its box, as bytes of its rows.
+    return [b"".join(data[(row * w + right + 6) * 3:(row * w + w - 16) * 3]
+                     for row in range(first, last + 1)) for first, last in boxes]
 
 
 def changed_box(before, after, width, least):

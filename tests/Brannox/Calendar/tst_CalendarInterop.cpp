@@ -3,6 +3,7 @@
 #include "tests/Support/TestMain.h"
 #include "tests/Support/ZoneScope.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <ctime>
+#include <functional>
 
 using Brannox::CalendarEntityType;
 using Brannox::CalendarEventList;
@@ -181,6 +183,19 @@ const DayWithoutMidnight daysWithoutMidnight[] = {
     {"Asia/Beirut", QDate(2027, 3, 28)},     {"Atlantic/Azores", QDate(2027, 3, 28)},
 };
 
+// Waits for an announcement of the store after which `read` gives `expected`: what a widget that
+// reloads at each announcement shows.
+bool announcedAs(QSignalSpy& changed, const std::function<QStringList()>& read,
+                 const QStringList& expected)
+{
+    QDeadlineTimer deadline(5000);
+    while (changed.wait(int(std::max<qint64>(1, deadline.remainingTime())))) {
+        if (read() == expected)
+            return true;
+    }
+    return false;
+}
+
 // One event a file, as khal wants it.
 QByteArray calendarOf(const QByteArray& event)
 {
@@ -206,6 +221,8 @@ private Q_SLOTS:
     void priorityMarksAreTodomans();
     void theDefaultListIsMadeOnceAndTodomanReadsIt_data();
     void theDefaultListIsMadeOnceAndTodomanReadsIt();
+    void rootsMadeLaterAreWatched_data();
+    void rootsMadeLaterAreWatched();
 };
 
 void TestCalendarInterop::initTestCase()
@@ -697,6 +714,119 @@ void TestCalendarInterop::theDefaultListIsMadeOnceAndTodomanReadsIt()
     }
     theirs.sort();
     QCOMPARE(theirs, (QStringList{QStringLiteral("Buy milk"), QStringLiteral("Call the bank")}));
+}
+
+void TestCalendarInterop::rootsMadeLaterAreWatched_data()
+{
+    // Under the data home; missing at the start.
+    QTest::addColumn<QString>("root");
+    // The store's first add makes the tasks folder, or todoman and khal write into one made by
+    // hand.
+    QTest::addColumn<QString>("madeBy");
+    QTest::newRow("tasks made by the store") << QStringLiteral("tasks") << QStringLiteral("store");
+    QTest::newRow("tasks made by another program")
+        << QStringLiteral("tasks") << QStringLiteral("todoman");
+    QTest::newRow("tasks and its parents made by the store")
+        << QStringLiteral("later/share/tasks") << QStringLiteral("store");
+    QTest::newRow("tasks and its parents made by another program")
+        << QStringLiteral("later/share/tasks") << QStringLiteral("todoman");
+    QTest::newRow("calendars made by another program")
+        << QStringLiteral("calendars") << QStringLiteral("khal");
+}
+
+// A root missing at the start is watched once it is there, whoever made it: what other programs
+// change in it later is announced as in a root there from the start.
+void TestCalendarInterop::rootsMadeLaterAreWatched()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, madeBy);
+    const QString path = dataHome() + u'/' + root;
+    QDir(calendarsRoot()).removeRecursively();
+    QDir(tasksRoot()).removeRecursively();
+    QDir(dataHome() + u'/' + root.section(u'/', 0, 0)).removeRecursively();
+    const bool events = madeBy == u"khal";
+    IcalFolderStore store(events ? path : calendarsRoot(), events ? tasksRoot() : path);
+    QSignalSpy changed(&store, &Brannox::EventStore::changed);
+    QVERIFY(changed.wait(5000)); // the first watch is in place
+
+    if (events) {
+        QVERIFY(QDir(path).mkpath(QStringLiteral("work")));
+        QVERIFY(QDir(path).mkpath(QStringLiteral("home")));
+        const auto khalNew = [](const QString& title) {
+            return run(QStringLiteral("khal"),
+                       {QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("work"),
+                        QStringLiteral("2027-03-16"), QStringLiteral("10:00"),
+                        QStringLiteral("11:00"), title});
+        };
+        const auto shown = [&] {
+            const QDateTime start(QDate(2027, 3, 16), QTime(0, 0));
+            QStringList titles;
+            for (const EMEvent& event :
+                 store.events({path + QStringLiteral("/work")}, start, start.addDays(1)))
+                titles.append(event.titleString.value_or(QString()));
+            titles.sort();
+            return titles;
+        };
+        RUN_OK(khalNew(QStringLiteral("Dentist")));
+        QVERIFY2(announcedAs(changed, shown, {QStringLiteral("Dentist")}),
+                 qPrintable(shown().join(u',')));
+        RUN_OK(khalNew(QStringLiteral("Standup")));
+        QVERIFY2(
+            announcedAs(changed, shown, {QStringLiteral("Dentist"), QStringLiteral("Standup")}),
+            qPrintable(shown().join(u',')));
+        return;
+    }
+
+    const QString config = configHome() + QStringLiteral("/todoman/lists.py");
+    writeFile(config, QStringLiteral("path = \"%1/*\"\ndate_format = \"%Y-%m-%d\"\n"
+                                     "time_format = \"%H:%M\"\n")
+                          .arg(path)
+                          .toUtf8());
+    const auto todoman = [&config](const QStringList& arguments) {
+        return run(QStringLiteral("todoman"),
+                   QStringList{QStringLiteral("--config"), config} + arguments);
+    };
+    QString list;
+    QString title;
+    if (madeBy == u"store") {
+        const auto made = store.defaultCalendarForNewReminders();
+        QVERIFY2(made, qPrintable(made.error()));
+        list = *made;
+        title = QStringLiteral("Reminders");
+        QCOMPARE(store.addReminder(QStringLiteral("Buy milk"), list), QString());
+    } else {
+        list = path + QStringLiteral("/chores");
+        title = QStringLiteral("chores");
+        QVERIFY(QDir().mkpath(list));
+        RUN_OK(todoman(
+            {QStringLiteral("new"), QStringLiteral("-l"), title, QStringLiteral("Buy milk")}));
+    }
+    const auto shown = [&] {
+        QStringList titles;
+        for (const EMReminder& reminder : store.incompleteReminders(list))
+            titles.append(reminder.titleString);
+        titles.sort();
+        return titles;
+    };
+    QVERIFY2(announcedAs(changed, shown, {QStringLiteral("Buy milk")}),
+             qPrintable(shown().join(u',')));
+
+    RUN_OK(todoman(
+        {QStringLiteral("new"), QStringLiteral("-l"), title, QStringLiteral("Added by todoman")}));
+    QVERIFY2(announcedAs(changed, shown,
+                         {QStringLiteral("Added by todoman"), QStringLiteral("Buy milk")}),
+             qPrintable(shown().join(u',')));
+    const Run listed = todoman({QStringLiteral("--porcelain"), QStringLiteral("list")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(listed.errors));
+    QString milk;
+    for (const auto& value : QJsonDocument::fromJson(listed.output.toUtf8()).array()) {
+        if (value.toObject().value(QStringLiteral("summary")).toString() == u"Buy milk")
+            milk = QString::number(value.toObject().value(QStringLiteral("id")).toInt());
+    }
+    QVERIFY(!milk.isEmpty());
+    RUN_OK(todoman({QStringLiteral("done"), milk}));
+    QVERIFY2(announcedAs(changed, shown, {QStringLiteral("Added by todoman")}),
+             qPrintable(shown().join(u',')));
 }
 
 TIRVELLE_TEST_MAIN(TestCalendarInterop)
