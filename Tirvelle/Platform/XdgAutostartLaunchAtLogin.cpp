@@ -36,8 +36,7 @@ XdgAutostartLaunchAtLogin::XdgAutostartLaunchAtLogin(QString autostartFolder, QS
                                         : std::move(executable))
     , m_writer(
           this,
-          [folder = m_folder, path = filePath(), executable = m_executable](quint64,
-                                                                             bool enabled) {
+          [folder = m_folder, path = filePath(), executable = m_executable](quint64, bool enabled) {
               return Made{enabled, apply(enabled, folder, path, executable)};
           },
           [this](quint64 number, const Made& made) { tell(number, made); })

@@ -240,8 +240,8 @@ void Preferences::reset()
         if (replaced)
             Sherlog::info(QStringLiteral("Launching at login was turned on again after the reset"));
         else if (!turnedOff)
-            Sherlog::warning(QStringLiteral("Could not turn off launching at login: %1")
-                                 .arg(turnedOff.error()));
+            Sherlog::warning(
+                QStringLiteral("Could not turn off launching at login: %1").arg(turnedOff.error()));
     });
 }
 
