@@ -54,6 +54,18 @@ bool clickIntoField(HostedWidgetView& view, QQuickItem* field)
     return field->hasActiveFocus();
 }
 
+// The window made active and the pointer on it, so that the new-reminder field comes; none
+// when the window does not become active.
+QQuickItem* showNewReminderField(HostedWidgetView& view)
+{
+    view.window().requestActivate();
+    if (!QTest::qWaitForWindowActive(&view.window()))
+        return nullptr;
+    const QSize size = view.window().size();
+    QTest::mouseMove(&view.window(), QPoint(size.width() / 2, size.height() / 2));
+    return view.find(QStringLiteral("newReminder"));
+}
+
 // (list, title) of every task todoman finds under the root, sorted; why not, when it fails.
 QStringList todomanLists(const QString& tasks, const QString& scratch)
 {
@@ -256,11 +268,7 @@ private Q_SLOTS:
         HostedWidgetView view(m_engine, widget);
         QVERIFY(view.isReady());
         QTRY_COMPARE(view.text(QStringLiteral("listTitle")), QString());
-        view.window().requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
-        const QSize size = view.window().size();
-        QTest::mouseMove(&view.window(), QPoint(size.width() / 2, size.height() / 2));
-        QQuickItem* field = view.find(QStringLiteral("newReminder"));
+        QQuickItem* field = showNewReminderField(view);
         QVERIFY(field);
         QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(view, field), 15000);
         for (const QChar character : QStringLiteral("Buy milk"))
@@ -325,11 +333,7 @@ private Q_SLOTS:
         HostedWidgetView view(m_engine, widget);
         QVERIFY(view.isReady());
         QTRY_COMPARE(view.text(QStringLiteral("listTitle")), hasList ? list : QString());
-        view.window().requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
-        const QSize size = view.window().size();
-        QTest::mouseMove(&view.window(), QPoint(size.width() / 2, size.height() / 2));
-        QQuickItem* field = view.find(QStringLiteral("newReminder"));
+        QQuickItem* field = showNewReminderField(view);
         QVERIFY(field);
         QTRY_VERIFY_WITH_TIMEOUT(clickIntoField(view, field), 15000);
         const QStringList titles{QStringLiteral("Buy milk"), QStringLiteral("Call the bank")};
